@@ -11,6 +11,12 @@
 //                                                  --compare); warm: once untimed, then timed again
 //        setup_channels_bench --phase add-full COUNT   the same adds with every channel's links refreshed
 //                                                  at each step (what the incremental refresh saves)
+//        setup_channels_bench --profile add|open COUNT ROUNDS [FILE] [fresh]   the measured part ROUNDS
+//                                                  times in this process after one warm-up (none when
+//                                                  fresh); prints the time and allocations
+//                                                  per round; with PERF_CTL_FD (and PERF_ACK_FD) set to the
+//                                                  descriptors of perf record --control fd:..., only the
+//                                                  measured parts are recorded
 #include "bench/fresh_process.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/setup/master_channel_model.h"
@@ -18,11 +24,13 @@
 #include "vork/undo/command_history.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -30,6 +38,28 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Allocations through operator new, counted while `counting` is set.
+bool counting = false;
+std::size_t allocations = 0;
+std::size_t allocatedBytes = 0;
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (counting) {
+        ++allocations;
+        allocatedBytes += size;
+    }
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -166,6 +196,65 @@ int phase(const std::string& what, int count, const std::string& file, bool warm
     return 2;
 }
 
+/// Writes a command to perf record's control descriptor named by PERF_CTL_FD, and waits for its
+/// answer on PERF_ACK_FD when that is set; nothing without them.
+void perfControl(const char* command)
+{
+    static const int ctl = std::getenv("PERF_CTL_FD") ? std::atoi(std::getenv("PERF_CTL_FD")) : -1;
+    static const int ack = std::getenv("PERF_ACK_FD") ? std::atoi(std::getenv("PERF_ACK_FD")) : -1;
+    if (ctl < 0)
+        return;
+    if (::write(ctl, command, std::strlen(command)) < 0)
+        return;
+    char answer[16];
+    if (ack >= 0 && ::read(ack, answer, sizeof answer) < 0)
+        return;
+}
+
+/// The measured part `rounds` times after one unmeasured run (none when fresh); prints the time and
+/// the allocations per round.
+int profile(const std::string& what, int count, int rounds, const std::string& file, bool fresh)
+{
+    const vork::String path(fs::path(file).wstring());
+    double seconds = 0;
+    for (int r = fresh ? 0 : -1; r < rounds; ++r) {
+        const bool measured = r >= 0;
+        if (what == "add") {
+            Document doc;
+            counting = measured;
+            if (measured)
+                perfControl("enable\n");
+            const double t0 = bench::processCpuSeconds();
+            const bool added = addChannels(*doc.setup, count);
+            if (measured) {
+                seconds += bench::processCpuSeconds() - t0;
+                perfControl("disable\n");
+            }
+            counting = false;
+            if (!added)
+                return 1;
+        } else if (what == "open") {
+            counting = measured;
+            if (measured)
+                perfControl("enable\n");
+            const double t0 = bench::processCpuSeconds();
+            std::shared_ptr<SetupModel> setup = SetupModel::openForEditing(path);
+            if (measured) {
+                seconds += bench::processCpuSeconds() - t0;
+                perfControl("disable\n");
+            }
+            counting = false;
+            if (setup->channelModel().size() < count)
+                return 1;
+        } else {
+            return 2;
+        }
+    }
+    std::printf("%s %d: %.3f ms a round, %.1f allocations (%.0f bytes) per channel\n", what.c_str(), count,
+        seconds / rounds * 1e3, double(allocations) / rounds / count, double(allocatedBytes) / rounds / count);
+    return 0;
+}
+
 /// Medians and peaks of one phase over the rounds.
 struct Series
 {
@@ -241,6 +330,12 @@ int main(int argc, char** argv)
     if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
         return phase(argv[2], std::atoi(argv[3]), argc >= 5 ? argv[4] : std::string(),
             argc >= 6 && std::strcmp(argv[5], "warm") == 0);
+    if (argc >= 5 && std::strcmp(argv[1], "--profile") == 0)
+        return profile(argv[2], std::atoi(argv[3]), std::max(1, std::atoi(argv[4])),
+            argc >= 6 && argv[5][0] ? argv[5]
+                : std::strcmp(argv[2], "open") == 0 ? savedSetup(std::atoi(argv[3]))
+                                                    : std::string(),
+            argc >= 7 && std::strcmp(argv[6], "fresh") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
         return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);
