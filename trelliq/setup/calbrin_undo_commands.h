@@ -10,6 +10,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include "trelliq/setup/calbrin_undo_proxy.h"
+#include "trelliq/setup/node_memory.h"
 #include "vork/undo/command.h"
 
 /// Base of the store commands. Undo and redo emit the proxy's before signal, resolve the location,
@@ -18,6 +19,8 @@
 class CalbrinUndoCmd : public vork::Command
 {
 public:
+    NODE_MEMORY_OPERATORS
+
     /// Takes the proxy's current location and revision.
     explicit CalbrinUndoCmd(CalbrinUndoProxy& proxy);
     ~CalbrinUndoCmd() override;

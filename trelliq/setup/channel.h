@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "trelliq/setup/node_memory.h"
 #include "trelliq/setup/setup_node.h"
 #include "trelliq/setup/unit_and_quantity.h"
 #include "vork/base/exception.h"
@@ -59,6 +60,8 @@ bool channelFilterAccepts(ChannelFlags flags, ChannelFilterMask mask);
 class Channel : public vork::GuardedObject
 {
 public:
+    NODE_MEMORY_OPERATORS
+
     using RemovalSignal = vork::SignalImpl<Channel&>;
 
     ~Channel() override;

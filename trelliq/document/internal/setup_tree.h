@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "trelliq/setup/node_memory.h"
 #include "trelliq/setup/setup_node.h"
 
 class SetupModel;
@@ -158,6 +159,8 @@ private:
 class SetupItemImpl final : public SetupItem
 {
 public:
+    NODE_MEMORY_OPERATORS
+
     /// Registers as the store item's client pointer. A null group throws vork::InternalException
     /// "SetupItemImpl must have a parent.".
     SetupItemImpl(SetupGroupImpl* group, StoreItem* storeItem);
@@ -276,6 +279,8 @@ private:
 class SetupGroupImpl final : public SetupGroup
 {
 public:
+    NODE_MEMORY_OPERATORS
+
     /// parent is null for the root group.
     SetupGroupImpl(SetupModel* model, SetupItemImpl* parent, std::uint16_t tid);
     ~SetupGroupImpl() override;

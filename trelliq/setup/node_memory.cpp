@@ -1,0 +1,156 @@
+// The pool of node memory: one free list per 16-byte size class, carved from 2 MiB blocks.
+#include "trelliq/setup/node_memory.h"
+
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <sys/mman.h>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NODE_MEMORY_PLAIN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define NODE_MEMORY_PLAIN 1
+#endif
+#endif
+
+namespace nodememory {
+
+namespace {
+
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kClasses = kLargest / kStep;
+constexpr std::size_t kBlock = 2 * 1024 * 1024;
+
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+
+struct Pool
+{
+    std::mutex lock;
+    FreeBlock* free[kClasses] = {};
+    std::uint8_t* pos = nullptr;
+    std::size_t left = 0;
+    std::vector<std::uint8_t*> blocks; // in the order they are carved
+    std::size_t current = 0; // blocks[current] is being carved
+    std::size_t live = 0; // blocks handed out and not given back
+
+    // Once every block is back (the last setup has gone), carving starts again at the first block:
+    // the next setup's objects then lie in the order they are made, as fresh ones do, instead of
+    // in the order the free lists give them.
+    void restart()
+    {
+        for (FreeBlock*& f : free)
+            f = nullptr;
+        current = 0;
+        pos = blocks.front();
+        left = kBlock;
+    }
+
+    // The next block: a kept one, else a new one on a 2 MiB boundary so that it can be one huge
+    // page; the rest of the current block is given to the free lists of the classes that fit.
+    void refill()
+    {
+        while (left >= kStep) {
+            const std::size_t c = (left < kLargest ? left : kLargest) / kStep - 1;
+            auto* b = reinterpret_cast<FreeBlock*>(pos);
+            b->next = free[c];
+            free[c] = b;
+            pos += (c + 1) * kStep;
+            left -= (c + 1) * kStep;
+        }
+        if (current + 1 < blocks.size()) {
+            pos = blocks[++current];
+            left = kBlock;
+            return;
+        }
+        blocks.reserve(blocks.size() + 1);
+        void* raw = ::mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + kBlock - 1) & ~(std::uintptr_t(kBlock) - 1);
+        if (aligned > start)
+            ::munmap(raw, aligned - start);
+        if (const std::uintptr_t tail = start + 2 * kBlock - (aligned + kBlock))
+            ::munmap(reinterpret_cast<void*>(aligned + kBlock), tail);
+#ifdef MADV_HUGEPAGE
+        ::madvise(reinterpret_cast<void*>(aligned), kBlock, MADV_HUGEPAGE);
+#endif
+        blocks.push_back(reinterpret_cast<std::uint8_t*>(aligned));
+        current = blocks.size() - 1;
+        pos = blocks.back();
+        left = kBlock;
+    }
+};
+
+Pool& pool()
+{
+    static Pool* p = new Pool; // lives until the process ends, as the blocks do
+    return *p;
+}
+
+std::size_t classOf(std::size_t n)
+{
+    return n == 0 ? 0 : (n - 1) / kStep;
+}
+
+} // namespace
+
+void* allocate(std::size_t n)
+{
+#ifndef NODE_MEMORY_PLAIN
+    if (n <= kLargest) {
+        const std::size_t c = classOf(n);
+        Pool& p = pool();
+        std::lock_guard<std::mutex> guard(p.lock);
+        ++p.live;
+        if (FreeBlock* b = p.free[c]) {
+            // the list's blocks are cold once a setup has gone: the next one is fetched ahead
+            p.free[c] = b->next;
+            if (b->next)
+                __builtin_prefetch(b->next, 1);
+            return b;
+        }
+        const std::size_t size = (c + 1) * kStep;
+        if (p.left < size) {
+            try {
+                p.refill();
+            } catch (...) {
+                --p.live;
+                throw;
+            }
+        }
+        void* b = p.pos;
+        p.pos += size;
+        p.left -= size;
+        return b;
+    }
+#endif
+    return ::operator new(n);
+}
+
+void release(void* p, std::size_t n) noexcept
+{
+    if (!p)
+        return;
+#ifndef NODE_MEMORY_PLAIN
+    if (n <= kLargest) {
+        Pool& pl = pool();
+        std::lock_guard<std::mutex> guard(pl.lock);
+        auto* b = static_cast<FreeBlock*>(p);
+        const std::size_t c = classOf(n);
+        b->next = pl.free[c];
+        pl.free[c] = b;
+        if (--pl.live == 0)
+            pl.restart();
+        return;
+    }
+#endif
+    ::operator delete(p);
+}
+
+} // namespace nodememory
