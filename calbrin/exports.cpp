@@ -132,21 +132,14 @@ CALBRIN_API void CBX_setGlobalTempDir(const char16_t* folder)
 
 CALBRIN_API void* CBX_getClientPtr(StoreItem* item)
 {
-    StoreSession* s = sessionOf(item);
-    if (s->clientPtrs.empty())
-        return nullptr;
-    auto it = s->clientPtrs.find(item);
-    return it == s->clientPtrs.end() ? nullptr : it->second;
+    void** slot = clientSlot(item);
+    return slot ? *slot : nullptr;
 }
 
 CALBRIN_API void CBX_setClientPtr(StoreItem* item, void* pointer)
 {
-    StoreSession* s = sessionOf(item);
     try {
-        if (pointer)
-            s->clientPtrs[item] = pointer;
-        else
-            s->clientPtrs.erase(item);
+        setClientPointer(item, pointer);
     } catch (...) {
     }
 }

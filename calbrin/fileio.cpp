@@ -635,7 +635,6 @@ void installTree(StoreSession* s, std::unique_ptr<TreeStore> fresh, StoreItem* r
         target = nullptr;
     s->itemHashes.clear();
     s->valueHashes.clear();
-    s->clientPtrs.clear();
     s->hashesDirty = false;
     s->groupHint.store(nullptr, std::memory_order_relaxed);
     s->readHint.store(nullptr, std::memory_order_relaxed);

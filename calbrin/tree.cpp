@@ -236,8 +236,8 @@ void freeItem(StoreItem* top)
                     target = nullptr;
         if (!s->itemHashes.empty())
             s->itemHashes.erase(item);
-        if (!s->clientPtrs.empty())
-            s->clientPtrs.erase(item);
+        if (void** client = clientSlot(item))
+            *client = nullptr;
         if (!item->packed)
             for (StoreValue* v = item->values.first; v;) {
                 StoreValue* next = v->next;

@@ -117,7 +117,7 @@ static_assert(sizeof(StoreChildGroup) == 16);
 /// their stored id list in the session's file image, read in place until a value is changed or its
 /// handle is asked for; then they are unpacked into value records.
 /// Items are many, so they stay small: an item finds its session in the header of the pool chunk it
-/// lives in, and the caller's client pointers are kept beside the items by the session.
+/// lives in, and the caller's client pointers are kept in a table of that chunk (see clientSlot).
 struct StoreItem
 {
     StoreItem* parent;
@@ -424,11 +424,19 @@ template <typename F> void walkSubtree(StoreItem* top, F&& f)
 
 /// Pool that hands out records from whole chunks, reuses freed records first and gives its chunks
 /// back only when the session ends.
+/// The first slot of each chunk of a pool with an owner: the owner, and the chunk's table of client
+/// pointers, one per slot, made when the first of them is set.
+struct ChunkHead
+{
+    void* owner;
+    void** clients;
+};
+
 template <typename T> class RecordPool
 {
 public:
     RecordPool() = default;
-    /// A pool whose chunks start with the given owner pointer (see sessionOf).
+    /// A pool whose chunks start with a ChunkHead naming the given owner (see sessionOf).
     explicit RecordPool(void* owner)
         : owner_(owner)
     {
@@ -457,8 +465,11 @@ public:
     /// Gives every chunk back at once; every record handed out is gone.
     void clear()
     {
-        for (void* b : blocks_)
+        for (void* b : blocks_) {
+            if (owner_)
+                delete[] static_cast<ChunkHead*>(b)->clients;
             giveChunk(b);
+        }
         blocks_.clear();
         free_ = next_ = nullptr;
         left_ = 0;
@@ -472,8 +483,10 @@ private:
         blocks_.push_back(next_);
         left_ = kPerChunk;
         if (owner_) {
-            // The first slot holds the owner.
-            std::memcpy(static_cast<void*>(next_), &owner_, sizeof owner_);
+            // The first slot holds the chunk's head.
+            static_assert(sizeof(Slot) >= sizeof(ChunkHead));
+            const ChunkHead head { owner_, nullptr };
+            std::memcpy(static_cast<void*>(next_), &head, sizeof head);
             ++next_;
             --left_;
         }
@@ -482,12 +495,42 @@ private:
         Slot* next;
         alignas(T) unsigned char raw[sizeof(T)];
     };
+
+public:
+    static constexpr size_t kSlotSize = sizeof(Slot);
     static constexpr size_t kPerChunk = kChunkSize / sizeof(Slot);
+
+private:
     void* owner_ = nullptr;
     Slot* free_ = nullptr;
     Slot* next_ = nullptr;
     size_t left_ = 0;
     std::vector<void*> blocks_;
 };
+
+/// The entry of an item's client pointer in its chunk's table; null when the chunk has no table yet.
+inline void** clientSlot(const StoreItem* item)
+{
+    const auto address = reinterpret_cast<uintptr_t>(item);
+    const uintptr_t chunk = address & ~(uintptr_t(kChunkSize) - 1);
+    void** table = reinterpret_cast<const ChunkHead*>(chunk)->clients;
+    return table ? table + (address - chunk) / RecordPool<StoreItem>::kSlotSize : nullptr;
+}
+
+/// Sets an item's client pointer, making its chunk's table when it needs one. Throws std::bad_alloc.
+inline void setClientPointer(StoreItem* item, void* pointer)
+{
+    if (void** slot = clientSlot(item)) {
+        *slot = pointer;
+        return;
+    }
+    if (!pointer)
+        return;
+    const auto address = reinterpret_cast<uintptr_t>(item);
+    const uintptr_t chunk = address & ~(uintptr_t(kChunkSize) - 1);
+    auto* head = reinterpret_cast<ChunkHead*>(chunk);
+    head->clients = new void*[RecordPool<StoreItem>::kPerChunk]();
+    head->clients[(address - chunk) / RecordPool<StoreItem>::kSlotSize] = pointer;
+}
 
 } // namespace calbrin

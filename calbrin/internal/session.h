@@ -90,7 +90,6 @@ struct StoreSession
     calbrin::ValueShape listShapes[calbrin::ValueShape::kSlots];
     std::unordered_map<const StoreValue*, uint64_t> valueHashes; // cached hashes of value records
     std::unordered_map<const StoreItem*, calbrin::ItemHashes> itemHashes;
-    std::unordered_map<const StoreItem*, void*> clientPtrs; // the items' client pointers that are set
     bool hashesDirty = false; // item hashes must be dropped before the next hash is read
     // Moves on with every change of the tree or of a value; the find index holds for one stamp.
     uint64_t changeStamp = 0;

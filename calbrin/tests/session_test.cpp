@@ -170,6 +170,48 @@ TEST(StoreSession, ClientPointer)
     int marker;
     CBX_setClientPtr(item, &marker);
     EXPECT_EQ(CBX_getClientPtr(item), &marker);
+    CBX_setClientPtr(item, nullptr);
+    EXPECT_EQ(CBX_getClientPtr(item), nullptr);
+}
+
+// Many items (more than one pool chunk holds), each with a pointer of its own; the pointers of other
+// items and of another session are untouched by a set, a clear or a deletion; an item made in the
+// place of a deleted one, and every item of a reopened tree, has none.
+TEST(StoreSession, ClientPointersOfManyItemsStayApart)
+{
+    constexpr uint32_t kItems = 15000;
+    Session s;
+    Session other;
+    ASSERT_EQ(CBX_appendItems(s.root(), 120, kItems), 0);
+    ASSERT_EQ(CBX_appendItems(other.root(), 120, 1), 0);
+    std::vector<int> markers(kItems);
+    StoreItem* foreign = CBX_getItem(other.root(), 120, 0);
+    int foreignMarker;
+    CBX_setClientPtr(foreign, &foreignMarker);
+    for (uint32_t i = 0; i < kItems; i += 2)
+        CBX_setClientPtr(CBX_getItem(s.root(), 120, i), &markers[i]);
+    CBX_setClientPtr(CBX_getItem(s.root(), 120, 10), nullptr);
+    for (uint32_t i = 0; i < kItems; ++i) {
+        SCOPED_TRACE(i);
+        void* expected = i % 2 == 0 && i != 10 ? &markers[i] : nullptr;
+        ASSERT_EQ(CBX_getClientPtr(CBX_getItem(s.root(), 120, i)), expected);
+    }
+    EXPECT_EQ(CBX_getClientPtr(foreign), &foreignMarker);
+
+    // two items with pointers go; new items take their records
+    ASSERT_EQ(CBX_deleteItem(CBX_getItem(s.root(), 120, kItems - 2)), 0);
+    ASSERT_EQ(CBX_deleteItem(CBX_getItem(s.root(), 120, kItems - 4)), 0);
+    ASSERT_EQ(CBX_appendItems(s.root(), 121, 2), 0);
+    EXPECT_EQ(CBX_getClientPtr(CBX_getItem(s.root(), 121, 0)), nullptr);
+    EXPECT_EQ(CBX_getClientPtr(CBX_getItem(s.root(), 121, 1)), nullptr);
+    EXPECT_EQ(CBX_getClientPtr(CBX_getItem(s.root(), 120, 0)), &markers[0]);
+
+    const std::string saved = storetest::saveMemory(s);
+    ASSERT_EQ(storetest::openMemory(s, saved), 0);
+    ASSERT_EQ(CBX_getItemCount(s.root(), 120), kItems - 2);
+    for (uint32_t i = 0; i < kItems - 2; i += 97)
+        EXPECT_EQ(CBX_getClientPtr(CBX_getItem(s.root(), 120, i)), nullptr) << i;
+    EXPECT_EQ(CBX_getClientPtr(foreign), &foreignMarker);
 }
 
 TEST(StoreSession, GlobalTempDirAcceptsAnyText)
