@@ -8,7 +8,6 @@
 #include "trelliq/setup/internal/store_item_values.h"
 #include "vork/base/flag_scope.h"
 #include "vork/base/format.h"
-#include "vork/base/hash.h"
 #include "vork/base/log.h"
 #include "vork/undo/undo_handler.h"
 
@@ -24,6 +23,7 @@ CalbrinUndoProxy::~CalbrinUndoProxy()
     listeners_.clear();
     current_.reset();
     locations_.clear();
+    locationCount_ = 0;
 }
 
 // --- files
@@ -142,19 +142,30 @@ void CalbrinUndoProxy::pathOf(StoreItem* item, std::vector<CalbrinLocation::Step
     std::reverse(out.begin(), out.end());
 }
 
-std::size_t CalbrinUndoProxy::PathHash::operator()(std::span<const CalbrinLocation::Step> path) const
+std::uint64_t CalbrinUndoProxy::pathHash(std::span<const CalbrinLocation::Step> path)
 {
-    std::uint32_t h = 0;
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ path.size();
     for (const CalbrinLocation::Step& s : path) {
-        const std::uint8_t tid[2]
-            = { static_cast<std::uint8_t>(s.tid), static_cast<std::uint8_t>(s.tid >> 8) };
-        h = vork::xxh32(tid, 2, h);
-        const auto i = static_cast<std::uint32_t>(s.index);
-        const std::uint8_t index[4] = { static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
-            static_cast<std::uint8_t>(i >> 16), static_cast<std::uint8_t>(i >> 24) };
-        h = vork::xxh32(index, 4, h);
+        h ^= std::uint64_t(s.tid) << 32 | static_cast<std::uint32_t>(s.index);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
     }
-    return h;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 29);
+}
+
+void CalbrinUndoProxy::growLocations()
+{
+    std::vector<LocationSlot> slots(locations_.empty() ? 256 : locations_.size() * 2);
+    const std::size_t mask = slots.size() - 1;
+    for (LocationSlot& from : locations_)
+        if (from.location) {
+            std::size_t i = from.hash & mask;
+            while (slots[i].location)
+                i = (i + 1) & mask;
+            slots[i] = std::move(from);
+        }
+    locations_.swap(slots);
 }
 
 // The remembered location is never trusted on its own: the store can change beneath the proxy (the
@@ -165,11 +176,20 @@ std::shared_ptr<CalbrinLocation> CalbrinUndoProxy::currentLocation()
     pathOf(session_->currentItem(), scratch_);
     if (current_ && current_->path() == scratch_)
         return current_;
-    const std::span<const CalbrinLocation::Step> key(scratch_);
-    auto it = locations_.find(key);
-    if (it == locations_.end())
-        it = locations_.insert(std::make_shared<CalbrinLocation>(scratch_)).first;
-    current_ = *it;
+    if ((locationCount_ + 1) * 2 > locations_.size())
+        growLocations();
+    const std::uint64_t hash = pathHash(scratch_);
+    const std::size_t mask = locations_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; locations_[i].location; i = (i + 1) & mask)
+        if (locations_[i].hash == hash && locations_[i].location->path() == scratch_) {
+            current_ = locations_[i].location;
+            return current_;
+        }
+    locations_[i].hash = hash;
+    locations_[i].location = std::make_shared<CalbrinLocation>(scratch_);
+    ++locationCount_;
+    current_ = locations_[i].location;
     return current_;
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "calbrin/calbrin.h"
@@ -157,36 +156,22 @@ public:
     static void pathOf(StoreItem* item, std::vector<CalbrinLocation::Step>& out);
 
 private:
-    struct PathHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::span<const CalbrinLocation::Step> path) const;
-        std::size_t operator()(const std::shared_ptr<CalbrinLocation>& l) const { return (*this)(l->path()); }
-    };
-    struct PathEqual
-    {
-        using is_transparent = void;
-        static std::span<const CalbrinLocation::Step> steps(const std::shared_ptr<CalbrinLocation>& l)
-        {
-            return l->path();
-        }
-        static std::span<const CalbrinLocation::Step> steps(std::span<const CalbrinLocation::Step> s)
-        {
-            return s;
-        }
-        template <class A, class B> bool operator()(const A& a, const B& b) const
-        {
-            auto x = steps(a);
-            auto y = steps(b);
-            return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin());
-        }
-    };
     template <class F> void notify(F&& call);
     bool push(CalbrinUndoCmd* command);
 
     std::unique_ptr<Calbrin5::LegacySession> session_;
     vork::UndoHandler* handler_ = nullptr;
-    std::unordered_set<std::shared_ptr<CalbrinLocation>, PathHash, PathEqual> locations_;
+    /// The shared locations by the hash of their path: open addressing over a power-of-two number of
+    /// slots, at most half of them taken, so a search reads one slot or a few beside it.
+    struct LocationSlot
+    {
+        std::uint64_t hash = 0;
+        std::shared_ptr<CalbrinLocation> location;
+    };
+    static std::uint64_t pathHash(std::span<const CalbrinLocation::Step> path);
+    void growLocations();
+    std::vector<LocationSlot> locations_;
+    std::size_t locationCount_ = 0;
     std::shared_ptr<CalbrinLocation> current_;
     std::vector<CalbrinLocation::Step> scratch_;
     std::int64_t revision_ = 1;

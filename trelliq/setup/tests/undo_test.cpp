@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <stdexcept>
@@ -543,6 +544,41 @@ TEST_F(Undo, CommandsForOneItemShareOneLocation)
     EXPECT_EQ(later.location(), first.location());
     EXPECT_TRUE(later.mergeWith(&first));
     EXPECT_FALSE(later.mergeWith(&other)); // another location object
+}
+
+// Thousands of items at two depths: each path has one location object however many were made
+// since, asked for in any order, and no two paths share one.
+TEST_F(Undo, EveryPathKeepsItsOneLocationAmongMany)
+{
+    std::vector<StoreItem*> items;
+    for (int i = 0; i < 1500; ++i) {
+        StoreItem* out = add(top, TID_OUTPUT);
+        items.push_back(out);
+        items.push_back(add(out, TID_SCALAR));
+    }
+    auto locationOf = [&](StoreItem* item) {
+        proxy.selectItem(item);
+        return proxy.currentLocation();
+    };
+    std::vector<std::shared_ptr<CalbrinLocation>> first;
+    for (StoreItem* item : items)
+        first.push_back(locationOf(item));
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<CalbrinLocation::Step> path;
+    for (std::size_t i : order) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(locationOf(items[i]), first[i]);
+        CalbrinUndoProxy::pathOf(items[i], path);
+        ASSERT_EQ(first[i]->path(), path);
+    }
+    std::vector<const CalbrinLocation*> distinct;
+    for (const auto& l : first)
+        distinct.push_back(l.get());
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
 }
 
 // The current item stays selected while an item before it goes outside the undo history: the next
