@@ -90,9 +90,14 @@ void markValuesStale(StoreItem* item, uint16_t vid)
     markTreeGrown(item);
 }
 
+// Values in memory up to this size are hashed again rather than looked up: hashing them costs less
+// than a search of the cache, which then stays small.
+constexpr uint64_t kCachedValueHash = 256;
+
 uint64_t valueHash(StoreSession* s, const ValueView& v)
 {
-    if (v.record) {
+    const bool cache = v.record && (v.size > kCachedValueHash || !v.inMemory() || v.record->external());
+    if (cache) {
         auto cached = s->valueHashes.find(v.record);
         if (cached != s->valueHashes.end())
             return cached->second;
@@ -122,7 +127,7 @@ uint64_t valueHash(StoreSession* s, const ValueView& v)
         }
     }
     uint64_t h = nonZero(XXH64_digest(&st));
-    if (v.record)
+    if (cache)
         s->valueHashes[v.record] = h;
     return h;
 }

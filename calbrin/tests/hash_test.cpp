@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace storetest;
 
 TEST(StoreHashes, MadeHashesMatchStoredValues)
@@ -104,4 +106,23 @@ TEST(StoreHashes, TidEntersGroupHashButNotTreeHash)
     StoreItem* b = CBX_getItem(s.root(), 121, 0);
     EXPECT_EQ(CBX_getTreeHash(a), CBX_getTreeHash(b));
     EXPECT_NE(CBX_getTreeHashForTid(s.root(), 120), CBX_getTreeHashForTid(s.root(), 121));
+}
+
+// Short values are hashed afresh and long ones cached: either way the hash follows every rewrite.
+TEST(StoreHashes, ValueHashesFollowRewritesOfEveryLength)
+{
+    Session s;
+    StoreItem* root = s.root();
+    for (size_t n : { size_t(1), size_t(7), size_t(200), size_t(253), size_t(254), size_t(255), size_t(600),
+             size_t(5000) }) {
+        SCOPED_TRACE(n);
+        std::string text(n, 'a');
+        for (int round = 0; round < 3; ++round) {
+            text[n / 2] = static_cast<char>('b' + round);
+            ASSERT_EQ(CBX_setUtf8(root, 4000, text.c_str()), 0);
+            const uint64_t expected = CBX_makeValueHashUtf8(4000, text.c_str());
+            EXPECT_EQ(CBX_getValueHash(root, 4000), expected);
+            EXPECT_EQ(CBX_getValueHash(root, 4000), expected); // asked again, from a cache or not
+        }
+    }
 }
