@@ -134,8 +134,8 @@ void ReferenceIndex::referrers(SetupItemImpl& target, std::vector<SetupItemPtr>&
 
 std::uint32_t ReferenceIndex::keyWrites(std::uint16_t vid, std::uint32_t hash) const
 {
-    const auto it = keyWrites_.find((std::uint64_t(vid) << 32) | hash);
-    return it == keyWrites_.end() ? 0 : it->second;
+    const std::uint32_t* writes = keyWrites_.find((std::uint64_t(vid) << 32) | hash);
+    return writes ? *writes : 0;
 }
 
 void ReferenceIndex::valueWritten(SetupItemImpl& item)
@@ -150,8 +150,13 @@ void ReferenceIndex::valueWritten(SetupItemImpl& item)
             if (SetupItemImpl* owner = group->parentImpl())
                 owner->noteWritten();
     for (std::uint16_t vid : keyVids_)
-        if (CBX_valueHandle(store, vid))
-            ++keyWrites_[(std::uint64_t(vid) << 32) | keyHash(store, vid)];
+        if (CBX_valueHandle(store, vid)) {
+            const std::uint64_t key = (std::uint64_t(vid) << 32) | keyHash(store, vid);
+            if (std::uint32_t* writes = keyWrites_.find(key))
+                ++*writes;
+            else
+                keyWrites_.add(key, 1);
+        }
     // the indexes of the parent's children learn the new value
     SetupGroupImpl* group = item.groupImpl();
     SetupItemImpl* parent = group ? group->parentImpl() : nullptr;
@@ -162,9 +167,8 @@ void ReferenceIndex::valueWritten(SetupItemImpl& item)
         if (index.tid != group->tid() || !CBX_valueHandle(store, index.vid))
             continue;
         const std::uint32_t hash = keyHash(store, index.vid);
-        const auto [first, last] = index.byHash.equal_range(hash);
-        if (std::none_of(first, last, [&](const auto& entry) { return entry.second == &item; }))
-            index.byHash.emplace(hash, &item);
+        if (!index.byHash.any(hash, [&](SetupItemImpl* entry) { return entry == &item; }))
+            index.byHash.add(hash, &item);
     }
 }
 
@@ -176,7 +180,8 @@ constexpr int kIndexedChildren = 64;
 bool holdsText(StoreItem* item, std::uint16_t vid, const std::string& text)
 {
     std::string value(text.size() + 1, '\0');
-    const std::uint32_t count = CBX_getUtf8(item, vid, value.data(), static_cast<std::uint32_t>(value.size()));
+    const std::uint32_t count
+        = CBX_getUtf8(item, vid, value.data(), static_cast<std::uint32_t>(value.size()));
     if (count == 0 || count > value.size())
         return false;
     return std::strlen(value.c_str()) == text.size() && value.compare(0, text.size(), text) == 0;
@@ -206,21 +211,23 @@ bool ReferenceIndex::findChild(
             if (!store)
                 return false;
             if (CBX_valueHandle(store, vid))
-                made.byHash.emplace(keyHash(store, vid), child);
+                made.byHash.add(keyHash(store, vid), child);
         }
         indexes.push_back(std::move(made));
         index = indexes.end() - 1;
     }
-    const auto [first, last] = index->byHash.equal_range(vork::xxh32(text.data(), text.size(), 0));
     SetupItemImpl* found = nullptr;
-    for (auto it = first; it != last; ++it) {
-        SetupItemImpl* child = it->second;
-        if (!child->isValid() || child->groupImpl() != group || !holdsText(child->storeItem(), vid, text))
-            continue;
-        if (found && found != child)
-            return false; // the first in order is the store's to tell
-        found = child;
-    }
+    const bool several = index->byHash.any(
+        vork::xxh32(text.data(), text.size(), 0), [&](SetupItemImpl* child) {
+            if (!child->isValid() || child->groupImpl() != group || !holdsText(child->storeItem(), vid, text))
+                return false;
+            if (found && found != child)
+                return true; // the first in order is the store's to tell
+            found = child;
+            return false;
+        });
+    if (several)
+        return false;
     out = SetupItemPtr(found);
     return true;
 }
@@ -253,7 +260,8 @@ SetupItemPtr ReferenceIndex::resolve(SetupItemImpl& owner, std::uint16_t rid)
         if (it->rid != rid)
             continue;
         SetupItemImpl* target = static_cast<SetupItemImpl*>(it->target.get());
-        if (it->epoch == epoch_ && owner.written() < it->at && keyWrites(it->keyVid, it->keyHash) == it->keyWrites
+        if (it->epoch == epoch_ && owner.written() < it->at
+            && keyWrites(it->keyVid, it->keyHash) == it->keyWrites
             && (!target || (target->isValid() && target->written() < it->at)))
             return it->target;
         resolved.erase(it);

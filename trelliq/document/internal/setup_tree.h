@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "trelliq/document/internal/hash_slots.h"
 #include "trelliq/setup/node_memory.h"
 #include "trelliq/setup/setup_node.h"
 
@@ -126,8 +127,8 @@ public:
     }
     /// The answer of a shallow find under parent for children of type tid whose text value vid is
     /// text (UTF-8) into out; false when the index cannot tell (a small group, several matches).
-    bool findChild(
-        SetupItemImpl& parent, std::uint16_t tid, std::uint16_t vid, const std::string& text, SetupItemPtr& out);
+    bool findChild(SetupItemImpl& parent, std::uint16_t tid, std::uint16_t vid, const std::string& text,
+        SetupItemPtr& out);
     /// The item's reference rid, remembered while it holds (see ResolvedReference).
     SetupItemPtr resolve(SetupItemImpl& owner, std::uint16_t rid);
     /// XXH32 (seed 0) of the key value: UTF-8 text without terminator for variable-size ids, else
@@ -145,14 +146,14 @@ private:
     {
         std::uint16_t tid = 0;
         std::uint16_t vid = 0;
-        std::unordered_multimap<std::uint32_t, SetupItemImpl*> byHash;
+        HashSlots<std::uint32_t, SetupItemImpl*> byHash;
     };
     std::unordered_map<const SetupItemImpl*, std::vector<ChildIndex>> childIndexes_;
 
     std::array<std::vector<ReferenceEntry*>, kBuckets> buckets_;
     std::vector<std::uint16_t> keyVids_;
     /// Writes of each key value by (vid << 32 | hash).
-    std::unordered_map<std::uint64_t, std::uint32_t> keyWrites_;
+    HashSlots<std::uint64_t, std::uint32_t> keyWrites_;
     std::uint64_t epoch_ = 0;
 };
 
