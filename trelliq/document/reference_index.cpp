@@ -64,9 +64,21 @@ void ReferenceIndex::unlink(ReferenceEntry& entry)
 {
     if (!entry.indexed)
         return;
-    auto& bucket = buckets_[entry.hash & (kBuckets - 1)];
+    auto& bucket = bucketOf(entry.hash);
     bucket.erase(std::remove(bucket.begin(), bucket.end(), &entry), bucket.end());
     entry.indexed = false;
+    --indexed_;
+}
+
+// Each bucket's entries go to one of two buckets, in the order they had.
+void ReferenceIndex::growBuckets()
+{
+    std::vector<std::vector<ReferenceEntry*>> grown(buckets_.size() * 2);
+    const std::size_t mask = grown.size() - 1;
+    for (const std::vector<ReferenceEntry*>& bucket : buckets_)
+        for (ReferenceEntry* entry : bucket)
+            grown[entry->hash & mask].push_back(entry);
+    buckets_.swap(grown);
 }
 
 void ReferenceIndex::update(SetupItemImpl& item)
@@ -93,8 +105,11 @@ void ReferenceIndex::update(SetupItemImpl& item)
     entry->targetTid = targetTid;
     entry->keyVid = keyVid;
     entry->hash = keyHash(store, keyVid);
-    buckets_[entry->hash & (kBuckets - 1)].push_back(entry.get());
+    if ((indexed_ + 1) > 2 * buckets_.size())
+        growBuckets();
+    bucketOf(entry->hash).push_back(entry.get());
     entry->indexed = true;
+    ++indexed_;
     if (std::find(keyVids_.begin(), keyVids_.end(), keyVid) == keyVids_.end())
         keyVids_.push_back(keyVid);
 }
@@ -119,7 +134,7 @@ void ReferenceIndex::referrers(SetupItemImpl& target, std::vector<SetupItemPtr>&
         // the candidates are copied: resolving does not change the index, but listeners of later code
         // might
         std::vector<ReferenceEntry*> candidates;
-        for (ReferenceEntry* entry : buckets_[hash & (kBuckets - 1)])
+        for (ReferenceEntry* entry : bucketOf(hash))
             if (entry->hash == hash && entry->keyVid == keyVid && entry->targetTid == target.tid())
                 candidates.push_back(entry);
         for (ReferenceEntry* entry : candidates) {

@@ -100,11 +100,12 @@ struct ResolvedReference
     std::uint64_t epoch = 0;
 };
 
-/// All complete reference entries of a setup, in 2048 buckets by the low 11 bits of the key hash.
+/// All complete reference entries of a setup, in buckets by the low bits of the key hash: 2048 at
+/// first, twice as many whenever they hold more than two entries each.
 class ReferenceIndex
 {
 public:
-    static constexpr std::size_t kBuckets = 2048;
+    static constexpr std::size_t kFirstBuckets = 2048;
 
     /// Recomputes the entry of a reference item: out of its bucket, recomputed, back in when complete.
     void update(SetupItemImpl& item);
@@ -150,7 +151,15 @@ private:
     };
     std::unordered_map<const SetupItemImpl*, std::vector<ChildIndex>> childIndexes_;
 
-    std::array<std::vector<ReferenceEntry*>, kBuckets> buckets_;
+    std::vector<ReferenceEntry*>& bucketOf(std::uint32_t hash)
+    {
+        return buckets_[hash & (buckets_.size() - 1)];
+    }
+    void growBuckets();
+
+    std::vector<std::vector<ReferenceEntry*>> buckets_
+        = std::vector<std::vector<ReferenceEntry*>>(kFirstBuckets);
+    std::size_t indexed_ = 0; // entries in the buckets
     std::vector<std::uint16_t> keyVids_;
     /// Writes of each key value by (vid << 32 | hash).
     HashSlots<std::uint64_t, std::uint32_t> keyWrites_;

@@ -7,9 +7,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/tests/document_helpers.h"
 #include "vork/base/format.h"
 
 namespace {
@@ -37,14 +38,21 @@ public:
     SetupModel& setup() { return *doc.setup; }
 
     /// What the store answers for the owner's reference 1.
-    SetupItem* storeTarget() { return setup().itemForStoreItem(CBX_getReference(owner->storeItem(), 1)).get(); }
+    SetupItem* storeTarget()
+    {
+        return setup().itemForStoreItem(CBX_getReference(owner->storeItem(), 1)).get();
+    }
     SetupItem* storeFind(const char* name)
     {
         const std::u16string wide = clbrn::toStoreUtf16(vork::String(name));
-        return setup().itemForStoreItem(CBX_findShallowUtf16(box->storeItem(), TID_GAUGE, VID_NAME, wide.c_str()))
+        return setup()
+            .itemForStoreItem(CBX_findShallowUtf16(box->storeItem(), TID_GAUGE, VID_NAME, wide.c_str()))
             .get();
     }
-    SetupItem* treeFind(const char* name) { return box->findShallowUtf16(TID_GAUGE, VID_NAME, vork::String(name)).get(); }
+    SetupItem* treeFind(const char* name)
+    {
+        return box->findShallowUtf16(TID_GAUGE, VID_NAME, vork::String(name)).get();
+    }
 
     void edit(const std::function<void()>& change)
     {
@@ -70,11 +78,14 @@ TEST_F(Lookups, AFindByAnotherValueIsNotAnsweredByTheNames)
     ASSERT_TRUE(CBX_isVariableSize(VID_COMMENT) || CBX_isLongVariableSize(VID_COMMENT));
     edit([&] {
         for (int i = 0; i < kGauges; ++i)
-            gauges->item(i)->insertUtf16(VID_COMMENT, vork::String(("G" + std::to_string(kGauges - 1 - i)).c_str()));
+            gauges->item(i)->insertUtf16(
+                VID_COMMENT, vork::String(("G" + std::to_string(kGauges - 1 - i)).c_str()));
     });
     const auto storeFindComment = [&](const char* text) {
         const std::u16string wide = clbrn::toStoreUtf16(vork::String(text));
-        return setup().itemForStoreItem(CBX_findShallowUtf16(box->storeItem(), TID_GAUGE, VID_COMMENT, wide.c_str())).get();
+        return setup()
+            .itemForStoreItem(CBX_findShallowUtf16(box->storeItem(), TID_GAUGE, VID_COMMENT, wide.c_str()))
+            .get();
     };
     ASSERT_EQ(treeFind("G3"), gauges->item(3).get()); // the names are indexed first
     for (const char* text : { "G3", "G40", "G79" }) {
@@ -91,16 +102,55 @@ TEST_F(Lookups, EachGroupOfTheBoxHasItsOwnNameIndex)
 {
     edit([&] {
         for (int i = 0; i < kGauges; ++i)
-            box->appendChild(TID_OUTPUT)->insertUtf16(VID_NAME, vork::String(("O" + std::to_string(i)).c_str()));
+            box->appendChild(TID_OUTPUT)
+                ->insertUtf16(VID_NAME, vork::String(("O" + std::to_string(i)).c_str()));
     });
     SetupGroupPtr outputs = box->childGroup(TID_OUTPUT);
     ASSERT_EQ(treeFind("G7"), gauges->item(7).get()); // the gauges' names are indexed first
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_EQ(box->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("O7")).get(), outputs->item(7).get());
+        EXPECT_EQ(
+            box->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("O7")).get(), outputs->item(7).get());
         EXPECT_FALSE(box->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("G7")));
         EXPECT_EQ(treeFind("G12"), gauges->item(12).get());
         EXPECT_FALSE(treeFind("O12"));
+    }
+}
+
+// More reference entries than the first buckets hold twice over: each gauge still lists exactly the
+// owners that refer to it, in the order they were made, also after some entries went.
+TEST_F(Lookups, ReferrersStayExactAmongThousandsOfEntries)
+{
+    constexpr int kOwners = 4300;
+    std::vector<SetupItemPtr> owners;
+    {
+        SetupUndoScope scope(setup(), vork::String("many"));
+        for (int i = 0; i < kOwners; ++i) {
+            SetupItemPtr o
+                = addNamed(setup(), *setup().rootItem(), TID_GROUP, ("o" + std::to_string(i)).c_str());
+            o->createReference(1, VID_NAME, gauges->item(i % kGauges).get());
+            owners.push_back(o);
+        }
+    }
+    {
+        SetupUndoScope scope(setup(), vork::String("fewer"));
+        for (int i = 0; i < kOwners; i += 3)
+            owners[static_cast<std::size_t>(i)]->removeReference(1);
+    }
+    for (int g = 0; g < kGauges; ++g) {
+        SCOPED_TRACE(g);
+        std::vector<SetupItemPtr> users;
+        gauges->item(g)->referrers(users);
+        std::vector<SetupItem*> expected;
+        if (g == 40)
+            expected.push_back(owner.get());
+        for (int i = g; i < kOwners; i += kGauges)
+            if (i % 3 != 0)
+                expected.push_back(owners[static_cast<std::size_t>(i)].get());
+        std::vector<SetupItem*> listed;
+        for (const SetupItemPtr& user : users)
+            listed.push_back(user->parentItem().get());
+        ASSERT_EQ(listed, expected);
     }
 }
 
@@ -150,12 +200,15 @@ TEST_P(LookupAfterEdit, ReferrersAreTheEntriesThatResolveToTheItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, LookupAfterEdit,
-    ::testing::Values(
-        LookupCase { "nothing", [](Lookups&) {} },
+    ::testing::Values(LookupCase { "nothing", [](Lookups&) {} },
         LookupCase { "targetRenamed",
-            [](Lookups& t) { t.edit([&] { t.gauges->item(40)->insertUtf16(VID_NAME, vork::String("moved")); }); } },
+            [](Lookups& t) {
+                t.edit([&] { t.gauges->item(40)->insertUtf16(VID_NAME, vork::String("moved")); });
+            } },
         LookupCase { "otherRenamedToTheName",
-            [](Lookups& t) { t.edit([&] { t.gauges->item(3)->insertUtf16(VID_NAME, vork::String("fresh")); }); } },
+            [](Lookups& t) {
+                t.edit([&] { t.gauges->item(3)->insertUtf16(VID_NAME, vork::String("fresh")); });
+            } },
         LookupCase { "earlierTwinMade",
             [](Lookups& t) {
                 t.edit([&] {
@@ -184,21 +237,29 @@ INSTANTIATE_TEST_SUITE_P(Edits, LookupAfterEdit,
             } },
         LookupCase { "allTargetsCleared", [](Lookups& t) { t.edit([&] { t.gauges->clear(); }); } },
         LookupCase { "keyOfTheEntryChanged",
-            [](Lookups& t) { t.edit([&] { t.owner->createReference(1, VID_NAME, t.gauges->item(3).get()); }); } },
+            [](Lookups& t) {
+                t.edit([&] { t.owner->createReference(1, VID_NAME, t.gauges->item(3).get()); });
+            } },
         LookupCase { "entryRemoved", [](Lookups& t) { t.edit([&] { t.owner->removeReference(1); }); } },
         // the entry itself written: its number, or the name it looks for
         LookupCase { "entryRenumbered",
             [](Lookups& t) {
-                t.edit([&] { t.owner->childItem(TID_REFERENCE, 0)->insertValueT<std::uint16_t>(VID_RID, 2); });
+                t.edit(
+                    [&] { t.owner->childItem(TID_REFERENCE, 0)->insertValueT<std::uint16_t>(VID_RID, 2); });
             } },
         LookupCase { "entrysNameRewritten",
             [](Lookups& t) {
-                t.edit([&] { t.owner->childItem(TID_REFERENCE, 0)->insertUtf16(VID_NAME, vork::String("G3")); });
+                t.edit(
+                    [&] { t.owner->childItem(TID_REFERENCE, 0)->insertUtf16(VID_NAME, vork::String("G3")); });
             } },
         LookupCase { "entrysNameDeleted",
-            [](Lookups& t) { t.edit([&] { t.owner->childItem(TID_REFERENCE, 0)->deleteValue(VID_NAME); }); } },
+            [](Lookups& t) {
+                t.edit([&] { t.owner->childItem(TID_REFERENCE, 0)->deleteValue(VID_NAME); });
+            } },
         LookupCase { "newItemNamed",
-            [](Lookups& t) { t.edit([&] { t.box->appendChild(TID_GAUGE)->insertUtf16(VID_NAME, vork::String("fresh")); }); } },
+            [](Lookups& t) {
+                t.edit([&] { t.box->appendChild(TID_GAUGE)->insertUtf16(VID_NAME, vork::String("fresh")); });
+            } },
         LookupCase { "undoneAndRedone",
             [](Lookups& t) {
                 t.edit([&] { t.gauges->item(40)->insertUtf16(VID_NAME, vork::String("moved")); });
@@ -229,10 +290,9 @@ TEST_P(RecordOfAdditions, TellsAdditionsFromOtherChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, RecordOfAdditions,
-    ::testing::Values(
-        RecordCase { "nothing", [](Lookups&) {}, true },
-        RecordCase { "newNamedItem",
-            [](Lookups& t) { addNamed(t.setup(), *t.box, TID_GAUGE, "new"); }, true },
+    ::testing::Values(RecordCase { "nothing", [](Lookups&) {}, true },
+        RecordCase {
+            "newNamedItem", [](Lookups& t) { addNamed(t.setup(), *t.box, TID_GAUGE, "new"); }, true },
         RecordCase { "newItemWithAReference",
             [](Lookups& t) {
                 t.edit([&] {
@@ -246,10 +306,14 @@ INSTANTIATE_TEST_SUITE_P(Edits, RecordOfAdditions,
             false },
         // a new entry under an older item is new too; replacing one removes the old entry
         RecordCase { "newReferenceOfAnOlderItem",
-            [](Lookups& t) { t.edit([&] { t.owner->createReference(2, VID_NAME, t.gauges->item(2).get()); }); },
+            [](Lookups& t) {
+                t.edit([&] { t.owner->createReference(2, VID_NAME, t.gauges->item(2).get()); });
+            },
             true },
         RecordCase { "replacedReferenceOfAnOlderItem",
-            [](Lookups& t) { t.edit([&] { t.owner->createReference(1, VID_NAME, t.gauges->item(2).get()); }); },
+            [](Lookups& t) {
+                t.edit([&] { t.owner->createReference(1, VID_NAME, t.gauges->item(2).get()); });
+            },
             false },
         RecordCase { "removal", [](Lookups& t) { t.edit([&] { t.gauges->remove(7); }); }, false },
         RecordCase { "move", [](Lookups& t) { t.edit([&] { t.gauges->item(7)->setIndex(0); }); }, false },
