@@ -8,10 +8,10 @@
 #include <unordered_set>
 
 #include "trelliq/setup/setup.h"
-#include "vork/base/string.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
+#include "vork/base/string.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ bool MasterChannelModel::appendRows(const ChannelGroup& record, std::size_t coun
     for (std::size_t i = record.channels.size() - count; i < record.channels.size(); ++i) {
         SetupChannel* channel = record.channels[i].get();
         if (!rowsDirty_)
-            rowOf_.emplace(channel, static_cast<int>(channels_.size()));
+            rowOf_.addOnce(channel, static_cast<int>(channels_.size()));
         channels_.emplace_back(channel);
     }
     return true;
@@ -273,16 +273,16 @@ int MasterChannelModel::indexOf(const vork::GuardedPtr<SetupChannel>& channel) c
         rowOf_.reserve(channels_.size());
         for (std::size_t i = 0; i < channels_.size(); ++i)
             if (const SetupChannel* c = channels_[i].get())
-                rowOf_.emplace(c, static_cast<int>(i));
+                rowOf_.addOnce(c, static_cast<int>(i));
         rowsDirty_ = false;
     }
-    const auto found = rowOf_.find(wanted);
-    if (found == rowOf_.end())
+    const int* found = rowOf_.find(wanted);
+    if (!found)
         return -1;
     // a channel made at the address of one gone since the rows were indexed
-    if (channels_[static_cast<std::size_t>(found->second)].get() != wanted)
+    if (channels_[static_cast<std::size_t>(*found)].get() != wanted)
         return scan();
-    return found->second;
+    return *found;
 }
 
 SetupChannel* MasterChannelModel::at(int row) const
@@ -540,8 +540,8 @@ void MasterChannelModel::endOfUpdate()
             for (const auto& c : touched)
                 if (SetupChannel* channel = c.get(); channel && channel->sourceEntries() == 0)
                     roots.emplace_back(indexOf(c), c);
-            std::stable_sort(roots.begin(), roots.end(),
-                [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(
+                roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             for (const auto& root : roots)
                 if (SetupChannel* channel = root.second.get())
                     channel->update();

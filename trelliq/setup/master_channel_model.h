@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "trelliq/setup/hash_slots.h"
 #include "trelliq/setup/setup_channel.h"
 #include "vork/model/model.h"
 
@@ -110,7 +111,7 @@ private:
     std::vector<vork::GuardedPtr<SetupChannel>> added_;
     std::vector<vork::GuardedPtr<SetupChannel>> unlinked_;
     /// indexOf's rows by live channel, made again when rowsDirty_ (set by every change of channels_).
-    mutable std::unordered_map<const SetupChannel*, int> rowOf_;
+    mutable HashSlots<const SetupChannel*, int> rowOf_;
     mutable bool rowsDirty_ = true;
     bool channelsAddedPending_ = false;
     /// After a load or a change of equipment every channel's links are read again.

@@ -160,8 +160,8 @@ void UnifiedChannelModel::placeAdded()
     for (auto& c : added)
         if (c)
             ordered.emplace_back(master_->indexOf(c), std::move(c));
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     {
         vork::SignalBlocker changed(dataChanged);
         vork::SignalBlocker inserted(rowsInserted);
@@ -174,7 +174,8 @@ void UnifiedChannelModel::placeAdded()
     markChanged();
     if (MasterChannelModel::refreshCheck())
         for (const auto& c : master_->channels())
-            if (SetupChannel* channel = c.get(); channel && !channel->isSubordinate() && !unifiedFor(*channel))
+            if (SetupChannel* channel = c.get();
+                channel && !channel->isSubordinate() && !unifiedFor(*channel))
                 throw vork::InternalException(
                     vork::String(L"Channel without a row after placing the new ones: ") + channel->getName());
 }
@@ -221,10 +222,10 @@ UnifiedChannel* UnifiedChannelModel::addUnified(SetupChannel& channel)
         position = size();
     const bool appended = position == size();
     rows_.insert(rows_.begin() + position, std::move(unified));
-    listed_.insert(added);
+    listed_.addOnce(added, true);
     if (appended) {
         if (rowPositionsValid_)
-            rowPositions_.emplace(added, position);
+            rowPositions_.addOnce(added, position);
         recordRowEdit(*added, true);
     } else {
         rowsReshaped();
@@ -275,12 +276,13 @@ UnifiedChannel* UnifiedChannelModel::findUnifiedChannel(SetupChannel& channel) c
         // a plain channel is contained only as a member: look among the rows it was made a member of
         UnifiedChannel* found = nullptr;
         int holders = 0;
-        const auto [first, last] = memberRows_.equal_range(&channel);
-        for (auto it = first; it != last; ++it)
-            if (listed_.count(it->second) && it->second->contains(&channel)) {
-                found = it->second;
+        memberRows_.any(&channel, [&](UnifiedChannel* row) {
+            if (listed_.contains(row) && row->contains(&channel)) {
+                found = row;
                 ++holders;
             }
+            return false;
+        });
         if (holders <= 1)
             return found;
     }
@@ -293,9 +295,7 @@ UnifiedChannel* UnifiedChannelModel::findUnifiedChannel(SetupChannel& channel) c
 void UnifiedChannelModel::forgetMembers(const std::vector<SetupChannel*>& channels, UnifiedChannel& row)
 {
     for (SetupChannel* channel : channels) {
-        const auto [first, last] = memberRows_.equal_range(channel);
-        for (auto it = first; it != last;)
-            it = it->second == &row ? memberRows_.erase(it) : std::next(it);
+        memberRows_.eraseIf(channel, [&](UnifiedChannel* member) { return member == &row; });
     }
 }
 
@@ -552,7 +552,7 @@ void UnifiedChannelModel::noteDirty(UnifiedChannel& row)
 
 void UnifiedChannelModel::noteFlagsChanged(UnifiedChannel& row)
 {
-    if (listed_.count(&row))
+    if (listed_.contains(&row))
         recordRowEdit(row, false);
 }
 
@@ -592,17 +592,17 @@ bool UnifiedChannelModel::rowEditsSince(std::uint64_t since, std::vector<RowEdit
 
 int UnifiedChannelModel::positionOf(const UnifiedChannel* row) const
 {
-    if (!row || !listed_.count(row))
+    if (!row || !listed_.contains(row))
         return -1;
     if (!rowPositionsValid_) {
         rowPositions_.clear();
         rowPositions_.reserve(rows_.size());
         for (std::size_t r = 0; r < rows_.size(); ++r)
-            rowPositions_.emplace(rows_[r].get(), static_cast<int>(r));
+            rowPositions_.addOnce(rows_[r].get(), static_cast<int>(r));
         rowPositionsValid_ = true;
     }
-    const auto it = rowPositions_.find(row);
-    return it == rowPositions_.end() ? -1 : it->second;
+    const int* position = rowPositions_.find(row);
+    return position ? *position : -1;
 }
 
 void UnifiedChannelModel::syncNames()

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "trelliq/setup/hash_slots.h"
 #include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/unified_channel.h"
 #include "vork/model/field_traits.h"
@@ -155,7 +156,7 @@ public:
     /// A listed row's flags changed in a refresh.
     void noteFlagsChanged(UnifiedChannel& row);
     /// A row took the channel as a member; findUnifiedChannel looks among those rows first.
-    void noteMember(SetupChannel& channel, UnifiedChannel& row) { memberRows_.emplace(&channel, &row); }
+    void noteMember(SetupChannel& channel, UnifiedChannel& row) { memberRows_.add(&channel, &row); }
     /// A row goes: the channels it took are forgotten.
     void forgetMembers(const std::vector<SetupChannel*>& channels, UnifiedChannel& row);
     /// rebuildRawChannel on every other unified channel that takes this one's units channel as a
@@ -208,12 +209,12 @@ private:
     /// The setup's reshape count at the last regroup.
     std::uint64_t placedAtReshape_ = ~std::uint64_t(0);
     // the rows each channel was made a member of (a superset of those holding it), and the rows in rows_
-    std::unordered_multimap<const SetupChannel*, UnifiedChannel*> memberRows_;
-    std::unordered_set<const UnifiedChannel*> listed_;
+    HashSlots<const SetupChannel*, UnifiedChannel*> memberRows_;
+    HashSlots<const UnifiedChannel*, bool> listed_;
     // rows marked for refresh since the last refreshDirty (may hold doubles and rows refreshed since)
     std::vector<vork::GuardedPtr<UnifiedChannel>> dirtyRows_;
     // the position of each row, valid while rowPositionsValid_
-    mutable std::unordered_map<const UnifiedChannel*, int> rowPositions_;
+    mutable HashSlots<const UnifiedChannel*, int> rowPositions_;
     mutable bool rowPositionsValid_ = true;
     // edits of the rows after the last reshape (or the last trim), for the filter models
     std::vector<RowEdit> rowEdits_;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "trelliq/document/internal/hash_slots.h"
+#include "trelliq/setup/hash_slots.h"
 #include "trelliq/setup/node_memory.h"
 #include "trelliq/setup/setup_node.h"
 

@@ -1,6 +1,6 @@
 // HashSlots: every entry of a key is found among many others, a key may hold several entries, and a
 // search stops at the first entry its test accepts.
-#include "trelliq/document/internal/hash_slots.h"
+#include "trelliq/setup/hash_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +66,44 @@ TEST(HashSlots, ASearchStopsAtTheEntryItsTestAccepts)
     EXPECT_EQ(slots.find(std::uint64_t(9) << 32), nullptr);
     slots.add(7, 70);
     EXPECT_EQ(*slots.find(7), 70);
+}
+
+} // namespace
+
+namespace {
+
+// Entries removed among others (pointer keys): the rest stay found, removed ones are gone, and adding
+// and removing in turn for long never fills the slots with removed entries.
+TEST(HashSlots, RemovedEntriesGoAndTheRestStay)
+{
+    std::vector<int> objects(2000);
+    HashSlots<const int*, int> slots;
+    for (int i = 0; i < 2000; ++i) {
+        slots.add(&objects[static_cast<std::size_t>(i)], i);
+        if (i % 10 == 0)
+            slots.add(&objects[static_cast<std::size_t>(i)], -i); // a second entry of the key
+    }
+    for (int i = 0; i < 2000; i += 2)
+        slots.erase(&objects[static_cast<std::size_t>(i)]);
+    slots.eraseIf(&objects[1], [](int v) { return v == 1; });
+    slots.eraseIf(&objects[3], [](int v) { return v == 99; }); // no such entry
+    for (int i = 0; i < 2000; ++i) {
+        SCOPED_TRACE(i);
+        const bool kept = i % 2 == 1 && i != 1;
+        EXPECT_EQ(slots.contains(&objects[static_cast<std::size_t>(i)]), kept);
+        if (kept)
+            EXPECT_EQ(*slots.find(&objects[static_cast<std::size_t>(i)]), i);
+    }
+    EXPECT_EQ(slots.size(), 999u);
+    EXPECT_EQ(slots.addOnce(&objects[3], 7), 3); // taken already
+    EXPECT_EQ(slots.addOnce(&objects[4], 8), 8);
+    for (int round = 0; round < 20000; ++round) {
+        const int* key = &objects[1000 + static_cast<std::size_t>(round % 500) * 2];
+        slots.add(key, round);
+        slots.erase(key);
+    }
+    EXPECT_EQ(slots.size(), 1000u);
+    EXPECT_EQ(*slots.find(&objects[1999]), 1999);
 }
 
 } // namespace
