@@ -34,7 +34,7 @@ bool channelFilterAccepts(ChannelFlags flags, ChannelFilterMask mask)
 }
 
 Channel::Channel()
-    : removalSignal_(std::make_shared<RemovalSignal>())
+    : removalSignal_(std::allocate_shared<RemovalSignal>(nodememory::Allocator<RemovalSignal>()))
 {
 }
 

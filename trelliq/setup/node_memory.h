@@ -16,6 +16,17 @@ void* allocate(std::size_t n);
 /// Gives back a block that allocate(n) returned, with the same n. Null is ignored.
 void release(void* p, std::size_t n) noexcept;
 
+/// An allocator over the pool, for objects made with std::allocate_shared.
+template <class T> struct Allocator
+{
+    using value_type = T;
+    Allocator() = default;
+    template <class U> Allocator(const Allocator<U>&) noexcept { }
+    T* allocate(std::size_t n) { return static_cast<T*>(nodememory::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { nodememory::release(p, n * sizeof(T)); }
+    template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; }
+};
+
 } // namespace nodememory
 
 /// Declares a class's operator new and delete over the pool. The class's (virtual) destructor makes

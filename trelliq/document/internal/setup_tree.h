@@ -77,6 +77,8 @@ private:
 /// id and the XXH32 of its key value.
 struct ReferenceEntry
 {
+    NODE_MEMORY_OPERATORS
+
     SetupItemImpl* item = nullptr;
     std::uint16_t rid = 0;
     std::uint16_t targetTid = 0;
