@@ -194,6 +194,20 @@ BusSimResult startedResult(std::uint32_t capacity)
     return result;
 }
 
+// The set run stepped and with repeated stretches from the same caller state: every difference fails
+// the test; the repeated run's result.
+BusSimResult expectRepeatedAsStepped(const BusSimMessageSet& set, std::uint32_t capacity)
+{
+    BusSimResult stepped = startedResult(capacity);
+    stepped.repeatStretches = false;
+    BusSimRun(set, stepped);
+    BusSimResult repeated = startedResult(capacity);
+    BusSimRun(set, repeated);
+    for (const std::string& difference : differences(repeated, stepped))
+        ADD_FAILURE() << difference;
+    return repeated;
+}
+
 void expectSameAsReference(const BusSimMessageSet& set, std::uint32_t capacity, const SimShape* shape)
 {
     BusSimResult expected = startedResult(capacity);
@@ -491,14 +505,7 @@ TEST(BusSimRepeatedStretches, OfLoneFramesInSparseTraffic)
 {
     const PeriodicShape shape { "sparse traffic", 44, 6, 12, 100, { 7, 11, 13, 17 },
         { 0, 3, 5, 9, 14, 22, 31, 40 }, 1, 3, 2, 40, 5, 300, 0x7FF, 0, 2, false, false, false, false };
-    const BusSimMessageSet set = generatePeriodicSet(shape);
-    BusSimResult stepped = startedResult(shape.capacity);
-    stepped.repeatStretches = false;
-    BusSimRun(set, stepped);
-    BusSimResult repeated = startedResult(shape.capacity);
-    BusSimRun(set, repeated);
-    for (const std::string& difference : differences(repeated, stepped))
-        ADD_FAILURE() << difference;
+    const BusSimResult repeated = expectRepeatedAsStepped(generatePeriodicSet(shape), shape.capacity);
     EXPECT_GT(repeated.repeatedStretches, 1000u);
 }
 
@@ -520,14 +527,7 @@ TEST(BusSimRepeatedStretches, RandomPeriodicSets)
         for (std::uint32_t n = pick.Between(1, 3); n > 0; --n)
             shape.offsets.push_back(pick.Between(0, shape.base / 2));
         SCOPED_TRACE("random periodic set " + std::to_string(i));
-        const BusSimMessageSet set = generatePeriodicSet(shape);
-        BusSimResult stepped = startedResult(shape.capacity);
-        stepped.repeatStretches = false;
-        BusSimRun(set, stepped);
-        BusSimResult repeated = startedResult(shape.capacity);
-        BusSimRun(set, repeated);
-        for (const std::string& difference : differences(repeated, stepped))
-            ADD_FAILURE() << difference;
+        const BusSimResult repeated = expectRepeatedAsStepped(generatePeriodicSet(shape), shape.capacity);
         if (repeated.repeatedStretches > 0)
             ++repeating;
     }

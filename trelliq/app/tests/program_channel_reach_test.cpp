@@ -274,6 +274,13 @@ struct ReadBack
     std::string error;
     std::string tree;
     std::map<std::string, std::string> shown;
+
+    /// What the fresh program's page showed for `what`; "(not read)" when it reported nothing.
+    std::string shownFor(const std::string& what) const
+    {
+        const auto at = shown.find(what);
+        return at == shown.end() ? std::string("(not read)") : at->second;
+    }
 };
 
 /// Runs this test program once more, on the saved file alone: a process of its own, with its own
@@ -326,6 +333,18 @@ ReadBack readInFreshProgram(const fs::path& saved, const std::string& shot)
     for (std::string line; std::getline(lines, line);)
         if (const std::size_t eq = line.find('='); eq != std::string::npos)
             back.shown[line.substr(0, eq)] = line.substr(eq + 1);
+    return back;
+}
+
+/// The saved file read in a fresh program (readInFreshProgram), its whole tree compared with the one
+/// of the setup in memory: a program that never saw it made reads it as saved.
+ReadBack readBackWhole(const fs::path& saved, StoreItem* root, const std::string& shot)
+{
+    ReadBack back = readInFreshProgram(saved, shot);
+    if (!back.error.empty())
+        ADD_FAILURE() << back.error;
+    else
+        EXPECT_EQ(firstDifference(describeTree(root), back.tree), "") << "the setup read back differs from the one saved";
     return back;
 }
 
@@ -505,15 +524,8 @@ TEST(ProgramChannelReach, EveryKindOfChannelIsOfferedInEachChooserItsUseAllows)
     const fs::path saved = fs::path(std::getenv("HOME")) / "channel-reach.qorvx7";
     fs::remove(saved);
     ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(saved)));
-    const ReadBack back = readInFreshProgram(saved, "channel-reach-logger");
-    ASSERT_EQ(back.error, "");
-    // the whole setup as saved, read by a program that never saw it made
-    EXPECT_EQ(firstDifference(describeTree(setup.rootItem()->storeItem()), back.tree), "")
-        << "the setup read back differs from the one saved";
-    const auto shown = [&](const std::string& what) {
-        const auto at = back.shown.find(what);
-        return at == back.shown.end() ? std::string("(not read)") : at->second;
-    };
+    const ReadBack back = readBackWhole(saved, setup.rootItem()->storeItem(), "channel-reach-logger");
+    const auto shown = [&](const std::string& what) { return back.shownFor(what); };
     EXPECT_EQ(shown("input of " + vork::toUtf8(alarmName)), "Coolant:Value") << "the alarm's input after reopening";
     EXPECT_EQ(shown("logger trigger"), "Coolant:Value") << "the logger's trigger after reopening";
     EXPECT_EQ(shown("logger trigger text").rfind("Coolant:Value", 0), 0u) << "the picker shows it: " << shown("logger trigger text");
@@ -574,14 +586,8 @@ TEST(ProgramChannelReach, TheShiftLightsFollowTheChannelPickedBeforeAnyLimit)
     const fs::path saved = fs::path(std::getenv("HOME")) / "shift-lights.qorvx7";
     fs::remove(saved);
     ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(saved)));
-    const ReadBack back = readInFreshProgram(saved, "");
-    ASSERT_EQ(back.error, "");
-    EXPECT_EQ(firstDifference(describeTree(setup.rootItem()->storeItem()), back.tree), "")
-        << "the setup read back differs from the one saved";
-    const auto shown = [&](const std::string& what) {
-        const auto at = back.shown.find(what);
-        return at == back.shown.end() ? std::string("(not read)") : at->second;
-    };
+    const ReadBack back = readBackWhole(saved, setup.rootItem()->storeItem(), "");
+    const auto shown = [&](const std::string& what) { return back.shownFor(what); };
     EXPECT_EQ(shown("shift lights follow"), "GPSi_Speed");
     for (int i = 0; i < ShiftLightSetup::shiftLightCount; ++i) {
         const std::string wanted = i == 0 ? "6000 GPSi_Speed" : i == ShiftLightSetup::flashLightIndex ? "7400 GPSi_Speed" : "none (none)";
