@@ -55,22 +55,6 @@ namespace {
 
 using namespace programtest;
 
-/// Closes a panel docked in the main window, as its close button does; true when it is gone.
-bool closeDockedPanel(wxWindow* panel)
-{
-    wxWeakRef<wxWindow> shown(panel);
-    for (int tries = 0; shown && shown->IsShownOnScreen() && tries < 4; ++tries) {
-        DockComponent* component = DockPanel::findComponentOfPanel(shown.get());
-        DockedWindow* window = component ? component->asDockedWindow() : nullptr;
-        if (!window)
-            return false;
-        window->revealWindow(shown.get());
-        window->closeCurrentTab();
-        waitUntil([&] { return !shown || !shown->IsShownOnScreen(); }, 2000);
-    }
-    return !shown || !shown->IsShownOnScreen();
-}
-
 class DesignPage : public ::testing::Test
 {
 protected:
@@ -862,6 +846,7 @@ TEST_F(DesignPage, EveryGaugesCheckBoxesKeepTheirWholeText)
 // the gauge tree a width to read it by.
 TEST_F(DesignPage, WithBothPanelsDockedEveryPaneStaysInTheWindow)
 {
+    const ClosePanelsAtEnd closed;
     trigger("actions/undoHistory");
     trigger("actions/setupCheck");
     ASSERT_TRUE(waitUntil([] {
@@ -895,7 +880,4 @@ TEST_F(DesignPage, WithBothPanelsDockedEveryPaneStaysInTheWindow)
         SCOPED_TRACE(control->GetClassInfo()->GetClassName());
         EXPECT_GE(control->GetSize().x, control->GetEffectiveMinSize().x) << "a toolbar control is squeezed";
     }
-    for (wxWindow* panel : { static_cast<wxWindow*>(UndoHistoryPanel::existing()),
-             static_cast<wxWindow*>(SetupCheckFrame::existing()) })
-        EXPECT_TRUE(!panel || closeDockedPanel(panel)) << "a docked panel stays open";
 }
