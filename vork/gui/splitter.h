@@ -34,6 +34,9 @@ public:
     void setPosition(int position) { position_ = position; }
     int position() const { return position_; }
     bool isDragging() const { return dragging_; }
+    /// The mouse moves the sash; the keyboard's Tab passes it by.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
     Signal<int&> positionDragged;
     Signal<> dragFinished;
