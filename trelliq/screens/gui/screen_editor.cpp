@@ -150,6 +150,8 @@ ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheCont
 bool ScreenEditor::Layout()
 {
     const bool done = Panel::Layout();
+    if (!bar_)
+        return done;
     const int least = bar_->GetSizer() ? bar_->GetSizer()->GetMinSize().x : 0;
     if (bar_->GetSize().x < least)
         bar_->SetSize(least, bar_->GetSize().y);
