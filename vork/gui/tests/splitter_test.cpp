@@ -147,6 +147,8 @@ TEST(SplitterLayout, MinimumsThatDoNotFitShareTheLength)
         const wxSize b = f.second->GetSize();
         EXPECT_EQ(c.horizontal ? a.x : a.y, c.firstLength);
         EXPECT_EQ(c.horizontal ? b.x : b.y, c.secondLength);
+        // what the layout asks of its owner: both minimums and the sash along, the larger across
+        EXPECT_EQ(f.layout->CalcMin(), c.horizontal ? wxSize(165, 100) : wxSize(100, 165));
         const wxRect end = f.layout->secondRect();
         EXPECT_EQ(c.horizontal ? end.GetRight() : end.GetBottom(), c.length - 1) << "the panes end with the length";
         // a drag cannot move the forced division, and what the user set stays for a larger length
