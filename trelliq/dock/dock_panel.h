@@ -40,6 +40,9 @@ public:
     int orientationValue() const { return orientation_; }
     int thickness() const;
     DockSashHint* hint() const { return hint_; }
+    /// Moved by the mouse only: the keyboard's Tab passes it by.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
     void onDragStart(const vork::gui::wx::DragState& state) override;
     void onDragMove(const vork::gui::wx::DragState& state) override;

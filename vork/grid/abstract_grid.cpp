@@ -1281,9 +1281,35 @@ void AbstractGrid::onViewportPaint(wxPaintEvent&)
     wxPaintDC target(viewport_);
     if (memory.IsOk())
         blitBuffer(memory, target);
+    const bool frame = showsFocusFrame();
+    if (frame != focusFrameShown_) {
+        // a paint of some cells only would leave the rest of the frame (or of its absence) behind
+        focusFrameShown_ = frame;
+        GuardedPtr<AbstractGrid> self(this);
+        CallAfter([self] {
+            if (self && self->viewport_)
+                self->viewport_->Refresh(false);
+        });
+    }
+    if (frame) {
+        // over the blitted cells, never into the buffer, which scrolls
+        const wxSize client = viewport_->GetClientSize();
+        const int width = std::max(1, viewport_->FromDIP(2));
+        target.SetPen(wxPen(highlightColour_.colour(), width));
+        target.SetBrush(*wxTRANSPARENT_BRUSH);
+        target.DrawRectangle(width / 2, width / 2, client.x - width + 1, client.y - width + 1);
+    }
     // The headers are not updated from here: GTK draws a window's widgets in one pass, so an
     // invalid header is drawn in this pass anyway, and a synchronous update from inside the pass
     // begins a second drawing context on the same window (a crash).
+}
+
+bool AbstractGrid::showsFocusFrame()
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!viewport_ || (focus != viewport_ && focus != this))
+        return false;
+    return !dimInactiveSelection_ || selection().isEmpty();
 }
 
 void AbstractGrid::paintStrip(wxMemoryDC& dc, const wxRect& rect)

@@ -295,6 +295,9 @@ public:
     virtual void onViewportPaint(wxPaintEvent& event);
     virtual void renderBuffer(wxMemoryDC& dc);
     virtual void blitBuffer(wxMemoryDC& dc, wxPaintDC& target);
+    /// True while the keyboard is in the viewport and no selection shows it (none, or one that looks
+    /// the same without the focus): a frame inside the viewport's edge does.
+    bool showsFocusFrame();
     virtual void onViewportMouse(wxMouseEvent& event);
     /// Takes a shown cell tooltip away when the grid's top-level window moves (it would stay where
     /// the cell was), watching the top-level window the grid is in now.
@@ -428,6 +431,7 @@ private:
     bool endEditOnFocusLoss_ = false;
     bool focusInside_ = false;
     bool dimInactiveSelection_ = true;
+    bool focusFrameShown_ = false; ///< what the viewport's last paint drew of the focus frame
     bool deleteKeyEnabled_ = true;
     int defaultAlignment_ = 0;
     std::vector<int> columnAlignments_;

@@ -310,20 +310,38 @@ int SplitterLayout::minAlong(wxSizerItem* item) const
     return horizontal_ ? m.x : m.y;
 }
 
+bool SplitterLayout::squeezed() const
+{
+    if (!(firstItem_ && secondItem_))
+        return false;
+    const int min1 = std::max(minimumPane_, minAlong(firstItem_));
+    const int min2 = std::max(minimumPane_, minAlong(secondItem_));
+    return min1 + min2 > available_;
+}
+
 void SplitterLayout::clampPanes(int& first, int& second) const
 {
     if (!(firstItem_ && secondItem_))
         return;
     const int min1 = std::max(minimumPane_, minAlong(firstItem_));
     const int min2 = std::max(minimumPane_, minAlong(secondItem_));
-    const int limit = available_ - min2;
-    if (limit > min1) {
-        first = std::min(std::max(first, min1), limit);
+    if (min1 + min2 <= available_) {
+        first = std::clamp(first, min1, available_ - min2);
         second = available_ - first;
-    } else {
-        first = min1;
-        second = min2;
+        return;
     }
+    // The minimums do not fit: the panes share what there is. A pane of a set length keeps its
+    // minimum and the free one gives way; with both or neither set, each gets its minimum's share.
+    // Neither goes below the least pane length (or half the space, when even that does not fit).
+    const int least = std::min(minimumPane_, available_ / 2);
+    if (firstSize_ >= 0 && secondSize_ < 0)
+        first = min1;
+    else if (secondSize_ >= 0 && firstSize_ < 0)
+        first = available_ - min2;
+    else
+        first = static_cast<int>(static_cast<long long>(available_) * min1 / (min1 + min2));
+    first = std::clamp(first, least, available_ - least);
+    second = available_ - first;
 }
 
 void SplitterLayout::onSashDragged(int& position)
@@ -333,6 +351,9 @@ void SplitterLayout::onSashDragged(int& position)
     int second = available_ - position;
     clampPanes(first, second);
     position = first;
+    // a division forced by minimums that do not fit is not the user's: the remembered one stays
+    if (squeezed())
+        return;
     if (firstSize_ < 0) {
         if (secondSize_ < 0)
             firstSize_ = position;

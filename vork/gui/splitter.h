@@ -34,6 +34,9 @@ public:
     void setPosition(int position) { position_ = position; }
     int position() const { return position_; }
     bool isDragging() const { return dragging_; }
+    /// The mouse moves the sash; the keyboard's Tab passes it by.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
     Signal<int&> positionDragged;
     Signal<> dragFinished;
@@ -54,7 +57,9 @@ private:
 
 /// A sizer putting two panes (windows or sizers of owner) side by side or one above the other with
 /// a SplitterSash between them. With both sizes set the panes keep their proportion, with one set
-/// that pane keeps its length, with none the length is halved.
+/// that pane keeps its length, with none the length is halved. When the panes' minimums do not fit,
+/// the panes still lie inside the length: a pane of a set length keeps its minimum and the free one
+/// gives way; with both or neither set they share in proportion to their minimums.
 class SplitterLayout : public wxSizer, public GuardedObject
 {
 public:
@@ -100,6 +105,8 @@ private:
     void calcMinSize();
     void doLayout();
     void clampPanes(int& first, int& second) const;
+    /// True when the panes' minimums and the sash do not fit the length.
+    bool squeezed() const;
     int minAlong(wxSizerItem* item) const;
     static void place(wxSizerItem* item, const wxRect& rect);
 

@@ -35,6 +35,7 @@
 #include "vork/gui/icon_lookup.h"
 #include "testing/testsupport.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/spin_box.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -53,22 +54,6 @@
 namespace {
 
 using namespace programtest;
-
-/// Closes a panel docked in the main window, as its close button does; true when it is gone.
-bool closeDockedPanel(wxWindow* panel)
-{
-    wxWeakRef<wxWindow> shown(panel);
-    for (int tries = 0; shown && shown->IsShownOnScreen() && tries < 4; ++tries) {
-        DockComponent* component = DockPanel::findComponentOfPanel(shown.get());
-        DockedWindow* window = component ? component->asDockedWindow() : nullptr;
-        if (!window)
-            return false;
-        window->revealWindow(shown.get());
-        window->closeCurrentTab();
-        waitUntil([&] { return !shown || !shown->IsShownOnScreen(); }, 2000);
-    }
-    return !shown || !shown->IsShownOnScreen();
-}
 
 class DesignPage : public ::testing::Test
 {
@@ -854,4 +839,45 @@ TEST_F(DesignPage, EveryGaugesCheckBoxesKeepTheirWholeText)
         EXPECT_EQ(form->noPropertiesLabel(), nullptr) << "a hidden label in the scrolled form";
     }
     EXPECT_GE(boxes, 2) << "no gauge type showed a check box";
+}
+
+// With the undo history docked beside the page and the setup check below it, the page is narrower
+// than its panes' minimums: every pane stays inside the window, the form keeps its whole width and
+// the gauge tree a width to read it by.
+TEST_F(DesignPage, WithBothPanelsDockedEveryPaneStaysInTheWindow)
+{
+    const ClosePanelsAtEnd closed;
+    trigger("actions/undoHistory");
+    trigger("actions/setupCheck");
+    ASSERT_TRUE(waitUntil([] {
+        return UndoHistoryPanel::existing() && UndoHistoryPanel::existing()->IsShownOnScreen()
+            && SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen();
+    }, 3000)) << "the panels do not show";
+    PropertyForm* form = design->propertyForm();
+    ASSERT_TRUE(waitUntil([&] { return !form->categories().empty() && form->IsShownOnScreen(); }));
+    qor::testing::pumpFor(100);
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("design-page-docked-panels-") + (isDarkTheme() ? "dark" : "light"));
+    const wxRect window = frame().GetScreenRect();
+    const wxRect page = design->GetScreenRect();
+    EXPECT_TRUE(window.Contains(page));
+    for (wxWindow* pane : { static_cast<wxWindow*>(design->gaugeTree()), static_cast<wxWindow*>(design->editor()),
+             static_cast<wxWindow*>(form) }) {
+        SCOPED_TRACE(pane->GetName().utf8_string());
+        EXPECT_TRUE(page.Contains(pane->GetScreenRect())) << "the pane runs out of the page";
+    }
+    EXPECT_GE(form->GetSize().x, form->GetMinSize().x) << "the form is narrower than its rows";
+    for (const auto& category : form->categories())
+        for (const auto& row : category->properties)
+            for (wxWindow* part : { static_cast<wxWindow*>(row->label), row->editor })
+                if (part) {
+                    EXPECT_LE(part->GetScreenRect().GetRight(), form->GetScreenRect().GetRight()) << "a row runs out of the form";
+                }
+    EXPECT_GE(design->gaugeTree()->GetSize().x, static_cast<int>(vork::gui::wx::dpiScale(design, 120u)))
+        << "the gauge tree is too narrow to read";
+    // the canvas column gives way: its toolbar is cut, never squeezed below its controls' sizes
+    for (wxWindow* control : design->editor()->toolbar()->GetChildren()) {
+        SCOPED_TRACE(control->GetClassInfo()->GetClassName());
+        EXPECT_GE(control->GetSize().x, control->GetEffectiveMinSize().x) << "a toolbar control is squeezed";
+    }
 }

@@ -207,6 +207,7 @@ TEST(ProgramEdits, ASelectionChangeBetweenUndoAndRedoKeepsTheRedoStep)
 // later step stays listed and comes back with Redo.
 TEST(ProgramEdits, ACanvasClickAfterAJumpInTheHistoryKeepsEveryLaterStep)
 {
+    const ClosePanelsAtEnd closed; // the panels it opens
     newSetup();
     std::shared_ptr<Gauge> gauge = placeGauge(4);
     ASSERT_TRUE(gauge);
@@ -371,6 +372,7 @@ TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
 // View > Setup Check shows the panel.
 TEST(ProgramEdits, AnUndoneStepTakesItsCheckMessagesAlongAndTheViewMenuShowsTheCheck)
 {
+    const ClosePanelsAtEnd closed; // the panels it opens
     newSetup();
     ::Setup& setup = *frame().setup();
     ShiftLightSetup& lights = setup.shiftLightSetup();
@@ -1010,6 +1012,7 @@ void dockCaptions(wxWindow* parent, std::vector<DockCaption*>& out)
 // dragged to where no dock site is, and docks back at another double click.
 TEST(ProgramDocking, APanelFloatsByADoubleClickOrADragOfItsCaptionAndDocksBack)
 {
+    const ClosePanelsAtEnd closed; // the panels it opens
     newSetup();
     trigger("actions/undoHistory"); // a docked panel of the main window
     std::vector<DockCaption*> captions;
@@ -1998,6 +2001,7 @@ TEST(ProgramEditLooks, TheRoundTachoIsTheDisplaysDialBesideAValueGauge)
 // selectors' grid, the timers' units box, the CAN mask's button and the two screen dialogs.
 TEST(ProgramEditLooks, TheMendedGaugesPanelsAndPages)
 {
+    const ClosePanelsAtEnd closed; // the panels it opens
     const std::string theme = isDarkTheme() ? "dark" : "light";
     newSetup();
     // a picture in the setup: white with a blue quarter
@@ -2136,6 +2140,7 @@ TEST(ProgramEditLooks, TheLoggerWithARateTheLockedInputAndTheOverwriteQuestion)
 // simulator's two values of a button channel, the View menu's Setup Check.
 TEST(ProgramEditLooks, TheMendedPagesOfChannelsAndTheirValues)
 {
+    const ClosePanelsAtEnd closed; // the panels it opens
     const std::string theme = isDarkTheme() ? "dark" : "light";
     newSetup();
     page(ConfigurePage::Can);

@@ -6,6 +6,10 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/panels/setup_check_frame.h"
+#include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/dock/dock_panel.h"
+#include "trelliq/dock/docked_window.h"
 #include "trelliq/app/program_app.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/settings/themes.h"
@@ -143,6 +147,28 @@ KeepMainWindowPlace::~KeepMainWindowPlace()
     frame().SetSize(place_);
     const wxRect wanted = place_;
     waitUntil([wanted] { return frame().GetScreenRect() == wanted; }, 2000);
+}
+
+bool closeDockedPanel(wxWindow* panel)
+{
+    wxWeakRef<wxWindow> shown(panel);
+    for (int tries = 0; shown && shown->IsShownOnScreen() && tries < 4; ++tries) {
+        DockComponent* component = DockPanel::findComponentOfPanel(shown.get());
+        DockedWindow* window = component ? component->asDockedWindow() : nullptr;
+        if (!window)
+            return false;
+        window->revealWindow(shown.get());
+        window->closeCurrentTab();
+        waitUntil([&] { return !shown || !shown->IsShownOnScreen(); }, 2000);
+    }
+    return !shown || !shown->IsShownOnScreen();
+}
+
+ClosePanelsAtEnd::~ClosePanelsAtEnd()
+{
+    for (wxWindow* panel : { static_cast<wxWindow*>(UndoHistoryPanel::existing()),
+             static_cast<wxWindow*>(SetupCheckFrame::existing()) })
+        EXPECT_TRUE(!panel || closeDockedPanel(panel)) << "a panel stays open";
 }
 
 std::string dialogText(wxDialog* dialog)

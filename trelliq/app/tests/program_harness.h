@@ -60,6 +60,21 @@ private:
     wxRect place_;
 };
 
+/// Closes a panel of the main window, docked or floating, as its close button does; true when it
+/// is gone.
+bool closeDockedPanel(wxWindow* panel);
+
+/// At the end of the scope closes the undo history and setup check panels, which a test opens and
+/// the tests after it do not expect.
+class ClosePanelsAtEnd
+{
+public:
+    ClosePanelsAtEnd() = default;
+    ~ClosePanelsAtEnd();
+    ClosePanelsAtEnd(const ClosePanelsAtEnd&) = delete;
+    ClosePanelsAtEnd& operator=(const ClosePanelsAtEnd&) = delete;
+};
+
 /// Every text a dialog shows (a message box's message, else every label), one per line.
 std::string dialogText(wxDialog* dialog);
 

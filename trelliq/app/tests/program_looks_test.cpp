@@ -10,6 +10,8 @@
 #include "trelliq/app/configure/config_page_sidebar.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/panels/setup_check_frame.h"
+#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/screens/gui/tags_filter_selector.h"
@@ -392,9 +394,21 @@ std::string describe(wxWindow* window)
 // and looks different while it has the keyboard. Each control is photographed with the focus and
 // again once the next Tab took it away. A stop inside a toolkit control (the button of a combo box)
 // is that control's.
-TEST(ProgramLooks, EveryTabLandsWhereTheFocusIsDrawn)
+/// Tab after Tab from the sidebar's list: each stop draws the focus (a part of the window that
+/// changes when the keyboard leaves it again); with the undo history and the setup check docked, the
+/// round passes through them too.
+void tabRoundDrawsEveryFocus(bool panelsDocked, int presses)
 {
+    const ClosePanelsAtEnd closed;
     newSetup();
+    if (panelsDocked) {
+        trigger("actions/undoHistory");
+        trigger("actions/setupCheck");
+        ASSERT_TRUE(waitUntil([] {
+            return UndoHistoryPanel::existing() && UndoHistoryPanel::existing()->IsShownOnScreen()
+                && SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen();
+        }, 3000)) << "the panels do not show";
+    }
     // the page the program starts on, the keyboard in the sidebar's list (one stop of the round)
     ConfigureTab& tab = configureTab();
     tab.selectPage(tab.screensTab());
@@ -414,7 +428,6 @@ TEST(ProgramLooks, EveryTabLandsWhereTheFocusIsDrawn)
     };
     std::optional<Stop> last;
     wxWindow* lastWindow = nullptr;
-    const int presses = 9;
     for (int press = 1; press <= presses + 1; ++press) {
         sim.Char(WXK_TAB);
         waitUntil([] { return false; }, 250);
@@ -438,7 +451,18 @@ TEST(ProgramLooks, EveryTabLandsWhereTheFocusIsDrawn)
         last = Stop { what, place, vork::gui::wx::testing::grabScreen(place) };
         lastWindow = owner;
         if (press == 1 || press == 5 || press == 6)
-            vork::gui::wx::testing::saveScreenshot(&frame(), "looks-" + themeName() + "-tab-" + std::to_string(press));
+            vork::gui::wx::testing::saveScreenshot(&frame(),
+                "looks-" + themeName() + (panelsDocked ? "-docked" : "") + "-tab-" + std::to_string(press));
     }
+}
+
+TEST(ProgramLooks, EveryTabLandsWhereTheFocusIsDrawn)
+{
+    tabRoundDrawsEveryFocus(false, 9);
+}
+
+TEST(ProgramLooks, EveryTabLandsWhereTheFocusIsDrawnBesideDockedPanels)
+{
+    tabRoundDrawsEveryFocus(true, 14);
 }
 } // namespace

@@ -54,6 +54,7 @@ ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheCont
     scrolled_->SetScrollRate(kScrollRate, kScrollRate);
 
     auto* bar = new vork::gui::wx::Panel(this, wxTAB_TRAVERSAL, "toolbar");
+    bar_ = bar;
     prev_ = new BitmapButton(bar, screenEditorIcon("chevron-left.png"));
     pageButton_ = new Button(bar, vork::translate("Screen 1"));
     pageButton_->SetMinSize(wxSize(pageButton_->GetTextExtent("88888888888888888").x, -1));
@@ -144,6 +145,17 @@ ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheCont
     layoutCanvas();
     loadSettings();
     refreshViewControls();
+}
+
+bool ScreenEditor::Layout()
+{
+    const bool done = Panel::Layout();
+    if (!bar_)
+        return done;
+    const int least = bar_->GetSizer() ? bar_->GetSizer()->GetMinSize().x : 0;
+    if (bar_->GetSize().x < least)
+        bar_->SetSize(least, bar_->GetSize().y);
+    return done;
 }
 
 ScreenEditor::~ScreenEditor()

@@ -88,6 +88,11 @@ public:
     vork::gui::wx::TextEdit* zoomText() const { return zoomText_; }
     vork::gui::wx::Button* pageButton() const { return pageButton_; }
     wxScrolledWindow* scrolledWindow() const { return scrolled_; }
+    /// The row of page and zoom controls below the canvas.
+    wxWindow* toolbar() const { return bar_; }
+    /// Narrower than its controls need, the editor cuts its toolbar at the right instead of
+    /// squeezing the controls below their own least sizes.
+    bool Layout() override;
 
     vork::Signal<GaugeSelection*> selectionChanged;
     vork::Signal<PageEventArgs> pageContentChanged;
@@ -104,6 +109,7 @@ private:
 
     vork::Settings* settings_;
     wxScrolledWindow* scrolled_ = nullptr;
+    wxWindow* bar_ = nullptr;
     ScreenPanel* canvas_ = nullptr;
     vork::gui::wx::BitmapButton* prev_ = nullptr;
     vork::gui::wx::Button* pageButton_ = nullptr;

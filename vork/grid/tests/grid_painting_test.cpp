@@ -883,3 +883,56 @@ TEST(GridScrollBars, CreationStyle)
 
 } // namespace
 } // namespace vork::gui::wx::testing
+
+namespace vork::gui::wx::testing {
+namespace {
+
+// A grid with the keyboard shows it: by its selection's colour when that changes with the focus,
+// else by a frame inside the viewport's edge, which goes when the keyboard leaves.
+TEST(GridFocus, AFocusedGridWithoutASelectionThatShowsItDrawsAFrame)
+{
+    struct Case
+    {
+        const char* name;
+        bool focused;
+        bool selected;
+        bool dim;
+        bool frame;
+    };
+    const Case cases[] = {
+        { "focused, nothing selected", true, false, true, true },
+        { "focused, a selection that dims without the focus", true, true, true, false },
+        { "focused, a selection that looks the same without it", true, true, false, true },
+        { "elsewhere, nothing selected", false, false, true, false },
+        { "elsewhere, a selection that looks the same", false, true, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFrame f;
+        auto* elsewhere = new wxTextCtrl(f.frame, wxID_ANY, "", wxPoint(0, 0), wxSize(40, 20));
+        elsewhere->Lower();
+        TestGrid* grid = f.grid;
+        grid->setTable(2, 2);
+        grid->setRowSize(20);
+        grid->setDimInactiveSelection(c.dim);
+        if (c.selected)
+            grid->setSelection(ModelSelection(ModelIndex(0, 0)));
+        f.settle();
+        ASSERT_TRUE(focusForTyping(c.focused ? static_cast<wxWindow*>(grid->viewport()) : elsewhere));
+        EXPECT_EQ(grid->showsFocusFrame(), c.frame);
+        grid->viewport()->Refresh();
+        grid->viewport()->Update();
+        qor::testing::pumpFor(100);
+        // the bottom left corner, below the rows
+        const wxSize client = grid->viewport()->GetClientSize();
+        const wxImage corner = grabScreen(wxRect(grid->viewport()->ClientToScreen(wxPoint(0, client.y - 1)), wxSize(1, 1)));
+        ASSERT_TRUE(corner.IsOk());
+        const wxColour shown(corner.GetRed(0, 0), corner.GetGreen(0, 0), corner.GetBlue(0, 0));
+        const wxColour back = grid->backgroundColour().colour();
+        EXPECT_EQ(shown != wxColour(back.Red(), back.Green(), back.Blue()), c.frame)
+            << "the corner shows " << shown.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+    }
+}
+
+} // namespace
+} // namespace vork::gui::wx::testing

@@ -106,10 +106,60 @@ TEST(SplitterLayout, PaneMinimums)
     f.layout->setSizes(-1, 0);
     EXPECT_EQ(f.second->GetSize().x, 24); // small minimum: the layout's least pane
     EXPECT_EQ(f.first->GetSize().x, 400 - 24);
-    // both minimums when they do not fit
-    f.size(40, 100);
-    EXPECT_EQ(f.first->GetSize().x, 30);
-    EXPECT_EQ(f.second->GetSize().x, 24);
+}
+
+// Below the sum of the minimums the panes still lie inside the length: the pane of a set length
+// keeps its minimum and the free one gives way, with both or neither set they share by their
+// minimums, and none goes below the least pane length (half the space when even that does not fit).
+TEST(SplitterLayout, MinimumsThatDoNotFitShareTheLength)
+{
+    struct Case
+    {
+        const char* name;
+        bool horizontal;
+        int firstSize, secondSize;
+        int length; // along the split, the sash's 5 included
+        int firstLength, secondLength;
+    };
+    // minimums 100 and 60: they fit a length of 165
+    const Case cases[] = {
+        { "above", true, 250, -1, 405, 250, 150 },
+        { "above, second kept", true, -1, 250, 405, 150, 250 },
+        { "at", true, 250, -1, 165, 100, 60 },
+        { "at, second kept", true, -1, 250, 165, 100, 60 },
+        { "below, first kept", true, 250, -1, 145, 100, 40 },
+        { "below, second kept", true, -1, 250, 145, 80, 60 },
+        { "below, neither set", true, -1, -1, 145, 87, 53 },
+        { "below, both set", true, 300, 100, 145, 87, 53 },
+        { "below, vertical", false, 250, -1, 145, 100, 40 },
+        { "the free pane at the least length", true, 250, -1, 65, 36, 24 },
+        { "less than two least lengths", true, 250, -1, 45, 20, 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutFixture f;
+        f.first->SetMinSize(wxSize(100, 100));
+        f.second->SetMinSize(wxSize(60, 60));
+        f.layout->setPanes(f.first, f.second, c.horizontal);
+        f.layout->setSizes(c.firstSize, c.secondSize);
+        f.size(c.horizontal ? c.length : 300, c.horizontal ? 300 : c.length);
+        const wxSize a = f.first->GetSize();
+        const wxSize b = f.second->GetSize();
+        EXPECT_EQ(c.horizontal ? a.x : a.y, c.firstLength);
+        EXPECT_EQ(c.horizontal ? b.x : b.y, c.secondLength);
+        // what the layout asks of its owner: both minimums and the sash along, the larger across
+        EXPECT_EQ(f.layout->CalcMin(), c.horizontal ? wxSize(165, 100) : wxSize(100, 165));
+        const wxRect end = f.layout->secondRect();
+        EXPECT_EQ(c.horizontal ? end.GetRight() : end.GetBottom(), c.length - 1) << "the panes end with the length";
+        // a drag cannot move the forced division, and what the user set stays for a larger length
+        int position = c.firstLength + 30;
+        f.layout->onSashDragged(position);
+        if (c.length < 165) {
+            EXPECT_EQ(position, c.firstLength);
+            EXPECT_EQ(f.layout->firstSize(), c.firstSize);
+            EXPECT_EQ(f.layout->secondSize(), c.secondSize);
+        }
+    }
 }
 
 TEST(SplitterLayout, DraggingClampsAndFollowsTheResizeRule)
