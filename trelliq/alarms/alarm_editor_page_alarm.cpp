@@ -9,6 +9,7 @@
 
 #include "platform/ui/ui.h"
 #include "trelliq/alarms/alarm_condition_model.h"
+#include "trelliq/alarms/refused_text.h"
 #include "trelliq/common/help_ids.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -158,6 +159,8 @@ AlarmEditorPageAlarm::AlarmEditorPageAlarm(wxWindow* container)
     column->Add(boxes, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, s);
     SetSizer(column);
 
+    alarms::sayRefusedText(*preDelay_, vork::translate("Delay Before Trigger [s]"));
+    alarms::sayRefusedText(*retrigger_, vork::translate("Retrigger After [s]"));
     preDelay_->valueChanged.connect(this, [this](double v) { onPreDelayChanged(v); });
     retrigger_->valueChanged.connect(this, [this](double v) { onRetriggerChanged(v); });
     if (Button* add = editor_->button(GenericModelEditor::Add))
@@ -297,16 +300,22 @@ void AlarmEditorPageAlarm::onNodeEvent(const SetupNodeEvent& event)
 
 void AlarmEditorPageAlarm::onPreDelayChanged(double seconds)
 {
-    if (!isUpdating())
-        info_.setPreDelay(seconds);
+    if (!isUpdating() && !info_.setPreDelay(seconds) && info_.hasConditions())
+        sayRefused(preDelay_->getValue(), vork::translate("Delay Before Trigger [s]"));
     showTimings();
 }
 
 void AlarmEditorPageAlarm::onRetriggerChanged(double seconds)
 {
-    if (!isUpdating())
-        info_.setRetriggerTime(seconds);
+    if (!isUpdating() && !info_.setRetriggerTime(seconds) && info_.hasConditions())
+        sayRefused(retrigger_->getValue(), vork::translate("Retrigger After [s]"));
     showTimings();
+}
+
+void AlarmEditorPageAlarm::sayRefused(const vork::String& text, const vork::String& field)
+{
+    // after the field has shown the held value again and the focus has settled
+    CallAfter([text, field] { alarms::reportRefusedText(text, field); });
 }
 
 void AlarmEditorPageAlarm::onAddCondition()

@@ -33,7 +33,8 @@ public:
     void onAddCondition();
     void removeSelectedConditions();
     void updateRemoveButton();
-    /// A value outside 0 to 65.535 s (4294967.295 s) is refused; the edit shows what is stored.
+    /// A value outside 0 to 65.535 s (4294967.295 s) is refused with a box naming the field and the
+    /// text; the edit shows what is stored.
     void onPreDelayChanged(double seconds);
     void onRetriggerChanged(double seconds);
     void onLedToggled(int led, bool on);
@@ -58,6 +59,7 @@ public:
 private:
     void selectLastRow();
     void showTimings();
+    void sayRefused(const vork::String& text, const vork::String& field);
     AlarmConditionList conditionList() const;
     vork::String displayName() const;
 

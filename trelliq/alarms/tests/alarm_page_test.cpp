@@ -12,6 +12,7 @@
 #include "trelliq/alarms/alarm_condition_model.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/sensor_items.h"
+#include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
 #include "testing/layout_table.h"
 #include "vork/axis/gui/layout_metrics.h"
@@ -513,6 +514,48 @@ TEST(AlarmPageTimes, StoredMillisecondsShowAsSeconds)
     EXPECT_EQ(f.doc.steps(), before);
     EXPECT_EQ(u8(f.page().preDelayEdit()->getValue()), "1.500");
     EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1500);
+}
+
+// A time the field cannot read or its milliseconds cannot hold is said in a box naming the field and
+// the typed text; the stored time stays and shows again, and no step is made.
+TEST(AlarmPageTimes, ARefusedTimeIsSaidAndTheStoredOneShown)
+{
+    AlarmPage f(1);
+    alarmtest::edit(f.doc.setup(), [&] {
+        f.sensor->childAt(TID_GROUP, 0)->insertValueT<std::uint16_t>(VID_TIME_DELAY_MS, 1500);
+        f.sensor->childAt(TID_GROUP, 0)->insertValueT<std::uint32_t>(VID_LONG, 250);
+    });
+    const struct
+    {
+        const char* typed;
+        bool preDelay;
+        const char* said;
+    } cases[] = {
+        { "100", true, "\"100\" is not a value for Delay Before Trigger [s]: it keeps its value." },
+        { "65.536", true, "\"65.536\" is not a value for Delay Before Trigger [s]: it keeps its value." },
+        { "abc", true, "\"abc\" is not a value for Delay Before Trigger [s]: it keeps its value." },
+        { "5000000", false, "\"5000000\" is not a value for Retrigger After [s]: it keeps its value." },
+        { "1s", false, "\"1s\" is not a value for Retrigger After [s]: it keeps its value." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        vork::gui::wx::DoubleEdit* edit = c.preDelay ? f.page().preDelayEdit() : f.page().retriggerEdit();
+        const int before = f.doc.steps();
+        platform::ui::ScriptedUi ui;
+        AlarmPage::type(edit, c.typed);
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { c.said });
+        EXPECT_EQ(f.doc.steps(), before);
+        EXPECT_EQ(u8(edit->getValue()), c.preDelay ? "1.500" : "0.250");
+        EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1500);
+        EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint32_t>(VID_LONG, 0), 250u);
+    }
+    // the edge the milliseconds hold is taken without a word
+    platform::ui::ScriptedUi ui;
+    AlarmPage::type(f.page().preDelayEdit(), "65.535");
+    qor::testing::pumpFor(30);
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);
 }
 
 TEST(AlarmPageTimes, AnAlarmWithoutConditionsShowsNoTiming)

@@ -453,24 +453,22 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     }
     screen.screenshot(main, shot("lists-escaped"));
 
-    // numbers a field refuses: letters in the start limit (the field takes no letter), a delay
-    // beyond the 65.535 seconds its milliseconds hold; the old values stay, nothing is modified
-    // (the page says nothing of it)
+    // numbers a field refuses, each said in a box: letters in the start limit, a delay beyond the
+    // 65.535 seconds its milliseconds hold; the old values stay, nothing is modified
     showItem(Timers);
     click(startLimit);
     screen.key("ctrl+a");
     screen.type("abc");
     screen.key("Tab");
-    pause(400);
+    EXPECT_TRUE(answerMessage("refused-start-limit")) << "no box says the letters are refused";
     EXPECT_FALSE(modified()) << title();
     showItem(Alarms);
     click(delay);
     screen.key("ctrl+a");
     screen.type("100");
     screen.key("Return");
-    pause(500);
+    EXPECT_TRUE(answerMessage("refused-delay")) << "no box says the delay is refused";
     EXPECT_FALSE(modified()) << title();
-    EXPECT_FALSE(screen.waitForWindow(pid, [](const XWindow& w) { return w.dialog; }, std::chrono::milliseconds(300)));
 
     // the Timers page: the name typed over and Tab; the input typed and taken from its completion list
     // by Return; the start comparison's list opened by a click, moved by Down, taken by Return; the

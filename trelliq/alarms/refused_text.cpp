@@ -1,0 +1,74 @@
+// A validator that lets every keystroke in and tells about a text its wrapped validator refuses.
+#include "trelliq/alarms/refused_text.h"
+
+#include "platform/ui/ui.h"
+#include "vork/base/string.h"
+#include "vork/base/format.h"
+#include "vork/widgets/text_edit.h"
+
+namespace alarms {
+
+using vork::gui::wx::TextEdit;
+using vork::gui::wx::Validator;
+
+namespace {
+
+class TellingValidator : public Validator
+{
+public:
+    TellingValidator(TextEdit& edit, vork::RCPtr<Validator> inner, const vork::String& field)
+        : edit_(&edit)
+        , inner_(std::move(inner))
+        , field_(field)
+    {
+    }
+
+    State validate(vork::String& text, int& position) const override
+    {
+        const State state = inner_->validate(text, position);
+        // a text being typed may pass through forms the field refuses: judged when the edit ends
+        return state == Invalid ? Intermediate : state;
+    }
+
+    void fixup(vork::String& text) const override
+    {
+        const vork::String typed = text;
+        inner_->fixup(text);
+        int position = 0;
+        if (inner_->validate(text, position) == Acceptable)
+            return;
+        // the edit goes back to its committed text first; a box shown inside its focus handling
+        // would leave the toolkit's focus tracking behind
+        vork::String field = field_;
+        edit_->CallAfter([typed, field] { reportRefusedText(typed, field); });
+    }
+
+private:
+    TextEdit* edit_;
+    vork::RCPtr<Validator> inner_;
+    vork::String field_;
+};
+
+} // namespace
+
+vork::String refusedTextMessage(const vork::String& text, const vork::String& field)
+{
+    return vork::String("\"") + text + vork::String("\" ") + vork::translate("is not a value for")
+        + vork::String(" ") + field + vork::String(": ") + vork::translate("it keeps its value.");
+}
+
+void reportRefusedText(const vork::String& text, const vork::String& field)
+{
+    platform::ui::messageBox(vork::toUtf8(refusedTextMessage(text, field)), {},
+        platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+}
+
+void sayRefusedText(TextEdit& edit, const vork::String& field)
+{
+    vork::RCPtr<Validator> inner = edit.validator();
+    if (!inner)
+        return;
+    edit.setValidator(vork::RCPtr<Validator>(new TellingValidator(edit, inner, field)));
+}
+
+} // namespace alarms

@@ -1,0 +1,24 @@
+// The message for a text a field refuses, and the wiring that makes a number field say it.
+#pragma once
+
+namespace vork {
+class String;
+namespace gui::wx {
+class TextEdit;
+}
+}
+
+namespace alarms {
+
+/// The words of the message for `text` refused by the field called `field`.
+vork::String refusedTextMessage(const vork::String& text, const vork::String& field);
+
+/// Shows that message in an error box.
+void reportRefusedText(const vork::String& text, const vork::String& field);
+
+/// Lets `edit` take any typed text and, when its validator refuses the text at the end of the edit,
+/// says so in a box after the edit has shown its last committed text again. The edit keeps the
+/// wrapped validator; call once, after the edit has its own validator.
+void sayRefusedText(vork::gui::wx::TextEdit& edit, const vork::String& field);
+
+} // namespace alarms
