@@ -63,6 +63,15 @@ bool isInside(wxWindow* window, wxWindow* container)
     return false;
 }
 
+/// Whether a pointer event lies below the last row or right of the last column: the event then
+/// names the nearest cell, which such a click never edits.
+bool isPastCells(AbstractGrid& grid, const GridCellEvent& e)
+{
+    return e.event
+        && (grid.rowAxis()->indexAt(e.position.y) >= grid.rowCount()
+            || grid.columnAxis()->indexAt(e.position.x) >= grid.columnCount());
+}
+
 } // namespace
 
 // --- editing
@@ -739,7 +748,7 @@ void AbstractGrid::applyPressEditTriggers(GridCellEvent& e)
             && std::abs(at.y - lastDoubleClick.y) <= wxSystemSettings::GetMetric(wxSYS_DCLICK_Y)
             && e.event->GetTimestamp() - lastDoubleClick.time <= doubleClickTime();
     }
-    if (open)
+    if (open && !isPastCells(*this, e))
         editCell(e.row, e.column, true);
     else
         endEdit(CloseEditorAction::Commit);
@@ -748,7 +757,7 @@ void AbstractGrid::applyPressEditTriggers(GridCellEvent& e)
 void AbstractGrid::onCellClick(GridCellEvent& e)
 {
     GuardedPtr<AbstractGrid> self(this);
-    if ((editTriggers_ & 0x20) || ((editTriggers_ & 0x40) && pressOnSelected_)) {
+    if (((editTriggers_ & 0x20) || ((editTriggers_ & 0x40) && pressOnSelected_)) && !isPastCells(*this, e)) {
         editCell(e.row, e.column, true);
         if (!self)
             return;
@@ -759,7 +768,7 @@ void AbstractGrid::onCellClick(GridCellEvent& e)
 void AbstractGrid::onCellDoubleClick(GridCellEvent& e)
 {
     GuardedPtr<AbstractGrid> self(this);
-    if (editTriggers_ & 0x04) {
+    if ((editTriggers_ & 0x04) && !isPastCells(*this, e)) {
         editCell(e.row, e.column, true);
         if (!self)
             return;

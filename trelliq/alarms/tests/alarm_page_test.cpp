@@ -696,3 +696,50 @@ TEST(AlarmPageLeds, EachBoxEditsItsOwnLed)
 }
 
 } // namespace
+
+// A click or a double-click on the empty part of the condition list, below its rows, opens no cell's
+// editor and ends one that is open; a double-click on a cell still opens that cell's.
+TEST(AlarmConditionGrid, AClickBelowTheRowsOpensNoEditor)
+{
+    AlarmPage f(2);
+    f.frame->Raise();
+    qor::testing::pumpFor(50);
+    vork::gui::wx::AbstractModelGrid* grid = f.page().grid();
+    wxWindow* viewport = grid->viewport();
+    const int rowsEnd = grid->rowAxis()->totalSize();
+    ASSERT_LT(rowsEnd + 20, viewport->GetClientSize().y) << "no empty part below the rows";
+    const int conditionX = grid->columnAxis()->position(AlarmConditionModel::Condition) + 10;
+    wxUIActionSimulator sim;
+    const auto clickAt = [&](int y, bool twice) {
+        sim.MouseMove(viewport->ClientToScreen(wxPoint(conditionX, y)));
+        qor::testing::pumpFor(50);
+        if (twice)
+            sim.MouseDblClick();
+        else
+            sim.MouseClick();
+        qor::testing::pumpFor(300);
+    };
+    const struct
+    {
+        const char* name;
+        bool editing;
+        bool twice;
+    } cases[] = {
+        { "a click", false, false },
+        { "a double-click", false, true },
+        { "a click with an editor open", true, false },
+        { "a double-click with an editor open", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setSelection(vork::ModelSelection(vork::ModelIndex(1, AlarmConditionModel::Condition)));
+        if (c.editing)
+            ASSERT_TRUE(grid->editCell(0, AlarmConditionModel::Limit, true));
+        qor::testing::pumpFor(50);
+        clickAt(rowsEnd + 12, c.twice);
+        EXPECT_EQ(grid->editor(), nullptr);
+    }
+    clickAt(grid->rowAxis()->position(1) + 5, true);
+    EXPECT_NE(grid->editor(), nullptr) << "a double-click on the last row's cell opens its editor";
+    grid->endEdit(vork::CloseEditorAction::Cancel);
+}
