@@ -1,6 +1,8 @@
 // The colour picker and its dialog.
 #include "vork/gui/colour_picker.h"
 
+#include "platform/ui/ui.h"
+
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/cell_renderer.h"
@@ -72,7 +74,7 @@ ColourPicker::ColourPicker(wxWindow* parent, long style)
     edit_->Bind(wxEVT_KEY_DOWN, &ColourPicker::onKey, this);
     Bind(wxEVT_KEY_DOWN, &ColourPicker::onKey, this);
     edit_->Bind(wxEVT_MOUSEWHEEL, &ColourPicker::onWheel, this);
-    edit_->editingFinished.connect(this, [this] { setText(edit_->getValue()); });
+    edit_->editingFinished.connect(this, [this] { onTextFinished(); });
     edit_->textEdited.connect(this, [this] { onTextEdited(); });
 
     SetInitialSize(wxSize(42 * h, h));
@@ -245,6 +247,43 @@ void ColourPicker::onCompletionChosen(const ModelIndex& index)
     const SmartColour chosen = completionModel_->colourAt(index);
     if (chosen.source() != &InvalidColourSource::instance())
         setColour(chosen);
+}
+
+void ColourPicker::onTextFinished()
+{
+    const String typed = edit_->getValue();
+    String held;
+    colour_.getName(held);
+    if (typed == held) {
+        setText(typed);
+        return;
+    }
+    // a named colour's full name (any case) or a colour's text form is read as that colour
+    ColourGroup& named = ColourGroupStatic::namedInstance();
+    int index = named.indexOfName(typed);
+    String name;
+    for (int i = 0; index < 0 && i < named.size(); ++i) {
+        named.get(i)->getName(name);
+        if (name.CmpNoCase(typed) == 0)
+            index = i;
+    }
+    if (index >= 0) {
+        setColour(SmartColour(named.get(index)));
+        return;
+    }
+    Rgba read = opaqueBlack;
+    if (!typed.Strip(wxString::both).empty() && colourFromText(typed.Strip(wxString::both), read)) {
+        setColour(SmartColour(read));
+        return;
+    }
+    // any other text names no colour: said, and the held colour's name shown again
+    if (completion_)
+        completion_->hidePopup();
+    showColour();
+    const String field = fieldName_.empty() ? translate("the colour") : fieldName_;
+    const String said = String("\"") + typed + String("\" ") + translate("is not a value for") + String(" ") + field
+        + String(": ") + translate("it keeps its value.");
+    CallAfter([said] { platform::ui::messageBox(toUtf8(said), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR); });
 }
 
 // --- the dialog

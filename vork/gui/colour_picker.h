@@ -47,6 +47,8 @@ public:
     virtual void showDialog();
     virtual void setText(const String& text);
     void setDialogTitle(const String& title) { dialogTitle_ = title; }
+    /// The field's name in the message that refuses a typed text naming no colour.
+    void setFieldName(const String& name) { fieldName_ = name; }
     void setPassTab(bool on) { passTab_ = on; }
 
     Panel* swatch() const { return swatch_; }
@@ -73,12 +75,14 @@ private:
     void onSwatchPaint(wxDC& dc);
     void onTextEdited();
     void onCompletionChosen(const ModelIndex& index);
+    void onTextFinished();
     void showColour();
 
     Panel* swatch_;
     TextEdit* edit_;
     Button* button_;
     bool showText_ = true;
+    String fieldName_;
     SmartColour colour_;
     std::unique_ptr<AutoCompleteHandler> completion_;
     RefCountedGuardedPtr<ColourModelAutoComplete> completionModel_;

@@ -129,6 +129,7 @@ wxColour colourOfText(const vork::String& text)
 wxWindow* makeColourEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>& property)
 {
     auto* picker = new vork::gui::wx::ColourPicker(parent);
+    picker->setFieldName(property->info().label.empty() ? property->info().key : property->info().label);
     std::weak_ptr<GaugeProperty> weak = property;
     auto show = [picker, weak] {
         auto p = weak.lock();

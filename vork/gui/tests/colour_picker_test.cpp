@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/scripted_ui.h"
+
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
@@ -127,6 +129,57 @@ TEST(ColourPicker, TheCurrentColourAgainEmitsNothingButShowsItsName)
     EXPECT_EQ(s.changes.size(), 1u);
     EXPECT_EQ(RecentColours::list().size(), 1u);
     EXPECT_EQ(s.picker->edit()->getValue(), "Navy");
+}
+
+// A text typed and ended without the list (Return, or the edit committed as by leaving the field):
+// a colour's full name in any case or a colour's text form is taken as that colour; any other text
+// is refused in a box naming the field and the text, and the held colour's name shows again.
+TEST(ColourPicker, ATypedTextIsReadAsAColourOrRefusedWithItsNameShownAgain)
+{
+    const struct
+    {
+        const char* typed;
+        bool byReturn;
+        const char* shown;
+        const char* said;
+    } cases[] = {
+        { "Crimson", true, "Crimson", nullptr },
+        { "crimson", false, "Crimson", nullptr },
+        { "#FF0000", true, "Red", nullptr },
+        { "#123456", false, "18, 52, 86", nullptr },
+        { "1, 2, 3", true, "1, 2, 3", nullptr },
+        { "nonsense", true, "Teal", "\"nonsense\" is not a value for Fill Colour: it keeps its value." },
+        { "Crims", false, "Teal", "\"Crims\" is not a value for Fill Colour: it keeps its value." },
+        { "#12", true, "Teal", "\"#12\" is not a value for Fill Colour: it keeps its value." },
+        { "", false, "Teal", "\"\" is not a value for Fill Colour: it keeps its value." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Scene s;
+        s.picker->setFieldName("Fill Colour");
+        s.picker->setColour(named("Teal"));
+        s.changes.clear();
+        platform::ui::ScriptedUi ui;
+        s.picker->edit()->wxTextCtrl::SetValue(c.typed);
+        if (c.byReturn) {
+            wxCommandEvent enter(wxEVT_TEXT_ENTER, s.picker->edit()->GetId());
+            s.picker->edit()->GetEventHandler()->ProcessEvent(enter);
+        } else {
+            s.picker->edit()->commit();
+        }
+        pumpFor(30);
+        EXPECT_EQ(vork::toUtf8(s.picker->edit()->getValue()), c.shown);
+        if (c.said) {
+            EXPECT_EQ(ui.texts(), std::vector<std::string> { c.said });
+            EXPECT_TRUE(s.changes.empty());
+            EXPECT_EQ(s.picker->colour(), named("Teal"));
+            EXPECT_FALSE(s.picker->completion()->isPopupShown());
+        } else {
+            EXPECT_TRUE(ui.texts().empty());
+            ASSERT_EQ(s.changes.size(), 1u);
+            EXPECT_EQ(s.picker->colour().colour(), s.changes[0].colour());
+        }
+    }
 }
 
 TEST(ColourPicker, EscapeRestoresTheNameOfTheCurrentColour)
