@@ -613,4 +613,52 @@ TEST(TimerEditor, ATriggerMadeElsewhereShowsAtTheNextUpdate)
     EXPECT_EQ(start->link()->GetLabel(), set);
 }
 
+
+// The page lays a performance timer out the same whichever way it comes to show it: bound before
+// the page is first shown, bound after, or switched to from another type while shown.
+TEST(TimerEditor, ThePageLaysATimerOutTheSameWhicheverWayItCameToShowIt)
+{
+    const auto layoutOf = [](int order) {
+        AlarmDocument doc;
+        UnifiedChannel& lap = doc.add(13, "Lap");
+        UnifiedChannel& watch = doc.add(13, "Watch");
+        alarmtest::edit(doc.setup(), [&] {
+            timers::changeType(lap, TimerType::Performance);
+            timers::changeType(watch, TimerType::Stopwatch);
+        });
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "timers", wxPoint(20, 20), wxSize(560, 760));
+        auto* editor = new TimerEditor(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(editor, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        if (order == 0)
+            editor->setChannel(vork::GuardedPtr<Channel>(&lap));
+        if (order == 2)
+            editor->setChannel(vork::GuardedPtr<Channel>(&watch));
+        frame->Show();
+        qor::testing::pumpFor(60);
+        if (order != 0)
+            editor->setChannel(vork::GuardedPtr<Channel>(&lap));
+        qor::testing::pumpFor(60);
+        std::vector<std::string> rects;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+            const wxRect r = w->GetRect();
+            if (w->IsShown())
+                rects.push_back(wxString(w->GetClassInfo()->GetClassName()).ToStdString() + " " + std::to_string(r.x) + ","
+                    + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height));
+            for (wxWindow* child : w->GetChildren())
+                walk(child);
+        };
+        walk(editor);
+        editor->setChannel(vork::GuardedPtr<Channel>());
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+        return rects;
+    };
+    const std::vector<std::string> first = layoutOf(0);
+    ASSERT_GT(first.size(), 20u);
+    EXPECT_EQ(layoutOf(1), first) << "bound after the page was shown";
+    EXPECT_EQ(layoutOf(2), first) << "switched to from a stopwatch";
+}
+
 } // namespace
