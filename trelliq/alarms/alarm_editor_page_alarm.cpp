@@ -168,6 +168,13 @@ AlarmEditorPageAlarm::AlarmEditorPageAlarm(wxWindow* container)
     if (Button* remove = editor_->button(GenericModelEditor::Remove))
         remove->clicked.connect(this, [this] { removeSelectedConditions(); });
     table->selectionChanged.connect(this, [this](const vork::ModelSelection&) { updateRemoveButton(); });
+    // a page change hides the page with no focus change: a cell's editor left open ends there
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        AbstractModelGrid* cells = grid();
+        if (cells && cells->editor() && !IsShownOnScreen())
+            cells->endEdit(vork::CloseEditorAction::Commit);
+    });
     // the columns share the width until the user sizes one
     table->viewport()->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();

@@ -743,3 +743,38 @@ TEST(AlarmConditionGrid, AClickBelowTheRowsOpensNoEditor)
     EXPECT_NE(grid->editor(), nullptr) << "a double-click on the last row's cell opens its editor";
     grid->endEdit(vork::CloseEditorAction::Cancel);
 }
+
+// A channel typed into a condition's Input cell and taken from the completion list by Return ends
+// the cell's edit, the channel kept; an edit left open when the page is hidden (a change of page)
+// ends there, its value kept.
+TEST(AlarmConditionGrid, ReturnOnATypedInputAndAChangeOfPageEndTheCellsEdit)
+{
+    AlarmPage f(1);
+    f.frame->Raise();
+    qor::testing::pumpFor(50);
+    vork::gui::wx::AbstractModelGrid* grid = f.page().grid();
+    wxWindow* viewport = grid->viewport();
+    wxUIActionSimulator sim;
+    sim.MouseMove(viewport->ClientToScreen(wxPoint(grid->columnAxis()->position(AlarmConditionModel::Input) + 10, 5)));
+    qor::testing::pumpFor(50);
+    sim.MouseClick();
+    qor::testing::pumpFor(300);
+    sim.MouseDblClick();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return grid->editor() != nullptr; }, 3000));
+    qor::testing::pumpFor(100);
+    sim.Text("GPSi_Speed");
+    qor::testing::pumpFor(400);
+    sim.Char(WXK_RETURN);
+    qor::testing::pumpUntil([&] { return grid->editor() == nullptr; }, 3000);
+    EXPECT_EQ(grid->editor(), nullptr) << "the editor stays open after Return";
+    EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Input)), "GPSi_Speed");
+
+    auto* limit = dynamic_cast<vork::gui::wx::DoubleEdit*>(grid->editCell(0, AlarmConditionModel::Limit, true));
+    ASSERT_TRUE(limit);
+    limit->wxTextCtrl::SetValue("42");
+    f.editor->Hide();
+    qor::testing::pumpUntil([&] { return grid->editor() == nullptr; }, 3000);
+    EXPECT_EQ(grid->editor(), nullptr) << "the editor stays open on a hidden page";
+    EXPECT_EQ(f.limits(), std::vector<double> { 42 });
+    f.editor->Show();
+}

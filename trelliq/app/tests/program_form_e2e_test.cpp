@@ -533,11 +533,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     pause(300);
     screen.type("GPSi_Speed");
     pause(400);
-    screen.key("Return"); // takes the channel from the list
-    pause(400);
-    screen.key("Return"); // (the cell's editor stays open)
-    pause(300);
-    click(alarmName); // a click elsewhere closes it
+    screen.key("Return"); // takes the channel from the list and ends the cell's edit
     pause(400);
 
     // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
