@@ -709,5 +709,64 @@ TEST(GridMouse, PressOnASelectedCellSoonAfterADoubleClickOpensTheEditor)
     f.grid->endEdit(CloseEditorAction::Cancel);
 }
 
+// A press, click or double-click below the last row or right of the last column names the nearest
+// cell but opens no editor, whichever trigger would open one on a cell, and ends an open one.
+TEST(GridMouse, APlaceBelowTheRowsOrRightOfTheColumnsOpensNoEditor)
+{
+    GridFrame f(wxSize(400, 300));
+    f.grid->setTable(3, 2);
+    f.settle();
+    const wxRect last = f.grid->clientCellRect(2, 1);
+    const wxSize room = f.grid->viewport()->GetClientSize();
+    ASSERT_LT(last.GetBottom() + 20, room.y) << "no place below the rows";
+    const wxPoint inCell(last.x + last.width / 2, last.y + last.height / 2);
+    const wxPoint below(inCell.x, last.GetBottom() + 15);
+    const bool roomRight = last.GetRight() + 20 < room.x;
+    const wxPoint right(last.GetRight() + 15, inCell.y);
+    struct Case
+    {
+        const char* name;
+        int triggers;
+        wxEventType type;
+    };
+    const Case cases[] = {
+        { "press", 0x01, wxEVT_LEFT_DOWN },
+        { "click", 0x20, wxEVT_LEFT_UP },
+        { "double-click", 0x04, wxEVT_LEFT_DCLICK },
+    };
+    long clock = 10000;
+    const auto send = [&](wxEventType type, const wxPoint& at) {
+        const auto one = [&](wxEventType t) {
+            wxMouseEvent e(t);
+            e.SetPosition(at);
+            e.m_leftDown = t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK;
+            e.SetTimestamp(clock += 10);
+            f.grid->onViewportMouse(e);
+        };
+        // the toolkit's order: a double-click comes after a press and a release
+        one(wxEVT_LEFT_DOWN);
+        if (type == wxEVT_LEFT_DCLICK) {
+            one(wxEVT_LEFT_UP);
+            one(wxEVT_LEFT_DCLICK);
+        }
+        one(wxEVT_LEFT_UP);
+        clock += 5000;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.grid->setEditTriggers(c.triggers);
+        f.grid->endEdit(CloseEditorAction::Cancel);
+        send(c.type, inCell);
+        EXPECT_NE(f.grid->editor(), nullptr) << "on the last cell";
+        send(c.type, below);
+        EXPECT_EQ(f.grid->editor(), nullptr) << "below the rows";
+        if (roomRight) {
+            send(c.type, right);
+            EXPECT_EQ(f.grid->editor(), nullptr) << "right of the columns";
+        }
+    }
+    f.grid->endEdit(CloseEditorAction::Cancel);
+}
+
 } // namespace
 } // namespace vork::gui::wx::testing
