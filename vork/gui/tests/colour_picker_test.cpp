@@ -174,6 +174,7 @@ TEST(ColourPicker, ATypedTextIsReadAsAColourOrRefusedWithItsNameShownAgain)
             EXPECT_TRUE(s.changes.empty());
             EXPECT_EQ(s.picker->colour(), named("Teal"));
             EXPECT_FALSE(s.picker->completion()->isPopupShown());
+            vork::gui::wx::testing::saveScreenshot(s.frame, "colour-picker-refused");
         } else {
             EXPECT_TRUE(ui.texts().empty());
             ASSERT_EQ(s.changes.size(), 1u);
