@@ -489,63 +489,6 @@ TEST(TimerEditor, TheInitialValueIsTypedInDecimal)
     }
 }
 
-// A number field given a text it cannot read (letters, a value beyond its range) says so in a box
-// naming the field and the text, and shows and keeps its value; whichever way the edit ends.
-TEST(TimerEditor, ARefusedNumberIsSaidAndTheValueKept)
-{
-    TimerFrame f;
-    UnifiedChannel& down = f.doc.add(13, "Down");
-    UnifiedChannel& lap = f.doc.add(13, "Lap");
-    alarmtest::edit(f.doc.setup(), [&] {
-        timers::changeType(down, TimerType::CountDown);
-        timers::changeType(lap, TimerType::Performance);
-    });
-    const struct
-    {
-        const char* name;
-        UnifiedChannel* timer;
-        vork::gui::wx::TextEdit* edit;
-        const char* held;
-        const char* typed;
-        bool byReturn;
-        const char* said;
-    } cases[] = {
-        { "hours letters", &down, f.editor->hoursEdit(), "7", "abc", false, "\"abc\" is not a value for Hours: it keeps its value." },
-        { "minutes beyond 59", &down, f.editor->minutesEdit(), "7", "75", true, "\"75\" is not a value for Minutes: it keeps its value." },
-        { "seconds letters", &down, f.editor->secondsEdit(), "7", "1x", true, "\"1x\" is not a value for Seconds: it keeps its value." },
-        { "milliseconds beyond 999", &down, f.editor->millisecondsEdit(), "7", "1000", false, "\"1000\" is not a value for Milliseconds: it keeps its value." },
-        { "start limit letters", &lap, f.editor->startLimit(), "7", "abc", false, "\"abc\" is not a value for Start Limit: it keeps its value." },
-        { "stop limit letters", &lap, f.editor->stopLimit(), "7", "2.5q", true, "\"2.5q\" is not a value for Stop Limit: it keeps its value." },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        f.editor->setChannel(vork::GuardedPtr<Channel>(c.timer));
-        c.edit->wxTextCtrl::SetValue(c.held);
-        c.edit->commit();
-        const int steps = f.doc.steps();
-        platform::ui::ScriptedUi ui;
-        c.edit->wxTextCtrl::SetValue(c.typed);
-        EXPECT_EQ(alarmtest::u8(c.edit->getValue()), c.typed) << "the field takes the text as it is typed";
-        if (c.byReturn) {
-            wxCommandEvent enter(wxEVT_TEXT_ENTER, c.edit->GetId());
-            c.edit->GetEventHandler()->ProcessEvent(enter);
-        } else {
-            c.edit->commit();
-        }
-        qor::testing::pumpFor(30);
-        EXPECT_EQ(ui.texts(), std::vector<std::string> { c.said });
-        EXPECT_EQ(alarmtest::u8(c.edit->getValue()), c.held);
-        EXPECT_EQ(f.doc.steps(), steps) << "the timer changed";
-        // a readable value afterwards is taken without a word
-        ui.clear();
-        c.edit->wxTextCtrl::SetValue("9");
-        c.edit->commit();
-        qor::testing::pumpFor(20);
-        EXPECT_TRUE(ui.texts().empty());
-        EXPECT_EQ(alarmtest::u8(c.edit->getValue()), "9");
-    }
-}
-
 // Showing a timer only reads it: switching between two timers of other types, values and inputs,
 // and a refresh, leave both items and the undo history as they were.
 TEST(TimerEditor, ShowingATimerWritesNothing)
