@@ -113,7 +113,7 @@ endfunction()
 # test for a complaint (testing/toolkit_complaints.h). Every other GUI test program's does.
 set(QOR_TOOLKIT_COMPLAINTS_TOLERATED
   editor_app_tests editor_program_tests editor_explorer_gui_tests
-  trelliq_alarms_ui_tests trelliq_app_configure_graphic_pages_tests trelliq_can_gui_tests
+  trelliq_app_configure_graphic_pages_tests trelliq_can_gui_tests
   trelliq_channels_editor_tests trelliq_app_shell_tests vork_controls_tests
   vork_grid_tests)
 
