@@ -211,7 +211,12 @@ TEST(ReadableInk, ReachesTheLeastContrastAndKeepsReadableColours)
         const wxColour ink = editor::ReadableInk(c.text, c.background);
         EXPECT_GE(editor::ColourContrast(ink, c.background), 4.5);
         EXPECT_EQ(ink == c.text, c.kept);
+        if (!c.kept)
+            EXPECT_LT(editor::ColourContrast(ink, c.background), 6.0) << "moved no further than it needs";
     }
+    // without a colour to read against, the text stays
+    EXPECT_EQ(editor::ReadableInk(wxColour(0, 0, 255), wxNullColour), wxColour(0, 0, 255));
+    EXPECT_FALSE(editor::ReadableInk(wxNullColour, *wxBLACK).IsOk());
     EXPECT_NEAR(editor::ColourContrast(*wxWHITE, *wxBLACK), 21.0, 1e-9);
     EXPECT_NEAR(editor::ColourContrast(*wxBLACK, *wxWHITE), 21.0, 1e-9);
     EXPECT_NEAR(editor::ColourContrast(wxColour(0, 0, 255), *wxWHITE), 8.59, 0.01);
