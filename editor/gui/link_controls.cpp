@@ -7,6 +7,8 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace editor {
@@ -14,6 +16,15 @@ namespace editor {
 wxDEFINE_EVENT(EVT_SGB_LINK_CLICKED, wxCommandEvent);
 
 namespace {
+
+double RelativeLuminance(const wxColour& c)
+{
+    const auto channel = [](unsigned char value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.Red()) + 0.7152 * channel(c.Green()) + 0.0722 * channel(c.Blue());
+}
 
 std::map<unsigned, MenuResourceBuilder>& menuResources()
 {
@@ -153,6 +164,29 @@ wxSize CTextLink::DoGetBestSize() const
     return dc.GetTextExtent(GetLabel());
 }
 
+double ColourContrast(const wxColour& a, const wxColour& b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+wxColour ReadableInk(const wxColour& text, const wxColour& background)
+{
+    constexpr double kLeast = 4.5;
+    if (!text.IsOk() || !background.IsOk() || ColourContrast(text, background) >= kLeast)
+        return text;
+    const wxColour towards = ColourContrast(background, *wxBLACK) >= ColourContrast(background, *wxWHITE) ? *wxBLACK : *wxWHITE;
+    wxColour moved = text;
+    for (int step = 1; step <= 20 && ColourContrast(moved, background) < kLeast; ++step) {
+        const auto mix = [step](unsigned char from, unsigned char to) {
+            return static_cast<unsigned char>(std::lround(from + (to - from) * step / 20.0));
+        };
+        moved = wxColour(mix(text.Red(), towards.Red()), mix(text.Green(), towards.Green()), mix(text.Blue(), towards.Blue()));
+    }
+    return moved;
+}
+
 wxColour CTextLink::CurrentColour() const
 {
     if (!IsEnabled())
@@ -162,6 +196,17 @@ wxColour CTextLink::CurrentColour() const
     if (mVisited)
         return wxColour(100, 0, 0);
     return wxColour(0, 0, 255);
+}
+
+wxColour CTextLink::BackgroundShown() const
+{
+    return GetParent() ? GetParent()->GetBackgroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+}
+
+wxColour CTextLink::InkShown() const
+{
+    // the theme's grey stays the mark of a disabled link
+    return IsEnabled() ? ReadableInk(CurrentColour(), BackgroundShown()) : CurrentColour();
 }
 
 bool CTextLink::Enable(bool enable)
@@ -200,10 +245,10 @@ void CTextLink::OnClick()
 void CTextLink::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU)));
+    dc.SetBackground(wxBrush(BackgroundShown()));
     dc.Clear();
     dc.SetFont(mFont);
-    dc.SetTextForeground(CurrentColour());
+    dc.SetTextForeground(InkShown());
     dc.DrawText(GetLabel(), 0, 0);
 }
 

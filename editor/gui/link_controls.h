@@ -46,6 +46,12 @@ private:
     bool mPressed = false;
 };
 
+/// The contrast ratio of two colours by their relative luminance (1 to 21).
+double ColourContrast(const wxColour& a, const wxColour& b);
+/// The text colour moved towards black on a light ground or white on a dark one, a little at a time,
+/// until it reads on the background with a contrast of at least 4.5; unchanged when it already does.
+wxColour ReadableInk(const wxColour& text, const wxColour& background);
+
 /// Sent to the parent when a link is clicked (the event's id is the link's).
 wxDECLARE_EVENT(EVT_SGB_LINK_CLICKED, wxCommandEvent);
 
@@ -57,9 +63,13 @@ public:
 
     bool IsVisited() const { return mVisited; }
     bool IsHovering() const { return mHover; }
-    /// The colour the text is drawn in now: grey disabled, purple under the mouse, dark red once
+    /// The colour of the link's state: grey disabled, purple under the mouse, dark red once
     /// clicked, else blue.
     wxColour CurrentColour() const;
+    /// What is painted: the parent's background, and the state's colour made readable on it (the
+    /// disabled grey as it is).
+    wxColour BackgroundShown() const;
+    wxColour InkShown() const;
     bool Enable(bool enable = true) override;
 
     /// What the mouse does: entering and leaving, and a click.

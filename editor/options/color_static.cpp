@@ -1,5 +1,7 @@
 #include "editor/options/color_static.h"
 
+#include "editor/gui/link_controls.h"
+
 #include <wx/dcclient.h>
 #include <wx/fontutil.h>
 #include <wx/settings.h>
@@ -10,7 +12,6 @@ VColorStatic::VColorStatic(
     wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos, const wxSize& size, long style)
     : wxControl(parent, id, pos, size, style | wxBORDER_NONE)
     , mTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT))
-    , mBackColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE))
 {
     SetLabel(label);
     mFont = parent && parent->GetFont().IsOk() ? parent->GetFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
@@ -36,6 +37,18 @@ void VColorStatic::SetBkColor(const wxColour& colour, bool redraw)
 {
     mBackColour = colour;
     Redraw(redraw);
+}
+
+wxColour VColorStatic::GetBkColor() const
+{
+    if (mBackColour.IsOk())
+        return mBackColour;
+    return GetParent() ? GetParent()->GetBackgroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+}
+
+wxColour VColorStatic::InkShown() const
+{
+    return ReadableInk(mTextColour, GetBkColor());
 }
 
 void VColorStatic::SetBold(bool bold, bool redraw)
@@ -102,7 +115,8 @@ void VColorStatic::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     const wxRect area(GetClientSize());
-    dc.SetBrush(wxBrush(mBackColour));
+    const wxColour background = GetBkColor();
+    dc.SetBrush(wxBrush(background));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(area);
     if (mIcon.IsOk()) {
@@ -110,8 +124,8 @@ void VColorStatic::OnPaint(wxPaintEvent&)
         return;
     }
     dc.SetFont(mFont);
-    dc.SetTextForeground(mTextColour);
-    dc.SetTextBackground(mBackColour);
+    dc.SetTextForeground(InkShown());
+    dc.SetTextBackground(background);
     const wxArrayString lines = WrappedLines(dc);
     const int lineHeight = dc.GetCharHeight();
     int y = HasFlag(wxALIGN_CENTRE_VERTICAL) ? (area.height - lineHeight) / 2 : 0;

@@ -24,7 +24,10 @@ public:
     void SetIcon(const wxBitmap& icon, bool redraw = true);
 
     const wxColour& GetTextColor() const { return mTextColour; }
-    const wxColour& GetBkColor() const { return mBackColour; }
+    /// The background set, else the parent's (the theme's) background.
+    wxColour GetBkColor() const;
+    /// The text colour painted: the one set, made readable on the background.
+    wxColour InkShown() const;
     bool IsBold() const { return mBold; }
     const wxFont& GetOwnFont() const { return mFont; }
 

@@ -152,6 +152,10 @@ void AbstractGrid::closeEditor(wxWindow*& editor, CloseEditorAction action)
 void AbstractGrid::destroyEditor(wxWindow* window)
 {
     window->Hide();
+    // the viewport scrolls its children with it, and the toolkit takes no move of a hidden window:
+    // the editor waits outside it
+    if (window->GetParent() == viewport_)
+        window->Reparent(this);
     destroyLater(window);
 }
 

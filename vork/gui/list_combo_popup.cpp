@@ -34,10 +34,18 @@ wxString ListViewComboPopup::GetStringValue() const
     return value_ >= 0 && value_ < int(GetCount()) ? GetString(unsigned(value_)) : wxString();
 }
 
+int ListViewComboPopup::rowsHeight() const
+{
+    // the toolkit's rows: the text line, two pixels of cell padding and one of focus line at each side,
+    // inside a one-pixel frame
+    return int(GetCount()) * (GetCharHeight() + 6) + 2;
+}
+
 wxSize ListViewComboPopup::GetAdjustedSize(int minWidth, int, int maxHeight)
 {
+    // never shorter than the rows: a list that seemed to need a scroll bar would get one too short
     const wxSize best = GetBestSize();
-    return wxSize(std::max(minWidth, best.x), std::min(best.y, maxHeight));
+    return wxSize(std::max(minWidth, best.x), std::min(std::max(best.y, rowsHeight()), maxHeight));
 }
 
 void ListViewComboPopup::onMotion(wxMouseEvent& event)

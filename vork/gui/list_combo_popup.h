@@ -22,8 +22,11 @@ public:
     void SetStringValue(const wxString& text) override;
     /// The chosen row's text, empty before any choice.
     wxString GetStringValue() const override;
-    /// At least the minimum width, at most the maximum height; the preferred height is not used.
+    /// At least the minimum width; as high as the best size or all rows, whichever is more, at most the
+    /// maximum height; the preferred height is not used.
     wxSize GetAdjustedSize(int minWidth, int preferredHeight, int maxHeight) override;
+    /// The height all rows take in the toolkit's list, with its frame.
+    int rowsHeight() const;
 
     int value() const { return value_; }
     int highlight() const { return highlight_; }

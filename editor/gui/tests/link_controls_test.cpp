@@ -186,4 +186,78 @@ TEST(TextLink, ColourFollowsHoverClickAndEnabledState)
     frame->Destroy();
 }
 
+// Text colours are moved towards black or white until they read on their background; colours that
+// already read stay as they are.
+TEST(ReadableInk, ReachesTheLeastContrastAndKeepsReadableColours)
+{
+    const struct
+    {
+        const char* name;
+        wxColour text;
+        wxColour background;
+        bool kept;
+    } cases[] = {
+        { "blue on white", wxColour(0, 0, 255), *wxWHITE, true },
+        { "black on a light grey", *wxBLACK, wxColour(0xF6, 0xF5, 0xF4), true },
+        { "blue on a dark grey", wxColour(0, 0, 255), wxColour(0x35, 0x35, 0x35), false },
+        { "dark red on a dark grey", wxColour(100, 0, 0), wxColour(0x35, 0x35, 0x35), false },
+        { "navy on black", wxColour(0, 0, 0x7F), *wxBLACK, false },
+        { "black on black", *wxBLACK, *wxBLACK, false },
+        { "white on white", *wxWHITE, *wxWHITE, false },
+        { "grey on a middle grey", wxColour(0x80, 0x80, 0x80), wxColour(0x77, 0x77, 0x77), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxColour ink = editor::ReadableInk(c.text, c.background);
+        EXPECT_GE(editor::ColourContrast(ink, c.background), 4.5);
+        EXPECT_EQ(ink == c.text, c.kept);
+        if (!c.kept)
+            EXPECT_LT(editor::ColourContrast(ink, c.background), 6.0) << "moved no further than it needs";
+    }
+    // without a colour to read against, the text stays
+    EXPECT_EQ(editor::ReadableInk(wxColour(0, 0, 255), wxNullColour), wxColour(0, 0, 255));
+    EXPECT_FALSE(editor::ReadableInk(wxNullColour, *wxBLACK).IsOk());
+    EXPECT_NEAR(editor::ColourContrast(*wxWHITE, *wxBLACK), 21.0, 1e-9);
+    EXPECT_NEAR(editor::ColourContrast(*wxBLACK, *wxWHITE), 21.0, 1e-9);
+    EXPECT_NEAR(editor::ColourContrast(wxColour(0, 0, 255), *wxWHITE), 8.59, 0.01);
+}
+
+// The link is painted on its parent's background, light or dark, in its state's colour made readable.
+TEST(TextLink, PaintsOnTheParentsBackgroundInAReadableColour)
+{
+    for (const wxColour& ground : { wxColour(0xF6, 0xF5, 0xF4), wxColour(0x35, 0x35, 0x35) }) {
+        SCOPED_TRACE(ground.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "link", wxPoint(50, 50), wxSize(260, 120));
+        auto* panel = new wxPanel(frame);
+        panel->SetBackgroundColour(ground);
+        auto* link = new editor::CTextLink(panel, 1500, "Init. Value:", wxPoint(20, 20));
+        link->SetSize(link->GetBestSize());
+        frame->Show();
+        ASSERT_TRUE(pumpUntil([link] { return link->IsShownOnScreen(); }));
+        EXPECT_EQ(link->BackgroundShown(), ground);
+        EXPECT_GE(editor::ColourContrast(link->InkShown(), ground), 4.5);
+        const auto painted = [link](const wxColour& colour) {
+            const wxImage shot = grabScreen(link->GetScreenRect());
+            for (int y = 0; y < shot.GetHeight(); ++y)
+                for (int x = 0; x < shot.GetWidth(); ++x)
+                    if (wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)) == colour)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(pumpUntil([&] { return painted(link->InkShown()); })) << "the text in its readable colour";
+        const wxImage shot = grabScreen(link->GetScreenRect());
+        ASSERT_TRUE(shot.IsOk());
+        EXPECT_EQ(wxColour(shot.GetRed(shot.GetWidth() - 1, 0), shot.GetGreen(shot.GetWidth() - 1, 0),
+                      shot.GetBlue(shot.GetWidth() - 1, 0)),
+            ground)
+            << "the parent's background";
+        link->OnClick();
+        EXPECT_GE(editor::ColourContrast(link->InkShown(), ground), 4.5) << "visited";
+        link->Enable(false);
+        EXPECT_EQ(link->InkShown(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)) << "disabled";
+        frame->Destroy();
+        pumpFor(20);
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // records the sheet writes, the settings stored at exit, the opener's follow-ups after OK, the
 // new-database template dialog, and a screenshot of each page and dialog.
 #include "editor/options/color_static.h"
+
+#include "editor/gui/link_controls.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
 
@@ -23,6 +25,7 @@
 #include <wx/dcclient.h>
 #include <wx/fontenum.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
@@ -858,6 +861,43 @@ TEST(ColorStaticTest, TextAndIconArePlacedAsTheFlagsSay)
     EXPECT_NEAR(picture.GetTop(), (60 - 20) / 2, 1);
     EXPECT_TRUE(ink(icon, *wxBLACK).IsEmpty()) << "no text beside the icon";
     frame->Destroy();
+}
+
+// Without a background of its own the field paints on its parent's, light or dark, and its text
+// colour (the long-name hints' black, navy and red) is made readable there; a background set wins.
+TEST(ColorStaticTest, PaintsOnTheParentsBackgroundInAReadableColour)
+{
+    const wxColour grounds[] = { wxColour(0xF6, 0xF5, 0xF4), wxColour(0x35, 0x35, 0x35) };
+    const wxColour inks[] = { *wxBLACK, wxColour(0, 0, 0x7F), wxColour(0xFF, 0, 0) };
+    for (const wxColour& ground : grounds)
+        for (const wxColour& text : inks) {
+            SCOPED_TRACE(ground.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + " "
+                + text.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+            auto* frame = new wxFrame(nullptr, wxID_ANY, "Coloured text", wxPoint(0, 0), wxSize(300, 120));
+            auto* panel = new wxPanel(frame);
+            panel->SetBackgroundColour(ground);
+            auto* field = new VColorStatic(panel, wxID_ANY, "Hg Hg", wxPoint(10, 10), wxSize(200, 60), 0);
+            field->SetTextColor(text, false);
+            EXPECT_EQ(field->GetTextColor(), text);
+            EXPECT_EQ(field->GetBkColor(), ground);
+            const wxColour ink = field->InkShown();
+            EXPECT_GE(editor::ColourContrast(ink, ground), 4.5);
+            EXPECT_EQ(ink == text, editor::ColourContrast(text, ground) >= 4.5);
+            frame->Show();
+            const auto corner = [](const wxImage& image) {
+                const int x = image.GetWidth() - 2, y = image.GetHeight() - 2;
+                return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+            };
+            wxImage image;
+            EXPECT_TRUE(qor::testing::pumpUntil([&] {
+                image = wxt::grabScreen(field->GetScreenRect());
+                return image.IsOk() && !InkOf(image, ink).IsEmpty() && corner(image) == ground;
+            })) << "painted " << corner(image).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+            field->SetBkColor(*wxWHITE, false);
+            EXPECT_EQ(field->GetBkColor(), *wxWHITE);
+            frame->Destroy();
+            qor::testing::pumpFor(20);
+        }
 }
 
 // The text is broken at blanks into lines as wide as the field at most, each paragraph on lines of its

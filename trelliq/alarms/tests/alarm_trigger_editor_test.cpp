@@ -180,6 +180,7 @@ TEST(AlarmTriggerEditor, TheAlarmPagePropertyMakesIt)
     auto* editor = dynamic_cast<AlarmTriggerModelEditor*>(made);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->model(), &f.doc.setup().alarmTriggerModel());
+    made->Destroy(); // it has no place in the frame's layout
     EXPECT_FALSE(createAlarmTriggerPropertyEditor(f.frame, properties.list().front(), f.doc.shared()));
     EXPECT_FALSE(createAlarmTriggerPropertyEditor(f.frame, triggers, nullptr)); // no setup to choose in
     EXPECT_FALSE(createAlarmTriggerPropertyEditor(f.frame, nullptr, f.doc.shared()));

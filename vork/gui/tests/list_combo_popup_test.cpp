@@ -172,12 +172,39 @@ TEST(ListViewComboPopup, TheListIsWindowOneNamedListBox)
     EXPECT_EQ(s.popup->GetControl(), static_cast<wxWindow*>(s.popup));
 }
 
+// The popup takes the wider of the combo and the list, and the taller of the best size and all rows,
+// up to the maximum height.
 TEST(ListViewComboPopup, AdjustedSize)
 {
-    Scene s;
-    const wxSize best = s.popup->GetBestSize();
-    EXPECT_EQ(s.popup->GetAdjustedSize(best.x + 50, 999, 1000), wxSize(best.x + 50, best.y));
-    EXPECT_EQ(s.popup->GetAdjustedSize(1, 999, 10), wxSize(best.x, 10));
+    for (const int rows : { 0, 1, 3, 8, 30 }) {
+        SCOPED_TRACE(rows);
+        Scene s(false);
+        for (int i = 0; i < rows; ++i)
+            s.popup->Append(wxString::Format("Row %d", i));
+        const wxSize best = s.popup->GetBestSize();
+        const int all = rows * (s.popup->GetCharHeight() + 6) + 2;
+        EXPECT_EQ(s.popup->rowsHeight(), all);
+        EXPECT_EQ(s.popup->GetAdjustedSize(best.x + 50, 999, 1000), wxSize(best.x + 50, std::max(best.y, all)));
+        EXPECT_EQ(s.popup->GetAdjustedSize(1, 999, 10), wxSize(best.x, 10));
+    }
+}
+
+// Opened, a short list shows all its rows from the first without scrolling.
+TEST(ListViewComboPopup, AShortListShowsEveryRow)
+{
+    for (const int rows : { 1, 3, 5, 8 }) {
+        SCOPED_TRACE(rows);
+        Scene s(false);
+        for (int i = 0; i < rows; ++i)
+            s.popup->Append(wxString::Format("Row %d", i));
+        s.combo->ShowPopup();
+        ASSERT_TRUE(pumpUntil([&] { return s.popup->IsShownOnScreen(); }, 2000));
+        pumpFor(100);
+        EXPECT_EQ(s.popup->GetTopItem(), 0);
+        EXPECT_GE(s.popup->GetCountPerPage(), rows);
+        s.combo->HidePopup();
+        pumpFor(20);
+    }
 }
 
 } // namespace
