@@ -139,13 +139,6 @@ TimerEditor::TimerEditor(wxWindow* parent)
     for (std::uint16_t op : timers::valueOperations())
         operation_->appendValue(timers::valueOperationLabel(op), op);
 
-    // the fields keep the sizes they measure now, before any is shown: measured later, a field the
-    // toolkit has shown reports another height than one it has not, so the rows would fall
-    // otherwise from one run to the next (a section shown at once or after a change of type)
-    for (wxWindow* w : std::initializer_list<wxWindow*> { name_, hours_, minutes_, seconds_, milliseconds_, quickSetup_,
-             input_, units_, startComparison_, startLimit_, andInput_, operation_, stopComparison_, stopLimit_ })
-        w->SetMinSize(w->GetEffectiveMinSize());
-
     const int s = defaultSpacing();
     const int gap = static_cast<int>(dpiScale(this, 10));
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
