@@ -11,6 +11,17 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CALBRIN_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CALBRIN_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef CALBRIN_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace calbrin {
 
 /// Result codes of the exported interface.
@@ -530,6 +541,10 @@ inline void setClientPointer(StoreItem* item, void* pointer)
     const uintptr_t chunk = address & ~(uintptr_t(kChunkSize) - 1);
     auto* head = reinterpret_cast<ChunkHead*>(chunk);
     head->clients = new void*[RecordPool<StoreItem>::kPerChunk]();
+#ifdef CALBRIN_LEAK_CHECKER
+    // held by its chunk, which is mapped memory the leak checker does not read; freed with the chunk
+    __lsan_ignore_object(head->clients);
+#endif
     head->clients[(address - chunk) / RecordPool<StoreItem>::kSlotSize] = pointer;
 }
 

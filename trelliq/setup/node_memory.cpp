@@ -153,4 +153,13 @@ void release(void* p, std::size_t n) noexcept
     ::operator delete(p);
 }
 
+bool pooled() noexcept
+{
+#ifdef NODE_MEMORY_PLAIN
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace nodememory

@@ -15,6 +15,8 @@ constexpr std::size_t kLargest = 512;
 void* allocate(std::size_t n);
 /// Gives back a block that allocate(n) returned, with the same n. Null is ignored.
 void release(void* p, std::size_t n) noexcept;
+/// False in a build whose memory checker must see every object: there every block comes from the heap.
+bool pooled() noexcept;
 
 /// An allocator over the pool, for objects made with std::allocate_shared.
 template <class T> struct Allocator

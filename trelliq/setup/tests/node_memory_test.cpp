@@ -43,6 +43,8 @@ TEST(NodeMemory, EverySizeIsAlignedWritableAndApart)
 // class gets another block.
 TEST(NodeMemory, AGivenBackBlockServesTheNextOfItsClass)
 {
+    if (!nodememory::pooled())
+        GTEST_SKIP() << "every block comes from the heap in this build";
     struct Case
     {
         std::size_t first, second;
@@ -82,6 +84,8 @@ TEST(NodeMemory, ManyBlocksOfObjectsKeepTheirBytes)
 
 TEST(NodeMemory, OnceAllIsBackBlocksAreCarvedInOrderAgain)
 {
+    if (!nodememory::pooled())
+        GTEST_SKIP() << "every block comes from the heap in this build";
     constexpr std::size_t kSize = 48;
     constexpr int kCount = 5000;
     std::vector<std::uint8_t*> first;
