@@ -24,6 +24,18 @@ namespace editsteps {
 
 namespace fs = std::filesystem;
 
+/// Bytes as lower-case hexadecimal digits, two a byte.
+inline std::string hexText(const unsigned char* bytes, std::size_t count)
+{
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += hex[bytes[i] >> 4];
+        out += hex[bytes[i] & 15];
+    }
+    return out;
+}
+
 /// A saved setup opened through the data store's own interface.
 class SavedSetup
 {
@@ -117,16 +129,7 @@ public:
     }
 
 private:
-    static std::string hexOf(const std::vector<unsigned char>& bytes)
-    {
-        static const char* const hex = "0123456789abcdef";
-        std::string out;
-        for (const unsigned char b : bytes) {
-            out += hex[b >> 4];
-            out += hex[b & 15];
-        }
-        return out;
-    }
+    static std::string hexOf(const std::vector<unsigned char>& bytes) { return hexText(bytes.data(), bytes.size()); }
     static void listItem(StoreItem* item, const std::string& path, const std::string& owner, std::vector<Line>& out, int depth)
     {
         if (!item || depth > 40)
@@ -241,13 +244,7 @@ std::string storedHex(T value)
 {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
-    static const char* const hex = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char b : bytes) {
-        out += hex[b >> 4];
-        out += hex[b & 15];
-    }
-    return out;
+    return hexText(bytes, sizeof(T));
 }
 
 /// The values in which two saves of one setup differ, one line each, in the order of the later
