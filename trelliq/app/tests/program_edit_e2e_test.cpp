@@ -44,10 +44,7 @@ bool waitUntil(const std::function<bool()>& done, int seconds)
     return qor::testing::waitFor(done, std::chrono::seconds(seconds));
 }
 
-void pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+using editsteps::pause;
 
 using editsteps::lineDifferences;
 using editsteps::SavedSetup;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -17,12 +18,19 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace editsteps {
 
 namespace fs = std::filesystem;
+
+/// Waits as a user between two steps.
+inline void pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 /// Bytes as lower-case hexadecimal digits, two a byte.
 inline std::string hexText(const unsigned char* bytes, std::size_t count)

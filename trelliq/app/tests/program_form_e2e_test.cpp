@@ -48,10 +48,7 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds)
     return qor::testing::waitFor(done, std::chrono::milliseconds(milliseconds));
 }
 
-void pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+using editsteps::pause;
 
 /// The part of a picture inside a rectangle.
 Picture cut(const Picture& whole, int x, int y, int width, int height)
@@ -132,6 +129,17 @@ protected:
         client.reset();
         EXPECT_EQ(program->waitForExit(std::chrono::seconds(60)), 0) << program->output();
         EXPECT_EQ(program->toolkitComplaints(), "");
+    }
+    /// The fresh process saves the setup as another file and ends: that file holds the setup whole.
+    void expectItsSaveHoldsTheSetup(std::optional<ProgramRun>& program, const fs::path& saved, const std::string& dump)
+    {
+        const fs::path again = fs::path(std::getenv("HOME")) / "again" / saved.filename();
+        fs::create_directories(again.parent_path());
+        ASSERT_NO_FATAL_FAILURE(saveAs(again));
+        finish(program);
+        SavedSetup reopened(again);
+        ASSERT_TRUE(reopened.opened());
+        EXPECT_EQ(lineDifferences(dump, reopened.dump()), "") << "the setup saved by the fresh process is another";
     }
     void saveAs(const fs::path& file)
     {
@@ -376,13 +384,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfGaugeFieldIsKeptWhicheverWayItIsCommitted
     selectGauge();
     EXPECT_EQ(differingPixels(formPicture("form-reopened"), formAfter), 0u) << "the form of the fresh process shows other values";
     screen.screenshot(main, shot("design-reopened"));
-    const fs::path again = fs::path(std::getenv("HOME")) / "again" / saved.filename();
-    fs::create_directories(again.parent_path());
-    ASSERT_NO_FATAL_FAILURE(saveAs(again));
-    finish(program);
-    SavedSetup reopened(again);
-    ASSERT_TRUE(reopened.opened());
-    EXPECT_EQ(lineDifferences(file->dump(), reopened.dump()), "") << "the setup saved by the fresh process is another";
+    expectItsSaveHoldsTheSetup(program, saved, file->dump());
 }
 
 // The forms of the Timers and Alarms pages: a name, numbers, drop-down lists, a channel typed with
@@ -611,13 +613,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     click(inputCell); // the condition chosen, as in the first run
     EXPECT_EQ(differingPixels(formOf(Alarms, "alarm-reopened"), alarmForm), 0u)
         << "the Alarms form of the fresh process shows other values";
-    const fs::path again = fs::path(std::getenv("HOME")) / "again" / saved.filename();
-    fs::create_directories(again.parent_path());
-    ASSERT_NO_FATAL_FAILURE(saveAs(again));
-    finish(program);
-    SavedSetup reopened(again);
-    ASSERT_TRUE(reopened.opened());
-    EXPECT_EQ(lineDifferences(file->dump(), reopened.dump()), "") << "the setup saved by the fresh process is another";
+    expectItsSaveHoldsTheSetup(program, saved, file->dump());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
