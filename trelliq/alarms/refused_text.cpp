@@ -4,6 +4,7 @@
 #include "platform/ui/ui.h"
 #include "vork/base/string.h"
 #include "vork/base/format.h"
+#include "vork/base/refused_value.h"
 #include "vork/widgets/text_edit.h"
 
 namespace alarms {
@@ -51,15 +52,9 @@ private:
 
 } // namespace
 
-vork::String refusedTextMessage(const vork::String& text, const vork::String& field)
-{
-    return vork::String("\"") + text + vork::String("\" ") + vork::translate("is not a value for")
-        + vork::String(" ") + field + vork::String(": ") + vork::translate("it keeps its value.");
-}
-
 void reportRefusedText(const vork::String& text, const vork::String& field)
 {
-    platform::ui::messageBox(vork::toUtf8(refusedTextMessage(text, field)), {},
+    platform::ui::messageBox(vork::toUtf8(vork::refusedValueText(text, field)), {},
         platform::ui::MB_OK | platform::ui::MB_ICONERROR);
 }
 

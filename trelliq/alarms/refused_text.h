@@ -1,4 +1,4 @@
-// The message for a text a field refuses, and the wiring that makes a number field say it.
+// The box for a text a field refuses, and the wiring that makes a number field say it.
 #pragma once
 
 namespace vork {
@@ -10,10 +10,7 @@ class TextEdit;
 
 namespace alarms {
 
-/// The words of the message for `text` refused by the field called `field`.
-vork::String refusedTextMessage(const vork::String& text, const vork::String& field);
-
-/// Shows that message in an error box.
+/// Shows vork::refusedValueText in an error box.
 void reportRefusedText(const vork::String& text, const vork::String& field);
 
 /// Lets `edit` take any typed text and, when its validator refuses the text at the end of the edit,

@@ -14,6 +14,7 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
 #include "vork/base/format.h"
+#include "vork/base/refused_value.h"
 
 namespace {
 
@@ -334,10 +335,8 @@ void GaugeProperty::commitText(const vork::String& text)
                 return;
             // the editor still shows the refused text: said, and the held value shown again
             const vork::String name = info().label.empty() ? info().key : info().label;
-            platform::ui::messageBox(vork::toUtf8(vork::String("\"") + text + vork::String("\" ")
-                                         + vork::translate("is not a value for") + vork::String(" ") + name
-                                         + vork::String(": ") + vork::translate("it keeps its value.")),
-                {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+            platform::ui::messageBox(vork::toUtf8(vork::refusedValueText(text, name)), {},
+                platform::ui::MB_OK | platform::ui::MB_ICONERROR);
             if (isAlive())
                 changed.emit();
             return;

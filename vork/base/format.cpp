@@ -1,5 +1,6 @@
 // Translation hook and placeholder substitution.
 #include "vork/base/format.h"
+#include "vork/base/refused_value.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -116,6 +117,12 @@ String translate(const String& text)
     if (state.hook)
         return state.hook(text);
     return text;
+}
+
+String refusedValueText(const String& text, const String& field)
+{
+    return String("\"") + text + String("\" ") + translate("is not a value for") + String(" ") + field + String(": ")
+        + translate("it keeps its value.");
 }
 
 void setTranslationHook(TranslationHook hook)

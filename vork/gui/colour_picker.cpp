@@ -5,6 +5,7 @@
 
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
+#include "vork/base/refused_value.h"
 #include "vork/grid/cell_renderer.h"
 #include "vork/grid/grid_find.h"
 #include "vork/grid/model_grid.h"
@@ -281,8 +282,7 @@ void ColourPicker::onTextFinished()
         completion_->hidePopup();
     showColour();
     const String field = fieldName_.empty() ? translate("the colour") : fieldName_;
-    const String said = String("\"") + typed + String("\" ") + translate("is not a value for") + String(" ") + field
-        + String(": ") + translate("it keeps its value.");
+    const String said = refusedValueText(typed, field);
     CallAfter([said] { platform::ui::messageBox(toUtf8(said), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR); });
 }
 
