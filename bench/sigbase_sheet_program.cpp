@@ -4,7 +4,8 @@
 // the last row after End, and every row selected with Ctrl+A). Each round measures, from the double
 // click's press to the sheet's window being mapped and to its first painted frame, the elapsed time
 // and the program's processor time (all its threads, from the kernel's run-time counters), then
-// closes the sheet with Escape. Needs a display (testing/with_display.sh) and no window manager.
+// closes the sheet with Escape; last the program's peak memory. Needs a display
+// (testing/with_display.sh) and no window manager.
 //
 //   editor_sheet_program_bench [ROUNDS]     (default 14)
 #include "bench/generated_input.h"
@@ -37,6 +38,16 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+/// The process's peak resident memory in MiB (VmHWM), 0 when it cannot be read.
+double peakMiB(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
 }
 
 /// Nanoseconds every thread of the process has run, from /proc/PID/task/*/schedstat.
@@ -325,6 +336,7 @@ int main(int argc, char** argv)
             painted[painted.size() / 2], painted.front(), painted.back(),
             static_cast<std::size_t>(std::count_if(painted.begin(), painted.end(), [](double v) { return v >= 100; })),
             painted.size(), results.size() - painted.size());
+    std::printf("program peak memory: %.1f MiB\n", peakMiB(program.pid()));
     program.stop(5s);
     std::error_code error;
     fs::remove_all(home, error);
