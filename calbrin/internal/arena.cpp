@@ -2,6 +2,7 @@
 #include "calbrin/internal/arena.h"
 
 #include "calbrin/internal/mapped_file.h"
+#include "platform/files/huge_pages.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -51,25 +52,11 @@ void* takeChunk()
     ChunkCache& c = cache();
     std::lock_guard<std::mutex> guard(c.lock);
     if (c.chunks.empty()) {
-        // Map a batch at once, on 2 MiB boundaries so that it can use huge pages: far cheaper than
-        // faulting in small pages one by one.
+        // Map a batch at once, on huge-page boundaries: far cheaper than faulting in small pages one
+        // by one.
         constexpr size_t kBatch = 16;
-        constexpr size_t kHuge = 2 * 1024 * 1024;
-        size_t bytes = kBatch * kChunkSize;
-        void* raw
-            = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
-            throw std::bad_alloc();
-        auto start = reinterpret_cast<uintptr_t>(raw);
-        uintptr_t aligned = (start + kHuge - 1) & ~(uintptr_t(kHuge) - 1);
-        if (aligned > start)
-            ::munmap(raw, aligned - start);
-        if (uintptr_t tail = start + bytes + kHuge - (aligned + bytes))
-            ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-        void* p = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-        ::madvise(p, bytes, MADV_HUGEPAGE);
-#endif
+        static_assert(kBatch * kChunkSize % platform::files::kHugePage == 0);
+        void* p = platform::files::mapHugePageAligned(kBatch * kChunkSize);
         c.chunks.reserve(c.chunks.size() + kBatch);
         for (size_t i = kBatch; i-- > 0;)
             c.chunks.push_back(static_cast<uint8_t*>(p) + i * kChunkSize);

@@ -1,10 +1,11 @@
 // The pool of node memory: one free list per 16-byte size class, carved from 2 MiB blocks.
 #include "trelliq/setup/node_memory.h"
 
+#include "platform/files/huge_pages.h"
+
 #include <cstdint>
 #include <mutex>
 #include <new>
-#include <sys/mman.h>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,7 +22,7 @@ namespace {
 
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kClasses = kLargest / kStep;
-constexpr std::size_t kBlock = 2 * 1024 * 1024;
+constexpr std::size_t kBlock = platform::files::kHugePage;
 
 struct FreeBlock
 {
@@ -68,19 +69,8 @@ struct Pool
             return;
         }
         blocks.reserve(blocks.size() + 1);
-        void* raw = ::mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
-            throw std::bad_alloc();
-        const auto start = reinterpret_cast<std::uintptr_t>(raw);
-        const std::uintptr_t aligned = (start + kBlock - 1) & ~(std::uintptr_t(kBlock) - 1);
-        if (aligned > start)
-            ::munmap(raw, aligned - start);
-        if (const std::uintptr_t tail = start + 2 * kBlock - (aligned + kBlock))
-            ::munmap(reinterpret_cast<void*>(aligned + kBlock), tail);
-#ifdef MADV_HUGEPAGE
-        ::madvise(reinterpret_cast<void*>(aligned), kBlock, MADV_HUGEPAGE);
-#endif
-        blocks.push_back(reinterpret_cast<std::uint8_t*>(aligned));
+        void* block = platform::files::mapHugePageAligned(kBlock);
+        blocks.push_back(static_cast<std::uint8_t*>(block));
         current = blocks.size() - 1;
         pos = blocks.back();
         left = kBlock;
