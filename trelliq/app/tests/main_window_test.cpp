@@ -1171,19 +1171,29 @@ TEST_F(WindowFixture, AltAndAMenuLetterOpensThatMenu)
     frame->Bind(wxEVT_MENU_OPEN, onOpen);
     frame->Bind(wxEVT_MENU_CLOSE, onClose);
     ASSERT_TRUE(pumpUntil([this] { return frame->IsShownOnScreen(); }, 5000));
-    wxKeyEvent alt(wxEVT_CHAR_HOOK);
-    alt.SetEventObject(frame->dockPanel());
-    alt.m_keyCode = 'E';
-    alt.SetAltDown(true);
-    EXPECT_TRUE(frame->dockPanel()->GetEventHandler()->ProcessEvent(alt)) << "the letter is taken";
-    EXPECT_TRUE(pumpUntil([&] { return opened > 0; }, 5000)) << "Alt+E opened no menu";
+    // a text entry of the frame has the focus: the letter is the menu's, not the entry's
+    wxWindow* focused = new wxTextCtrl(frame, wxID_ANY, "text");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(focused));
+    int seenByFocused = 0;
+    auto onKey = [&](wxKeyEvent& event) {
+        if (event.GetKeyCode() == 'E')
+            ++seenByFocused;
+        event.Skip();
+    };
+    focused->Bind(wxEVT_KEY_DOWN, onKey);
     wxUIActionSimulator sim;
+    sim.Char('e', wxMOD_ALT);
+    EXPECT_TRUE(pumpUntil([&] { return opened > 0; }, 5000)) << "Alt+E opened no menu";
+    focused->Unbind(wxEVT_KEY_DOWN, onKey);
+    EXPECT_EQ(seenByFocused, 0) << "the letter is taken before the focused window";
+    EXPECT_EQ(static_cast<wxTextCtrl*>(focused)->GetValue(), "text");
     for (int i = 0; i < 10 && closed == 0; ++i) {
         sim.Char(WXK_ESCAPE);
         pumpUntil([&] { return closed > 0; }, 500);
     }
     frame->Unbind(wxEVT_MENU_OPEN, onOpen);
     frame->Unbind(wxEVT_MENU_CLOSE, onClose);
+    focused->Destroy();
 }
 
 // While one of the bar's menus is open the bar has the keys: Escape there closes the menu. Escape
@@ -1212,7 +1222,10 @@ TEST_F(WindowFixture, EscapeOnTheBarClosesItsOpenMenu)
         event.SetAltDown((modifiers & wxMOD_ALT) != 0);
         return from->GetEventHandler()->ProcessEvent(event);
     };
-    ASSERT_TRUE(press(frame->dockPanel(), 'E', wxMOD_ALT));
+    auto* entry = new wxTextCtrl(frame, wxID_ANY, "text");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(entry));
+    wxUIActionSimulator sim;
+    sim.Char('e', wxMOD_ALT);
     ASSERT_TRUE(pumpUntil([&] { return opened > 0; }, 5000)) << "Alt+E opened no menu";
     press(frame->dockPanel(), WXK_ESCAPE, wxMOD_NONE);
     EXPECT_FALSE(press(bar, WXK_ESCAPE, wxMOD_SHIFT)) << "Shift+Escape is not the bar's";
@@ -1222,6 +1235,7 @@ TEST_F(WindowFixture, EscapeOnTheBarClosesItsOpenMenu)
     EXPECT_TRUE(pumpUntil([&] { return closed > 0; }, 5000)) << "the menu stayed open";
     frame->Unbind(wxEVT_MENU_OPEN, onOpen);
     frame->Unbind(wxEVT_MENU_CLOSE, onClose);
+    entry->Destroy();
 }
 
 TEST(Themes, CaptionTextStandsOutFromItsBackground)
