@@ -261,6 +261,10 @@ TEST_F(ImagesPage, TheRightPaneNamesTheUsers)
 // The folder question is the toolkit's folder dialog: OK gives the chosen folder, Cancel nothing.
 TEST(GraphicFolders, TheFolderQuestionGivesTheChosenFolder)
 {
+    // asked, as in the program, while a window of the program is open
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "Configure");
+    owner->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([owner] { return owner->IsShownOnScreen(); }));
     const std::filesystem::path start = qor::testing::scratchFolder() / "start here";
     const std::filesystem::path chosen = qor::testing::scratchFolder() / "chosen";
     std::filesystem::create_directories(start);
@@ -295,6 +299,7 @@ TEST(GraphicFolders, TheFolderQuestionGivesTheChosenFolder)
         EXPECT_EQ(title, "Export Graphics");
         EXPECT_EQ(U(folder), answer == wxID_OK ? chosen.string() : std::string());
     }
+    owner->Destroy();
 }
 
 TEST_F(ImagesPage, EachDetailStandsBesideItsLabelInOneColumn)
