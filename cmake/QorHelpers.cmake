@@ -113,7 +113,6 @@ endfunction()
 # test for a complaint (testing/toolkit_complaints.h). Every other GUI test program's does.
 set(QOR_TOOLKIT_COMPLAINTS_TOLERATED
   editor_app_tests editor_program_tests editor_explorer_gui_tests
-  trelliq_can_gui_tests
   trelliq_channels_editor_tests)
 
 # qor_test(name SOURCES ... LIBS ... [GUI|WX|NO_MAIN] [LABELS ...] [TIMEOUT s] [TEST_PREFIX p] [PART_OF t])

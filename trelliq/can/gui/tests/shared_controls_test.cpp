@@ -5,6 +5,7 @@
 #include "trelliq/can/gui/can_port_panel.h"
 #include "trelliq/can/gui/can_receive_tab.h"
 #include "trelliq/can/gui/can_request_tab.h"
+#include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/can_signals_model.h"
 #include "trelliq/can/gui/can_transmit_tab.h"
 #include "trelliq/can/gui/internal/cell_editors.h"
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 
 #include "setupvocab/vocabulary.h"
 #include "trelliq/app/main_frame.h"
@@ -85,10 +88,20 @@ TEST(AppCanIdEdit, TickingOneTabsBoxTicksTheOthers)
 {
     MainWindow main(true);
     cantest::CanDocument doc;
-    auto* receive = new CanReceiveTab(main.frame);
-    auto* request = new CanRequestTab(main.frame);
-    auto* transmit = new CanTransmitTab(main.frame);
-    auto* edit = new AppCanIdEdit(main.frame, 0x7FF);
+    // the CAN page in a window of the main window at a working size, as the configuration shows it
+    auto* window = new wxFrame(main.frame, wxID_ANY, "Configure", wxDefaultPosition, wxSize(1300, 800));
+    auto* page = new CanTab(window);
+    auto* edit = new AppCanIdEdit(window, 0x7FF);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(page, 1, wxEXPAND);
+    sizer->Add(edit, 0, wxEXPAND);
+    window->SetSizer(sizer);
+    window->Show();
+    window->Layout();
+    CanReceiveTab* receive = page->receivePage();
+    CanRequestTab* request = page->requestPage();
+    CanTransmitTab* transmit = page->transmitPage();
+    ASSERT_TRUE(receive && request && transmit);
     for (vork::gui::wx::CheckBox* box : { receive->hexBox(), request->hexBox(), transmit->hexBox() })
         EXPECT_TRUE(box->GetValue());
     request->hexBox()->SetValue(false);
@@ -98,7 +111,7 @@ TEST(AppCanIdEdit, TickingOneTabsBoxTicksTheOthers)
         EXPECT_FALSE(box->GetValue());
     EXPECT_EQ(utf8(edit->edit()->getValue()), "2047");
     EXPECT_EQ(receive->signalsModel().traits().idFormat, 2);
-    vork::gui::wx::testing::saveScreenshot(main.frame, "can_tabs_in_main_window");
+    vork::gui::wx::testing::saveScreenshot(window, "can_tabs_in_main_window");
 }
 
 // --- the multiplex spin box
