@@ -79,13 +79,13 @@ ChannelListPanel::ChannelListPanel(wxWindow* parent, ChannelFilterMask filter)
     emptyNotice_ = new IconLabel(cells, App::findThemedIcon(L"info.png"), vork::translate(L"No Channels"));
     emptyNotice_->setBackgroundSmartColour(SmartColour(5));
     emptyNotice_->setForegroundSmartColour(SmartColour(8));
-    auto* noticeRow = new wxBoxSizer(wxHORIZONTAL);
-    noticeRow->AddStretchSpacer();
-    noticeRow->Add(emptyNotice_, 0, wxALIGN_CENTER_VERTICAL);
-    noticeRow->AddStretchSpacer();
+    noticeRow_ = new wxBoxSizer(wxHORIZONTAL);
+    noticeRow_->AddStretchSpacer();
+    noticeRow_->Add(emptyNotice_, 0, wxALIGN_CENTER_VERTICAL);
+    noticeRow_->AddStretchSpacer();
     auto* noticeColumn = new wxBoxSizer(wxVERTICAL);
     noticeColumn->AddStretchSpacer();
-    noticeColumn->Add(noticeRow, 0, wxEXPAND);
+    noticeColumn->Add(noticeRow_, 0, wxEXPAND);
     noticeColumn->AddStretchSpacer();
     cells->SetSizer(noticeColumn);
 
@@ -359,9 +359,29 @@ void ChannelListPanel::updateButtons()
     removeButton_->Enable(channelModel_ != nullptr && !grid_->selection().isEmpty());
     // An empty notice text means the list shows no notice at all.
     const bool empty = (!channelModel_ || channelModel_->rowCount() == 0) && !emptyNotice_->label()->GetLabel().empty();
-    if (empty != emptyNotice_->IsShown()) {
-        emptyNotice_->Show(empty);
-        emptyNotice_->GetParent()->Layout();
+    if (empty != emptyNotice_->IsShown())
+        showEmptyNotice(empty);
+}
+
+// The notice stands in the cells only while shown: scrolling the cells moves every window in them,
+// and the toolkit refuses to move a hidden one, so a hidden notice waits in the grid beside them.
+void ChannelListPanel::showEmptyNotice(bool shown)
+{
+    wxWindow* cells = grid_->viewport();
+    if (shown) {
+        if (emptyNotice_->GetParent() != cells) {
+            emptyNotice_->Reparent(cells);
+            noticeRow_->Insert(1, emptyNotice_, 0, wxALIGN_CENTER_VERTICAL);
+        }
+        emptyNotice_->Show();
+        cells->Layout();
+        return;
+    }
+    emptyNotice_->Hide();
+    if (emptyNotice_->GetParent() == cells) {
+        noticeRow_->Detach(emptyNotice_);
+        emptyNotice_->Reparent(grid_);
+        cells->Layout();
     }
 }
 

@@ -25,6 +25,7 @@ class ModelGridAuto;
 } // namespace vork::gui::wx
 
 class Setup;
+class wxBoxSizer;
 
 /// Sorts the rows of a channel list by their texts without regard to case, each text read once
 /// (comparing through the channel models maps both rows to the setup's list every time).
@@ -93,6 +94,7 @@ private:
     void selectAndShow(const vork::ModelSelection& channelRows);
     void announceSelection(const vork::ModelSelection& gridSelection);
     void updateButtons();
+    void showEmptyNotice(bool shown);
     void focusNewItemField(const vork::GuardedPtr<Channel>& added, int tries);
     /// After the rows moved: selects the announced channels again (later); true when it will.
     bool followSelectedChannels();
@@ -121,4 +123,5 @@ private:
     vork::gui::wx::Button* removeButton_ = nullptr;
     vork::Signal<> scrollRequest_;
     vork::gui::wx::IconLabel* emptyNotice_ = nullptr;
+    wxBoxSizer* noticeRow_ = nullptr; ///< the notice's row in the cells' sizer
 };

@@ -278,6 +278,44 @@ TEST(ChannelListPanel, RemovingEveryRowShowsTheEmptyNotice)
     EXPECT_FALSE(f.panel->removeButton()->IsEnabled());
 }
 
+// A list longer than its window scrolls to the channel chosen while the notice is hidden (the test
+// main fails the test on the toolkit's complaint about moving a hidden window); once the list is
+// empty again the notice stands in the middle of the cells.
+TEST(ChannelListPanel, ALongListScrollsAndTheNoticeComesBackWhenItEmpties)
+{
+    ListFixture f;
+    std::vector<UnifiedChannel*> channels;
+    for (int i = 0; i < 60; ++i)
+        channels.push_back(f.add((L"Channel " + std::to_wstring(i)).c_str()));
+    f.panel->setSetup(f.doc.setup);
+    f.frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.panel->grid()->viewport()->IsShownOnScreen(); }));
+    EXPECT_FALSE(f.panel->emptyNotice()->IsShown());
+    const std::vector<String> names = f.shown();
+    ASSERT_GE(names.size(), 60u);
+    UnifiedChannel* last = nullptr;
+    for (UnifiedChannel* c : channels)
+        if (c->getName() == names.back())
+            last = c;
+    ASSERT_TRUE(last);
+    f.panel->selectChannels({ vork::GuardedPtr<Channel>(last) });
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return f.panel->grid()->GetViewStart().y > 0; })) << "the list did not scroll";
+    qor::testing::pumpFor(50);
+
+    std::vector<int> rows;
+    for (int r = 0; r < static_cast<int>(names.size()); ++r)
+        rows.push_back(r);
+    f.selectGridRows(rows);
+    f.panel->removeChannels();
+    ASSERT_TRUE(f.panel->emptyNotice()->IsShown());
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.panel->emptyNotice()->IsShownOnScreen(); }));
+    const wxRect cells(f.panel->grid()->viewport()->GetScreenPosition(), f.panel->grid()->viewport()->GetClientSize());
+    const wxRect notice = f.panel->emptyNotice()->GetScreenRect();
+    EXPECT_TRUE(cells.Contains(notice)) << "the notice stands outside the cells";
+    EXPECT_NEAR(notice.x + notice.width / 2, cells.x + cells.width / 2, 2);
+    EXPECT_NEAR(notice.y + notice.height / 2, cells.y + cells.height / 2, 2);
+}
+
 TEST(ChannelListPanel, PredefinedChannelsAreShownOnRequestAndNeverRemoved)
 {
     ListFixture f;
