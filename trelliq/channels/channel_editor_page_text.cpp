@@ -87,6 +87,8 @@ ChannelEditorPageText::ChannelEditorPageText(wxWindow* container, vork::Settings
     dc.SetFont(GetFont());
     const int w = dc.GetTextExtent(L"9999999999999999999").x;
     splitter_->split(left, right, 1);
+    // the sash stops where the editor's button row would be cut
+    left->SetMinSize(wxSize(leftColumn->CalcMin().x, 1));
     splitter_->setSizes((w + 8) * 3, -1);
 
     auto* column = new wxBoxSizer(wxVERTICAL);

@@ -359,6 +359,42 @@ TEST(ChannelEditorPageText, FirstLayout)
     EXPECT_EQ(first.x - box.GetRight() - 1, 2 * vork::gui::wx::defaultSpacing());
 }
 
+// The sash dragged with the pointer as far left as it goes stops where the grid's pane still holds
+// the whole button row below the grid.
+TEST(ChannelEditorPageText, TheSashStopsBeforeTheButtonRowIsCut)
+{
+    TextFixture f;
+    f.show({ { 1, 0, "One" } });
+    vork::gui::wx::SplitterSash* sash = f.page->splitter()->layout()->sash();
+    ASSERT_TRUE(sash);
+    ASSERT_TRUE(qor::testing::pumpUntil([sash] { return sash->IsShownOnScreen(); }));
+    const wxRect r = sash->GetScreenRect();
+    const wxPoint from(r.x + r.width / 2, r.y + r.height / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(from);
+    qor::testing::pumpFor(30);
+    sim.MouseDown();
+    qor::testing::pumpFor(30);
+    for (int x = from.x; x > f.frame->GetScreenPosition().x; x -= 40) {
+        sim.MouseMove(x, from.y);
+        qor::testing::pumpFor(10);
+    }
+    sim.MouseUp();
+    qor::testing::pumpFor(50);
+    EXPECT_LT(sash->GetScreenRect().x, r.x) << "the sash did not move";
+    std::vector<wxWindow*> row { f.page->advancedBox() };
+    for (int b = vork::gui::wx::GenericModelEditor::Add; b <= vork::gui::wx::GenericModelEditor::Help; ++b)
+        if (wxWindow* button = f.page->editor().button(static_cast<vork::gui::wx::GenericModelEditor::ButtonIndex>(b)))
+            row.push_back(button);
+    for (wxWindow* w : row) {
+        if (!w->IsShown())
+            continue;
+        SCOPED_TRACE(w->GetLabel().utf8_string());
+        EXPECT_GE(w->GetSize().x, w->GetBestSize().x) << "cut below its width";
+        EXPECT_LE(w->GetScreenRect().GetRight(), sash->GetScreenRect().x) << "behind the sash";
+    }
+}
+
 TEST(ChannelEditorPageText, LayoutSurvivesReopening)
 {
     TextFixture f;
