@@ -337,6 +337,10 @@ TEST(ChannelEditor, EveryKindChosenShowsItsPageAndConvertsTheSensor)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EditorFixture f;
+        // room for every page whole, as the layout table gives it (the filter chain's grids squeezed
+        // to a few pixels leave no room for their scroll bars)
+        f.frame->SetSize(wxSize(1000, 960));
+        f.frame->Layout();
         UnifiedChannel* a = f.add(L"Alpha");
         a->setSensorType(TID_SCALAR);
         f.open();
