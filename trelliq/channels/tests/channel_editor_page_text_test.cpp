@@ -393,6 +393,7 @@ TEST(ChannelEditorPageText, TheSashStopsBeforeTheButtonRowIsCut)
         EXPECT_GE(w->GetSize().x, w->GetBestSize().x) << "cut below its width";
         EXPECT_LE(w->GetScreenRect().GetRight(), sash->GetScreenRect().x) << "behind the sash";
     }
+    vork::gui::wx::testing::saveScreenshot(f.frame, "channel_text_page_sash_at_its_stop");
 }
 
 TEST(ChannelEditorPageText, LayoutSurvivesReopening)

@@ -314,6 +314,7 @@ TEST(ChannelListPanel, ALongListScrollsAndTheNoticeComesBackWhenItEmpties)
     EXPECT_TRUE(cells.Contains(notice)) << "the notice stands outside the cells";
     EXPECT_NEAR(notice.x + notice.width / 2, cells.x + cells.width / 2, 2);
     EXPECT_NEAR(notice.y + notice.height / 2, cells.y + cells.height / 2, 2);
+    vork::gui::wx::testing::saveScreenshot(f.frame, "channel_list_emptied");
 }
 
 TEST(ChannelListPanel, PredefinedChannelsAreShownOnRequestAndNeverRemoved)
