@@ -97,6 +97,7 @@ TEST(ChannelListPanel, WithoutASetup)
     EXPECT_EQ(f.panel->emptyNotice()->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     EXPECT_TRUE(f.panel->selectedChannels().empty());
     EXPECT_FALSE(f.panel->selectItem(nullptr));
+    EXPECT_FALSE(f.panel->selectItem(f.doc.setup->setupItem().get())) << "no list to find it in";
 }
 
 // Without a setup: the notice in place of the list; with one: the sorted list, one channel chosen.
@@ -406,6 +407,30 @@ TEST(ChannelListPanel, TheNewChannelsNameFieldTakesTheKeyboardOnceItCan)
         EXPECT_EQ(from == 0 && to == 9, c.selected) << from << ".." << to;
         f.panel->setNewItemField(nullptr);
     }
+}
+
+// Another channel chosen before the new one's name field is ready: the field stays out, or the keys
+// typed next would rename the other channel.
+TEST(ChannelListPanel, TheNameFieldStaysOutWhenAnotherChannelIsChosenFirst)
+{
+    ListFixture f;
+    UnifiedChannel* other = f.add(L"Other");
+    auto* field = new wxTextCtrl(f.frame, wxID_ANY, "Channel 1");
+    f.frame->GetSizer()->Add(field, 0, wxEXPAND);
+    f.frame->Layout();
+    f.frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&f] { return f.frame->IsShownOnScreen(); }));
+    field->SetSelection(0, 0);
+    f.panel->setSetup(f.doc.setup);
+    f.panel->setNewItemField(field);
+    f.panel->addChannel();
+    f.panel->selectChannels({ vork::GuardedPtr<Channel>(other) });
+    qor::testing::pumpFor(100);
+    ASSERT_EQ(f.selectedNames(), std::vector<String> { L"Other" });
+    long from = -1, to = -1;
+    field->GetSelection(&from, &to);
+    EXPECT_FALSE(from == 0 && to == 9) << "the field took the keys";
+    f.panel->setNewItemField(nullptr);
 }
 
 TEST(ChannelListPanel, SelectItemAndAnotherSetup)
