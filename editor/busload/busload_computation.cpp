@@ -205,17 +205,20 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     status += VResString(36937).ArgUInt(static_cast<unsigned>(sim.lostFrameCount)).str();
     status += VResString(36938).ArgUInt(static_cast<unsigned>(sim.lateFrames.size())).str();
 
-    // The sendings of each record: its instances up to the first one never transmitted.
+    // The sendings of each record: its instances up to the first one never transmitted. Each
+    // message's records are read in one pass; its chart values are gathered and added at once.
     const std::size_t recordCount = std::min<std::size_t>(input.records.size(), sim.messageCount);
-    std::vector<std::uint32_t> sent(recordCount, 0);
-    std::size_t allSent = 0;
+    std::size_t allRecorded = 0;
+    std::uint32_t mostRecorded = 0;
     for (std::size_t m = 0; m < recordCount; ++m) {
-        while (sent[m] < sim.RecordedInstances(static_cast<std::uint32_t>(m))
-            && sim.Instance(sent[m], static_cast<std::uint32_t>(m)).transmissionEnd != 0)
-            ++sent[m];
-        allSent += sent[m];
+        const std::uint32_t recorded = sim.RecordedInstances(static_cast<std::uint32_t>(m));
+        allRecorded += recorded;
+        mostRecorded = std::max(mostRecorded, recorded);
     }
-    mRelativeLatencies.ReserveValues(allSent);
+    mRelativeLatencies.ReserveValues(allRecorded);
+    std::vector<double> latencies(mostRecorded);
+    std::vector<double> txDelays(mostRecorded);
+    std::vector<double> relativeLatencies(mostRecorded);
 
     const double receiverDelay = options.mReceiverDelay / 1000.0;
     std::uint32_t k = 0;
@@ -225,39 +228,41 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         if (k >= input.records.size())
             break;
         const VBusloadSimMessage& record = input.records[k];
-        if (k < sent.size()) {
-            result.mSendings.reserve(result.mSendings.size() + sent[k]);
-            result.mLatencyChart.ReserveValues(sent[k]);
-            result.mTxDelayChart.ReserveValues(sent[k]);
-        }
-        const std::uint32_t recorded = sim.RecordedInstances(k);
-        for (std::uint32_t i = 0; i < recorded; ++i) {
-            BusSimInstance& entry = sim.Record(i, k);
-            if (entry.transmissionEnd == 0)
-                break;
+        const std::uint32_t recorded = k < recordCount ? sim.RecordedInstances(k) : 0;
+        const BusSimInstance* entries = recorded == 0 ? nullptr : &sim.Instance(0, k);
+        std::uint32_t sent = 0;
+        while (sent < recorded && entries[sent].transmissionEnd != 0)
+            ++sent;
+        const std::size_t before = result.mSendings.size();
+        result.mSendings.reserve(before + sent);
+        result.mSendings.resize(before + sent);
+        VBusloadSending* sendings = result.mSendings.data() + before;
+        const double requiredLatency = result.mRequiredLatency;
+        for (std::uint32_t i = 0; i < sent; ++i) {
+            const BusSimInstance& entry = entries[i];
             const std::uint32_t start = entry.transmissionEnd - record.transmitTime;
-            VBusloadSending sending;
+            VBusloadSending& sending = sendings[i];
             sending.queued = entry.release / 1000.0;
             sending.ready = entry.bufferEntry / 1000.0;
             sending.start = start / 1000.0;
             sending.end = entry.transmissionEnd / 1000.0;
-            result.mSendings.push_back(sending);
-            result.mLatencyChart.AddValue((entry.transmissionEnd - entry.release) / 1000.0 + receiverDelay);
-            const double txDelay = (static_cast<double>(start) - entry.bufferEntry) / 1000.0;
-            result.mTxDelayChart.AddValue(txDelay);
-            // A required latency under 0.5 ms (TP messages have none) gives no relative latency.
-            if (result.mRequiredLatency > 0)
-                mRelativeLatencies.AddValue(txDelay / result.mRequiredLatency);
-            if (entry.blocked) {
-                if (entry.blockingStart == 0xFFFFFFFFu) {
-                    entry.blocked = false;
-                } else {
-                    const std::uint32_t end = entry.blockingEnd == 0 ? considered : entry.blockingEnd;
-                    mPriorityInversions.AddValue((static_cast<double>(end) - entry.blockingStart) / 1000.0);
-                    result.mPriorityInversionStarts.push_back(entry.blockingStart / 1000.0);
-                    result.mPriorityInversionChart.AddValue(end / 1000.0 - entry.blockingStart / 1000.0);
-                }
-            }
+            latencies[i] = (entry.transmissionEnd - entry.release) / 1000.0 + receiverDelay;
+            txDelays[i] = (static_cast<double>(start) - entry.bufferEntry) / 1000.0;
+            relativeLatencies[i] = txDelays[i] / requiredLatency;
+        }
+        result.mLatencyChart.AddValues(latencies.data(), sent);
+        result.mTxDelayChart.AddValues(txDelays.data(), sent);
+        // A required latency under 0.5 ms (TP messages have none) gives no relative latency.
+        if (result.mRequiredLatency > 0)
+            mRelativeLatencies.AddValues(relativeLatencies.data(), sent);
+        for (std::uint32_t i = 0; i < sent; ++i) {
+            const BusSimInstance& entry = entries[i];
+            if (!entry.blocked || entry.blockingStart == 0xFFFFFFFFu)
+                continue;
+            const std::uint32_t end = entry.blockingEnd == 0 ? considered : entry.blockingEnd;
+            mPriorityInversions.AddValue((static_cast<double>(end) - entry.blockingStart) / 1000.0);
+            result.mPriorityInversionStarts.push_back(entry.blockingStart / 1000.0);
+            result.mPriorityInversionChart.AddValue(end / 1000.0 - entry.blockingStart / 1000.0);
         }
         // Read once: freed at once, so that the sendings and chart values of the next records reuse the
         // memory instead of adding to the peak.

@@ -1052,17 +1052,18 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
         const std::int32_t first = Preparation(m).next;
         mFirstInstance[um] = first;
         for (std::uint32_t j = 0; j < entry.count; ++j) {
-            BusSimInstance record = stretch.records[entry.first + j];
-            record.release += shift;
-            record.bufferRequest += shift;
-            record.bufferEntry += shift;
-            record.transmissionEnd += shift;
-            if (record.blockingStart != kNone)
-                record.blockingStart += shift;
-            if (record.blockingEnd != 0)
-                record.blockingEnd += shift;
+            // Written field by field: a shifted copy assembled first and then stored whole waited for
+            // its own parts.
+            const BusSimInstance& from = stretch.records[entry.first + j];
             const auto k = static_cast<std::uint32_t>(first) + j;
-            mResult.Record(k, um) = record;
+            BusSimInstance& record = mResult.Record(k, um);
+            record.release = from.release + shift;
+            record.bufferRequest = from.bufferRequest + shift;
+            record.bufferEntry = from.bufferEntry + shift;
+            record.transmissionEnd = from.transmissionEnd + shift;
+            record.blockingStart = from.blockingStart == kNone ? kNone : from.blockingStart + shift;
+            record.blockingEnd = from.blockingEnd == 0 ? 0 : from.blockingEnd + shift;
+            record.blocked = from.blocked;
             // The records of one message lie apart from those of the others: the cache line a later
             // repeat writes is asked for now, so that the write does not wait for it.
             if (k + 4 < mResult.RecordedInstances(um))

@@ -141,6 +141,23 @@ void VHistogramChart::AddValue(double value)
     ++mValueCount;
 }
 
+void VHistogramChart::AddValues(const double* values, std::size_t count)
+{
+    if (count == 0)
+        return;
+    bool inOrder = mValues.empty() || mValues.back() <= values[0];
+    bool nan = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        nan |= std::isnan(values[i]);
+        if (i > 0)
+            inOrder &= values[i - 1] <= values[i];
+    }
+    mHasNan |= nan;
+    mSorted &= inOrder;
+    mValues.insert(mValues.end(), values, values + count);
+    mValueCount += static_cast<unsigned>(count);
+}
+
 void VHistogramChart::SortValues() const
 {
     if (mSorted)

@@ -67,6 +67,8 @@ public:
     VHistogramChart(std::string title, bool fromData, std::string unit, double resolution, unsigned basketCount);
 
     void AddValue(double value);
+    /// The same as AddValue for each of count values in turn.
+    void AddValues(const double* values, std::size_t count);
     /// Makes room for count more values, so that adding them allocates once.
     void ReserveValues(std::size_t count) { mValues.reserve(mValues.size() + count); }
     const std::string& Unit() const { return mUnit; }

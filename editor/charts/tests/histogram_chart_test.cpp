@@ -234,6 +234,47 @@ TEST(VHistogramChart, ValuesAddedAfterAReadJoinTheOrder)
     EXPECT_EQ(chart.Median(), 1.5);
 }
 
+// Values added in blocks give the chart of the same values added one by one: the same rows, order,
+// count and statistics, whatever the blocks and whether a read came in between.
+TEST(VHistogramChart, ValuesAddedInBlocksGiveTheSameChart)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<double>> cases = {
+        { 1, 2, 3, 4, 5, 6 },
+        { 6, 5, 4, 3, 2, 1 },
+        { 1, 2, 2, 1, 3 },
+        { 0.0, -0.0, 0.0, 7, 7 },
+        { 3, nan, 1, 2 },
+        { 1, 2, nan },
+        { nan, 1, 2, 3 },
+        { 5 },
+    };
+    for (const std::vector<double>& values : cases)
+        for (std::size_t block : { 1u, 2u, 3u, 100u })
+            for (bool readBetween : { false, true }) {
+                SCOPED_TRACE(testing::Message() << bitsOf(values) << " in blocks of " << block
+                                                << (readBetween ? ", read between" : ""));
+                VHistogramChart single("Latency", true, "ms", 1.0, 25);
+                VHistogramChart blocks("Latency", true, "ms", 1.0, 25);
+                blocks.AddValues(nullptr, 0);
+                for (std::size_t i = 0; i < values.size(); i += block) {
+                    const std::size_t count = std::min(block, values.size() - i);
+                    for (std::size_t j = i; j < i + count; ++j)
+                        single.AddValue(values[j]);
+                    blocks.AddValues(values.data() + i, count);
+                    blocks.AddValues(values.data() + i + count, 0);
+                    if (readBetween) {
+                        EXPECT_EQ(bitsOf(blocks.Values()), bitsOf(single.Values()));
+                    }
+                }
+                EXPECT_EQ(blocks.Count(), single.Count());
+                EXPECT_EQ(bitsOf(blocks.Values()), bitsOf(single.Values()));
+                EXPECT_EQ(bitsOf({ blocks.Min(), blocks.Max(), blocks.Median(), blocks.Sum() }),
+                    bitsOf({ single.Min(), single.Max(), single.Median(), single.Sum() }));
+                EXPECT_EQ(written(blocks), written(single));
+            }
+}
+
 TEST(VHistogramChart, ConstructorClampsResolutionAndCount)
 {
     VHistogramChart chart("x", true, "ms", 0, 0);
