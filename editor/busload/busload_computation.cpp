@@ -19,6 +19,11 @@ constexpr std::uint64_t kMaxSendingsPerMessage = 60000;
 
 std::uint32_t atLeastOne(std::uint32_t value) { return value == 0 ? 1 : value; }
 
+// Two quotients at once where the processor divides pairs; each is the correctly rounded quotient
+// it would be alone.
+using TwoDoubles = double __attribute__((vector_size(16)));
+constexpr TwoDoubles kTwoThousands = { 1000.0, 1000.0 };
+
 std::uint32_t roundedMs(std::uint32_t us) { return static_cast<std::uint32_t>((static_cast<std::uint64_t>(us) + 500) / 1000); }
 
 } // namespace
@@ -241,14 +246,19 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         for (std::uint32_t i = 0; i < sent; ++i) {
             const BusSimInstance& entry = entries[i];
             const std::uint32_t start = entry.transmissionEnd - record.transmitTime;
-            VBusloadSending& sending = sendings[i];
-            sending.queued = entry.release / 1000.0;
-            sending.ready = entry.bufferEntry / 1000.0;
-            sending.start = start / 1000.0;
-            sending.end = entry.transmissionEnd / 1000.0;
-            latencies[i] = (entry.transmissionEnd - entry.release) / 1000.0 + receiverDelay;
-            txDelays[i] = (static_cast<double>(start) - entry.bufferEntry) / 1000.0;
-            relativeLatencies[i] = txDelays[i] / requiredLatency;
+            const double release = entry.release;
+            const double ready = entry.bufferEntry;
+            const double end = entry.transmissionEnd;
+            const TwoDoubles queuedReady = TwoDoubles { release, ready } / kTwoThousands;
+            const TwoDoubles startEnd = TwoDoubles { static_cast<double>(start), end } / kTwoThousands;
+            const TwoDoubles delays
+                = TwoDoubles { static_cast<double>(entry.transmissionEnd - entry.release),
+                      static_cast<double>(start) - ready }
+                / kTwoThousands;
+            sendings[i] = { queuedReady[0], queuedReady[1], startEnd[0], startEnd[1] };
+            latencies[i] = delays[0] + receiverDelay;
+            txDelays[i] = delays[1];
+            relativeLatencies[i] = delays[1] / requiredLatency;
         }
         result.mLatencyChart.AddValues(latencies.data(), sent);
         result.mTxDelayChart.AddValues(txDelays.data(), sent);
