@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -44,6 +45,89 @@ template <typename T> void releaseSimVector(std::vector<T>& v)
 {
     std::vector<T>().swap(v);
 }
+
+/// A run's array seen through its start and size, held side by side: checking an index is one
+/// compare with the size (the container's check reads both of its ends and divides by the element
+/// size, in every access of the step). An index out of range still stops the program.
+template <typename T> class SimView
+{
+public:
+    SimView() = default;
+    SimView(T* data, std::size_t size)
+        : mData(data)
+        , mSize(size)
+    {
+    }
+    T& operator[](std::size_t i) const
+    {
+        if (i >= mSize) [[unlikely]]
+            std::abort();
+        return mData[i];
+    }
+    std::size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+    T* begin() const { return mData; }
+    T* end() const { return mData + mSize; }
+
+private:
+    T* mData = nullptr;
+    std::size_t mSize = 0;
+};
+
+/// A run's array, of one size from one assignment to the next, with the index check of SimView.
+template <typename T> class SimArray
+{
+public:
+    SimArray() = default;
+    SimArray(const SimArray& other)
+        : mStore(other.mStore)
+    {
+        Refresh();
+    }
+    SimArray(SimArray&& other) noexcept
+        : mStore(std::move(other.mStore))
+    {
+        Refresh();
+        other.Refresh();
+    }
+    SimArray& operator=(const SimArray& other)
+    {
+        mStore = other.mStore;
+        Refresh();
+        return *this;
+    }
+    SimArray& operator=(SimArray&& other) noexcept
+    {
+        mStore = std::move(other.mStore);
+        Refresh();
+        other.Refresh();
+        return *this;
+    }
+    void assign(std::size_t size, const T& value)
+    {
+        mStore.assign(size, value);
+        Refresh();
+    }
+    void resize(std::size_t size)
+    {
+        mStore.resize(size);
+        Refresh();
+    }
+    T& operator[](std::size_t i) { return mView[i]; }
+    const T& operator[](std::size_t i) const { return mView[i]; }
+    std::size_t size() const { return mView.size(); }
+    bool empty() const { return mView.empty(); }
+    T* begin() { return mView.begin(); }
+    T* end() { return mView.end(); }
+    const T* begin() const { return mView.begin(); }
+    const T* end() const { return mView.end(); }
+
+private:
+    void Refresh() { mView = SimView<T>(mStore.data(), mStore.size()); }
+
+    std::vector<T> mStore;
+    SimView<T> mView;
+};
 
 enum class Activity { idle, preparing, processing };
 
@@ -113,8 +197,8 @@ private:
         return -1;
     }
 
-    std::vector<std::uint64_t> mWords;
-    std::vector<std::uint64_t> mSummary;
+    SimArray<std::uint64_t> mWords;
+    SimArray<std::uint64_t> mSummary;
     std::size_t mCount = 0;
     std::int64_t mFirst = -1;
 };
@@ -142,7 +226,7 @@ public:
     }
 
 private:
-    std::vector<std::uint64_t> mWords;
+    SimArray<std::uint64_t> mWords;
 };
 
 // The ends of node activities in time order. Of two activities of one duration the later one ends
@@ -216,8 +300,8 @@ private:
         mHeap[i] = key;
     }
 
-    std::vector<std::vector<Entry>> mQueues; ///< per duration
-    std::vector<std::size_t> mHeads; ///< per queue: its first entry not taken
+    SimArray<std::vector<Entry>> mQueues; ///< per duration
+    SimArray<std::size_t> mHeads; ///< per queue: its first entry not taken
     std::vector<std::uint64_t> mHeap; ///< head time x 2^32 + queue, of every queue holding ends
 };
 
@@ -327,15 +411,17 @@ private:
             mBuffered.Assign(mBufferRank[static_cast<std::size_t>(m)], true);
     }
 
-    const BusSimMessage& Message(int m) const { return mSet.messages[static_cast<std::size_t>(m)]; }
+    const BusSimMessage& Message(int m) const { return mMessages[static_cast<std::size_t>(m)]; }
     std::uint32_t Id(int m) const { return Message(m).identifier; }
     std::size_t Rank(int m) const { return mRank[static_cast<std::size_t>(m)]; }
     std::uint32_t ReceiveTime(int m, int n) const
     {
         return Message(m).receiveTimes[static_cast<std::size_t>(n)];
     }
-    BusSimCounter& Preparation(int m) { return mResult.preparation[static_cast<std::size_t>(m)]; }
-    BusSimCounter& Transmission(int m) { return mResult.transmission[static_cast<std::size_t>(m)]; }
+    BusSimCounter& Preparation(int m) { return mPreparation[static_cast<std::size_t>(m)]; }
+    BusSimCounter& Transmission(int m) { return mTransmission[static_cast<std::size_t>(m)]; }
+    /// The record of instance k of message m; k below the message's record count.
+    BusSimInstance& Record(std::uint32_t k, std::uint32_t m) { return mRecords[m][k]; }
     BusSimCounter& Reception(int m, int n)
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
@@ -407,7 +493,7 @@ private:
         const std::int32_t k = Transmission(m).next;
         mCandidates.Assign(Rank(m),
             Preparation(m).Waiting() && Recorded(k)
-                && mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).blockingStart
+                && Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).blockingStart
                     == kNone);
     }
 
@@ -504,6 +590,11 @@ private:
 
     const BusSimMessageSet& mSet;
     BusSimResult& mResult;
+    // The messages, the result's records (per message) and counters, whose sizes the run keeps.
+    SimView<const BusSimMessage> mMessages;
+    SimArray<SimView<BusSimInstance>> mRecords;
+    SimView<BusSimCounter> mPreparation;
+    SimView<BusSimCounter> mTransmission;
     int mM = 0;
     int mN = 0;
     std::int32_t mK = 0;
@@ -511,12 +602,12 @@ private:
     int mBusMessage = -1;
     bool mKeepTimes = true;
     std::size_t mMaskWords = 0;
-    std::vector<std::uint64_t> mReceiverMasks; ///< per message: the nodes with a receive time
+    SimArray<std::uint64_t> mReceiverMasks; ///< per message: the nodes with a receive time
     /// Per message: the receivers that have taken every frame of it that arrived.
-    std::vector<std::uint64_t> mEmptyQueues;
-    std::vector<std::uint64_t> mFull; ///< the nodes whose receive buffer is full
+    SimArray<std::uint64_t> mEmptyQueues;
+    SimArray<std::uint64_t> mFull; ///< the nodes whose receive buffer is full
     /// Per recorded instance: the nodes where the frame was lost; a message's instances from its offset.
-    std::vector<std::uint64_t> mLostMasks;
+    SimArray<std::uint64_t> mLostMasks;
     /// Future release times of the messages looked at in every step; a time may be held more than once.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
     static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
@@ -524,22 +615,22 @@ private:
     std::uint64_t mBusFree = kNever; ///< the step after a transmission ended
     SimEndQueue mEnds;
     /// The end queue of each message's preparation (per message).
-    std::vector<std::uint32_t> mPreparationQueue;
-    std::vector<SimReception> mReceptions; ///< rank r, node n at r * N + n
-    std::vector<SimRankInfo> mRankInfo; ///< per rank
+    SimArray<std::uint32_t> mPreparationQueue;
+    SimArray<SimReception> mReceptions; ///< rank r, node n at r * N + n
+    SimArray<SimRankInfo> mRankInfo; ///< per rank
     /// The nodes whose activity ends in this step.
     SimNodeMask mDue;
     bool mAnyDue = false;
-    std::vector<Node> mNodes;
-    std::vector<std::uint32_t> mRank; ///< per message
-    std::vector<int> mByRank;
-    std::vector<SimRankSet> mJobs; ///< per node
-    std::vector<SimRankSet> mTransmitWaiting; ///< per sender
+    SimArray<Node> mNodes;
+    SimArray<std::uint32_t> mRank; ///< per message
+    SimArray<int> mByRank;
+    SimArray<SimRankSet> mJobs; ///< per node
+    SimArray<SimRankSet> mTransmitWaiting; ///< per sender
     SimRankSet mCandidates;
     /// The frames in transmit buffers, by identifier, then sender (a buffer holds its node's frames).
     SimRankSet mBuffered;
-    std::vector<std::uint32_t> mBufferRank; ///< per message
-    std::vector<int> mByBufferRank;
+    SimArray<std::uint32_t> mBufferRank; ///< per message
+    SimArray<int> mByBufferRank;
     SimNodeMask mIdle, mWithJobs;
     /// Messages released at the same times (same cycle, offset and bursts), in message order; a
     /// message whose releases do not come in order is a group of its own.
@@ -573,10 +664,10 @@ private:
     std::vector<Lingering> mRecordLingering;
     /// Per message: frames that repeated stretches brought to its receivers, whose reception counters
     /// have not been moved past them yet (FlushArrivals); the messages with any.
-    std::vector<std::int32_t> mDeferredArrivals;
+    SimArray<std::int32_t> mDeferredArrivals;
     std::vector<int> mDeferredMessages;
     /// Per message: its first instance in the stretch being recorded or repeated.
-    std::vector<std::int32_t> mFirstInstance;
+    SimArray<std::int32_t> mFirstInstance;
 };
 
 // Releases come in time order unless a burst starts before the previous one has released all its
@@ -605,6 +696,10 @@ void Kernel::BusSimInit()
     for (std::size_t i = 0; i < counts.size(); ++i)
         counts[i] = BusSimReleasedInstances(mSet.messages[i], mResult.endTime, k);
     mResult.AssignInstances(counts);
+    mMessages = SimView<const BusSimMessage>(mSet.messages.data(), mSet.messages.size());
+    mRecords.resize(counts.size());
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        mRecords[i] = SimView<BusSimInstance>(mResult.instances[i].data(), mResult.instances[i].size());
     mHorizon = mResult.endTime;
     for (std::size_t i = 0; i < counts.size(); ++i)
         mHorizon = std::min(mHorizon, BusSimReleaseTime(mSet.messages[i], counts[i]));
@@ -644,6 +739,8 @@ void Kernel::BusSimInit()
     mResult.preparation.assign(static_cast<std::size_t>(mM), BusSimCounter {});
     mResult.transmission.assign(static_cast<std::size_t>(mM), BusSimCounter {});
     mResult.reception.assign(static_cast<std::size_t>(mM) * static_cast<std::size_t>(mN), BusSimCounter {});
+    mPreparation = SimView<BusSimCounter>(mResult.preparation.data(), mResult.preparation.size());
+    mTransmission = SimView<BusSimCounter>(mResult.transmission.data(), mResult.transmission.size());
 
     mNodes.assign(static_cast<std::size_t>(mN), Node {});
     mBusBusy = false;
@@ -775,6 +872,7 @@ void Kernel::BusSimFreeNodeState()
     mStretchIndex = {};
     mFirstInstance = {};
     mDeferredArrivals = {};
+    mRecords = {};
     mDeferredMessages = {};
 }
 
@@ -941,7 +1039,7 @@ void Kernel::FinishRecording(std::uint32_t now)
         const auto um = static_cast<std::uint32_t>(m);
         for (std::uint32_t j = 0; j < count; ++j) {
             const auto k = static_cast<std::uint32_t>(first) + j;
-            stretch.records.push_back(mResult.Record(k, um));
+            stretch.records.push_back(Record(k, um));
             const std::uint64_t* lost = LostMask(k, mRankInfo[Rank(m)]);
             stretch.lostMasks.insert(stretch.lostMasks.end(), lost, lost + mMaskWords);
             if (!mKeepTimes)
@@ -961,7 +1059,7 @@ void Kernel::FinishRecording(std::uint32_t now)
         stretch.groups.push_back({ g, count, stretch.releases.size() });
         for (std::uint32_t j = 0; j < count; ++j)
             stretch.releases.push_back(
-                mResult.Record(static_cast<std::uint32_t>(first) + j, static_cast<std::uint32_t>(m)).release
+                Record(static_cast<std::uint32_t>(first) + j, static_cast<std::uint32_t>(m)).release
                 - mRecordStart);
     }
     for (std::size_t i = mRecordLost; i < mResult.lostFrames.size(); ++i) {
@@ -1056,7 +1154,7 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
             // its own parts.
             const BusSimInstance& from = stretch.records[entry.first + j];
             const auto k = static_cast<std::uint32_t>(first) + j;
-            BusSimInstance& record = mResult.Record(k, um);
+            BusSimInstance& record = Record(k, um);
             record.release = from.release + shift;
             record.bufferRequest = from.bufferRequest + shift;
             record.bufferEntry = from.bufferEntry + shift;
@@ -1066,8 +1164,8 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
             record.blocked = from.blocked;
             // The records of one message lie apart from those of the others: the cache line a later
             // repeat writes is asked for now, so that the write does not wait for it.
-            if (k + 4 < mResult.RecordedInstances(um))
-                __builtin_prefetch(&mResult.Record(k + 4, um), 1);
+            if (k + 4 < mRecords[um].size())
+                __builtin_prefetch(&Record(k + 4, um), 1);
             std::copy_n(&stretch.lostMasks[(entry.first + j) * mMaskWords], mMaskWords,
                 LostMask(k, mRankInfo[Rank(m)]));
             if (!mKeepTimes)
@@ -1179,7 +1277,7 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
     const int m = mBusMessage;
     const std::int32_t k = Transmission(m).next;
     if (!Recorded(k)
-        || mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
+        || Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
             != now)
         return;
     const auto uk = static_cast<std::uint32_t>(k);
@@ -1240,7 +1338,7 @@ void Kernel::BusSimLoadBuffer(int n, std::uint32_t now)
     const std::int32_t k = preparation.next;
     if (!Recorded(k))
         return;
-    BusSimInstance& instance = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
+    BusSimInstance& instance = Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
     ++Transmission(m).last;
     instance.bufferEntry = now;
     SetBuffer(n, m);
@@ -1266,7 +1364,7 @@ void Kernel::ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known)
     if (due && Recorded(static_cast<std::int32_t>(*k)))
         for (int m : members) {
             ++Preparation(m).last;
-            mResult.Record(*k, static_cast<std::uint32_t>(m)).release = now;
+            Record(*k, static_cast<std::uint32_t>(m)).release = now;
             UpdateOwnJob(m);
             UpdateCandidate(m);
         }
@@ -1330,7 +1428,7 @@ void Kernel::VisitNode(int n, std::uint32_t now)
             const std::int32_t k = Preparation(m).next;
             if (!Recorded(k))
                 return;
-            BusSimInstance& instance = mResult.Record(static_cast<std::uint32_t>(k), um);
+            BusSimInstance& instance = Record(static_cast<std::uint32_t>(k), um);
             if (b >= 0) {
                 if (b != mBusMessage && Id(b) > Id(m))
                     instance.blocked = true;
@@ -1388,7 +1486,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     const int winner = buffered < 0 ? -1 : mByBufferRank[static_cast<std::size_t>(buffered)];
 
     if (candidate >= 0 && (winner < 0 || Id(candidate) < Id(winner))) {
-        BusSimInstance& instance = mResult.Record(
+        BusSimInstance& instance = Record(
             static_cast<std::uint32_t>(Transmission(candidate).next), static_cast<std::uint32_t>(candidate));
         if (instance.blocked) {
             instance.blockingStart = now;
@@ -1401,7 +1499,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     if (!Recorded(k))
         return;
     BusSimInstance& instance
-        = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
+        = Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
     if (instance.blocked)
         instance.blockingEnd = now;
     instance.transmissionEnd = now + Message(winner).transmissionTime;
