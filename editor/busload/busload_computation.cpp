@@ -238,10 +238,7 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         std::uint32_t sent = 0;
         while (sent < recorded && entries[sent].transmissionEnd != 0)
             ++sent;
-        const std::size_t before = result.mSendings.size();
-        result.mSendings.reserve(before + sent);
-        result.mSendings.resize(before + sent);
-        VBusloadSending* sendings = result.mSendings.data() + before;
+        result.mSendings.reserve(result.mSendings.size() + sent);
         const double requiredLatency = result.mRequiredLatency;
         for (std::uint32_t i = 0; i < sent; ++i) {
             const BusSimInstance& entry = entries[i];
@@ -255,7 +252,7 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
                 = TwoDoubles { static_cast<double>(entry.transmissionEnd - entry.release),
                       static_cast<double>(start) - ready }
                 / kTwoThousands;
-            sendings[i] = { queuedReady[0], queuedReady[1], startEnd[0], startEnd[1] };
+            result.mSendings.push_back({ queuedReady[0], queuedReady[1], startEnd[0], startEnd[1] });
             latencies[i] = delays[0] + receiverDelay;
             txDelays[i] = delays[1];
             relativeLatencies[i] = delays[1] / requiredLatency;

@@ -1166,8 +1166,6 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
             // repeat writes is asked for now, so that the write does not wait for it.
             if (k + 4 < mRecords[um].size())
                 __builtin_prefetch(&Record(k + 4, um), 1);
-            std::copy_n(&stretch.lostMasks[(entry.first + j) * mMaskWords], mMaskWords,
-                LostMask(k, mRankInfo[Rank(m)]));
             if (!mKeepTimes)
                 continue;
             const std::uint32_t* times = &stretch.stationTimes[(entry.first + j) * 2 * n];
@@ -1187,6 +1185,20 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
         if (mDeferredArrivals[um] == 0)
             mDeferredMessages.push_back(m);
         mDeferredArrivals[um] += count;
+    }
+    // Of the frames' lost masks only those of the frames the nodes have still to pass over are read
+    // again (by the steps after a quiet point); the others are left unwritten. Such a frame released
+    // before the stretch was left over by the stretch before, which wrote its mask.
+    for (const Lingering& l : stretch.lingeringAfter) {
+        const SimRankInfo& info = mRankInfo[l.rank];
+        const auto entry = std::lower_bound(stretch.messages.begin(), stretch.messages.end(), info.message,
+            [](const StretchMessage& e, int m) { return e.message < m; });
+        if (entry == stretch.messages.end() || entry->message != info.message)
+            continue;
+        const std::int32_t first = mFirstInstance[static_cast<std::size_t>(info.message)];
+        for (std::int32_t k = std::max(first, info.arrived - l.pending); k < info.arrived; ++k)
+            std::copy_n(&stretch.lostMasks[(entry->first + static_cast<std::size_t>(k - first)) * mMaskWords],
+                mMaskWords, LostMask(static_cast<std::uint32_t>(k), info));
     }
     // The lost frames left to pass over: those of the start passed over, those of the end left.
     auto setLingering = [this](const Lingering& l, bool lingering) {
