@@ -9,8 +9,10 @@
 #include "platform/ui/scripted_ui.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -480,6 +482,133 @@ TEST(BusloadEvaluate, AnInversionLastsFromItsStartToItsEnd)
     EXPECT_DOUBLE_EQ(high.mPriorityInversionChart.Max(), longest);
     EXPECT_EQ(run.computation.mPriorityInversions.Count(), starts.size());
     EXPECT_DOUBLE_EQ(run.computation.mPriorityInversions.Max(), longest);
+}
+
+// Every sending, latency, transmit delay, relative latency and inversion of an evaluation, against the
+// same values worked out one sending at a time from the simulation's records: networks with
+// inversions, with lost frames, with a message of no required latency and with sendings cut off by
+// the end of the considered period.
+TEST(BusloadEvaluate, EverySendingAndChartValueFromItsRecord)
+{
+    struct Case
+    {
+        const char* name;
+        ModelBuilder builder;
+        VBusloadOptions options;
+        std::function<void(VBusloadSimInput&)> adjust;
+    };
+    auto lastOffset = [](std::uint32_t offset) {
+        return [offset](VBusloadSimInput& input) { input.records.back().startOffset = offset; };
+    };
+    auto options = [](std::uint32_t baudRate, std::uint32_t receiverDelay, std::int32_t buffer) {
+        VBusloadOptions o;
+        o.mBaudRate = baudRate;
+        o.mReceiverDelay = receiverDelay;
+        o.mReceiverBuffer = buffer;
+        return o;
+    };
+    std::vector<Case> cases;
+    cases.push_back({ "inversions", ModelBuilder(2), options(125000, 100, 2), lastOffset(100) });
+    cases.back().builder.Message("Busy", 0x001, 10, 1, { 0 }).Message("Low", 0x300, 10, 0, { 1 }).Message(
+        "High", 0x200, 10, 0, { 1 });
+    cases.push_back({ "lost frames and a transport message", ModelBuilder(3), options(1000000, 700, 1), lastOffset(0) });
+    cases.back()
+        .builder.Message("A", 0x100, 1, 0, { 1, 2 })
+        .Message("B", 0x101, 2, 0, { 1, 2 })
+        .Message("T", 0x180, 3, 1, { 2 }, kBusloadTp)
+        .Message("C", 0x102, 5, 2, { 0, 1 });
+    cases.push_back({ "cut off at the end", ModelBuilder(2), options(125000, 100, 2), lastOffset(2990) });
+    cases.back().builder.Message("Slow", 0x010, 4, 0, { 1 }).Message("Late", 0x020, 3, 1, { 0 });
+    // High waits behind Low while Busy is on the bus; Top, released just before Busy ends and still in
+    // its preparation, is the frame of the highest priority when Low wins: High's blocking never starts.
+    cases.push_back({ "a blocking that never starts", ModelBuilder(3), options(125000, 100, 2),
+        [](VBusloadSimInput& input) {
+            input.records[2].startOffset = 100;
+            input.records[3].startOffset = input.records[0].senderDelay + input.records[0].transmitTime - 20;
+        } });
+    cases.back()
+        .builder.Message("Busy", 0x001, 10, 1, { 0 })
+        .Message("Low", 0x300, 10, 0, { 1 })
+        .Message("High", 0x200, 10, 0, { 1 })
+        .Message("Top", 0x050, 10, 2, { 0 });
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BusloadRun run;
+        prepare(run, c.builder, c.options);
+        ASSERT_EQ(run.code, kBusloadReady) << run.status;
+        c.adjust(run.input);
+
+        BusSimMessageSet set;
+        BusloadKernelInput(run.input, set);
+        BusSimResult sim;
+        sim.receiveBufferCapacity = static_cast<std::uint32_t>(c.options.mReceiverBuffer);
+        BusSimRun(set, sim);
+        run.computation.Evaluate(c.options, run.status, run.results, run.input);
+        ASSERT_EQ(run.results.size(), run.input.records.size());
+
+        std::vector<double> relative;
+        std::vector<double> inversions;
+        std::size_t inversionCount = 0;
+        for (std::uint32_t m = 0; m < run.results.size(); ++m) {
+            const VBusloadMessageResult& result = run.results[m];
+            SCOPED_TRACE(result.mName);
+            const std::uint32_t transmit = run.input.records[m].transmitTime;
+            std::vector<double> latencies;
+            std::vector<double> delays;
+            std::vector<double> starts;
+            std::vector<double> blockings;
+            std::size_t i = 0;
+            for (; i < sim.RecordedInstances(m); ++i) {
+                const BusSimInstance& entry = sim.Instance(static_cast<std::uint32_t>(i), m);
+                if (entry.transmissionEnd == 0)
+                    break;
+                ASSERT_LT(i, result.mSendings.size());
+                const VBusloadSending& sending = result.mSendings[i];
+                const double start = entry.transmissionEnd - transmit;
+                EXPECT_EQ(sending.queued, entry.release / 1000.0) << i;
+                EXPECT_EQ(sending.ready, entry.bufferEntry / 1000.0) << i;
+                EXPECT_EQ(sending.start, start / 1000.0) << i;
+                EXPECT_EQ(sending.end, entry.transmissionEnd / 1000.0) << i;
+                latencies.push_back(
+                    (entry.transmissionEnd - entry.release) / 1000.0 + c.options.mReceiverDelay / 1000.0);
+                delays.push_back((start - entry.bufferEntry) / 1000.0);
+                if (result.mRequiredLatency > 0)
+                    relative.push_back(delays.back() / result.mRequiredLatency);
+                if (entry.blocked && entry.blockingStart != 0xFFFFFFFFu) {
+                    const double end = entry.blockingEnd == 0 ? sim.endTime : entry.blockingEnd;
+                    starts.push_back(entry.blockingStart / 1000.0);
+                    blockings.push_back(end / 1000.0 - entry.blockingStart / 1000.0);
+                    inversions.push_back((end - entry.blockingStart) / 1000.0);
+                }
+            }
+            EXPECT_EQ(result.mSendings.size(), i);
+            std::sort(latencies.begin(), latencies.end());
+            std::sort(delays.begin(), delays.end());
+            std::sort(blockings.begin(), blockings.end());
+            EXPECT_EQ(result.mLatencyChart.Values(), latencies);
+            EXPECT_EQ(result.mTxDelayChart.Values(), delays);
+            EXPECT_EQ(result.mPriorityInversionStarts, starts);
+            EXPECT_EQ(result.mPriorityInversionChart.Values(), blockings);
+            inversionCount += starts.size();
+        }
+        std::sort(relative.begin(), relative.end());
+        std::sort(inversions.begin(), inversions.end());
+        EXPECT_EQ(run.computation.mRelativeLatencies.Values(), relative);
+        EXPECT_EQ(run.computation.mPriorityInversions.Values(), inversions);
+        EXPECT_EQ(inversionCount, inversions.size());
+        if (std::string(c.name) == "inversions")
+            EXPECT_GT(inversionCount, 0u);
+        if (std::string(c.name) == "a blocking that never starts") {
+            std::size_t neverStarted = 0;
+            for (std::uint32_t i = 0; i < sim.RecordedInstances(2); ++i)
+                neverStarted += sim.Instance(i, 2).blocked && sim.Instance(i, 2).blockingStart == 0xFFFFFFFFu
+                    && sim.Instance(i, 2).transmissionEnd != 0;
+            EXPECT_GT(neverStarted, 0u);
+        }
+        if (std::string(c.name) == "cut off at the end")
+            EXPECT_LT(run.results.back().mSendings.size(),
+                sim.RecordedInstances(static_cast<std::uint32_t>(run.results.size() - 1)));
+    }
 }
 
 // Slow receivers with a one-frame buffer lose frames: the status counts as many as the simulation
