@@ -233,7 +233,7 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         if (k >= input.records.size())
             break;
         const VBusloadSimMessage& record = input.records[k];
-        const std::uint32_t recorded = k < recordCount ? sim.RecordedInstances(k) : 0;
+        const std::uint32_t recorded = sim.RecordedInstances(k);
         const BusSimInstance* entries = recorded == 0 ? nullptr : &sim.Instance(0, k);
         std::uint32_t sent = 0;
         while (sent < recorded && entries[sent].transmissionEnd != 0)

@@ -297,6 +297,9 @@ const std::vector<SimShape>& simShapes()
         // Long idle gaps between short frames.
         { "idle gaps", 26, 5, 6, { 50000, 100000 }, 1, 3, 4, 60, 20, 40000, 100000, 0x7FF, 20, 0, 2, false,
             false, false },
+        // More than 2048 messages: a node's jobs (two per message) fill more than one summary word.
+        { "jobs beyond one summary word", 28, 4, 2100, { 100000 }, 2, 8, 5, 20, 30, 0, 100000,
+            0x7FF, 0, 0, 2, false, false, false },
         // Every preparation and processing of one duration: many activities end at the same time.
         { "one duration", 27, 8, 40, { 300, 600, 900 }, 2, 6, 1, 70, 1, 100, 400, 0x7FF, 20, 30, 0, true,
             false, true },
