@@ -461,6 +461,21 @@ TEST_F(FramesTest, AFrameThatMakesItsOwnClientStartsWithTheFramesRoom)
     EXPECT_EQ(frame->list->GetSize().y + frame->line->GetSize().y, frame->GetClientSize().y);
 }
 
+// A frame whose template makes no view window has nothing to lay out: it opens with the view that
+// ties it to its document.
+TEST_F(FramesTest, AFrameWithoutAViewWindowOpensWithItsDocumentsView)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    docTemplate->SetViewMaker({});
+    CDocumentHolder* document = docTemplate->OpenDocumentFile("/data/one.thg", true);
+    ASSERT_NE(document, nullptr);
+    CMDIChildWnd* frame = main->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetSizer(), nullptr);
+    ASSERT_NE(frame->GetView(), nullptr);
+    EXPECT_EQ(frame->GetView()->GetDocument(), document);
+}
+
 // A paint forced in a frame just opened (a list that shows its rows at once) first lets the toolkit
 // lay out the frame and its new tab: nothing is drawn where it is not yet placed.
 TEST_F(FramesTest, APaintForcedInANewFrameComesAfterItsLayout)
