@@ -111,8 +111,7 @@ endfunction()
 
 # GUI test programs whose tests still make the toolkit complain: their test main does not fail a
 # test for a complaint (testing/toolkit_complaints.h). Every other GUI test program's does.
-set(QOR_TOOLKIT_COMPLAINTS_TOLERATED
-  editor_app_tests editor_program_tests editor_explorer_gui_tests)
+set(QOR_TOOLKIT_COMPLAINTS_TOLERATED)
 
 # qor_test(name SOURCES ... LIBS ... [GUI|WX|NO_MAIN] [LABELS ...] [TIMEOUT s] [TEST_PREFIX p] [PART_OF t])
 # The ctest names are "name." and the test's (TEST_PREFIX: "p" instead, for the programs of one

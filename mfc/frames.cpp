@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/toplevel.h>
 
 #include <cctype>
 #include <string>
@@ -26,6 +27,17 @@ void MakeTabStripScrollable(wxWindow* client)
     static const SetFlag scrollable = reinterpret_cast<SetFlag>(dlsym(RTLD_DEFAULT, "gtk_notebook_set_scrollable"));
     if (client && client->GetHandle() && scrollable)
         scrollable(client->GetHandle(), 1);
+}
+
+// The toolkit lays out a window's pending size changes at its next frame; a paint forced before
+// that draws what is not yet placed (a new tab of the frames' tab strip with a negative size).
+void LayOutPendingNow(wxWindow* top)
+{
+    using CheckResize = void (*)(void*);
+    static const CheckResize checkResize
+        = reinterpret_cast<CheckResize>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
+    if (top && top->GetHandle() && checkResize)
+        checkResize(top->GetHandle());
 }
 
 /// The title a tab shows: a long one keeps its start and its end around "...".
@@ -71,6 +83,14 @@ int AcceleratorKeyCode(const std::string& key)
 }
 
 } // namespace
+
+void UpdateWindowNow(wxWindow& window)
+{
+    if (!window.IsShownOnScreen())
+        return;
+    LayOutPendingNow(wxGetTopLevelParent(&window));
+    window.Update();
+}
 
 wxMenuBar* CreateMenuBar(const CMenuTemplate& menu)
 {
@@ -327,6 +347,7 @@ bool CMDIChildWnd::LoadFrame(unsigned resourceId, CMDIFrameWnd* parent, CCreateC
         Destroy();
         return false;
     }
+    GiveClientTheRoom();
     // Every frame has a view, so the document's frames end with it.
     if (!GetView() && context.currentDoc)
         AddWindowView(nullptr, *context.currentDoc, true);
@@ -409,6 +430,21 @@ void CMDIChildWnd::GiveViewTheRoom(wxWindow* window)
         if (auto* splitter = dynamic_cast<wxSplitterWindow*>(child))
             splitter->SizeWindows();
     window->SetSize(room);
+}
+
+void CMDIChildWnd::GiveClientTheRoom()
+{
+    // Whatever a frame made its client of (a view and its status line, a frame of its own kind),
+    // its windows start with their share of the frames' room, not the toolkit's default size.
+    CMDIFrameWnd* mdi = GetMDIFrame();
+    wxWindow* client = mdi ? mdi->GetClientWindow() : nullptr;
+    wxSizer* sizer = GetSizer();
+    if (!client || !sizer)
+        return;
+    const wxSize room = client->GetClientSize();
+    if (room.x <= kLeastViewSide || room.y <= kLeastViewSide)
+        return;
+    sizer->SetDimension(wxPoint(0, 0), room);
 }
 
 bool CMDIChildWnd::Layout()

@@ -27,6 +27,11 @@ wxAcceleratorTable CreateAcceleratorTable(const std::vector<CAccelEntry>& entrie
 int FindMenuItemByText(const wxMenu& menu, const std::string& text);
 int FindMenuItemById(const wxMenu& menu, unsigned id);
 
+/// Paints the window's invalid parts at once, after the toolkit has laid out whatever waits for
+/// layout in its top-level window (a frame just opened, its new tab); nothing while the window is not
+/// on screen (its next paint shows it).
+void UpdateWindowNow(wxWindow& window);
+
 class CMDIChildWnd;
 
 /// The status bar: one pane per indicator; indicator 0 is the stretching message pane, the others
@@ -156,6 +161,9 @@ protected:
     void OnCommand(wxCommandEvent& event);
 
 private:
+    /// The windows of the frame's sizer laid out in the frames' room, once the client is made.
+    void GiveClientTheRoom();
+
     unsigned mResourceId = 0;
     bool mHasMenu = false;
     bool mDestroyed = false;

@@ -22,6 +22,8 @@
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <functional>
@@ -405,6 +407,99 @@ TEST_F(FramesTest, FramesTakeTheTemplatesMenuAndAccelerators)
     // Each template keeps its own document.
     EXPECT_EQ(withMenu->GetDocuments().size(), 1u);
     EXPECT_EQ(bare->GetDocuments().size(), 1u);
+}
+
+// A frame that makes its client itself: a scrolled list (bars shown, its rows far taller than the
+// room) above a status line.
+class OwnClientFrame : public CMDIChildWnd
+{
+public:
+    bool OnCreateClient(CCreateContext&) override
+    {
+        list = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+        list->SetScrollbars(10, 10, 400, 400);
+        line = new wxStaticText(this, wxID_ANY, "Ready");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(list, 1, wxEXPAND);
+        sizer->Add(line, 0, wxEXPAND);
+        SetSizer(sizer);
+        return true;
+    }
+    wxScrolledWindow* list = nullptr;
+    wxStaticText* line = nullptr;
+};
+
+// Such a frame's windows start with their share of the frames' room, before the toolkit places the
+// frame: scroll bars laid out in the toolkit's small default size are a fault of its layout.
+TEST_F(FramesTest, AFrameThatMakesItsOwnClientStartsWithTheFramesRoom)
+{
+    CMDIFrameWnd* parent = main;
+    auto* docTemplate = new VMultiViewDocTemplate(
+        &app->GetDocManager(), 7, "Frame title\nThing\n\n\n.thg",
+        [this] { return std::make_unique<LoggedDocument>(log); },
+        [parent](CCreateContext& context) -> CMDIChildWnd* {
+            auto* frame = new OwnClientFrame;
+            if (!frame->LoadFrame(7, parent, context, wxDEFAULT_FRAME_STYLE))
+                return nullptr;
+            return frame;
+        },
+        nullptr);
+    docTemplate->LoadTemplate();
+    app->AddDocTemplate(docTemplate);
+    ASSERT_NE(docTemplate->OpenDocumentFile("/data/one.thg", true), nullptr);
+    auto* frame = dynamic_cast<OwnClientFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    const wxSize room = main->GetClientWindow()->GetClientSize();
+    EXPECT_EQ(frame->list->GetSize().x, room.x);
+    EXPECT_EQ(frame->list->GetSize().y, room.y - frame->line->GetSize().y);
+    EXPECT_EQ(frame->line->GetPosition().y, frame->list->GetSize().y);
+    // once placed, the frame lays its windows out in the place it got
+    ASSERT_TRUE(qor::testing::pumpUntil(
+        [frame] { return frame->IsShownOnScreen() && frame->GetClientSize().x > 80; }));
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(frame->list->GetSize().x, frame->GetClientSize().x);
+    EXPECT_EQ(frame->list->GetSize().y + frame->line->GetSize().y, frame->GetClientSize().y);
+}
+
+// A frame whose template makes no view window has nothing to lay out: it opens with the view that
+// ties it to its document.
+TEST_F(FramesTest, AFrameWithoutAViewWindowOpensWithItsDocumentsView)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    docTemplate->SetViewMaker({});
+    CDocumentHolder* document = docTemplate->OpenDocumentFile("/data/one.thg", true);
+    ASSERT_NE(document, nullptr);
+    CMDIChildWnd* frame = main->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetSizer(), nullptr);
+    ASSERT_NE(frame->GetView(), nullptr);
+    EXPECT_EQ(frame->GetView()->GetDocument(), document);
+}
+
+// A paint forced in a frame just opened (a list that shows its rows at once) first lets the toolkit
+// lay out the frame and its new tab: nothing is drawn where it is not yet placed.
+TEST_F(FramesTest, APaintForcedInANewFrameComesAfterItsLayout)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    CDocumentHolder* document = docTemplate->OpenDocumentFile("/data/one.thg", true);
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(qor::testing::pumpUntil(
+        [this] { return main->MDIGetActive() && main->MDIGetActive()->IsShownOnScreen(); }));
+    for (int opened = 2; opened <= 4; ++opened) {
+        SCOPED_TRACE(std::to_string(opened) + " frames");
+        CMDIChildWnd* frame = docTemplate->CreateNewFrame(document);
+        ASSERT_NE(frame, nullptr);
+        docTemplate->InitialUpdateFrame(frame, document, true);
+        wxWindow* view = frame->GetChildren().GetFirst()->GetData();
+        view->Refresh();
+        UpdateWindowNow(*view);
+        EXPECT_GT(frame->GetClientSize().x, 80) << "laid out before the paint";
+        EXPECT_EQ(view->GetSize(), frame->GetClientSize());
+    }
+    // a window that is not on screen is left to its next paint
+    wxWindow hidden(main, wxID_ANY);
+    hidden.Hide();
+    UpdateWindowNow(hidden);
 }
 
 // Accelerator keys: one character as itself, F and a number as a function key, the named keys by

@@ -1049,8 +1049,13 @@ TEST_F(ProgramTest, OkAbandonsTheFailedHandlerAndTheDialogAroundItGoesOn)
     });
     wxDialog dialog(nullptr, wxID_ANY, "Pages");
     auto* book = new wxNotebook(&dialog, wxID_ANY);
-    book->AddPage(new wxPanel(book), "One");
-    book->AddPage(new wxPanel(book), "Two");
+    // pages with room for the book's tabs: fitted to empty pages, the dialog would be narrower than
+    // the tab strip
+    for (const char* title : { "One", "Two" }) {
+        auto* page = new wxPanel(book);
+        page->SetMinSize(page->FromDIP(wxSize(240, 80)));
+        book->AddPage(page, title);
+    }
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(book, 1, wxEXPAND);
     dialog.SetSizerAndFit(sizer);

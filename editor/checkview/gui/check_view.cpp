@@ -147,7 +147,7 @@ void VSgbValidationResultListView::SetTitle(const std::string& title)
 void VSgbValidationResultListView::RedrawNow()
 {
     Refresh();
-    Update();
+    UpdateWindowNow(*this);
 }
 
 void VSgbValidationResultListView::ShowObjectStatus()

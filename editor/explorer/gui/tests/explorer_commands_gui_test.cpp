@@ -729,11 +729,16 @@ TEST_F(ExplorerCommandsGuiTest, AListWindowTitlesItsOwnFrameNotTheMainWindow)
 {
     auto* parent = new wxMDIParentFrame(nullptr, wxID_ANY, "Main caption", wxPoint(20, 20), wxSize(600, 400));
     auto* child = new wxMDIChildFrame(parent, wxID_ANY, "List");
+    parent->Show();
+    child->Show();
+    // as the program's frames do, the list window starts with the frame's room, not the toolkit's
+    // default size its scroll bars have no room in
+    ASSERT_TRUE(qor::testing::pumpUntil([child] { return child->GetClientSize().x > 80; }));
     wxWindow* listWindow = nullptr;
     VSgbExplorerList* list = CreateExplorerListWindow(child, *document, &listWindow);
     ASSERT_NE(list, nullptr);
-    parent->Show();
-    child->Show();
+    child->SendSizeEvent();
+    EXPECT_EQ(listWindow->GetSize(), child->GetClientSize());
     qor::testing::pumpFor(50);
     list->SetWindowTitle("Signals of M1");
     qor::testing::pumpFor(20);
