@@ -156,7 +156,7 @@ std::string ProgramRun::output() const
 std::string toolkitComplaints(const std::string& output)
 {
     static const char* const kinds[] = {"-CRITICAL **", "-WARNING **", "-CRITICAL:", "-WARNING:"};
-    static const char* const sources[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "Pango", "GdkPixbuf"};
+    static const char* const sources[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO", "Pango", "GdkPixbuf"};
     std::string found;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {

@@ -184,10 +184,13 @@ TEST(ToolkitComplaintsTest, OnlyTheToolkitsWarningAndCriticalLinesAreKept)
                                "(Trelliq:9): Gtk-WARNING **: 10:00:01.000: Negative content width\n"
                                "(Trelliq:9): GLib-GObject-CRITICAL **: g_object_unref: assertion failed\n"
                                "(Trelliq:9): Gtk-Message: 10:00:02.000: Failed to load module\n"
+                               "(Trelliq:9): GLib-GIO-WARNING **: 10:00:03.000: unexpected reply\n"
+                               "(Trelliq:9): GLib-GIO-Message: 10:00:04.000: Using the 'memory' backend\n"
                                "done\n";
     EXPECT_EQ(qor::testing::toolkitComplaints(output),
         "(Sigbase:123): Gtk-CRITICAL **: 10:00:00.000: gtk_widget_show: assertion failed\n"
         "(Trelliq:9): Gtk-WARNING **: 10:00:01.000: Negative content width\n"
-        "(Trelliq:9): GLib-GObject-CRITICAL **: g_object_unref: assertion failed");
+        "(Trelliq:9): GLib-GObject-CRITICAL **: g_object_unref: assertion failed\n"
+        "(Trelliq:9): GLib-GIO-WARNING **: 10:00:03.000: unexpected reply");
     EXPECT_EQ(qor::testing::toolkitComplaints("clean\nrun\n"), "");
 }
