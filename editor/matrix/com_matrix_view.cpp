@@ -1,6 +1,7 @@
 #include "editor/matrix/com_matrix_view.h"
 
 #include "editor/document/sgb_document.h"
+#include "editor/gui/link_controls.h"
 #include "editor/strings/res_string.h"
 
 #include <wx/bitmap.h>
@@ -43,6 +44,16 @@ wxColour VSgbComMatrixView::LightFaceColour(const wxColour& face)
 {
     auto lighten = [](unsigned char c) { return static_cast<unsigned char>(255 - (2 * (255 - c)) / 3); };
     return wxColour(lighten(face.Red()), lighten(face.Green()), lighten(face.Blue()));
+}
+
+wxColour VSgbComMatrixView::TxTextColour(const wxColour& window)
+{
+    return editor::ReadableInk(kTxTextColour, window);
+}
+
+wxColour VSgbComMatrixView::NameTextColour(const wxColour& lightFace, const wxColour& windowText)
+{
+    return editor::ReadableInk(windowText, lightFace);
 }
 
 VSgbComMatrixView::VSgbComMatrixView(
@@ -109,15 +120,16 @@ void VSgbComMatrixView::cellColours(
         if (background)
             *background = mLightFace;
         if (text)
-            *text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+            *text = NameTextColour(mLightFace, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
         return;
     }
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     if (background)
-        *background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+        *background = window;
     if (text) {
         const std::string cell = GetItemText(context.row, context.column);
         *text = cell.find(VSgbComMatrixModel::TxPrefix()) != std::string::npos
-            ? kTxTextColour
+            ? TxTextColour(window)
             : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     }
 }

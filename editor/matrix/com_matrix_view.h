@@ -47,6 +47,12 @@ public:
     /// The name column's background: the button face lightened by a third toward white.
     static wxColour LightFaceColour(const wxColour& face);
     static const wxColour kTxTextColour;
+    /// The colour of a sending node's cells on that window background: kTxTextColour, moved just far
+    /// enough to read on a dark one.
+    static wxColour TxTextColour(const wxColour& window);
+    /// The name column's ink on its background (LightFaceColour): the window text, moved just far
+    /// enough to read on a mid-grey face lightened from a dark one.
+    static wxColour NameTextColour(const wxColour& lightFace, const wxColour& windowText);
 
 private:
     void FillList();

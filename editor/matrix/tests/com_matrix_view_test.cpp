@@ -2,6 +2,7 @@
 // header sorting, the context menu's hit test and the rebuild on updates.
 #include "editor/matrix/com_matrix_view.h"
 
+#include "editor/gui/link_controls.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/tests/view_fixture.h"
 #include "testing/testsupport.h"
@@ -71,6 +72,47 @@ protected:
     VSgbComMatrixView* view = nullptr;
     int mFormat = 0;
 };
+
+// The light colours stay; on a dark theme's window and button face (where the dark blue and the
+// name column's ink did not read) each ink moves just far enough to read.
+TEST(ComMatrixColours, EveryCellsInkReadsOnTheBackgroundsOfBothThemes)
+{
+    EXPECT_EQ(VSgbComMatrixView::TxTextColour(*wxWHITE), wxColour(0, 0, 180)) << "kept where it reads";
+    EXPECT_EQ(VSgbComMatrixView::NameTextColour(VSgbComMatrixView::LightFaceColour(wxColour(246, 245, 244)),
+                  wxColour(46, 52, 54)),
+        wxColour(46, 52, 54));
+    const struct
+    {
+        const char* theme;
+        wxColour window, face, text;
+    } themes[] = {
+        { "light", wxColour(255, 255, 255), wxColour(246, 245, 244), wxColour(46, 52, 54) },
+        { "light grey", wxColour(246, 245, 244), wxColour(232, 232, 231), wxColour(0, 0, 0) },
+        { "dark", wxColour(45, 45, 45), wxColour(53, 53, 53), wxColour(238, 238, 236) },
+        { "darker", wxColour(30, 30, 30), wxColour(37, 37, 38), wxColour(241, 241, 241) },
+        { "black", wxColour(0, 0, 0), wxColour(0, 0, 0), wxColour(255, 255, 255) },
+    };
+    for (const auto& t : themes) {
+        SCOPED_TRACE(t.theme);
+        const wxColour tx = VSgbComMatrixView::TxTextColour(t.window);
+        EXPECT_GE(editor::ColourContrast(tx, t.window), 4.5);
+        EXPECT_GT(tx.Blue(), tx.Red()) << "still blue";
+        const wxColour face = VSgbComMatrixView::LightFaceColour(t.face);
+        EXPECT_GE(editor::ColourContrast(VSgbComMatrixView::NameTextColour(face, t.text), face), 4.5);
+    }
+}
+
+// Every cell's ink reads on its background in the theme the test runs in.
+TEST_F(ComMatrixViewTest, EveryCellReadsOnItsBackground)
+{
+    ASSERT_GT(view->GetItemCount(), 0);
+    for (int row = 0; row < view->GetItemCount(); ++row)
+        for (int column = 0; column < view->GetColumnCount(); ++column) {
+            SCOPED_TRACE(::testing::Message() << row << "," << column);
+            const auto colours = coloursOf(row, column);
+            EXPECT_GE(editor::ColourContrast(colours.second, colours.first), 4.5);
+        }
+}
 
 TEST_F(ComMatrixViewTest, ShowsSignalsAgainstNodesWithTheCellColours)
 {
