@@ -77,13 +77,13 @@ struct Pool
     }
 };
 
-Pool& pool()
+[[maybe_unused]] Pool& pool()
 {
     static Pool* p = new Pool; // lives until the process ends, as the blocks do
     return *p;
 }
 
-std::size_t classOf(std::size_t n)
+[[maybe_unused]] std::size_t classOf(std::size_t n)
 {
     return n == 0 ? 0 : (n - 1) / kStep;
 }
@@ -123,7 +123,7 @@ void* allocate(std::size_t n)
     return ::operator new(n);
 }
 
-void release(void* p, std::size_t n) noexcept
+void release(void* p, [[maybe_unused]] std::size_t n) noexcept
 {
     if (!p)
         return;

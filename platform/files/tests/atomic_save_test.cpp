@@ -50,8 +50,6 @@ std::set<std::string> namesIn(const fs::path& dir)
     return names;
 }
 
-} // namespace
-
 TEST_F(AtomicSaveTest, WritesNewFileAndLeavesNoTemporary)
 {
     fs::path target = dir / "a.txt";
@@ -107,8 +105,9 @@ TEST_F(AtomicSaveTest, WithoutUnnamedFilesATemporaryBesideTheTargetIsUsed)
         fault::withoutUnnamedFiles(true);
         {
             AtomicSave save(target);
-            if (onZero)
+            if (onZero) {
                 EXPECT_NE(::fcntl(0, F_GETFD), -1) << "the save holds descriptor 0";
+            }
             const std::set<std::string> during = temporaries();
             ASSERT_EQ(during.size(), 1u);
             const std::string name = *during.begin();
@@ -139,8 +138,9 @@ TEST_F(AtomicSaveTest, WithoutUnnamedFilesATemporaryBesideTheTargetIsUsed)
         EXPECT_EQ(readFile(target), "new content");
         EXPECT_TRUE(temporaries().empty());
         fault::reset();
-        if (onZero)
+        if (onZero) {
             EXPECT_FALSE(input->takeBackZero()) << "descriptor 0 is left open";
+        }
     }
 }
 
@@ -512,8 +512,6 @@ TEST_F(AtomicSaveTest, ACommitIntoAFolderRemovedMeanwhileFailsAtOnce)
         EXPECT_FALSE(fs::exists(sub));
     }
 }
-
-namespace {
 
 // What stands in the way of a save, named; nothing is made or left behind while it is looked for.
 TEST_F(AtomicSaveTest, SaveRefusalNamesWhatIsInTheWay)
