@@ -224,8 +224,10 @@ private:
     // then prepend for each one before it.
     template <class First, class More> Node finishList(std::size_t start, First first, More more)
     {
-        Node list = checked(first(mList.back()));
+        // Each element leaves the list before its action owns it.
+        VGNode* last = mList.back();
         mList.pop_back();
+        Node list = checked(first(last));
         while (mList.size() > start) {
             VGNode* element = mList.back();
             mList.pop_back();
