@@ -299,8 +299,7 @@ VGIdentifier* makeIdentifier(std::string_view text)
     }
     const std::int64_t number
         = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-    if (number >= std::numeric_limits<std::int32_t>::min()
-        && number <= std::numeric_limits<std::int32_t>::max())
+    if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())
         return new VGInt(number);
     return new VGInt(number, VGInt::kFits64, cRealValue(token));
 }
@@ -327,8 +326,7 @@ VGIdentifier* makeIdentifier(std::string_view text)
 // name by themselves, and stay one with a unit.)
 [[gnu::noinline]] std::size_t unitAfterNumber(std::string_view word)
 {
-    for (const std::string_view unit :
-        { std::string_view("ms"), std::string_view("kbps"), std::string_view("bits") }) {
+    for (const std::string_view unit : { std::string_view("ms"), std::string_view("kbps"), std::string_view("bits") }) {
         if (word.size() <= unit.size() || !word.ends_with(unit))
             continue;
         const std::string_view number = word.substr(0, word.size() - unit.size());

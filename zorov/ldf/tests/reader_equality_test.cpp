@@ -1,6 +1,7 @@
 // The LDF reader against the table-driven parser it replaced: every input is read both ways, and
 // everything a run gives is compared: the error count, the parse tree, the DBC text, the message log
 // and each error report (text, line, token, kind) as a database import receives it.
+#include "import_recording.h"
 #include "ldf_test_support.h"
 #include "reference_parser.h"
 
@@ -43,13 +44,27 @@ struct Outcome
     std::string messages;
     int recordedErrors = 0;
     std::vector<ldf_test::Report> reports;
+    ldf_test::ImportRun import;
+    std::vector<int> results; ///< what the parser returned, run by run
 };
 
-// A run from a file (so that error reports carry the source lines) and a run with a recording
-// database writer, both with parser.
+// The parser of the current comparison, and what it returned in each run.
+int (*gParser)(ParseContext&) = nullptr;
+std::vector<int> gResults;
+
+int recordedParser(ParseContext& context)
+{
+    gResults.push_back(gParser(context));
+    return gResults.back();
+}
+
+// A run from a file (so that error reports carry the source lines), a run with a recording
+// database writer and one as the database import makes it, all with parser.
 Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string_view text)
 {
-    fault::useParser(parser);
+    gParser = parser;
+    gResults.clear();
+    fault::useParser(recordedParser);
     Outcome outcome;
     outcome.errors = ParseFile(path.c_str());
     outcome.tree = PrintParseTree();
@@ -63,6 +78,8 @@ Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string
     const ldf_test::Parsed recorded = ldf_test::parseRecorded(text);
     outcome.recordedErrors = recorded.errors;
     outcome.reports = recorded.reports;
+    outcome.import = ldf_test::importText(std::string(text));
+    outcome.results = gResults;
     fault::useParser(nullptr);
     return outcome;
 }
@@ -92,6 +109,8 @@ protected:
         ++compared;
         if (reference.errors != 0)
             ++refused;
+        if (std::find(reference.results.begin(), reference.results.end(), 2) != reference.results.end())
+            ++tooLarge;
         bool equal = true;
         auto check = [&](bool holds, const char* what) {
             if (!holds) {
@@ -106,6 +125,12 @@ protected:
         EXPECT_EQ(reader.messages, reference.messages);
         check(reader.messages == reference.messages, "the message log");
         check(reader.recordedErrors == reference.recordedErrors, "the recorded error count");
+        check(reader.results == reference.results, "the parser's result");
+        check(reader.import.parseErrors == reference.import.parseErrors
+                && reader.import.printResult == reference.import.printResult,
+            "the import's results");
+        EXPECT_EQ(reader.import.calls, reference.import.calls);
+        check(reader.import.calls == reference.import.calls, "the import's calls");
         check(reader.reports.size() == reference.reports.size(), "the number of reports");
         for (std::size_t i = 0; i < std::min(reader.reports.size(), reference.reports.size()); ++i) {
             const ldf_test::Report& a = reader.reports[i];
@@ -122,6 +147,7 @@ protected:
     fs::path folder;
     int compared = 0;
     int refused = 0;
+    int tooLarge = 0;
 };
 
 std::vector<fs::path> ldfFiles()
@@ -436,6 +462,8 @@ TEST_F(ReaderEquality, ListsAroundTheStackLimit)
         if (!same(ldf_test::edited(ldf_test::baseLdf(), "Slaves: S1, S2", "Slaves: S1, S2" + slaves)))
             return;
     }
+    EXPECT_GT(tooLarge, 40);
+    EXPECT_LT(tooLarge, compared - 100);
 }
 
 } // namespace
