@@ -48,13 +48,17 @@ struct Outcome
     std::vector<int> results; ///< what the parser returned, run by run
 };
 
-// The parser of the current comparison, and what it returned in each run.
+// The parser of the current comparison, and what it returned in each run; with a count, the
+// scanner fails for want of memory at that token value of each run.
 int (*gParser)(ParseContext&) = nullptr;
 std::vector<int> gResults;
+int gFailAfter = 0;
 
 int recordedParser(ParseContext& context)
 {
+    fault::failScannerAfter(gFailAfter);
     gResults.push_back(gParser(context));
+    fault::failScannerAfter(0);
     return gResults.back();
 }
 
@@ -441,6 +445,19 @@ TEST_F(ReaderEquality, BadNumbersAndDuplicates)
         EXPECT_TRUE(same(text + block));
         EXPECT_TRUE(same(text.substr(0, start) + text.substr(end)));
     }
+}
+
+// The scanner out of memory at each of the first tokens that have a value.
+TEST_F(ReaderEquality, ScannerOutOfMemoryAtEveryToken)
+{
+    const std::string text = everyConstruct(1, true);
+    for (gFailAfter = 1; gFailAfter < 700; gFailAfter += 3) {
+        SCOPED_TRACE(gFailAfter);
+        if (!same(text))
+            break;
+    }
+    gFailAfter = 0;
+    EXPECT_GT(refused, 100);
 }
 
 // With the stacks' limit lowered, lists around the limit: refused as too large at the same token.
