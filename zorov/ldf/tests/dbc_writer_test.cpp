@@ -174,6 +174,8 @@ TEST(LdfToDbc, DbcNameRule)
         { "underscore at the end", "Abcdefghijklmnopqrstuvwxyzabcdef_", "Abcdefghijklmnopqrstuvwxyzabcde" },
         { "exactly 31", "Abcdefghij_Klmnopqrst_Uvwxyzabc", "Abcdefghij_Klmnopqrst_Uvwxyzabc" },
         { "32 with underscores", "Abcdefghij_Klmnopqrst_Uvwxyzabcd", "AbcdefghijKlmnopqrst_Uvwxyzabcd" },
+        { "underscore right after the first character", "A_bcdefghijklmnopqrstuvwxyz_ABCDE",
+            "AbcdefghijklmnopqrstuvwxyzABCDE" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -182,7 +182,10 @@ std::string everyConstruct(int count, bool j2602 = false)
                    "LIN_language_version = \"2.1\";\n")
         + "LIN_speed = 19.2 kbps;\n"
           "Channel_name = \"Body\";\n"
-          "Nodes {\n"
+        + (j2602 ? "LIN_sig_byte_order_little_endian;\n"
+                 : "LDF_file_revision = \"1.2\";\n"
+                   "LIN_sig_byte_order_big_endian;\n")
+        + "Nodes {\n"
         + (j2602 ? "  Master: M, 5 ms, 0.1 ms, 48 bits, 40 %;\n" : "  Master: M, 5 ms, 0.1 ms;\n")
         + "  Slaves: S0, S1, S2;\n"
           "}\n"
