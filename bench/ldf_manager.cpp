@@ -7,16 +7,20 @@
 //                                     per megabyte, peak memory against the file size; then the same
 //                                     warm (an open after a first one in the process), and the LDF's
 //                                     conversion to DBC text alone, fresh and warm, against the DBC open
-//   ldf_manager_bench --phase ldf|dbc|text|parse [warm]   one open (text: the LDF parsed and written
-//                                     as DBC text in memory; parse: the LDF's parse alone, the step
-//                                     every LDF open starts with) in this process, the first or, with
-//                                     warm, the one after a first (for --compare)
+//   ldf_manager_bench --phase ldf|dbc|text|parse|scan [warm]   one open (text: the LDF parsed and
+//                                     written as DBC text in memory; parse: the LDF's parse alone, the
+//                                     step every LDF open starts with; scan: the tokens of that parse
+//                                     alone, each with its value, made and freed) in this process, the
+//                                     first or, with warm, the one after a first (for --compare)
 //   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "zorov/db/manager.h"
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/converter_internal.h"
+#include "zorov/ldf/internal/ldf_scanner.h"
+#include "zorov/ldf/internal/node_pool.h"
+#include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/write_interface.h"
 
 #include <benchmark/benchmark.h>
@@ -98,6 +102,29 @@ bool parseOnly(const std::string& path)
     return parsed;
 }
 
+// Every token of the LDF read with its value (names entered, nodes made and freed at once), as the
+// parse reads them; false when the file cannot be read.
+bool scanOnly(const std::string& path)
+{
+    zorov_ldf::RunState& run = zorov_ldf::runState();
+    zorov_ldf::cleanupRun();
+    zorov_ldf::startNodeReuse();
+    if (!run.source.loadFile(path))
+        return false;
+    zorov_ldf::LdfScanner scanner;
+    scanner.restart(run.source.text());
+    for (;;) {
+        zorov_ldf::VGNode* value = nullptr;
+        const int token = scanner.LDFScan(&value);
+        delete value;
+        if (token == 0)
+            break;
+    }
+    run.source.clear();
+    zorov_ldf::cleanupRun();
+    return true;
+}
+
 // One open in this process (with warm, the one after a first open and close); prints the processor
 // seconds of the open, the file's size and the memory the open left in use (the database with what it
 // keeps of the file; for text, nothing is kept).
@@ -110,8 +137,10 @@ int phase(const std::string& kind, bool warm)
     const std::string& path = kind == "dbc" ? bench::standardDbcFile() : bench::ldfFile(4);
     if (path.empty())
         return 1;
-    if (kind == "text" || kind == "parse") {
-        bool (*const step)(const std::string&) = kind == "text" ? convertToText : parseOnly;
+    if (kind == "text" || kind == "parse" || kind == "scan") {
+        bool (*const step)(const std::string&) = kind == "text" ? convertToText
+            : kind == "parse"                                   ? parseOnly
+                                                                : scanOnly;
         if (warm && !step(path))
             return 1;
         const double t0 = bench::processCpuSeconds();
@@ -141,13 +170,13 @@ int phase(const std::string& kind, bool warm)
     return 0;
 }
 
-// Each of ldf, dbc, text and parse, fresh and warm, in fresh processes in turn: the rounds' ratios per byte
+// Each of ldf, dbc, text, parse and scan, fresh and warm, in fresh processes in turn: the rounds' ratios per byte
 // against the DBC open of the same round and kind, and each side's peak.
 void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
 {
-    constexpr int kKinds = 4;
-    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse" };
-    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes };
+    constexpr int kKinds = 5;
+    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan" };
+    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes };
     std::vector<double> times[kKinds][2];
     long peak[kKinds][2] = {};
     for (int r = 0; r < rounds; ++r)
@@ -172,7 +201,7 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0, bench::median(times[k][1]) * 1e3,
             bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
     }
-    for (int k : { 0, 2, 3 }) {
+    for (int k : { 0, 2, 3, 4 }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[k][w].size(); ++r)

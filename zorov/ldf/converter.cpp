@@ -1,6 +1,7 @@
 #include "zorov/ldf/converter.h"
 
 #include "zorov/ldf/internal/converter_internal.h"
+#include "zorov/ldf/internal/ldf_reader.h"
 #include "zorov/ldf/internal/ldf_scanner.h"
 #include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parser_actions.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kMemoryPrefix = "DMP::LDF::";
 constexpr const char* kDatabaseOutput = "Zurividid";
 constexpr const char* kScannerMemoryText = "fatal error - scanner input buffer overflow";
+
+int (*gParser)(ParseContext&) = nullptr;
 
 class SaveSink final : public OutputSink
 {
@@ -113,6 +116,11 @@ int failedRun()
 
 } // namespace
 
+void fault::useParser(int (*parser)(ParseContext&))
+{
+    gParser = parser;
+}
+
 void SetErrorLogs(bool on)
 {
     runState().errorLogs = on;
@@ -184,7 +192,7 @@ int ParseFile(const char* path, std::optional<std::string>* fileText)
         LdfScanner scanner;
         scanner.restart(run.source.text());
         ParseContext context(scanner);
-        const int result = runLdfParser(context);
+        const int result = gParser ? gParser(context) : runLdfReader(context);
         if (result > 0)
             ++run.errors;
         run.tokenText = {};

@@ -8,6 +8,7 @@
 namespace zorov_ldf {
 
 class OutputSink;
+struct ParseContext;
 
 /// Reports one error of the run: without a database writer it goes to the message log with the
 /// source lines around it (and the log to its file); then the writer's DBWriteError gets it and the
@@ -21,5 +22,10 @@ void SetDatabaseWriterFactory(DatabaseWriterFactory factory);
 
 /// PrintDB with the DBC text handed to sink instead of a file (null: nothing is written).
 int PrintDBToSink(OutputSink* sink, const char* manufacturerText);
+
+namespace fault {
+/// Test hook: the parser ParseFile runs instead of the reader (null: the reader again).
+void useParser(int (*parser)(ParseContext&));
+}
 
 } // namespace zorov_ldf

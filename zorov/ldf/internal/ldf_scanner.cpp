@@ -4,7 +4,7 @@
 #include "zorov/ldf/internal/run_state.h"
 #include "zorov/ldf/lexical.h"
 
-#include "ldf_parser.h"
+#include "ldf_syntax_tokens.h"
 
 #include <algorithm>
 #include <array>
@@ -431,7 +431,8 @@ int LdfScanner::scanToken(VGNode** value)
             }
             mPos = close + 1;
             run.tokenText = mText.substr(start, mPos - start);
-            *value = new VGString(std::string(mText.substr(start + 1, close - start - 1)));
+            if (mValues)
+                *value = new VGString(std::string(mText.substr(start + 1, close - start - 1)));
             return LDF_TOKEN_char_string;
         }
         case Punctuation:
@@ -444,17 +445,19 @@ int LdfScanner::scanToken(VGNode** value)
             return LDF_TOKEN_unexpexted_char;
         case Letter: {
             // A keyword, or a name of either form: nothing else starts with a letter.
-            countTokenValue();
+            if (mValues)
+                countTokenValue();
             const char* const wordEnd = wordRunEnd(at + 1, end);
             const std::string_view token(at, static_cast<std::size_t>(wordEnd - at));
             mPos = static_cast<std::size_t>(wordEnd - text);
             run.tokenText = token;
             if (const Keyword* keyword = findKeyword(token)) {
-                if (keyword->command)
+                if (keyword->command && mValues)
                     *value = makeIdentifier(token);
                 return keyword->token;
             }
-            *value = makeIdentifier(token);
+            if (mValues)
+                *value = makeIdentifier(token);
             return LDF_TOKEN_identifier;
         }
         default:
@@ -468,7 +471,8 @@ int LdfScanner::scanToken(VGNode** value)
                 ++digitsEnd;
             if (digitsEnd == end
                 || (!kWordByte[static_cast<unsigned char>(*digitsEnd)] && *digitsEnd != '.')) {
-                countTokenValue();
+                if (mValues)
+                    countTokenValue();
                 const std::size_t length = static_cast<std::size_t>(digitsEnd - at);
                 const std::string_view token(at, length);
                 mPos = start + length;
@@ -477,9 +481,11 @@ int LdfScanner::scanToken(VGNode** value)
                     std::int32_t number = 0;
                     for (const char digit : token)
                         number = number * 10 + (digit - '0');
-                    *value = new VGInt(number);
+                    if (mValues)
+                        *value = new VGInt(number);
                 } else {
-                    *value = makeDecimal(token);
+                    if (mValues)
+                        *value = makeDecimal(token);
                 }
                 return LDF_TOKEN_integer;
             }
@@ -528,22 +534,27 @@ int LdfScanner::scanToken(VGNode** value)
             }
             continue;
         }
-        countTokenValue();
+        if (mValues)
+            countTokenValue();
         mPos = start + best;
         const std::string_view token = mText.substr(start, best);
         run.tokenText = token;
         switch (bestForm) {
         case formHex:
-            *value = makeHex(token);
+            if (mValues)
+                *value = makeHex(token);
             return LDF_TOKEN_integer;
         case formDecimal:
-            *value = makeDecimal(token);
+            if (mValues)
+                *value = makeDecimal(token);
             return LDF_TOKEN_integer;
         case formReal:
-            *value = new VGReal(cRealValue(token));
+            if (mValues)
+                *value = new VGReal(cRealValue(token));
             return LDF_TOKEN_real;
         default:
-            *value = makeIdentifier(token);
+            if (mValues)
+                *value = makeIdentifier(token);
             return LDF_TOKEN_identifier;
         }
     }

@@ -16,6 +16,8 @@ public:
     void restart(std::string_view text);
     /// The next token code with its value (a new node, or none); 0 at the end of the input.
     int LDFScan(VGNode** value);
+    /// Whether tokens get their values (on at start); without, names are not entered either.
+    void makeValues(bool on) { mValues = on; }
 
 private:
     int scanToken(VGNode** value);
@@ -24,6 +26,7 @@ private:
     std::string_view mText;
     std::size_t mPos = 0;
     bool mInComment = false;
+    bool mValues = true;
 };
 
 /// Test hook: the scanner fails for want of memory when it has made count more token values

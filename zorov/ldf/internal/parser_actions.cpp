@@ -5,7 +5,7 @@
 #include "zorov/ldf/lexical.h"
 #include "zorov/ldf/syntax_error.h"
 
-#include "ldf_parser.h"
+#include "ldf_syntax_tokens.h"
 
 #include <cfloat>
 #include <cmath>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zorov/ldf/internal/declarations.h"
+#include "zorov/ldf/internal/ldf_syntax.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
 
@@ -203,9 +204,5 @@ private:
     LdfScanner& mScanner;
 };
 
-/// Runs the generated parser: 0 accepted, 1 an error was reported, 2 the stacks overflowed.
-int runLdfParser(ParseContext& context);
-/// The parser's name of a token code ("$" for the end of the input).
-std::string_view ldfTokenName(int code);
 
 } // namespace zorov_ldf

@@ -149,6 +149,7 @@ int cleanupRun()
     run.encodingTexts.clear();
     run.scaleOffsets.clear();
     run.representations.clear();
+    run.renamedNames.clear();
     run.protocolVersion.clear();
     run.languageVersion.clear();
     run.masterName.clear();

@@ -186,6 +186,8 @@ struct RunState
     std::unordered_map<std::string, std::string> encodingTexts;
     std::unordered_map<std::string, std::pair<double, double>> scaleOffsets;
     std::unordered_map<std::string, std::string> representations;
+    /// The names whose DBC form was reported as changed, each once per run.
+    std::unordered_set<std::string> renamedNames;
 
     // The writer, its normalised version ("1" or "2") and the database writer, when one is registered.
     std::unique_ptr<VWriteInterface> writer;

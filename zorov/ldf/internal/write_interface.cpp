@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -113,8 +112,7 @@ std::string MakeDbcName(const std::string& name)
     if (result.size() > 31)
         result.resize(31);
     if (result != name) {
-        static std::set<std::string> reported;
-        if (reported.insert(name).second) {
+        if (runState().renamedNames.insert(name).second) {
             messageLog().message("Warning: Changed symbol \" " + name + "\"" + " to \" " + result + "\""
                 + "according dbc- syntax - rules.\n");
             ++runState().warnings;

@@ -135,6 +135,22 @@ TEST(LdfToDbc, NodeNameIsMadeADbcNameOnce)
     EXPECT_EQ(db.readText(sink.text), 0);
 }
 
+// Every conversion reports the names it changes, also when the same file was converted before in
+// the process.
+TEST(LdfToDbc, EachConversionReportsTheNamesItChanges)
+{
+    const std::string text = edited(baseLdf(), "Slaves: S1, S2;", "Slaves: S1, S2, Slave_node_name_beyond_the_dbc_limit;");
+    const std::string warning = "Warning: Changed symbol \" Slave_node_name_beyond_the_dbc_limit\" to \" "
+                                "Slavenodenamebeyondthedbc_limit\"according dbc- syntax - rules.\n";
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const auto conversion = ldf_test::convert(text);
+        ASSERT_EQ(conversion.parseErrors, 0);
+        EXPECT_EQ(occurrences(conversion.messages, warning), 1u) << conversion.messages;
+        EXPECT_TRUE(contains(conversion.messages, "Number of Warnings\t\t\t\t==\t1\n")) << conversion.messages;
+    }
+}
+
 TEST(LdfToDbc, DbcNameRule)
 {
     struct Case
@@ -158,6 +174,8 @@ TEST(LdfToDbc, DbcNameRule)
         { "underscore at the end", "Abcdefghijklmnopqrstuvwxyzabcdef_", "Abcdefghijklmnopqrstuvwxyzabcde" },
         { "exactly 31", "Abcdefghij_Klmnopqrst_Uvwxyzabc", "Abcdefghij_Klmnopqrst_Uvwxyzabc" },
         { "32 with underscores", "Abcdefghij_Klmnopqrst_Uvwxyzabcd", "AbcdefghijKlmnopqrst_Uvwxyzabcd" },
+        { "underscore right after the first character", "A_bcdefghijklmnopqrstuvwxyz_ABCDE",
+            "AbcdefghijklmnopqrstuvwxyzABCDE" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

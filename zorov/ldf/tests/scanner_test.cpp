@@ -242,6 +242,10 @@ TEST(LdfScanner, WideIntegersKeepTheirRangeAndReal)
         { "beyond 32 bits", "30000000000 ", 30000000000, VGInt::kFits64, 30000000000.0 },
         { "hexadecimal of 64 bits", "0x8000000000000000 ", INT64_MIN, VGInt::kFits64, 9223372036854775808.0 },
         { "hexadecimal of 64 bits that wraps to 32", "0xFFFFFFFFFFFFFFFF ", -1, VGInt::kFits32, -1.0 },
+        { "largest of 64 bits", "9223372036854775807 ", INT64_MAX, VGInt::kFits64, 9223372036854775807.0 },
+        { "one beyond the largest", "9223372036854775808 ", INT64_MAX, VGInt::kTooLarge, 9223372036854775808.0 },
+        { "smallest of 64 bits", "-9223372036854775808 ", INT64_MIN, VGInt::kFits64, -9223372036854775808.0 },
+        { "one below the smallest", "-9223372036854775809 ", INT64_MIN, VGInt::kTooLarge, -9223372036854775809.0 },
         { "beyond 64 bits", "99999999999999999999 ", INT64_MAX, VGInt::kTooLarge, 99999999999999999999.0 },
         { "hexadecimal beyond 64 bits", "0x10000000000000000 ", 0, VGInt::kTooLarge, 0.0 },
     };

@@ -1,4 +1,5 @@
-/* Grammar of LDF files. Rules only recognise; what a construct builds and checks is in
+/* The table-driven parser the LDF reader replaced, kept for the tests that read every input both
+   ways and compare the results. Grammar of LDF files. Rules only recognise; what a construct builds and checks is in
    parser_actions.cpp. Lists are right-recursive, so they keep file order as they are built from
    their last element. Each declared or referenced name has its own rule, reduced as soon as the
    name is read, so that checks report the line of the name. Numbers have their own rules too, so
@@ -13,7 +14,7 @@ struct ParseContext;
 
 %expect 0
 %expect-rr 0
-%define api.prefix {ldf}
+%define api.prefix {ldfref}
 %define api.pure full
 %define api.value.type {zorov_ldf::VGNode*}
 %define api.token.prefix {LDF_}
@@ -21,6 +22,7 @@ struct ParseContext;
 %param {zorov_ldf::ParseContext& ctx}
 
 %code {
+#include "reference_parser.h"
 #include "zorov/ldf/internal/parser_actions.h"
 #include "zorov/ldf/syntax_error.h"
 
@@ -29,13 +31,13 @@ struct ParseContext;
 
 using namespace zorov_ldf;
 
-static int ldflex(VGNode** value, ParseContext& ctx)
+static int ldfreflex(VGNode** value, ParseContext& ctx)
 {
     return ctx.scan(value);
 }
 
 // Called only when the stacks cannot grow further.
-static void ldferror(ParseContext& ctx, const char*)
+static void ldfreferror(ParseContext& ctx, const char*)
 {
     ctx.stackOverflow();
 }
@@ -811,14 +813,9 @@ static int yyreport_syntax_error(const yypcontext_t* context, ParseContext& ctx)
 
 namespace zorov_ldf {
 
-int runLdfParser(ParseContext& ctx)
+int runReferenceLdfParser(ParseContext& ctx)
 {
-    return ldfparse(ctx);
-}
-
-std::string_view ldfTokenName(int code)
-{
-    return code == 0 ? "$" : yysymbol_name(YYTRANSLATE(code));
+    return ldfrefparse(ctx);
 }
 
 } // namespace zorov_ldf

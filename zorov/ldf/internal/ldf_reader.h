@@ -1,0 +1,13 @@
+// The LDF reader: reads the run's text in one pass, token by token, into the parse tree through the
+// parser actions, reporting the first error.
+#pragma once
+
+namespace zorov_ldf {
+
+struct ParseContext;
+
+/// Reads the text of the context's scanner: 0 accepted, 1 an error was reported, 2 the file was too
+/// large for the parser's stacks (reported too).
+int runLdfReader(ParseContext& context);
+
+} // namespace zorov_ldf

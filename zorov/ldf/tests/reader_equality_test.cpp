@@ -1,0 +1,489 @@
+// The LDF reader against the table-driven parser it replaced: every input is read both ways, and
+// everything a run gives is compared: the error count, the parse tree, the DBC text, the message log
+// and each error report (text, line, token, kind) as a database import receives it.
+#include "import_recording.h"
+#include "ldf_test_support.h"
+#include "reference_parser.h"
+
+#include "zorov/ldf/converter.h"
+#include "zorov/ldf/internal/converter_internal.h"
+#include "zorov/ldf/internal/ldf_reader.h"
+#include "zorov/ldf/internal/ldf_scanner.h"
+#include "zorov/ldf/internal/write_interface.h"
+#include "zorov/ldf/syntax_error.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zorov_ldf;
+
+class TextSink final : public OutputSink
+{
+public:
+    void write(const std::string& part) override { text += part; }
+    std::string text;
+};
+
+struct Outcome
+{
+    int errors = 0;
+    std::string tree;
+    int printed = -1;
+    std::string dbc;
+    std::string messages;
+    int recordedErrors = 0;
+    std::vector<ldf_test::Report> reports;
+    ldf_test::ImportRun import;
+    std::vector<int> results; ///< what the parser returned, run by run
+};
+
+// The parser of the current comparison, and what it returned in each run; with a count, the
+// scanner fails for want of memory at that token value of each run.
+int (*gParser)(ParseContext&) = nullptr;
+std::vector<int> gResults;
+int gFailAfter = 0;
+
+int recordedParser(ParseContext& context)
+{
+    fault::failScannerAfter(gFailAfter);
+    gResults.push_back(gParser(context));
+    fault::failScannerAfter(0);
+    return gResults.back();
+}
+
+// A run from a file (so that error reports carry the source lines), a run with a recording
+// database writer and one as the database import makes it, all with parser.
+Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string_view text)
+{
+    gParser = parser;
+    gResults.clear();
+    fault::useParser(recordedParser);
+    Outcome outcome;
+    outcome.errors = ParseFile(path.c_str());
+    outcome.tree = PrintParseTree();
+    if (outcome.errors == 0) {
+        TextSink sink;
+        outcome.printed = PrintDBToSink(&sink, "Korvid");
+        outcome.dbc = sink.text;
+    }
+    outcome.messages = RunMessages();
+    cleanupRun();
+    const ldf_test::Parsed recorded = ldf_test::parseRecorded(text);
+    outcome.recordedErrors = recorded.errors;
+    outcome.reports = recorded.reports;
+    outcome.import = ldf_test::importText(std::string(text));
+    outcome.results = gResults;
+    fault::useParser(nullptr);
+    return outcome;
+}
+
+class ReaderEquality : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetErrorLogs(false);
+        folder = fs::temp_directory_path() / ("ldf_reader_equality_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        SetErrorLogs(true);
+        fs::remove_all(folder);
+    }
+
+    // Reads text both ways; true when every part of the outcome is the same.
+    bool same(const std::string& text)
+    {
+        const fs::path path = folder / "input.ldf";
+        qor::testing::writeFile(path, text);
+        const Outcome reference = readWith(runReferenceLdfParser, path, text);
+        const Outcome reader = readWith(runLdfReader, path, text);
+        ++compared;
+        if (reference.errors != 0)
+            ++refused;
+        if (std::find(reference.results.begin(), reference.results.end(), 2) != reference.results.end())
+            ++tooLarge;
+        bool equal = true;
+        auto check = [&](bool holds, const char* what) {
+            if (!holds) {
+                ADD_FAILURE() << what << " differs for input:\n" << text;
+                equal = false;
+            }
+        };
+        check(reader.errors == reference.errors, "the error count");
+        check(reader.tree == reference.tree, "the parse tree");
+        check(reader.printed == reference.printed, "the print result");
+        check(reader.dbc == reference.dbc, "the DBC text");
+        EXPECT_EQ(reader.messages, reference.messages);
+        check(reader.messages == reference.messages, "the message log");
+        check(reader.recordedErrors == reference.recordedErrors, "the recorded error count");
+        check(reader.results == reference.results, "the parser's result");
+        check(reader.import.parseErrors == reference.import.parseErrors
+                && reader.import.printResult == reference.import.printResult,
+            "the import's results");
+        EXPECT_EQ(reader.import.calls, reference.import.calls);
+        check(reader.import.calls == reference.import.calls, "the import's calls");
+        check(reader.reports.size() == reference.reports.size(), "the number of reports");
+        for (std::size_t i = 0; i < std::min(reader.reports.size(), reference.reports.size()); ++i) {
+            const ldf_test::Report& a = reader.reports[i];
+            const ldf_test::Report& b = reference.reports[i];
+            EXPECT_EQ(a.text, b.text);
+            EXPECT_EQ(a.line, b.line) << a.text;
+            EXPECT_EQ(a.token, b.token) << a.text;
+            EXPECT_EQ(a.kind, b.kind) << a.text;
+            check(a.text == b.text && a.line == b.line && a.token == b.token && a.kind == b.kind, "a report");
+        }
+        return equal;
+    }
+
+    fs::path folder;
+    int compared = 0;
+    int refused = 0;
+    int tooLarge = 0;
+};
+
+std::vector<fs::path> ldfFiles()
+{
+    std::vector<fs::path> files;
+    for (const fs::path& root :
+        { fs::path(QOR_SHARED_TESTDATA) / "ldf", fs::path(QOR_SOURCE_DIR) / "zorov/lin/tests/data",
+            fs::path(QOR_SOURCE_DIR) / "zorov/ldf/tests/data" }) {
+        if (!fs::is_directory(root))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".ldf")
+                files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A file with every construct of the grammar, with count signals and frames; with j2602 the items
+// of that protocol too.
+std::string everyConstruct(int count, bool j2602 = false)
+{
+    std::string text = std::string("LIN_description_file;\n")
+        + (j2602 ? "LIN_protocol_version = \"J2602_1_1.0\";\n"
+                   "LIN_language_version = \"J2602_3_1.0\";\n"
+                 : "LIN_protocol_version = \"2.1\";\n"
+                   "LIN_language_version = \"2.1\";\n")
+        + "LIN_speed = 19.2 kbps;\n"
+          "Channel_name = \"Body\";\n"
+        + (j2602 ? "LIN_sig_byte_order_little_endian;\n"
+                 : "LDF_file_revision = \"1.2\";\n"
+                   "LIN_sig_byte_order_big_endian;\n")
+        + "Nodes {\n"
+        + (j2602 ? "  Master: M, 5 ms, 0.1 ms, 48 bits, 40 %;\n" : "  Master: M, 5 ms, 0.1 ms;\n")
+        + "  Slaves: S0, S1, S2;\n"
+          "}\n"
+          "composite {\n"
+          "  configuration C1 {\n"
+          "    S2 { L1, L2 }\n"
+          "  }\n"
+          "}\n"
+          "Signals {\n";
+    for (int i = 0; i < count; ++i) {
+        text += "  Sig" + std::to_string(i) + ": 8, " + std::to_string(i % 7) + ", S" + std::to_string(i % 2)
+            + ", M" + (i % 3 == 0 ? ", S2" : "") + ";\n";
+    }
+    text += "  Arr: 16, {1, 0x2}, M, S0, S1;\n"
+            "  RespErr: 1, 0, S0, M;\n"
+            "  RespErr2: 1, 0, S1, M;\n"
+            "}\n"
+            "Diagnostic_signals {\n";
+    for (const char* frame : { "MasterReqB", "SlaveRespB" }) {
+        for (int i = 0; i < 8; ++i)
+            text += "  " + std::string(frame) + std::to_string(i) + ": 8, 0;\n";
+    }
+    text += "}\n"
+            "Frames {\n";
+    for (int i = 0; i < count; ++i) {
+        text += "  F" + std::to_string(i) + ": " + std::to_string(i % 50) + ", S" + std::to_string(i % 2)
+            + ", 1 {\n" + "    Sig" + std::to_string(i) + ", 0;\n  }\n";
+    }
+    text += "  FArr: 55, M {\n    Arr, 0;\n  }\n"
+            "  FEmpty: 56, M, 8 {\n  }\n"
+            "}\n"
+            "Sporadic_frames {\n"
+            "  SP1: F0, FArr;\n"
+            "}\n"
+            "Event_triggered_frames {\n"
+            "  ET1: 58, FArr, F0;\n"
+            "  ET2: Coll, 59;\n"
+            "}\n"
+            "Diagnostic_frames {\n"
+            "  MasterReq: 0x3c {\n";
+    for (int i = 0; i < 8; ++i)
+        text += "    MasterReqB" + std::to_string(i) + ", " + std::to_string(8 * i) + ";\n";
+    text += "  }\n"
+            "  SlaveResp: 0x3d {\n";
+    for (int i = 0; i < 8; ++i)
+        text += "    SlaveRespB" + std::to_string(i) + ", " + std::to_string(8 * i) + ";\n";
+    text += "  }\n"
+            "}\n"
+            "Node_attributes {\n"
+            "  S0 {\n"
+            "    LIN_protocol = \"2.1\";\n"
+            "    configured_NAD = 0x1;\n"
+            "    initial_NAD = 0x2;\n"
+            "    product_id = 0x1e, 0x1, 2;\n"
+            "    response_error = RespErr;\n"
+            "    fault_state_signals = Sig0, RespErr;\n"
+            "    P2_min = 50 ms;\n"
+            "    ST_min = 0 ms;\n"
+            "    N_As_timeout = 1000 ms;\n"
+            "    N_Cr_timeout = 1000 ms;\n"
+            "    configurable_frames {\n"
+            "      F0;\n"
+            "      FArr = 0x10;\n"
+            "    }\n";
+    if (j2602)
+        text += "    response_tolerance = 38 %;\n"
+                "    wakeup_time = 50 ms;\n"
+                "    poweron_time = 60 ms;\n";
+    text += "  }\n"
+            "  S1 {\n"
+            "    LIN_protocol = 2.1;\n"
+            "    configured_NAD = 3;\n"
+            "    product_id = 0x1e, 0x2;\n"
+            "  }\n"
+            "}\n"
+            "Schedule_tables {\n"
+            "  Coll {\n"
+            "    F0 delay 10 ms;\n"
+            "  }\n"
+            "  T1 {\n";
+    for (int i = 0; i < count; ++i)
+        text += "    F" + std::to_string(i) + " delay " + std::to_string(5 + i % 10) + " ms;\n";
+    text += "    MasterReq delay 10 ms;\n"
+            "    SlaveResp delay 10.5 ms;\n"
+            "    AssignNAD { S0 } delay 10 ms;\n"
+            "    AssignNAD { 1, 0x1e, 1, 2 } delay 10 ms;\n"
+            "    AssignFrameId { S0, F0 } delay 10 ms;\n"
+            "    UnassignFrameId { S0, FArr } delay 10 ms;\n"
+            "    FreeFormat { 1, 2, 3, 4, 5, 6, 7, 8 } delay 10 ms;\n"
+            "    SaveConfiguration { S0 } delay 10 ms;\n"
+            "    ConditionalChangeNAD { 1, 2, 3, 4, 5, 6 } delay 10 ms;\n"
+            "    DataDump { S0, 1, 2, 3, 4, 5 } delay 10 ms;\n"
+            "    AssignFrameIdRange { S0, 0 } delay 10 ms;\n"
+            "    AssignFrameIdRange { S0, 0, 1, 2, 3, 4 } delay 10 ms;\n"
+            "  }\n"
+            "  Empty {\n"
+            "  }\n"
+            "}\n"
+            "Signal_groups {\n"
+            "  G1: 16 {\n"
+            "    Sig0, 0;\n"
+            "    RespErr, 8;\n"
+            "  }\n"
+            "  G2: 8 {\n"
+            "  }\n"
+            "}\n"
+            "Signal_encoding_types {\n"
+            "  Enc1 {\n"
+            "    logical_value, 0, \"off\";\n"
+            "    logical_value, 1;\n"
+            "    physical_value, 2, 254, 0.5, -10, \"V\";\n"
+            "    physical_value, 255, 255, 1, 0;\n"
+            "  }\n"
+            "  Enc2 {\n"
+            "    bcd_value;\n"
+            "  }\n"
+            "  Enc3 {\n"
+            "    ascii_value;\n"
+            "  }\n"
+            "  Enc4 {\n"
+            "  }\n"
+            "}\n"
+            "Signal_representation {\n"
+            "  Enc1: Sig0, RespErr;\n"
+            "  Enc2: RespErr2;\n"
+            "}\n";
+    return text;
+}
+
+// The tokens of text: where each starts and ends.
+struct Span
+{
+    std::size_t start;
+    std::size_t end;
+};
+std::vector<Span> tokens(const std::string& text)
+{
+    std::vector<Span> spans;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        if (c == '"') {
+            end = text.find('"', i + 1);
+            end = end == std::string::npos ? text.size() : end + 1;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-') {
+            while (end < text.size()
+                && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'
+                    || text[end] == '.'))
+                ++end;
+        }
+        spans.push_back({ i, end });
+        i = end;
+    }
+    return spans;
+}
+
+// Each token on a line of its own: a report at the wrong token then shows in its line.
+std::string spread(const std::string& text)
+{
+    std::string lines;
+    for (const Span& token : tokens(text))
+        lines += text.substr(token.start, token.end - token.start) + "\n";
+    return lines;
+}
+
+TEST_F(ReaderEquality, EveryLdfFileOfTheRepository)
+{
+    const std::vector<fs::path> files = ldfFiles();
+    ASSERT_GE(files.size(), 10u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        EXPECT_TRUE(same(qor::testing::readFile(file)));
+    }
+}
+
+TEST_F(ReaderEquality, GeneratedFiles)
+{
+    for (const int count : { 1, 40, 3000 }) {
+        SCOPED_TRACE(count);
+        EXPECT_TRUE(same(everyConstruct(count)));
+        EXPECT_TRUE(same(everyConstruct(count, true)));
+    }
+    EXPECT_EQ(refused, 0);
+}
+
+// Cut after every token, and with the text of a token's end cut off: every place a file can end.
+TEST_F(ReaderEquality, TruncatedAtEveryToken)
+{
+    for (const std::string& text :
+        { everyConstruct(3), spread(everyConstruct(1, true)), ldf_test::baseLdf() }) {
+        for (const Span& token : tokens(text)) {
+            if (!same(text.substr(0, token.end)) || !same(text.substr(0, token.end - 1)))
+                return;
+        }
+    }
+    EXPECT_GT(refused, 500);
+}
+
+// Each token left out, doubled, and replaced by each of a set of tokens that do not fit everywhere:
+// missing separators, unknown keywords, names where numbers stand and the reverse.
+TEST_F(ReaderEquality, EveryTokenLeftOutDoubledOrReplaced)
+{
+    const std::vector<std::string> replacements = { ";", ",", "{", "}", ":", "=", "Zq", "7", "2.5", "\"t\"",
+        "Frames", "delay", "ms", "Nodes_x", "@", "logical_value" };
+    for (const std::string& text : { everyConstruct(2), spread(everyConstruct(1, true)) }) {
+        for (const Span& token : tokens(text)) {
+            const std::string before = text.substr(0, token.start);
+            const std::string word = text.substr(token.start, token.end - token.start);
+            const std::string after = text.substr(token.end);
+            if (!same(before + after) || !same(before + word + " " + word + after))
+                return;
+            for (const std::string& replacement : replacements) {
+                if (replacement != word && !same(before + replacement + after))
+                    return;
+            }
+        }
+    }
+}
+
+// Numbers that do not fit where they stand, and names declared twice.
+TEST_F(ReaderEquality, BadNumbersAndDuplicates)
+{
+    for (const std::string& numbers : { everyConstruct(2), spread(everyConstruct(1, true)) }) {
+        for (const Span& token : tokens(numbers)) {
+            const std::string& text = numbers;
+            const std::string word = text.substr(token.start, token.end - token.start);
+            if (!std::isdigit(static_cast<unsigned char>(word[0])) && word[0] != '-')
+                continue;
+            for (const char* bad : { "99999999999", "-99999999999", "999999999999999999999999",
+                     "0x1FFFFFFFFF", "0xFFFFFFFFFFFFFFFFFF", "1.0e999", "-1.0e999", "1.5e300", "-2.5e300",
+                     "3.5e38", "-1", "256", "0x80000000" }) {
+                if (!same(text.substr(0, token.start) + bad + text.substr(token.end)))
+                    return;
+            }
+        }
+    }
+    const std::string text = everyConstruct(2);
+    // Each line given twice; each section given twice.
+    std::size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        const std::size_t lineEnd = text.find('\n', lineStart) + 1;
+        const std::string line = text.substr(lineStart, lineEnd - lineStart);
+        if (!same(text.substr(0, lineEnd) + line + text.substr(lineEnd)))
+            return;
+        lineStart = lineEnd;
+    }
+    for (const char* section : { "Nodes {", "composite {", "Signals {", "Diagnostic_signals {", "Frames {",
+             "Sporadic_frames {", "Event_triggered_frames {", "Diagnostic_frames {", "Node_attributes {",
+             "Schedule_tables {", "Signal_groups {", "Signal_encoding_types {", "Signal_representation {" }) {
+        SCOPED_TRACE(section);
+        const std::size_t start = text.find(section);
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t end = text.find("\n}\n", start) + 3;
+        const std::string block = text.substr(start, end - start);
+        EXPECT_TRUE(same(text + block));
+        EXPECT_TRUE(same(text.substr(0, start) + text.substr(end)));
+    }
+}
+
+// The scanner out of memory at each of the first tokens that have a value.
+TEST_F(ReaderEquality, ScannerOutOfMemoryAtEveryToken)
+{
+    const std::string text = everyConstruct(1, true);
+    for (gFailAfter = 1; gFailAfter < 700; gFailAfter += 3) {
+        SCOPED_TRACE(gFailAfter);
+        if (!same(text))
+            break;
+    }
+    gFailAfter = 0;
+    EXPECT_GT(refused, 100);
+}
+
+// With the stacks' limit lowered, lists around the limit: refused as too large at the same token.
+TEST_F(ReaderEquality, ListsAroundTheStackLimit)
+{
+    struct Limit
+    {
+        Limit() { fault::setParserMaxDepth(400); }
+        ~Limit() { fault::setParserMaxDepth(0); }
+    } limit;
+    for (int count = 150; count <= 420; count += 9) {
+        SCOPED_TRACE(count);
+        if (!same(everyConstruct(count)))
+            return;
+    }
+    std::string slaves;
+    for (int i = 0; i < 260; ++i) {
+        slaves += ", N" + std::to_string(i);
+        if (!same(ldf_test::edited(ldf_test::baseLdf(), "Slaves: S1, S2", "Slaves: S1, S2" + slaves)))
+            return;
+    }
+    EXPECT_GT(tooLarge, 40);
+    EXPECT_LT(tooLarge, compared - 100);
+}
+
+} // namespace
