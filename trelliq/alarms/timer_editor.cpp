@@ -9,6 +9,7 @@
 
 #include "setupvocab/vocabulary.h"
 #include "trelliq/alarms/alarm_info.h"
+#include "trelliq/alarms/refused_text.h"
 #include "trelliq/alarms/timer_quick_setup_dialogs.h"
 #include "trelliq/alarms/trigger_store.h"
 #include "trelliq/channels/channel_picker.h"
@@ -245,6 +246,13 @@ TimerEditor::TimerEditor(wxWindow* parent)
         setWindowHelp(h.first, h.second);
     for (int i = 0; i < triggerRowCount; ++i)
         setWindowHelp(kTriggerHelpIds[i], triggerLabels[i]);
+
+    // a typed text a number field cannot take is said in a box when the edit ends, the value kept
+    const std::pair<TextEdit*, const char*> numbers[] = { { hours_, "Hours" }, { minutes_, "Minutes" },
+        { seconds_, "Seconds" }, { milliseconds_, "Milliseconds" }, { startLimit_, "Start when input" },
+        { stopLimit_, "Stop when" } };
+    for (const auto& [edit, field] : numbers)
+        alarms::sayRefusedText(*edit, vork::translate(field));
 
     auto write = [this] { writeTimer(); };
     for (TextEdit* edit : { static_cast<TextEdit*>(name_), static_cast<TextEdit*>(hours_),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -487,6 +489,74 @@ TEST(TimerEditor, TheInitialValueIsTypedInDecimal)
         EXPECT_EQ(c.edit->value(), c.value);
         EXPECT_EQ(alarmtest::u8(c.edit->getValue()), c.typed);
     }
+}
+
+// A typed text a number field cannot take is said in a box naming the field when the edit ends; the
+// stored value stays and shows again, and no step is made.
+TEST(TimerEditor, ARefusedNumberIsSaidAndTheStoredOneShown)
+{
+    TimerFrame f;
+    UnifiedChannel& down = f.doc.add(13, "Down");
+    UnifiedChannel& lap = f.doc.add(14, "Lap");
+    alarmtest::edit(f.doc.setup(), [&] {
+        timers::changeType(down, TimerType::CountDown);
+        SetupItemPtr item = f.item(down);
+        item->insertValueT<std::uint8_t>(VID_HOURS, 2);
+        item->insertValueT<std::uint8_t>(VID_MINUTES, 30);
+        item->insertValueT<std::uint8_t>(VID_SECONDS, 15);
+        item->insertValueT<std::uint16_t>(VID_MILLISECS, 500);
+        f.item(lap)->insertValueT<double>(VID_LOW, 1.5);
+        f.item(lap)->insertValueT<double>(VID_HIGH, 60);
+    });
+    const struct
+    {
+        UnifiedChannel* timer;
+        vork::gui::wx::TextEdit* edit;
+        const char* typed;
+        const char* field;
+        const char* shown;
+    } cases[] = {
+        { &down, f.editor->hoursEdit(), "abc", "Hours", "2" },
+        { &down, f.editor->hoursEdit(), "256", "Hours", "2" },
+        { &down, f.editor->minutesEdit(), "6o", "Minutes", "30" },
+        { &down, f.editor->minutesEdit(), "60", "Minutes", "30" },
+        { &down, f.editor->secondsEdit(), "x", "Seconds", "15" },
+        { &down, f.editor->millisecondsEdit(), "1000", "Milliseconds", "500" },
+        { &down, f.editor->millisecondsEdit(), "", "Milliseconds", "500" },
+        { &lap, f.editor->startLimit(), "abc", "Start when input", "1.5" },
+        { &lap, f.editor->stopLimit(), "1,5", "Stop when", "60" },
+    };
+    const auto stored = [&] {
+        SetupItemPtr d = f.item(down), l = f.item(lap);
+        return std::to_string(d->getValueT<std::uint8_t>(VID_HOURS, 0)) + " "
+            + std::to_string(d->getValueT<std::uint8_t>(VID_MINUTES, 0)) + " "
+            + std::to_string(d->getValueT<std::uint8_t>(VID_SECONDS, 0)) + " "
+            + std::to_string(d->getValueT<std::uint16_t>(VID_MILLISECS, 0)) + " "
+            + std::to_string(l->getValueT<double>(VID_LOW, 0)) + " " + std::to_string(l->getValueT<double>(VID_HIGH, 0));
+    };
+    const std::string before = stored();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        f.editor->setChannel(vork::GuardedPtr<Channel>(c.timer));
+        const int steps = f.doc.steps();
+        platform::ui::ScriptedUi ui;
+        c.edit->wxTextCtrl::SetValue(c.typed);
+        c.edit->commit();
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { std::string("\"") + c.typed + "\" is not a value for " + c.field
+                                  + ": it keeps its value." });
+        EXPECT_EQ(f.doc.steps(), steps);
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(alarmtest::u8(c.edit->getValue()).substr(0, std::strlen(c.shown)), c.shown);
+    }
+    // a number the field takes is written without a word
+    platform::ui::ScriptedUi ui;
+    f.editor->setChannel(vork::GuardedPtr<Channel>(&down));
+    f.editor->hoursEdit()->wxTextCtrl::SetValue("255");
+    f.editor->hoursEdit()->commit();
+    qor::testing::pumpFor(30);
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_EQ(f.item(down)->getValueT<std::uint8_t>(VID_HOURS, 0), 255);
 }
 
 // Showing a timer only reads it: switching between two timers of other types, values and inputs,

@@ -455,15 +455,14 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     }
     screen.screenshot(main, shot("lists-escaped"));
 
-    // numbers a field refuses: letters in the start limit (the field takes no letter: nothing is
-    // said), a delay beyond the 65.535 seconds its milliseconds hold (said in a box); the old values
-    // stay, nothing is modified
+    // numbers a field refuses, each said in a box: letters in the start limit, a delay beyond the
+    // 65.535 seconds its milliseconds hold; the old values stay, nothing is modified
     showItem(Timers);
     click(startLimit);
     screen.key("ctrl+a");
     screen.type("abc");
     screen.key("Tab");
-    pause(400);
+    EXPECT_TRUE(answerMessage("refused-start-limit")) << "no box says the start limit is refused";
     EXPECT_FALSE(modified()) << title();
     showItem(Alarms);
     click(delay);
