@@ -38,16 +38,30 @@ public:
         int position = 0;
         if (inner_->validate(text, position) == Acceptable)
             return;
+        // only a text the user typed, ended now, is said: a value the program sets arrives here
+        // before it is in the field, and the field then keeps its text without a word
+        if (!typing_ || typed != edit_->getValue() || typed != typed_)
+            return;
+        typing_ = false;
         // the edit goes back to its committed text first; a box shown inside its focus handling
         // would leave the toolkit's focus tracking behind
         vork::String field = field_;
         edit_->CallAfter([typed, field] { reportRefusedText(typed, field); });
     }
 
+    /// The text as the user last typed it.
+    void typed(const vork::String& text)
+    {
+        typed_ = text;
+        typing_ = true;
+    }
+
 private:
     TextEdit* edit_;
     vork::RCPtr<Validator> inner_;
     vork::String field_;
+    mutable vork::String typed_;
+    mutable bool typing_ = false;
 };
 
 } // namespace
@@ -64,6 +78,11 @@ void sayRefusedText(TextEdit& edit, const vork::String& field)
     if (!inner)
         return;
     edit.setValidator(vork::RCPtr<Validator>(new TellingValidator(edit, inner, field)));
+    TextEdit* watched = &edit;
+    edit.textEdited.connect(&edit, [watched](const vork::String& text) {
+        if (auto* telling = dynamic_cast<TellingValidator*>(watched->validator().get()))
+            telling->typed(text);
+    });
 }
 
 } // namespace alarms

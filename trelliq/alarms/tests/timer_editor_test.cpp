@@ -559,6 +559,34 @@ TEST(TimerEditor, ARefusedNumberIsSaidAndTheStoredOneShown)
     EXPECT_EQ(f.item(down)->getValueT<std::uint8_t>(VID_HOURS, 0), 255);
 }
 
+// A value the program puts into a number field that the field refuses raises no box and changes
+// nothing: the field keeps its value.
+TEST(TimerEditor, ARefusedNumberSetByTheProgramIsNotSaid)
+{
+    TimerFrame f;
+    UnifiedChannel& down = f.bind(13, "Down");
+    alarmtest::edit(f.doc.setup(), [&] {
+        timers::changeType(down, TimerType::CountDown);
+        f.item(down)->insertValueT<std::uint8_t>(VID_HOURS, 2);
+    });
+    f.editor->refresh();
+    const int steps = f.doc.steps();
+    platform::ui::ScriptedUi ui;
+    for (const char* set : { "abc", "256", "" }) {
+        SCOPED_TRACE(set);
+        f.editor->hoursEdit()->TextEdit::setValue(vork::String(set));
+        f.editor->startLimit()->TextEdit::setValue(vork::String(set));
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(alarmtest::u8(f.editor->hoursEdit()->getValue()), "2");
+    }
+    f.editor->hoursEdit()->setValue(300ull);
+    f.editor->hoursEdit()->commit();
+    qor::testing::pumpFor(30);
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(f.item(down)->getValueT<std::uint8_t>(VID_HOURS, 0), 2);
+}
+
 // Showing a timer only reads it: switching between two timers of other types, values and inputs,
 // and a refresh, leave both items and the undo history as they were.
 TEST(TimerEditor, ShowingATimerWritesNothing)
