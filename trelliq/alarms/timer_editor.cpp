@@ -140,6 +140,13 @@ TimerEditor::TimerEditor(wxWindow* parent)
     for (std::uint16_t op : timers::valueOperations())
         operation_->appendValue(timers::valueOperationLabel(op), op);
 
+    // the fields keep the sizes they measure now, before the toolkit has shown any: a field it has
+    // shown measures higher, and higher again each time it is asked, so a size asked for later
+    // (after a change of text, type or style, in one run and not in the next) would move the rows
+    for (wxWindow* w : std::initializer_list<wxWindow*> { name_, hours_, minutes_, seconds_, milliseconds_, quickSetup_,
+             input_, units_, startComparison_, startLimit_, andInput_, operation_, stopComparison_, stopLimit_ })
+        w->SetMinSize(w->GetEffectiveMinSize());
+
     const int s = defaultSpacing();
     const int gap = static_cast<int>(dpiScale(this, 10));
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
@@ -270,6 +277,7 @@ TimerEditor::TimerEditor(wxWindow* parent)
     operation_->valueChanged.connect(this, [write](std::uint16_t) { write(); });
     quickSetup_->clicked.connect(this, [this] { showQuickSetupMenu(); });
     Bind(wxEVT_UPDATE_UI, &TimerEditor::onUpdateUI, this);
+
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE | wxWS_EX_PROCESS_UI_UPDATES);
     refresh();
 }

@@ -702,4 +702,61 @@ TEST(TimerEditor, ThePageLaysATimerOutTheSameWhicheverWayItCameToShowIt)
     EXPECT_EQ(layoutOf(2), first) << "switched to from a stopwatch";
 }
 
+// Once on the screen, every field measured again and the page laid out again moves nothing, whether
+// the timer was bound before the page was first shown, after, or switched to from another type: what
+// asks a field's size again in one run and not in the next leaves the rows where they are.
+TEST(TimerEditor, TheRowsStayWhenTheFieldsAreMeasuredAgainOnTheScreen)
+{
+    for (int order = 0; order < 3; ++order) {
+        SCOPED_TRACE(order);
+        AlarmDocument doc;
+        UnifiedChannel& lap = doc.add(13, "Lap");
+        UnifiedChannel& down = doc.add(13, "Down");
+        alarmtest::edit(doc.setup(), [&] {
+            timers::changeType(lap, TimerType::Performance);
+            timers::changeType(down, TimerType::CountDown);
+        });
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "timers", wxPoint(20, 20), wxSize(560, 760));
+        auto* editor = new TimerEditor(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(editor, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        if (order != 1)
+            editor->setChannel(vork::GuardedPtr<Channel>(order == 0 ? &lap : &down));
+        frame->Show();
+        qor::testing::pumpFor(60);
+        if (order != 0)
+            editor->setChannel(vork::GuardedPtr<Channel>(&lap));
+        qor::testing::pumpFor(60);
+        const auto rects = [&] {
+            std::vector<std::string> out;
+            std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+                const wxRect r = w->GetRect();
+                if (w->IsShown())
+                    out.push_back(wxString(w->GetClassInfo()->GetClassName()).ToStdString() + " " + std::to_string(r.x)
+                        + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height));
+                for (wxWindow* child : w->GetChildren())
+                    walk(child);
+            };
+            walk(editor);
+            return out;
+        };
+        const std::vector<std::string> settled = rects();
+        std::function<void(wxWindow*)> forget = [&](wxWindow* w) {
+            w->InvalidateBestSize();
+            for (wxWindow* child : w->GetChildren())
+                forget(child);
+        };
+        forget(editor);
+        editor->Layout();
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(rects(), settled);
+        // a one-line field of the performance section stands as high as the name field
+        EXPECT_EQ(editor->startLimit()->GetSize().y, editor->nameEdit()->GetSize().y);
+        editor->setChannel(vork::GuardedPtr<Channel>());
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+}
+
 } // namespace

@@ -73,6 +73,26 @@ std::size_t differingPixels(const Picture& a, const Picture& b)
     return out;
 }
 
+/// How many pixels two pictures of one size differ in by more than `shade` in a colour channel (all
+/// of them for pictures of other sizes): a value, a row moved or a field sized otherwise differs by
+/// far more than the toolkit's fading of a button or a box that was under the pointer a while ago.
+std::size_t visiblyDifferingPixels(const Picture& a, const Picture& b, int shade)
+{
+    if (a.width != b.width || a.height != b.height)
+        return std::max(a.pixels.size(), b.pixels.size()) + 1;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        for (int channel = 0; channel < 3; ++channel) {
+            const int x = static_cast<int>(a.pixels[i] >> (8 * channel) & 255);
+            const int y = static_cast<int>(b.pixels[i] >> (8 * channel) & 255);
+            if (std::abs(x - y) > shade) {
+                ++out;
+                break;
+            }
+        }
+    return out;
+}
+
 /// The lines of a text, or the texts, in order.
 std::vector<std::string> sortedLines(const std::string& text)
 {
@@ -414,9 +434,8 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     {
         int x, y;
     };
-    // (the Timers page lays its rows out 12 pixels lower at times: each point is inside its field either way)
-    const At timerName { 632, 72 }, timerInput { 552, 230 }, startWhen { 595, 326 }, startWhenArrow { 703, 326 },
-        startLimit { 778, 326 }, stopLimit { 778, 453 };
+    const At timerName { 632, 69 }, timerInput { 552, 225 }, startWhenArrow { 696, 305 }, startLimit { 767, 305 },
+        stopLimit { 767, 427 };
     const At alarmName { 722, 69 }, inputCell { 472, 152 }, conditionCell { 647, 152 }, limitCell { 764, 152 },
         delay { 590, 730 }, leftLed { 368, 781 };
     const auto click = [&](At at, int clicks = 1) {
@@ -549,9 +568,8 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     screen.key("ctrl+s");
     ASSERT_TRUE(showsModified(false)) << title();
     pause(500);
-    // the Alarms form as it shows the alarm (the condition list's buttons left out: they follow
-    // that list's selection); the Timers page lays its rows and lists out otherwise from one run to
-    // the next, its form is photographed only
+    // the Timers and Alarms forms as they show the timer and the alarm (the condition list's buttons
+    // left out: they follow that list's selection)
     const auto formOf = [&](int page, const std::string& name) {
         showItem(page);
         screen.screenshot(main, shot(name));
@@ -561,7 +579,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
                 form.pixels[static_cast<std::size_t>(y) * form.width + x] = 0;
         return form;
     };
-    formOf(Timers, "timer-edited");
+    const Picture timerForm = formOf(Timers, "timer-edited");
     const Picture alarmForm = formOf(Alarms, "alarm-edited");
     finish(program);
 
@@ -604,10 +622,12 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     }
     EXPECT_EQ(sortedLines(valueChanges(*base, *file)), sortedLines(expected));
 
-    // a fresh process over the file: its Alarms form shows what the first one's showed, and its save
-    // is the same setup whole
+    // a fresh process over the file: its Timers and Alarms forms show what the first one's showed,
+    // and its save is the same setup whole
     ASSERT_NO_FATAL_FAILURE(start(program, saved));
-    formOf(Timers, "timer-reopened");
+    // (the first run's list button and type box were under the pointer: their shading may still fade)
+    EXPECT_EQ(visiblyDifferingPixels(formOf(Timers, "timer-reopened"), timerForm, 16), 0u)
+        << "the Timers form of the fresh process shows other values";
     showItem(Alarms);
     click(inputCell); // the condition chosen, as in the first run
     EXPECT_EQ(differingPixels(formOf(Alarms, "alarm-reopened"), alarmForm), 0u)
