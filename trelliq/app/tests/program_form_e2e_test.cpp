@@ -437,7 +437,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     const At timerName { 632, 69 }, timerInput { 552, 225 }, startWhenArrow { 696, 305 }, startLimit { 767, 305 },
         stopLimit { 767, 427 };
     const At alarmName { 722, 69 }, inputCell { 472, 152 }, conditionCell { 647, 152 }, limitCell { 764, 152 },
-        delay { 590, 730 }, leftLed { 368, 781 };
+        delay { 590, 730 }, retrigger { 868, 730 }, leftLed { 368, 781 };
     const auto click = [&](At at, int clicks = 1) {
         screen.click(main, at.x, at.y, 1, clicks);
         pause(250);
@@ -459,6 +459,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     const Cancelled cancelled[] = {
         { "alarm name", Alarms, [&] { click(alarmName); screen.key("ctrl+a"); screen.type("Oil Q"); } },
         { "delay", Alarms, [&] { click(delay); screen.key("ctrl+a"); screen.type("5"); } },
+        { "retrigger", Alarms, [&] { click(retrigger, 2); screen.type("9"); } },
         { "timer name", Timers, [&] { click(timerName); screen.key("ctrl+a"); screen.type("Lap Q"); } },
         { "start limit", Timers, [&] { click(startLimit); screen.key("ctrl+a"); screen.type("7"); } },
         { "start comparison", Timers, [&] { click(startWhenArrow); pause(400); screen.key("Down"); } },
@@ -474,8 +475,9 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     }
     screen.screenshot(main, shot("lists-escaped"));
 
-    // numbers a field refuses, each said in a box: letters in the start limit, a delay beyond the
-    // 65.535 seconds its milliseconds hold; the old values stay, nothing is modified
+    // numbers a field refuses, each said in a box: letters in the start limit, a unit after the
+    // retrigger time, a delay beyond the 65.535 seconds its milliseconds hold; the old values stay,
+    // nothing is modified
     showItem(Timers);
     click(startLimit);
     screen.key("ctrl+a");
@@ -484,6 +486,12 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     EXPECT_TRUE(answerMessage("refused-start-limit")) << "no box says the start limit is refused";
     EXPECT_FALSE(modified()) << title();
     showItem(Alarms);
+    click(retrigger);
+    screen.key("ctrl+a");
+    screen.type("1s");
+    screen.key("Tab");
+    EXPECT_TRUE(answerMessage("refused-retrigger")) << "no box says the retrigger time is refused";
+    EXPECT_FALSE(modified()) << title();
     click(delay);
     screen.key("ctrl+a");
     screen.type("100");
@@ -523,7 +531,8 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     showPage(Alarms);
 
     // the Alarms page: the name by a double-click on its word and Return; the delay typed and Tab;
-    // the left LED by a click, the right one reached by Tab and toggled by Space; the condition's
+    // the retrigger time reached by that Tab, typed over and left by a click on the left LED, which
+    // that click ticks, the right one reached by Tab and toggled by Space; the condition's
     // cells: its comparison by F2, Down and Return, its limit by a typed key and Return, its input by
     // a double-click, the typed channel and Return
     click({ 120, firstRow });
@@ -536,6 +545,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     screen.type("2.5");
     screen.key("Tab");
     pause(300);
+    screen.type("4");
     click(leftLed);
     screen.key("Tab");
     pause(200);
@@ -606,6 +616,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
         value("Low", VID_DOUBLE, storedHex<double>(40.0)),
         value("Low", VID_COMPARATOR, storedHex<std::uint8_t>(2)), // ">": 2 greater than
         value("Low", VID_TIME_DELAY_MS, hex16(2500)),
+        value("Low", VID_LONG, storedHex<std::uint32_t>(4000)), // the retrigger time in milliseconds
     };
     for (int i = 0; i < 4; ++i) // the timer's items and the alarm's, named after them
         expected.push_back(value("Lap Best", VID_NAME, "\"Lap Best\""));
