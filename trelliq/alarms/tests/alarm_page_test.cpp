@@ -601,6 +601,18 @@ TEST(AlarmPageTimes, ARefusedValueSetByTheProgramIsNotSaid)
     qor::testing::pumpFor(30);
     EXPECT_EQ(ui.texts(), std::vector<std::string> { "\"abc\" is not a value for Retrigger After [s]: it keeps its value." });
     EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint32_t>(VID_LONG, 0), 250u);
+    // the program setting the very text the user typed last says nothing either
+    for (const char* set : { "abc", "1s" }) {
+        SCOPED_TRACE(set);
+        platform::ui::ScriptedUi quiet;
+        AlarmPage::type(retrigger, set);
+        qor::testing::pumpFor(30);
+        ASSERT_EQ(quiet.texts().size(), 1u);
+        retrigger->TextEdit::setValue(vork::String(set));
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(quiet.texts().size(), 1u);
+        EXPECT_EQ(u8(retrigger->getValue()), "0.250");
+    }
 }
 
 TEST(AlarmPageTimes, AnAlarmWithoutConditionsShowsNoTiming)
