@@ -1,6 +1,8 @@
 // A validator that lets every keystroke in and tells about a text its wrapped validator refuses.
 #include "trelliq/alarms/refused_text.h"
 
+#include <wx/app.h>
+
 #include "platform/ui/ui.h"
 #include "vork/base/string.h"
 #include "vork/base/format.h"
@@ -45,8 +47,10 @@ public:
         typing_ = false;
         // the edit goes back to its committed text first; a box shown inside its focus handling
         // would leave the toolkit's focus tracking behind
+        // (through the application: a cell's editor is gone by then)
         vork::String field = field_;
-        edit_->CallAfter([typed, field] { reportRefusedText(typed, field); });
+        if (wxTheApp)
+            wxTheApp->CallAfter([typed, field] { reportRefusedText(typed, field); });
     }
 
     /// The text as the user last typed it.
