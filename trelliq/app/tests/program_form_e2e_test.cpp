@@ -223,7 +223,7 @@ protected:
         screen.click(main, 400, main.height - 12);
         pause(700);
     }
-    enum Row { Design = 1, Channels = 3, Alarms = 4, Timers = 6 };
+    enum Row { Design = 1, Channels = 3, Alarms = 4, Timers = 6, Setup = 11 };
 
     /// A click into a text field, its text selected whole and replaced by typing.
     void typeInto(int x, int y, const std::string& text, int clicks = 1)
@@ -643,6 +643,152 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     click(inputCell); // the condition chosen, as in the first run
     EXPECT_EQ(differingPixels(formOf(Alarms, "alarm-reopened"), alarmForm), 0u)
         << "the Alarms form of the fresh process shows other values";
+    expectItsSaveHoldsTheSetup(program, saved, file->dump());
+}
+
+// The shift lights' limit cells on the Setup page: a cell's editor started by F2, Return or a
+// double-click (a typed key starts none there: the grid takes no typing), and ended by Return, Tab,
+// a click elsewhere or a change of page; Escape cancels; a typed text the editor cannot take is
+// refused with a box, the limit kept.
+TEST_P(ProgramFormEndToEnd, EveryShiftLightLimitIsKeptWhicheverWayItIsCommittedAndReadBackInAFreshProcess)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    showPage(Setup);
+    // the lights follow a channel: typed and taken from its completion list by Return
+    screen.click(main, 700, 94);
+    pause(300);
+    screen.type("GPSi_Speed");
+    pause(400);
+    screen.key("Return");
+    pause(400);
+    screen.click(main, 400, 296);
+    pause(300);
+    const fs::path saved = fs::path(std::getenv("HOME")) / (std::string("e2e-lights-") + GetParam().name + ".qorvx7");
+    ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+    std::optional<SavedSetup> base(std::in_place, saved);
+    ASSERT_TRUE(base->opened());
+    ASSERT_TRUE(showsModified(false));
+    screen.screenshot(main, shot("lights-start"));
+
+    // where the page puts the grid's cells in the program's window: a limit cell of a light, and the
+    // light's name beside it
+    const auto limit = [](int light) { return std::pair<int, int> { 920, 149 + 21 * light }; };
+    const auto led = [](int light) { return std::pair<int, int> { 400, 149 + 21 * light }; };
+    const auto click = [&](std::pair<int, int> at, int clicks = 1) {
+        screen.click(main, at.first, at.second, 1, clicks);
+        pause(300);
+    };
+
+    // Escape takes a limit back whichever way its editor was started, and a key typed on a chosen
+    // cell opens no editor: nothing changes, nothing is marked modified
+    struct Cancelled
+    {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Cancelled cancelled[] = {
+        { "F2", [&] { click(limit(0)); screen.key("F2"); pause(300); screen.type("999"); } },
+        { "Return", [&] { click(limit(1)); screen.key("Return"); pause(300); screen.type("999"); } },
+        { "double-click", [&] { click(limit(2), 2); screen.type("999"); } },
+        { "typed key", [&] { click(limit(3)); screen.type("999"); } },
+    };
+    for (const Cancelled& c : cancelled) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        screen.key("Escape");
+        pause(400);
+        EXPECT_FALSE(modified()) << title();
+    }
+
+    // a limit given letters: refused with a box, the light keeps having none
+    click(limit(0));
+    screen.key("F2");
+    pause(300);
+    screen.key("ctrl+a");
+    screen.type("abc");
+    screen.key("Return");
+    EXPECT_TRUE(answerMessage("refused-limit")) << "no box says the limit is refused";
+    screen.screenshot(main, shot("lights-refused"));
+    EXPECT_FALSE(modified()) << title();
+
+    // each light started and ended another way: F2 and Return, Return and Tab, a double-click and a
+    // click on another light, F2 and a change of page
+    click(limit(0));
+    screen.key("F2");
+    pause(300);
+    screen.key("ctrl+a");
+    screen.type("6000");
+    screen.key("Return");
+    pause(400);
+    click(limit(1));
+    screen.key("Return");
+    pause(300);
+    screen.key("ctrl+a");
+    screen.type("6100");
+    screen.key("Tab");
+    pause(400);
+    click(limit(2), 2);
+    screen.key("ctrl+a");
+    screen.type("6200");
+    click(led(7));
+    pause(300);
+    click(limit(3));
+    screen.key("F2");
+    pause(300);
+    screen.key("ctrl+a");
+    screen.type("6300");
+    showPage(Design);
+    showPage(Setup);
+
+    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_TRUE(clickIcon("undo.x100.png"));
+    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
+    ASSERT_TRUE(clickIcon("redo.x100.png"));
+    pause(300);
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    // the grid as it shows the limits, the last light chosen
+    const auto lightsForm = [&](const std::string& name) {
+        click(led(7));
+        screen.screenshot(main, shot(name));
+        return cut(screen.pixels(main), 248, 60, 901, 250);
+    };
+    const Picture lightsAfter = lightsForm("lights-edited");
+    finish(program);
+
+    // the data store: exactly the four lights given limits differ from the setup saved before; each
+    // light is a channel of its own whose condition compares the lights' channel with its limit
+    std::optional<SavedSetup> file(std::in_place, saved);
+    ASSERT_TRUE(file->opened());
+    const auto hex16 = [](int v) { return storedHex<std::uint16_t>(static_cast<std::uint16_t>(v)); };
+    const auto reference = [&](const std::string& owner, const std::string& target, int tid, int key) {
+        return "+ " + owner + " " + std::to_string(TID_REFERENCE) + " " + std::to_string(VID_NAME) + "=\"" + target
+            + "\" " + std::to_string(VID_REF) + "=" + hex16(tid) + " " + std::to_string(VID_RID) + "=" + hex16(key);
+    };
+    std::vector<std::string> expected;
+    const double limits[] = { 6000, 6100, 6200, 6300 };
+    for (int k = 1; k <= 4; ++k) {
+        const std::string light = "Auto_Shift_Light_" + std::to_string(k);
+        expected.push_back(reference(light, light, TID_OUTPUT, k));
+        expected.push_back("+ " + light + " " + std::to_string(TID_OUTPUT) + " " + std::to_string(VID_NAME) + "=\""
+            + light + "\" 1040=" + hex16(1));
+        expected.push_back(reference(light, light, 131, 65));
+        expected.push_back(reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1));
+        expected.push_back("+ " + light + " 131 " + std::to_string(VID_NAME) + "=\"" + light + "\" 1082=01");
+        expected.push_back("+ " + light + " 110 " + std::to_string(VID_UNITS) + "=\"speed:mph\" " + std::to_string(VID_DOUBLE)
+            + "=" + storedHex<double>(limits[k - 1]) + " " + std::to_string(VID_COMPARATOR) + "=02 1058=00");
+    }
+    EXPECT_EQ(sortedLines(valueChanges(*base, *file)), sortedLines(expected));
+
+    // a fresh process over the file: its grid shows what the first one's showed, and its save is
+    // the same setup whole
+    ASSERT_NO_FATAL_FAILURE(start(program, saved));
+    showPage(Setup);
+    EXPECT_EQ(differingPixels(lightsForm("lights-reopened"), lightsAfter), 0u)
+        << "the shift lights of the fresh process show other limits";
     expectItsSaveHoldsTheSetup(program, saved, file->dump());
 }
 
