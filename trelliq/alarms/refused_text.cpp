@@ -1,6 +1,8 @@
 // A validator that lets every keystroke in and tells about a text its wrapped validator refuses.
 #include "trelliq/alarms/refused_text.h"
 
+#include <wx/app.h>
+
 #include "platform/ui/ui.h"
 #include "vork/base/string.h"
 #include "vork/base/format.h"
@@ -38,16 +40,32 @@ public:
         int position = 0;
         if (inner_->validate(text, position) == Acceptable)
             return;
+        // only a text the user typed, ended now, is said: a value the program sets arrives here
+        // before it is in the field, and the field then keeps its text without a word
+        if (!typing_ || typed != edit_->getValue() || typed != typed_)
+            return;
+        typing_ = false;
         // the edit goes back to its committed text first; a box shown inside its focus handling
         // would leave the toolkit's focus tracking behind
+        // (through the application: a cell's editor is gone by then)
         vork::String field = field_;
-        edit_->CallAfter([typed, field] { reportRefusedText(typed, field); });
+        if (wxTheApp)
+            wxTheApp->CallAfter([typed, field] { reportRefusedText(typed, field); });
+    }
+
+    /// The text as the user last typed it.
+    void typed(const vork::String& text)
+    {
+        typed_ = text;
+        typing_ = true;
     }
 
 private:
     TextEdit* edit_;
     vork::RCPtr<Validator> inner_;
     vork::String field_;
+    mutable vork::String typed_;
+    mutable bool typing_ = false;
 };
 
 } // namespace
@@ -64,6 +82,11 @@ void sayRefusedText(TextEdit& edit, const vork::String& field)
     if (!inner)
         return;
     edit.setValidator(vork::RCPtr<Validator>(new TellingValidator(edit, inner, field)));
+    TextEdit* watched = &edit;
+    edit.textEdited.connect(&edit, [watched](const vork::String& text) {
+        if (auto* telling = dynamic_cast<TellingValidator*>(watched->validator().get()))
+            telling->typed(text);
+    });
 }
 
 } // namespace alarms

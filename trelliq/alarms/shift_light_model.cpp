@@ -2,9 +2,11 @@
 #include "trelliq/alarms/shift_light_model.h"
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include "trelliq/alarms/alarm_info.h"
+#include "trelliq/alarms/refused_text.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
@@ -144,11 +146,30 @@ wxWindow* ShiftLightModel::createEditor(wxWindow* parent, vork::Model*, const vo
         return nullptr;
     const double limit = lights_ ? lights_->shiftLightLimit(index.row()) : std::nan("");
     auto* edit = new vork::gui::wx::DoubleEdit(parent, std::isnan(limit) ? 0.0 : limit, wxTE_PROCESS_ENTER);
+    alarms::sayRefusedText(*edit, vork::translate("Limit"));
     vork::GuardedPtr<ShiftLightModel> self(this);
     const int row = index.row();
-    edit->valueChanged.connect(edit, [self, row, host](double value) {
-        if (self)
-            self->setLimit(row, value);
+    // Escape takes the typed limit back: the grid's cancel moves the focus off the editor, which
+    // would commit it
+    auto cancelled = std::make_shared<bool>(false);
+    edit->Bind(wxEVT_CHAR_HOOK, [cancelled](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+            *cancelled = true;
+        event.Skip();
+    });
+    // what the user typed last: a light without a limit shows 0 in its editor, which the user may
+    // not have typed (a refused text shows it again)
+    auto typed = std::make_shared<vork::String>();
+    edit->textEdited.connect(edit, [typed](const vork::String& text) { *typed = text; });
+    edit->valueChanged.connect(edit, [self, row, host, cancelled, typed, edit](double value) {
+        if (*cancelled)
+            return;
+        if (self && self->lights_) {
+            const double stored = self->lights_->shiftLightLimit(row);
+            const bool taken = std::isnan(stored) ? edit->getValue() == *typed : value != stored;
+            if (taken)
+                self->setLimit(row, value);
+        }
         if (host)
             host->endEdit(vork::CloseEditorAction::Commit);
     });

@@ -9,6 +9,7 @@
 
 #include "setupvocab/vocabulary.h"
 #include "trelliq/alarms/alarm_info.h"
+#include "trelliq/alarms/refused_text.h"
 #include "trelliq/alarms/timer_quick_setup_dialogs.h"
 #include "trelliq/alarms/trigger_store.h"
 #include "trelliq/channels/channel_picker.h"
@@ -139,6 +140,13 @@ TimerEditor::TimerEditor(wxWindow* parent)
     for (std::uint16_t op : timers::valueOperations())
         operation_->appendValue(timers::valueOperationLabel(op), op);
 
+    // the fields keep the sizes they measure now, before the toolkit has shown any: a field it has
+    // shown measures higher, and higher again each time it is asked, so a size asked for later
+    // (after a change of text, type or style, in one run and not in the next) would move the rows
+    for (wxWindow* w : std::initializer_list<wxWindow*> { name_, hours_, minutes_, seconds_, milliseconds_, quickSetup_,
+             input_, units_, startComparison_, startLimit_, andInput_, operation_, stopComparison_, stopLimit_ })
+        w->SetMinSize(w->GetEffectiveMinSize());
+
     const int s = defaultSpacing();
     const int gap = static_cast<int>(dpiScale(this, 10));
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
@@ -246,6 +254,13 @@ TimerEditor::TimerEditor(wxWindow* parent)
     for (int i = 0; i < triggerRowCount; ++i)
         setWindowHelp(kTriggerHelpIds[i], triggerLabels[i]);
 
+    // a typed text a number field cannot take is said in a box when the edit ends, the value kept
+    const std::pair<TextEdit*, const char*> numbers[] = { { hours_, "Hours" }, { minutes_, "Minutes" },
+        { seconds_, "Seconds" }, { milliseconds_, "Milliseconds" }, { startLimit_, "Start when input" },
+        { stopLimit_, "Stop when" } };
+    for (const auto& [edit, field] : numbers)
+        alarms::sayRefusedText(*edit, vork::translate(field));
+
     auto write = [this] { writeTimer(); };
     for (TextEdit* edit : { static_cast<TextEdit*>(name_), static_cast<TextEdit*>(hours_),
              static_cast<TextEdit*>(minutes_), static_cast<TextEdit*>(seconds_),
@@ -262,6 +277,7 @@ TimerEditor::TimerEditor(wxWindow* parent)
     operation_->valueChanged.connect(this, [write](std::uint16_t) { write(); });
     quickSetup_->clicked.connect(this, [this] { showQuickSetupMenu(); });
     Bind(wxEVT_UPDATE_UI, &TimerEditor::onUpdateUI, this);
+
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE | wxWS_EX_PROCESS_UI_UPDATES);
     refresh();
 }

@@ -3,6 +3,7 @@
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -556,6 +557,62 @@ TEST(AlarmPageTimes, ARefusedTimeIsSaidAndTheStoredOneShown)
     qor::testing::pumpFor(30);
     EXPECT_TRUE(ui.texts().empty());
     EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);
+}
+
+// A value the program sets that a time field refuses raises no box: the field keeps its time; a text
+// the user types and ends is said as before.
+TEST(AlarmPageTimes, ARefusedValueSetByTheProgramIsNotSaid)
+{
+    AlarmPage f(1);
+    alarmtest::edit(f.doc.setup(), [&] {
+        f.sensor->childAt(TID_GROUP, 0)->insertValueT<std::uint16_t>(VID_TIME_DELAY_MS, 1500);
+        f.sensor->childAt(TID_GROUP, 0)->insertValueT<std::uint32_t>(VID_LONG, 250);
+    });
+    vork::gui::wx::DoubleEdit* delay = f.page().preDelayEdit();
+    vork::gui::wx::DoubleEdit* retrigger = f.page().retriggerEdit();
+    const struct
+    {
+        const char* name;
+        vork::gui::wx::DoubleEdit* edit;
+        std::function<void()> set;
+        const char* shown;
+    } cases[] = {
+        { "letters", delay, [&] { delay->TextEdit::setValue(vork::String("abc")); }, "1.500" },
+        { "a unit after the number", delay, [&] { delay->TextEdit::setValue(vork::String("1s")); }, "1.500" },
+        { "two signs", retrigger, [&] { retrigger->TextEdit::setValue(vork::String("--1")); }, "0.250" },
+        { "a point alone", retrigger, [&] { retrigger->TextEdit::setValue(vork::String(".")); }, "0.250" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = f.doc.steps();
+        platform::ui::ScriptedUi ui;
+        c.set();
+        qor::testing::pumpFor(30);
+        EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
+        EXPECT_EQ(u8(c.edit->getValue()), c.shown);
+        EXPECT_EQ(f.doc.steps(), before);
+        // the field's next commit, untouched, says nothing either
+        c.edit->commit();
+        qor::testing::pumpFor(30);
+        EXPECT_TRUE(ui.texts().empty());
+    }
+    platform::ui::ScriptedUi ui;
+    AlarmPage::type(retrigger, "abc");
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(ui.texts(), std::vector<std::string> { "\"abc\" is not a value for Retrigger After [s]: it keeps its value." });
+    EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint32_t>(VID_LONG, 0), 250u);
+    // the program setting the very text the user typed last says nothing either
+    for (const char* set : { "abc", "1s" }) {
+        SCOPED_TRACE(set);
+        platform::ui::ScriptedUi quiet;
+        AlarmPage::type(retrigger, set);
+        qor::testing::pumpFor(30);
+        ASSERT_EQ(quiet.texts().size(), 1u);
+        retrigger->TextEdit::setValue(vork::String(set));
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(quiet.texts().size(), 1u);
+        EXPECT_EQ(u8(retrigger->getValue()), "0.250");
+    }
 }
 
 TEST(AlarmPageTimes, AnAlarmWithoutConditionsShowsNoTiming)

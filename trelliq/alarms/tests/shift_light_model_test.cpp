@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include <wx/frame.h>
+#include <wx/textentry.h>
+#include <wx/uiaction.h>
 
 #include "alarm_fixture.h"
+#include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/shift_light_setup.h"
+#include "vork/grid/model_grid.h"
+#include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
 namespace {
@@ -80,6 +86,105 @@ TEST(ShiftLightModel, ALimitKeepsTheLightsOwnSource)
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->value(), 5500);
     EXPECT_FALSE(model.createEditor(frame, &model, model.index(1, 0), vork::EditorAlignment(), nullptr));
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// A typed limit the cell's editor cannot take is said in a box naming the column once the edit
+// ends, even when the editor is gone by then; the light keeps its limit and no step is made. A
+// limit the program puts into the editor says nothing.
+TEST(ShiftLightModel, ARefusedLimitIsSaidAndTheLimitKept)
+{
+    AlarmDocument doc;
+    UnifiedChannel& rpm = doc.output("RPM");
+    ShiftLightModel model;
+    model.setSetup(doc.shared());
+    model.setSource(vork::GuardedPtr<Channel>(&rpm));
+    model.setLimit(1, 5500);
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "lights");
+    frame->Show();
+    for (const char* typed : { "abc", "55OO", "--1" }) {
+        SCOPED_TRACE(typed);
+        const int steps = doc.steps();
+        platform::ui::ScriptedUi ui;
+        auto* edit = dynamic_cast<vork::gui::wx::DoubleEdit*>(
+            model.createEditor(frame, &model, model.index(1, 1), vork::EditorAlignment(), nullptr));
+        ASSERT_TRUE(edit);
+        edit->wxTextCtrl::SetValue(typed);
+        edit->commit();
+        EXPECT_EQ(edit->value(), 5500);
+        edit->Destroy(); // the grid closes its editor
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { std::string("\"") + typed + "\" is not a value for Limit: it keeps its value." });
+        EXPECT_EQ(doc.steps(), steps);
+        EXPECT_EQ(doc.setup().shiftLightSetup().shiftLightLimit(1), 5500);
+    }
+    platform::ui::ScriptedUi ui;
+    auto* edit = dynamic_cast<vork::gui::wx::DoubleEdit*>(
+        model.createEditor(frame, &model, model.index(1, 1), vork::EditorAlignment(), nullptr));
+    ASSERT_TRUE(edit);
+    edit->TextEdit::setValue(vork::String("abc"));
+    edit->commit();
+    qor::testing::pumpFor(30);
+    EXPECT_TRUE(ui.texts().empty());
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// In the grid, Escape takes a typed limit back: the light keeps its limit and no step is made;
+// Return takes it, and writes nothing for a refused text or the limit as it was.
+TEST(ShiftLightModel, EscapeInTheGridTakesATypedLimitBack)
+{
+    AlarmDocument doc;
+    UnifiedChannel& rpm = doc.output("RPM");
+    vork::RefCountedGuardedPtr<ShiftLightModel> model(new ShiftLightModel);
+    model->setSetup(doc.shared());
+    model->setSource(vork::GuardedPtr<Channel>(&rpm));
+    model->setLimit(1, 5500);
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "lights", wxPoint(20, 20), wxSize(400, 300));
+    auto* grid = new vork::gui::wx::ModelGridAuto(frame, wxVSCROLL | wxBORDER_THEME);
+    grid->setModel(model.get());
+    grid->setEditorFactory(model.get());
+    frame->Show();
+    qor::testing::pumpFor(60);
+    const auto typeInto = [&](int row, const char* text, int key) {
+        grid->setSelection(vork::ModelSelection(grid->index(row, ShiftLightModel::Limit)));
+        grid->beginEdit(true);
+        qor::testing::pumpFor(30);
+        wxWindow* editor = grid->editor();
+        if (!editor || !vork::gui::wx::testing::focusForTyping(editor))
+            return false;
+        dynamic_cast<wxTextEntry*>(editor)->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text(text);
+        qor::testing::pumpFor(30);
+        sim.Char(key);
+        qor::testing::pumpFor(60);
+        return grid->editor() == nullptr;
+    };
+    const int steps = doc.steps();
+    ASSERT_TRUE(typeInto(1, "999", WXK_ESCAPE)) << "Escape left the editor open";
+    EXPECT_EQ(doc.steps(), steps);
+    EXPECT_EQ(doc.setup().shiftLightSetup().shiftLightLimit(1), 5500);
+    ASSERT_TRUE(typeInto(2, "999", WXK_ESCAPE));
+    EXPECT_TRUE(std::isnan(doc.setup().shiftLightSetup().shiftLightLimit(2)));
+    // Return on a refused text, or on a light's limit as it was, writes nothing: a light without a
+    // limit keeps having none, although its editor shows 0
+    platform::ui::ScriptedUi ui;
+    const std::pair<int, const char*> unchanged[] = { { 1, "abc" }, { 1, "5500" }, { 2, "abc" }, { 2, "" } };
+    for (const auto& [row, text] : unchanged) {
+        SCOPED_TRACE(std::to_string(row) + " " + text);
+        typeInto(row, text, WXK_RETURN);
+        EXPECT_EQ(doc.steps(), steps);
+    }
+    EXPECT_EQ(doc.setup().shiftLightSetup().shiftLightLimit(1), 5500);
+    EXPECT_TRUE(std::isnan(doc.setup().shiftLightSetup().shiftLightLimit(2)));
+    EXPECT_EQ(ui.texts().size(), 2u);
+    ASSERT_TRUE(typeInto(1, "6100", WXK_RETURN));
+    EXPECT_EQ(doc.steps(), steps + 1);
+    EXPECT_EQ(doc.setup().shiftLightSetup().shiftLightLimit(1), 6100);
+    ASSERT_TRUE(typeInto(2, "0", WXK_RETURN));
+    EXPECT_EQ(doc.setup().shiftLightSetup().shiftLightLimit(2), 0);
     frame->Destroy();
     qor::testing::pumpFor(20);
 }

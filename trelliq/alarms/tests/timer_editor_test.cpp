@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -489,6 +491,102 @@ TEST(TimerEditor, TheInitialValueIsTypedInDecimal)
     }
 }
 
+// A typed text a number field cannot take is said in a box naming the field when the edit ends; the
+// stored value stays and shows again, and no step is made.
+TEST(TimerEditor, ARefusedNumberIsSaidAndTheStoredOneShown)
+{
+    TimerFrame f;
+    UnifiedChannel& down = f.doc.add(13, "Down");
+    UnifiedChannel& lap = f.doc.add(14, "Lap");
+    alarmtest::edit(f.doc.setup(), [&] {
+        timers::changeType(down, TimerType::CountDown);
+        SetupItemPtr item = f.item(down);
+        item->insertValueT<std::uint8_t>(VID_HOURS, 2);
+        item->insertValueT<std::uint8_t>(VID_MINUTES, 30);
+        item->insertValueT<std::uint8_t>(VID_SECONDS, 15);
+        item->insertValueT<std::uint16_t>(VID_MILLISECS, 500);
+        f.item(lap)->insertValueT<double>(VID_LOW, 1.5);
+        f.item(lap)->insertValueT<double>(VID_HIGH, 60);
+    });
+    const struct
+    {
+        UnifiedChannel* timer;
+        vork::gui::wx::TextEdit* edit;
+        const char* typed;
+        const char* field;
+        const char* shown;
+    } cases[] = {
+        { &down, f.editor->hoursEdit(), "abc", "Hours", "2" },
+        { &down, f.editor->hoursEdit(), "256", "Hours", "2" },
+        { &down, f.editor->minutesEdit(), "6o", "Minutes", "30" },
+        { &down, f.editor->minutesEdit(), "60", "Minutes", "30" },
+        { &down, f.editor->secondsEdit(), "x", "Seconds", "15" },
+        { &down, f.editor->millisecondsEdit(), "1000", "Milliseconds", "500" },
+        { &down, f.editor->millisecondsEdit(), "", "Milliseconds", "500" },
+        { &lap, f.editor->startLimit(), "abc", "Start when input", "1.5" },
+        { &lap, f.editor->stopLimit(), "1,5", "Stop when", "60" },
+    };
+    const auto stored = [&] {
+        SetupItemPtr d = f.item(down), l = f.item(lap);
+        return std::to_string(d->getValueT<std::uint8_t>(VID_HOURS, 0)) + " "
+            + std::to_string(d->getValueT<std::uint8_t>(VID_MINUTES, 0)) + " "
+            + std::to_string(d->getValueT<std::uint8_t>(VID_SECONDS, 0)) + " "
+            + std::to_string(d->getValueT<std::uint16_t>(VID_MILLISECS, 0)) + " "
+            + std::to_string(l->getValueT<double>(VID_LOW, 0)) + " " + std::to_string(l->getValueT<double>(VID_HIGH, 0));
+    };
+    const std::string before = stored();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        f.editor->setChannel(vork::GuardedPtr<Channel>(c.timer));
+        const int steps = f.doc.steps();
+        platform::ui::ScriptedUi ui;
+        c.edit->wxTextCtrl::SetValue(c.typed);
+        c.edit->commit();
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { std::string("\"") + c.typed + "\" is not a value for " + c.field
+                                  + ": it keeps its value." });
+        EXPECT_EQ(f.doc.steps(), steps);
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(alarmtest::u8(c.edit->getValue()).substr(0, std::strlen(c.shown)), c.shown);
+    }
+    // a number the field takes is written without a word
+    platform::ui::ScriptedUi ui;
+    f.editor->setChannel(vork::GuardedPtr<Channel>(&down));
+    f.editor->hoursEdit()->wxTextCtrl::SetValue("255");
+    f.editor->hoursEdit()->commit();
+    qor::testing::pumpFor(30);
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_EQ(f.item(down)->getValueT<std::uint8_t>(VID_HOURS, 0), 255);
+}
+
+// A value the program puts into a number field that the field refuses raises no box and changes
+// nothing: the field keeps its value.
+TEST(TimerEditor, ARefusedNumberSetByTheProgramIsNotSaid)
+{
+    TimerFrame f;
+    UnifiedChannel& down = f.bind(13, "Down");
+    alarmtest::edit(f.doc.setup(), [&] {
+        timers::changeType(down, TimerType::CountDown);
+        f.item(down)->insertValueT<std::uint8_t>(VID_HOURS, 2);
+    });
+    f.editor->refresh();
+    const int steps = f.doc.steps();
+    platform::ui::ScriptedUi ui;
+    for (const char* set : { "abc", "256", "" }) {
+        SCOPED_TRACE(set);
+        f.editor->hoursEdit()->TextEdit::setValue(vork::String(set));
+        f.editor->startLimit()->TextEdit::setValue(vork::String(set));
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(alarmtest::u8(f.editor->hoursEdit()->getValue()), "2");
+    }
+    f.editor->hoursEdit()->setValue(300ull);
+    f.editor->hoursEdit()->commit();
+    qor::testing::pumpFor(30);
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(f.item(down)->getValueT<std::uint8_t>(VID_HOURS, 0), 2);
+}
+
 // Showing a timer only reads it: switching between two timers of other types, values and inputs,
 // and a refresh, leave both items and the undo history as they were.
 TEST(TimerEditor, ShowingATimerWritesNothing)
@@ -602,6 +700,63 @@ TEST(TimerEditor, ThePageLaysATimerOutTheSameWhicheverWayItCameToShowIt)
     ASSERT_GT(first.size(), 20u);
     EXPECT_EQ(layoutOf(1), first) << "bound after the page was shown";
     EXPECT_EQ(layoutOf(2), first) << "switched to from a stopwatch";
+}
+
+// Once on the screen, every field measured again and the page laid out again moves nothing, whether
+// the timer was bound before the page was first shown, after, or switched to from another type: what
+// asks a field's size again in one run and not in the next leaves the rows where they are.
+TEST(TimerEditor, TheRowsStayWhenTheFieldsAreMeasuredAgainOnTheScreen)
+{
+    for (int order = 0; order < 3; ++order) {
+        SCOPED_TRACE(order);
+        AlarmDocument doc;
+        UnifiedChannel& lap = doc.add(13, "Lap");
+        UnifiedChannel& down = doc.add(13, "Down");
+        alarmtest::edit(doc.setup(), [&] {
+            timers::changeType(lap, TimerType::Performance);
+            timers::changeType(down, TimerType::CountDown);
+        });
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "timers", wxPoint(20, 20), wxSize(560, 760));
+        auto* editor = new TimerEditor(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(editor, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        if (order != 1)
+            editor->setChannel(vork::GuardedPtr<Channel>(order == 0 ? &lap : &down));
+        frame->Show();
+        qor::testing::pumpFor(60);
+        if (order != 0)
+            editor->setChannel(vork::GuardedPtr<Channel>(&lap));
+        qor::testing::pumpFor(60);
+        const auto rects = [&] {
+            std::vector<std::string> out;
+            std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+                const wxRect r = w->GetRect();
+                if (w->IsShown())
+                    out.push_back(wxString(w->GetClassInfo()->GetClassName()).ToStdString() + " " + std::to_string(r.x)
+                        + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height));
+                for (wxWindow* child : w->GetChildren())
+                    walk(child);
+            };
+            walk(editor);
+            return out;
+        };
+        const std::vector<std::string> settled = rects();
+        std::function<void(wxWindow*)> forget = [&](wxWindow* w) {
+            w->InvalidateBestSize();
+            for (wxWindow* child : w->GetChildren())
+                forget(child);
+        };
+        forget(editor);
+        editor->Layout();
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(rects(), settled);
+        // a one-line field of the performance section stands as high as the name field
+        EXPECT_EQ(editor->startLimit()->GetSize().y, editor->nameEdit()->GetSize().y);
+        editor->setChannel(vork::GuardedPtr<Channel>());
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the dialog (and its help) run, and the main window closed as a window manager closes it. Whatever
 // the way, the program neither crashes nor keeps running without its windows: the test reads the
 // exit status, the unclean-end marker and the toolkit's complaints.
+#include "trelliq/app/tests/program_edit_steps.h"
 #include "trelliq/app/tests/program_run_steps.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
@@ -331,6 +332,256 @@ std::vector<Case> allCases()
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogMatrix, ::testing::ValuesIn(allCases()),
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.dialog.name) + "_" + endingName(info.param.ending);
+    });
+
+// --- the boxes that say a typed text is refused
+//
+// Each field that refuses a typed text in a box (the gauge form's numbers, its colour field, an
+// alarm's times, a timer's numbers, a shift light's limit) against the ways a run of the box can end: F1, Escape, an exit
+// request over the automation socket while the box runs, and the main window closed as a window
+// manager closes it. The program neither crashes nor keeps running without its windows; when it
+// goes on, the field kept its value: the setup saved afterwards is the one saved before the typing.
+
+/// A field that refuses a typed text, and how a user gets to it.
+struct RefusedField
+{
+    const char* name;
+    int page; // the sidebar row of its page
+    bool gauge; // a horizontal bar placed on the Design page and chosen first
+    bool add; // a new item from the page's list first
+    int x, y; // the field in the main window; x from the right edge when negative
+    const char* start; // the key that opens its editor after the click ("" for none)
+    const char* typed;
+    const char* end; // the key that ends the edit
+};
+
+const RefusedField kRefusedFields[] = {
+    { "GaugeNumber", 1, true, false, -80, 595, "", "abc", "Return" },
+    { "GaugeColour", 1, true, false, -110, 451, "", "Zzz", "Return" },
+    { "AlarmDelay", 4, false, true, 590, 730, "", "100", "Return" },
+    { "TimerStartLimit", 6, false, true, 767, 305, "", "abc", "Tab" },
+    { "ShiftLightLimit", 11, false, false, 920, 149, "F2", "abc", "Return" },
+};
+
+/// How a run of the box is ended.
+enum class BoxEnding { F1, Escape, AutomationExit, MainWindowClosed };
+
+const char* boxEndingName(BoxEnding ending)
+{
+    switch (ending) {
+    case BoxEnding::F1:
+        return "F1";
+    case BoxEnding::Escape:
+        return "Escape";
+    case BoxEnding::AutomationExit:
+        return "AutomationExit";
+    case BoxEnding::MainWindowClosed:
+        return "MainWindowClosed";
+    }
+    return "?";
+}
+
+struct RefusedCase
+{
+    RefusedField field;
+    BoxEnding ending;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.field.name << "/" << boxEndingName(c.ending);
+}
+
+class RefusedBoxMatrix : public ::testing::TestWithParam<RefusedCase>
+{
+protected:
+    void SetUp() override { programrun::firstRunWithTheme(false); }
+
+    std::string shot(const std::string& what) const
+    {
+        return std::string("refused-box-matrix-") + GetParam().field.name + "-" + boxEndingName(GetParam().ending) + "-"
+            + what;
+    }
+    static void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    bool shown(pid_t pid, unsigned long id)
+    {
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id == id)
+                return true;
+        return false;
+    }
+    /// The first window of the program that is none of `known`.
+    std::optional<XWindow> newWindow(pid_t pid, const std::vector<unsigned long>& known, std::chrono::milliseconds timeout)
+    {
+        return screen.waitForWindow(pid,
+            [&](const XWindow& w) {
+                return !isMainWindow(w) && std::find(known.begin(), known.end(), w.id) == known.end() && w.width > 50;
+            },
+            timeout);
+    }
+    /// Shows a page by a click on its row of the sidebar, again until the window changes.
+    void showPage(const XWindow& main, int row)
+    {
+        const qor::testing::Picture before = screen.pixels(main);
+        for (int tries = 0; tries < 3; ++tries) {
+            screen.click(main, 16, 67 + 34 * row);
+            if (waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 3s))
+                break;
+        }
+        screen.click(main, 400, main.height - 12);
+        pause(700);
+    }
+    /// The setup saved over automation as `file`, read through the data store.
+    std::string savedSetup(const fs::path& file)
+    {
+        AutomationClient client(socketPath());
+        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+        if (made.hr != com::S_OK)
+            return "no automation";
+        const com::AutomationReply save
+            = client.method(made.result.integer, u"SaveSetupAs", { automationtest::wireText(file.u16string()) });
+        client.release(made.result.integer);
+        if (save.hr != com::S_OK)
+            return "not saved";
+        editsteps::SavedSetup read(file);
+        return read.opened() ? read.dump() : "not readable";
+    }
+
+    XSession& screen = qor::testing::sharedXSession();
+};
+
+TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
+{
+    const RefusedCase& c = GetParam();
+    ProgramRun program(TRELLIQ_PROGRAM, {});
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
+    ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s)) << "no automation socket";
+    screen.clickAt(1, 1);
+    waitUntil([&] {
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (!isMainWindow(w))
+                return false;
+        return true;
+    }, 30s);
+    screen.activate(*main);
+    showPage(*main, c.field.page);
+    if (c.field.gauge) {
+        const qor::testing::Picture tile = qor::testing::readPng(fs::path(TRELLIQ_ICONS) / "gauge-bar-hs.16x16.x100.png");
+        std::optional<std::pair<int, int>> at;
+        ASSERT_TRUE(waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), tile)).has_value(); }, 30s))
+            << "no horizontal bar in the palette";
+        screen.drag(*main, at->first - main->x, at->second - main->y, at->first - main->x, at->second - main->y + 330);
+        pause(600);
+        screen.click(*main, 127, 114); // the gauge's row of the structure tree
+        pause(400);
+    }
+    if (c.field.add) {
+        screen.click(*main, 213, main->height - 39);
+        pause(600);
+        screen.key("Return");
+        pause(400);
+        screen.click(*main, 120, 88); // the new item's row
+        pause(400);
+    }
+    // saved in two folders under one name: the setup keeps its file's name
+    const fs::path folder = fs::path(std::getenv("HOME")) / "refused";
+    fs::create_directories(folder / "before");
+    fs::create_directories(folder / "after");
+    const std::string before = savedSetup(folder / "before" / "setup.qorvx7");
+    screen.screenshot(*main, shot("before"));
+
+    const int x = c.field.x < 0 ? main->width + c.field.x : c.field.x;
+    screen.click(*main, x, c.field.y);
+    pause(300);
+    if (*c.field.start) {
+        screen.key(c.field.start);
+        pause(300);
+    }
+    screen.key("ctrl+a");
+    screen.type(c.field.typed);
+    screen.key(c.field.end);
+    std::optional<XWindow> box;
+    ASSERT_TRUE(box = newWindow(program.pid(), { main->id }, 10s)) << "no box says the text is refused";
+    pause(300);
+    screen.screenshot(*box, shot("box"));
+    screen.activate(*box);
+
+    switch (c.ending) {
+    case BoxEnding::F1: {
+        // the box has no help page: F1 opens nothing, or a help that closes again and gives it back
+        screen.key("F1");
+        if (std::optional<XWindow> help = newWindow(program.pid(), { main->id, box->id }, 3s)) {
+            screen.activate(*help);
+            screen.key("Escape");
+            EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 10s)) << "Escape left the help";
+        }
+        EXPECT_TRUE(shown(program.pid(), box->id)) << "F1 ended the box";
+        [[fallthrough]];
+    }
+    case BoxEnding::Escape:
+        screen.activate(*box);
+        EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), box->id); }, 20s, 2s))
+            << "Escape did not end the box";
+        break;
+    case BoxEnding::AutomationExit: {
+        AutomationClient client(socketPath());
+        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+        ASSERT_EQ(made.hr, com::S_OK);
+        const com::AutomationReply exit
+            = client.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+        EXPECT_EQ(exit.hr, com::S_OK) << com::Utf8FromUtf16(exit.description);
+        // the setup was saved before the typing: the exit asks nothing
+        const std::optional<int> status = program.waitForExit(60s);
+        ASSERT_TRUE(status) << "the program runs on after the exit request\n" << runLogs();
+        EXPECT_EQ(*status, 0) << program.output();
+        break;
+    }
+    case BoxEnding::MainWindowClosed:
+        screen.closeWindow(*main);
+        screen.activate(*main);
+        waitUntil([&] { return !program.running(); }, 5s);
+        if (program.running()) {
+            EXPECT_TRUE(shown(program.pid(), main->id)) << "the main window went but the program runs on";
+            screen.activate(*box);
+            screen.keyUntil("Escape", [&] { return !shown(program.pid(), box->id); }, 20s, 2s);
+        }
+        break;
+    }
+    if (program.running()) {
+        ASSERT_TRUE(shown(program.pid(), main->id)) << "the program runs on without its main window";
+        EXPECT_FALSE(shown(program.pid(), box->id)) << "the box stays";
+        pause(300);
+        screen.screenshot(*main, shot("after"));
+        // the field kept its value: the setup saved now is the one saved before the typing
+        EXPECT_EQ(editsteps::lineDifferences(before, savedSetup(folder / "after" / "setup.qorvx7")), "");
+        AutomationClient client(socketPath());
+        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+        ASSERT_EQ(made.hr, com::S_OK);
+        client.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+        const std::optional<int> status = program.waitForExit(60s);
+        ASSERT_TRUE(status) << "the program runs on after Exit\n" << runLogs();
+        EXPECT_EQ(*status, 0) << program.output();
+    }
+    EXPECT_FALSE(program.running());
+    std::string marks = slurp(dataFolder() / "shutdown_check.txt");
+    marks.erase(std::remove(marks.begin(), marks.end(), '\n'), marks.end());
+    EXPECT_EQ(marks, "") << "the run is marked as not ended cleanly";
+    EXPECT_EQ(program.toolkitComplaints(), "");
+}
+
+std::vector<RefusedCase> allRefusedCases()
+{
+    std::vector<RefusedCase> cases;
+    for (const RefusedField& field : kRefusedFields)
+        for (BoxEnding ending : { BoxEnding::F1, BoxEnding::Escape, BoxEnding::AutomationExit, BoxEnding::MainWindowClosed })
+            cases.push_back({ field, ending });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedBoxes, RefusedBoxMatrix, ::testing::ValuesIn(allRefusedCases()),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) {
+        return std::string(info.param.field.name) + "_" + boxEndingName(info.param.ending);
     });
 
 } // namespace dialogmatrix

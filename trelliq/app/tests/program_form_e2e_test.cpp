@@ -73,6 +73,26 @@ std::size_t differingPixels(const Picture& a, const Picture& b)
     return out;
 }
 
+/// How many pixels two pictures of one size differ in by more than `shade` in a colour channel (all
+/// of them for pictures of other sizes): a value, a row moved or a field sized otherwise differs by
+/// far more than the toolkit's fading of a button or a box that was under the pointer a while ago.
+std::size_t visiblyDifferingPixels(const Picture& a, const Picture& b, int shade)
+{
+    if (a.width != b.width || a.height != b.height)
+        return std::max(a.pixels.size(), b.pixels.size()) + 1;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        for (int channel = 0; channel < 3; ++channel) {
+            const int x = static_cast<int>(a.pixels[i] >> (8 * channel) & 255);
+            const int y = static_cast<int>(b.pixels[i] >> (8 * channel) & 255);
+            if (std::abs(x - y) > shade) {
+                ++out;
+                break;
+            }
+        }
+    return out;
+}
+
 /// The lines of a text, or the texts, in order.
 std::vector<std::string> sortedLines(const std::string& text)
 {
@@ -203,7 +223,7 @@ protected:
         screen.click(main, 400, main.height - 12);
         pause(700);
     }
-    enum Row { Design = 1, Channels = 3, Alarms = 4, Timers = 6 };
+    enum Row { Design = 1, Channels = 3, Alarms = 4, Timers = 6, Setup = 11 };
 
     /// A click into a text field, its text selected whole and replaced by typing.
     void typeInto(int x, int y, const std::string& text, int clicks = 1)
@@ -414,11 +434,10 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     {
         int x, y;
     };
-    // (the Timers page lays its rows out 12 pixels lower at times: each point is inside its field either way)
-    const At timerName { 632, 72 }, timerInput { 552, 230 }, startWhen { 595, 326 }, startWhenArrow { 703, 326 },
-        startLimit { 778, 326 }, stopLimit { 778, 453 };
+    const At timerName { 632, 69 }, timerInput { 552, 225 }, startWhenArrow { 696, 305 }, startLimit { 767, 305 },
+        stopLimit { 767, 427 };
     const At alarmName { 722, 69 }, inputCell { 472, 152 }, conditionCell { 647, 152 }, limitCell { 764, 152 },
-        delay { 590, 730 }, leftLed { 368, 781 };
+        delay { 590, 730 }, retrigger { 868, 730 }, leftLed { 368, 781 };
     const auto click = [&](At at, int clicks = 1) {
         screen.click(main, at.x, at.y, 1, clicks);
         pause(250);
@@ -440,6 +459,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     const Cancelled cancelled[] = {
         { "alarm name", Alarms, [&] { click(alarmName); screen.key("ctrl+a"); screen.type("Oil Q"); } },
         { "delay", Alarms, [&] { click(delay); screen.key("ctrl+a"); screen.type("5"); } },
+        { "retrigger", Alarms, [&] { click(retrigger, 2); screen.type("9"); } },
         { "timer name", Timers, [&] { click(timerName); screen.key("ctrl+a"); screen.type("Lap Q"); } },
         { "start limit", Timers, [&] { click(startLimit); screen.key("ctrl+a"); screen.type("7"); } },
         { "start comparison", Timers, [&] { click(startWhenArrow); pause(400); screen.key("Down"); } },
@@ -455,17 +475,23 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     }
     screen.screenshot(main, shot("lists-escaped"));
 
-    // numbers a field refuses: letters in the start limit (the field takes no letter: nothing is
-    // said), a delay beyond the 65.535 seconds its milliseconds hold (said in a box); the old values
-    // stay, nothing is modified
+    // numbers a field refuses, each said in a box: letters in the start limit, a unit after the
+    // retrigger time, a delay beyond the 65.535 seconds its milliseconds hold; the old values stay,
+    // nothing is modified
     showItem(Timers);
     click(startLimit);
     screen.key("ctrl+a");
     screen.type("abc");
     screen.key("Tab");
-    pause(400);
+    EXPECT_TRUE(answerMessage("refused-start-limit")) << "no box says the start limit is refused";
     EXPECT_FALSE(modified()) << title();
     showItem(Alarms);
+    click(retrigger);
+    screen.key("ctrl+a");
+    screen.type("1s");
+    screen.key("Tab");
+    EXPECT_TRUE(answerMessage("refused-retrigger")) << "no box says the retrigger time is refused";
+    EXPECT_FALSE(modified()) << title();
     click(delay);
     screen.key("ctrl+a");
     screen.type("100");
@@ -505,7 +531,8 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     showPage(Alarms);
 
     // the Alarms page: the name by a double-click on its word and Return; the delay typed and Tab;
-    // the left LED by a click, the right one reached by Tab and toggled by Space; the condition's
+    // the retrigger time reached by that Tab, typed over and left by a click on the left LED, which
+    // that click ticks, the right one reached by Tab and toggled by Space; the condition's
     // cells: its comparison by F2, Down and Return, its limit by a typed key and Return, its input by
     // a double-click, the typed channel and Return
     click({ 120, firstRow });
@@ -518,6 +545,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     screen.type("2.5");
     screen.key("Tab");
     pause(300);
+    screen.type("4");
     click(leftLed);
     screen.key("Tab");
     pause(200);
@@ -550,9 +578,8 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     screen.key("ctrl+s");
     ASSERT_TRUE(showsModified(false)) << title();
     pause(500);
-    // the Alarms form as it shows the alarm (the condition list's buttons left out: they follow
-    // that list's selection); the Timers page lays its rows and lists out otherwise from one run to
-    // the next, its form is photographed only
+    // the Timers and Alarms forms as they show the timer and the alarm (the condition list's buttons
+    // left out: they follow that list's selection)
     const auto formOf = [&](int page, const std::string& name) {
         showItem(page);
         screen.screenshot(main, shot(name));
@@ -562,7 +589,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
                 form.pixels[static_cast<std::size_t>(y) * form.width + x] = 0;
         return form;
     };
-    formOf(Timers, "timer-edited");
+    const Picture timerForm = formOf(Timers, "timer-edited");
     const Picture alarmForm = formOf(Alarms, "alarm-edited");
     finish(program);
 
@@ -589,6 +616,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
         value("Low", VID_DOUBLE, storedHex<double>(40.0)),
         value("Low", VID_COMPARATOR, storedHex<std::uint8_t>(2)), // ">": 2 greater than
         value("Low", VID_TIME_DELAY_MS, hex16(2500)),
+        value("Low", VID_LONG, storedHex<std::uint32_t>(4000)), // the retrigger time in milliseconds
     };
     for (int i = 0; i < 4; ++i) // the timer's items and the alarm's, named after them
         expected.push_back(value("Lap Best", VID_NAME, "\"Lap Best\""));
@@ -605,14 +633,162 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     }
     EXPECT_EQ(sortedLines(valueChanges(*base, *file)), sortedLines(expected));
 
-    // a fresh process over the file: its Alarms form shows what the first one's showed, and its save
-    // is the same setup whole
+    // a fresh process over the file: its Timers and Alarms forms show what the first one's showed,
+    // and its save is the same setup whole
     ASSERT_NO_FATAL_FAILURE(start(program, saved));
-    formOf(Timers, "timer-reopened");
+    // (the first run's list button and type box were under the pointer: their shading may still fade)
+    EXPECT_EQ(visiblyDifferingPixels(formOf(Timers, "timer-reopened"), timerForm, 16), 0u)
+        << "the Timers form of the fresh process shows other values";
     showItem(Alarms);
     click(inputCell); // the condition chosen, as in the first run
     EXPECT_EQ(differingPixels(formOf(Alarms, "alarm-reopened"), alarmForm), 0u)
         << "the Alarms form of the fresh process shows other values";
+    expectItsSaveHoldsTheSetup(program, saved, file->dump());
+}
+
+// The shift lights' limit cells on the Setup page: a cell's editor started by F2, Return or a
+// double-click (a typed key starts none there: the grid takes no typing), and ended by Return, Tab,
+// a click elsewhere or a change of page; Escape cancels; a typed text the editor cannot take is
+// refused with a box, the limit kept.
+TEST_P(ProgramFormEndToEnd, EveryShiftLightLimitIsKeptWhicheverWayItIsCommittedAndReadBackInAFreshProcess)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    showPage(Setup);
+    // the lights follow a channel: typed and taken from its completion list by Return
+    screen.click(main, 700, 94);
+    pause(300);
+    screen.type("GPSi_Speed");
+    pause(400);
+    screen.key("Return");
+    pause(400);
+    screen.click(main, 400, 296);
+    pause(300);
+    const fs::path saved = fs::path(std::getenv("HOME")) / (std::string("e2e-lights-") + GetParam().name + ".qorvx7");
+    ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+    std::optional<SavedSetup> base(std::in_place, saved);
+    ASSERT_TRUE(base->opened());
+    ASSERT_TRUE(showsModified(false));
+    screen.screenshot(main, shot("lights-start"));
+
+    // where the page puts the grid's cells in the program's window: a limit cell of a light, and the
+    // light's name beside it
+    const auto limit = [](int light) { return std::pair<int, int> { 920, 149 + 21 * light }; };
+    const auto led = [](int light) { return std::pair<int, int> { 400, 149 + 21 * light }; };
+    const auto click = [&](std::pair<int, int> at, int clicks = 1) {
+        screen.click(main, at.first, at.second, 1, clicks);
+        pause(300);
+    };
+
+    // Escape takes a limit back whichever way its editor was started, and a key typed on a chosen
+    // cell opens no editor: nothing changes, nothing is marked modified
+    struct Cancelled
+    {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Cancelled cancelled[] = {
+        { "F2", [&] { click(limit(0)); screen.key("F2"); pause(300); screen.type("999"); } },
+        { "Return", [&] { click(limit(1)); screen.key("Return"); pause(300); screen.type("999"); } },
+        { "double-click", [&] { click(limit(2), 2); screen.type("999"); } },
+        { "typed key", [&] { click(limit(3)); screen.type("999"); } },
+    };
+    for (const Cancelled& c : cancelled) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        screen.key("Escape");
+        pause(400);
+        EXPECT_FALSE(modified()) << title();
+    }
+
+    // a limit given letters: refused with a box, the light keeps having none
+    click(limit(0));
+    screen.key("F2");
+    pause(300);
+    screen.key("ctrl+a");
+    screen.type("abc");
+    screen.key("Return");
+    EXPECT_TRUE(answerMessage("refused-limit")) << "no box says the limit is refused";
+    screen.screenshot(main, shot("lights-refused"));
+    EXPECT_FALSE(modified()) << title();
+
+    // each light started and ended another way: F2 and Return, Return and Tab, a double-click and a
+    // click on another light, F2 and a change of page
+    click(limit(0));
+    screen.key("F2");
+    pause(300);
+    screen.key("ctrl+a");
+    screen.type("6000");
+    screen.key("Return");
+    pause(400);
+    click(limit(1));
+    screen.key("Return");
+    pause(300);
+    screen.key("ctrl+a");
+    screen.type("6100");
+    screen.key("Tab");
+    pause(400);
+    click(limit(2), 2);
+    screen.key("ctrl+a");
+    screen.type("6200");
+    click(led(7));
+    pause(300);
+    click(limit(3));
+    screen.key("F2");
+    pause(300);
+    screen.key("ctrl+a");
+    screen.type("6300");
+    showPage(Design);
+    showPage(Setup);
+
+    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_TRUE(clickIcon("undo.x100.png"));
+    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
+    ASSERT_TRUE(clickIcon("redo.x100.png"));
+    pause(300);
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    // the grid as it shows the limits, the last light chosen
+    const auto lightsForm = [&](const std::string& name) {
+        click(led(7));
+        screen.screenshot(main, shot(name));
+        return cut(screen.pixels(main), 248, 60, 901, 250);
+    };
+    const Picture lightsAfter = lightsForm("lights-edited");
+    finish(program);
+
+    // the data store: exactly the four lights given limits differ from the setup saved before; each
+    // light is a channel of its own whose condition compares the lights' channel with its limit
+    std::optional<SavedSetup> file(std::in_place, saved);
+    ASSERT_TRUE(file->opened());
+    const auto hex16 = [](int v) { return storedHex<std::uint16_t>(static_cast<std::uint16_t>(v)); };
+    const auto reference = [&](const std::string& owner, const std::string& target, int tid, int key) {
+        return "+ " + owner + " " + std::to_string(TID_REFERENCE) + " " + std::to_string(VID_NAME) + "=\"" + target
+            + "\" " + std::to_string(VID_REF) + "=" + hex16(tid) + " " + std::to_string(VID_RID) + "=" + hex16(key);
+    };
+    std::vector<std::string> expected;
+    const double limits[] = { 6000, 6100, 6200, 6300 };
+    for (int k = 1; k <= 4; ++k) {
+        const std::string light = "Auto_Shift_Light_" + std::to_string(k);
+        expected.push_back(reference(light, light, TID_OUTPUT, k));
+        expected.push_back("+ " + light + " " + std::to_string(TID_OUTPUT) + " " + std::to_string(VID_NAME) + "=\""
+            + light + "\" 1040=" + hex16(1));
+        expected.push_back(reference(light, light, 131, 65));
+        expected.push_back(reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1));
+        expected.push_back("+ " + light + " 131 " + std::to_string(VID_NAME) + "=\"" + light + "\" 1082=01");
+        expected.push_back("+ " + light + " 110 " + std::to_string(VID_UNITS) + "=\"speed:mph\" " + std::to_string(VID_DOUBLE)
+            + "=" + storedHex<double>(limits[k - 1]) + " " + std::to_string(VID_COMPARATOR) + "=02 1058=00");
+    }
+    EXPECT_EQ(sortedLines(valueChanges(*base, *file)), sortedLines(expected));
+
+    // a fresh process over the file: its grid shows what the first one's showed, and its save is
+    // the same setup whole
+    ASSERT_NO_FATAL_FAILURE(start(program, saved));
+    showPage(Setup);
+    EXPECT_EQ(differingPixels(lightsForm("lights-reopened"), lightsAfter), 0u)
+        << "the shift lights of the fresh process show other limits";
     expectItsSaveHoldsTheSetup(program, saved, file->dump());
 }
 
