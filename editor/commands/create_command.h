@@ -33,6 +33,8 @@ template <typename Ad> class VSgbCreateCommand : public VSgbDocumentCommand
 public:
     /// The adapter's table record.
     using Row = std::remove_cvref_t<decltype(std::declval<const Ad&>().GetRow())>;
+    /// What finds the created row again: an entity's DB_ID, a relation's row with its key columns.
+    using Keys = std::conditional_t<requires(const Row& row) { row.dbId; }, VSgbKey, Row>;
 
     explicit VSgbCreateCommand(VSgbDocument& document)
         : VSgbDocumentCommand(document)
@@ -61,7 +63,10 @@ public:
             return VValidationResultSet(VValidationResult(282));
         }
         mNewObject = created;
-        mCreatedKeys.emplace(VSgbDatabase::KeyColumnsOf<Ad>(mNewObject->GetRow()));
+        if constexpr (std::is_same_v<Keys, VSgbKey>)
+            mCreatedKeys.emplace(mNewObject->GetRow().dbId);
+        else
+            mCreatedKeys.emplace(VSgbDatabase::KeyColumnsOf<Ad>(mNewObject->GetRow()));
         SendUpdateHint(*mDocument, VSgbUpdateHint::Created, *mNewObject);
         TraceCommandResult(33165, entry.Code(), "valResSet", "Database\\SgbCommand", 420);
         return valResSet;
@@ -77,8 +82,8 @@ public:
 
     /// The database's new object, or null before a successful Do.
     Ad* GetNewObject() const { return mNewObject; }
-    /// The key columns of the row Do created (the other columns as new), or null before a successful Do.
-    const Row* GetCreatedKeys() const { return mCreatedKeys ? &*mCreatedKeys : nullptr; }
+    /// The keys of the row Do created (a relation's other columns as new), or null before a successful Do.
+    const Keys* GetCreatedKeys() const { return mCreatedKeys ? &*mCreatedKeys : nullptr; }
 
 protected:
     /// Asks the database for the object; newObject is set on success only.
@@ -90,15 +95,21 @@ protected:
     {
         if (!mCreatedKeys)
             return nullptr;
-        const Row& keys = *mCreatedKeys;
-        const VSgbDatabase& database = GetDatabase();
-        const auto same = [&keys](const VDataAdRoot& candidate) {
-            const auto* typed = dynamic_cast<const Ad*>(&candidate);
-            return typed && VSgbDatabase::SameKeyColumns<Ad>(typed->GetRow(), keys);
+        const Keys& keys = *mCreatedKeys;
+        const auto sameKeys = [&keys](const Row& row) {
+            if constexpr (std::is_same_v<Keys, VSgbKey>)
+                return row.dbId == keys;
+            else
+                return VSgbDatabase::SameKeyColumns<Ad>(row, keys);
         };
-        const auto ownList = [&database, &keys]() -> VDataAdRoot* {
+        const VSgbDatabase& database = GetDatabase();
+        const auto same = [&sameKeys](const VDataAdRoot& candidate) {
+            const auto* typed = dynamic_cast<const Ad*>(&candidate);
+            return typed && sameKeys(typed->GetRow());
+        };
+        const auto ownList = [&database, &sameKeys]() -> VDataAdRoot* {
             for (Ad* candidate : database.DataAdListOf(static_cast<const Ad*>(nullptr)))
-                if (VSgbDatabase::SameKeyColumns<Ad>(candidate->GetRow(), keys))
+                if (sameKeys(candidate->GetRow()))
                     return candidate;
             return nullptr;
         };
@@ -129,8 +140,8 @@ protected:
     }
 
     Ad* mNewObject = nullptr;
-    /// What Undo finds the object by: only the key columns, not a copy of the whole object.
-    std::optional<Row> mCreatedKeys;
+    /// What Undo finds the object by: only its keys, not a copy of the whole object.
+    std::optional<Keys> mCreatedKeys;
 };
 
 /// Tables whose new objects start with default values.

@@ -461,6 +461,9 @@ template <typename Ad, typename Row> Row VSgbDatabase::KeyColumnsOf(const Row& r
 
 template <typename Ad, typename Row> bool VSgbDatabase::SameKeyColumns(const Row& a, const Row& b)
 {
+    // The create commands find an entity by its DB_ID alone: that must be all its key columns are.
+    if constexpr (requires { a.dbId; })
+        static_assert(std::is_same_v<decltype(rowsets::KeyColumns(a)), std::tuple<const VSgbKey&>>);
     if constexpr (std::is_same_v<Row, VDbInfo>)
         return true;
     else

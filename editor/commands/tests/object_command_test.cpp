@@ -370,7 +370,7 @@ TEST_F(ObjectCommands, CreatingANetworkSendsTheCreatedHintAfterTheRowAndKeepsAWa
     EXPECT_EQ(result.Type(), 60);
     ASSERT_NE(command.GetNewObject(), nullptr);
     ASSERT_NE(command.GetCreatedKeys(), nullptr);
-    EXPECT_EQ(command.GetCreatedKeys()->dbId, *command.GetNewObject()->GetDbID());
+    EXPECT_EQ(*command.GetCreatedKeys(), *command.GetNewObject()->GetDbID());
     EXPECT_EQ(db().calls, std::vector<std::string> { "create 2" });
     ASSERT_EQ(HintKinds(), std::vector<long> { 2 });
     EXPECT_EQ(document.hints[0].object, command.GetNewObject());
