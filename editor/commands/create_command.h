@@ -89,8 +89,7 @@ protected:
     /// Asks the database for the object; newObject is set on success only.
     virtual VValidationResult CreateObject(Ad*& newObject) = 0;
 
-    /// The live object with the created row's keys, or null: the first of its class's list, as the
-    /// lookup of a live copy finds it.
+    /// The live object with the created row's keys, or null.
     Ad* FindCreated()
     {
         if (!mCreatedKeys)
@@ -107,10 +106,13 @@ protected:
             const auto* typed = dynamic_cast<const Ad*>(&candidate);
             return typed && sameKeys(typed->GetRow());
         };
+        // Keys are unique in a table: looked for from the newest, where undone creations are.
         const auto ownList = [&database, &sameKeys]() -> VDataAdRoot* {
-            for (Ad* candidate : database.DataAdListOf(static_cast<const Ad*>(nullptr)))
-                if (sameKeys(candidate->GetRow()))
-                    return candidate;
+            const auto& list = database.DataAdListOf(static_cast<const Ad*>(nullptr));
+            const auto first = list.begin();
+            for (auto at = list.end(); at != first;)
+                if (sameKeys((*--at)->GetRow()))
+                    return *at;
             return nullptr;
         };
         return static_cast<Ad*>(database.FindLiveRow(ObjectTypeOf<Ad>(), same, ownList));
