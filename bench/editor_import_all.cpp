@@ -110,7 +110,8 @@ int compare(const char* self, const std::string& path, int rounds)
     const double openWarm = bench::median(warm[0]);
     const double importFresh = bench::median(fresh[1]);
     const double importWarm = bench::median(warm[1]);
-    std::printf("%s, %d rounds, medians of processor time, load %.2f\n", path.c_str(), rounds, bench::loadAverage());
+    std::printf(
+        "%s, %d rounds, medians of processor time, load %.2f\n", path.c_str(), rounds, bench::loadAverage());
     std::printf("  open of the file        fresh %8.1f ms  warm %8.1f ms  peak %.1f MiB (two opens)\n",
         openFresh * 1e3, openWarm * 1e3, static_cast<double>(peak[0]) / 1024.0);
     std::printf(
@@ -132,7 +133,8 @@ int compare(const char* self, const std::string& path, int rounds)
     };
     const auto [freshLow, freshHigh] = spread(fresh);
     const auto [warmLow, warmHigh] = spread(warm);
-    std::printf("  per round               fresh %.2f-%.2fx  warm %.2f-%.2fx\n", freshLow, freshHigh, warmLow, warmHigh);
+    std::printf(
+        "  per round               fresh %.2f-%.2fx  warm %.2f-%.2fx\n", freshLow, freshHigh, warmLow, warmHigh);
     return 0;
 }
 

@@ -449,10 +449,12 @@ template <typename Ad, typename Row> Row VSgbDatabase::KeyColumnsOf(const Row& r
     Row keys;
     if constexpr (!std::is_same_v<Row, VDbInfo>) {
         // The comparison's columns are const references: keys is this function's own record.
+        const auto assign = [](const auto& to, const auto& from) {
+            const_cast<std::remove_cvref_t<decltype(to)>&>(to) = from;
+        };
         std::apply(
-            [&row](const auto&... to) {
-                std::apply([&to...](const auto&... from) { ((const_cast<std::remove_cvref_t<decltype(to)>&>(to) = from), ...); },
-                    rowsets::KeyColumns(row));
+            [&row, &assign](const auto&... to) {
+                std::apply([&](const auto&... from) { (assign(to, from), ...); }, rowsets::KeyColumns(row));
             },
             rowsets::KeyColumns(keys));
     }
