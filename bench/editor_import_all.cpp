@@ -12,12 +12,14 @@
 #include "editor/options/import_log.h"
 #include "editor/options/import_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,14 +110,31 @@ int compare(const char* self, const std::string& path, int rounds)
     const double openWarm = bench::median(warm[0]);
     const double importFresh = bench::median(fresh[1]);
     const double importWarm = bench::median(warm[1]);
-    std::printf("%s, %d rounds, medians of processor time\n", path.c_str(), rounds);
+    std::printf(
+        "%s, %d rounds, medians of processor time, load %.2f\n", path.c_str(), rounds, bench::loadAverage());
     std::printf("  open of the file        fresh %8.1f ms  warm %8.1f ms  peak %.1f MiB (two opens)\n",
         openFresh * 1e3, openWarm * 1e3, static_cast<double>(peak[0]) / 1024.0);
     std::printf(
         "  import into empty file  fresh %8.1f ms  warm %8.1f ms  peak %.1f MiB (source and two imports)\n",
         importFresh * 1e3, importWarm * 1e3, static_cast<double>(peak[1]) / 1024.0);
-    std::printf("  import / open           fresh %.2fx  warm %.2fx\n",
-        openFresh > 0 ? importFresh / openFresh : 0, openWarm > 0 ? importWarm / openWarm : 0);
+    std::printf("  import / open           fresh %.2fx  warm %.2fx  peak %.2fx\n",
+        openFresh > 0 ? importFresh / openFresh : 0, openWarm > 0 ? importWarm / openWarm : 0,
+        peak[0] > 0 ? static_cast<double>(peak[1]) / static_cast<double>(peak[0]) : 0);
+    // The ratio of each round's pair (the sides ran one after the other): its spread over the rounds.
+    const auto spread = [rounds](const std::vector<double>* sides) {
+        double low = 0;
+        double high = 0;
+        for (int r = 0; r < rounds; ++r) {
+            const double ratio = sides[0][r] > 0 ? sides[1][r] / sides[0][r] : 0;
+            low = r == 0 ? ratio : std::min(low, ratio);
+            high = r == 0 ? ratio : std::max(high, ratio);
+        }
+        return std::pair<double, double>(low, high);
+    };
+    const auto [freshLow, freshHigh] = spread(fresh);
+    const auto [warmLow, warmHigh] = spread(warm);
+    std::printf(
+        "  per round               fresh %.2f-%.2fx  warm %.2f-%.2fx\n", freshLow, freshHigh, warmLow, warmHigh);
     return 0;
 }
 

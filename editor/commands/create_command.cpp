@@ -35,16 +35,16 @@ VValidationResult VSgbCreateNodeRxSignalWithTxNodeCommand::CreateObject(VNodeRxS
 VValidationResultSet VSgbCreateNodeRxSignalWithTxNodeCommand::Undo()
 {
     // A Do that created nothing has nothing to delete.
-    if (!mCopiedObject)
+    if (!mCreatedKeys)
         return VValidationResultSet();
     // The transmitter's own row, found by its keys: it lives in the list of per-transmitter rows,
     // which the general lookup of live objects does not search.
+    const VNodeRxSignal& keys = *mCreatedKeys;
     VNodeRxSignalAd* live = nullptr;
     for (VNodeRxSignalAd* candidate : GetDatabase().GetNodeRxSignalAds())
-        if (!candidate->IsBaseObj() && candidate->GetNodeKey() == mCopiedObject->GetNodeKey()
-            && candidate->GetMessageKey() == mCopiedObject->GetMessageKey()
-            && candidate->GetSignalKey() == mCopiedObject->GetSignalKey()
-            && candidate->GetTxNodeDbID() == mCopiedObject->GetTxNodeDbID()) {
+        if (!candidate->IsBaseObj() && candidate->GetNodeKey() == keys.node
+            && candidate->GetMessageKey() == keys.message && candidate->GetSignalKey() == keys.signal
+            && candidate->GetTxNodeDbID() == keys.txNode) {
             live = candidate;
             break;
         }
@@ -81,12 +81,12 @@ VValidationResultSet VSgbCreateMessageSignalCommand::Do(bool registerCommand)
 
 VValidationResultSet VSgbCreateMessageSignalCommand::Undo()
 {
-    VMessageSignalAd* live = mCopiedObject
-        ? dynamic_cast<VMessageSignalAd*>(GetDatabase().FindLiveObject(*mCopiedObject))
-        : nullptr;
+    if (!mCreatedKeys)
+        return VValidationResultSet();
+    VMessageSignalAd* live = FindCreated();
     if (live)
         GetDatabase().RemoveVirtualMessageSignals(*live);
-    return VSgbCreateCommand::Undo();
+    return UndoFound(live);
 }
 
 VSgbCreateSignalSubsignalCommand::VSgbCreateSignalSubsignalCommand(
@@ -118,11 +118,15 @@ VValidationResultSet VSgbCreateSignalSubsignalCommand::Do(bool registerCommand)
 
 VValidationResultSet VSgbCreateSignalSubsignalCommand::Undo()
 {
-    if (mCopiedObject) {
-        GetDatabase().RemoveSubsignalMessageSignals(*mCopiedObject);
-        GetDatabase().RemoveSubsignalNodeRxSignals(*mCopiedObject);
+    if (!mCreatedKeys)
+        return VValidationResultSet();
+    // The live link has the keys and the values it was made with: later changes were taken back first.
+    VSignalSubsignalAd* live = FindCreated();
+    if (live) {
+        GetDatabase().RemoveSubsignalMessageSignals(*live);
+        GetDatabase().RemoveSubsignalNodeRxSignals(*live);
     }
-    return VSgbCreateCommand::Undo();
+    return UndoFound(live);
 }
 
 VSgbCreateAttrValCommand::VSgbCreateAttrValCommand(VSgbDocument& document, const VSgbKey& objectDbId,
@@ -151,7 +155,7 @@ VValidationResult VSgbCreateAttrValCommand::CreateObject(VAttrValAd*& newObject)
 
 VValidationResultSet VSgbCreateAttrValCommand::Undo()
 {
-    if (!mCopiedObject)
+    if (!mCreatedKeys)
         return VValidationResultSet();
     VSgbDatabase& database = GetDatabase();
     VAttrDefAd* definition = database.FindAttrDefByKey(mAttrDefDbID);

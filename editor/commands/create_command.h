@@ -1,5 +1,5 @@
 // Create commands: a new default object of a table, or a new relation between existing objects. The
-// command keeps a copy of the new object so that Undo can find and delete it.
+// command keeps the new row's key columns so that Undo can find and delete it.
 #pragma once
 
 #include "editor/commands/object_command.h"
@@ -18,8 +18,12 @@
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -27,6 +31,11 @@ namespace editor {
 template <typename Ad> class VSgbCreateCommand : public VSgbDocumentCommand
 {
 public:
+    /// The adapter's table record.
+    using Row = std::remove_cvref_t<decltype(std::declval<const Ad&>().GetRow())>;
+    /// What finds the created row again: an entity's DB_ID, a relation's row with its key columns.
+    using Keys = std::conditional_t<requires(const Row& row) { row.dbId; }, VSgbKey, Row>;
+
     explicit VSgbCreateCommand(VSgbDocument& document)
         : VSgbDocumentCommand(document)
     {
@@ -35,10 +44,10 @@ public:
         : VSgbDocumentCommand(document, manager)
     {
     }
-    ~VSgbCreateCommand() noexcept(false) override { delete mCopiedObject; }
+    ~VSgbCreateCommand() noexcept(false) override = default;
 
-    /// Registers when asked, marks the document modified and creates the object; on success keeps a
-    /// copy and sends a created hint. An error leaves both pointers null and sends nothing.
+    /// Registers when asked, marks the document modified and creates the object; on success keeps the
+    /// new row's key columns and sends a created hint. An error keeps nothing and sends nothing.
     VValidationResultSet Do(bool registerCommand) override
     {
         VSgbDocumentCommand::Do(registerCommand);
@@ -54,7 +63,10 @@ public:
             return VValidationResultSet(VValidationResult(282));
         }
         mNewObject = created;
-        mCopiedObject = new Ad(*mNewObject);
+        if constexpr (std::is_same_v<Keys, VSgbKey>)
+            mCreatedKeys.emplace(mNewObject->GetRow().dbId);
+        else
+            mCreatedKeys.emplace(VSgbDatabase::KeyColumnsOf<Ad>(mNewObject->GetRow()));
         SendUpdateHint(*mDocument, VSgbUpdateHint::Created, *mNewObject);
         TraceCommandResult(33165, entry.Code(), "valResSet", "Database\\SgbCommand", 420);
         return valResSet;
@@ -63,24 +75,59 @@ public:
     /// Deletes what Do created; nothing when Do created nothing.
     VValidationResultSet Undo() override
     {
-        if (!mCopiedObject)
+        if (!mCreatedKeys)
             return VValidationResultSet();
+        return UndoFound(FindCreated());
+    }
+
+    /// The database's new object, or null before a successful Do.
+    Ad* GetNewObject() const { return mNewObject; }
+    /// The keys of the row Do created (a relation's other columns as new), or null before a successful Do.
+    const Keys* GetCreatedKeys() const { return mCreatedKeys ? &*mCreatedKeys : nullptr; }
+
+protected:
+    /// Asks the database for the object; newObject is set on success only.
+    virtual VValidationResult CreateObject(Ad*& newObject) = 0;
+
+    /// The live object with the created row's keys, or null.
+    Ad* FindCreated()
+    {
+        if (!mCreatedKeys)
+            return nullptr;
+        const Keys& keys = *mCreatedKeys;
+        const auto sameKeys = [&keys](const Row& row) {
+            if constexpr (std::is_same_v<Keys, VSgbKey>)
+                return row.dbId == keys;
+            else
+                return VSgbDatabase::SameKeyColumns<Ad>(row, keys);
+        };
+        const VSgbDatabase& database = GetDatabase();
+        const auto same = [&sameKeys](const VDataAdRoot& candidate) {
+            const auto* typed = dynamic_cast<const Ad*>(&candidate);
+            return typed && sameKeys(typed->GetRow());
+        };
+        // Keys are unique in a table: looked for from the newest, where undone creations are.
+        const auto ownList = [&database, &sameKeys]() -> VDataAdRoot* {
+            const auto& list = database.DataAdListOf(static_cast<const Ad*>(nullptr));
+            const auto first = list.begin();
+            for (auto at = list.end(); at != first;)
+                if (sameKeys((*--at)->GetRow()))
+                    return *at;
+            return nullptr;
+        };
+        return static_cast<Ad*>(database.FindLiveRow(ObjectTypeOf<Ad>(), same, ownList));
+    }
+
+    /// Deletes the created object, found already (asserts "object" when it was not).
+    VValidationResultSet UndoFound(Ad* object)
+    {
         VSgbDocumentCommand::Undo();
-        VDataAdRoot* object = GetDatabase().FindLiveObject(*mCopiedObject);
         SgbAssert(object != nullptr, "object", "Database\\SgbCommand", 440);
         SendUpdateHint(*mDocument, VSgbUpdateHint::Deleted, *object);
         const VValidationResult entry = GetDatabase().DeleteDataAdImp(*object);
         TraceCommandResult(33165, entry.Code(), "valResSet", "Database\\SgbCommand", 445);
         return VValidationResultSet(entry);
     }
-
-    /// The database's new object, or null before a successful Do.
-    Ad* GetNewObject() const { return mNewObject; }
-    const Ad* GetCopiedObject() const { return mCopiedObject; }
-
-protected:
-    /// Asks the database for the object; newObject is set on success only.
-    virtual VValidationResult CreateObject(Ad*& newObject) = 0;
 
     /// The database's create operation of the request, traced with the expression above 243.
     VValidationResult CreateThrough(VSgbCreateRequest request, Ad*& newObject, const char* expression)
@@ -95,7 +142,8 @@ protected:
     }
 
     Ad* mNewObject = nullptr;
-    Ad* mCopiedObject = nullptr;
+    /// What Undo finds the object by: only its keys, not a copy of the whole object.
+    std::optional<Keys> mCreatedKeys;
 };
 
 /// Tables whose new objects start with default values.
@@ -228,7 +276,7 @@ public:
     VValidationResultSet Undo() override
     {
         VValidationResultSet result = VSgbCreateCommand::Undo();
-        if (result.Type() == 0 && mCopiedObject)
+        if (result.Type() == 0 && mCreatedKeys)
             GetDatabase().RemoveVirtualNodeRxSignals(*mNode, *mMessageSignal);
         return result;
     }

@@ -156,9 +156,14 @@ public:
         const auto entries = mEntries.find(&adapter);
         if (entries == mEntries.end())
             return true;
+        const bool onlyLast = entries->second == 1 && mDropped.empty() && !mAdapters.empty() && mAdapters.back() == &adapter;
         mEntries.erase(entries);
         ++mVersion;
-        mDropped.insert(&adapter);
+        // The newest adapter leaves at once (undoing creations in turn): no pass over the list later.
+        if (onlyLast)
+            mAdapters.pop_back();
+        else
+            mDropped.insert(&adapter);
         adapter.Release();
         return true;
     }

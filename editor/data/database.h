@@ -401,6 +401,15 @@ public:
     virtual VValidationResult DeleteDataAdImp(VNodeRxSignalAd& relation, VNodeAd* txNode);
     /// The live object of the copy's class whose key columns are the copy's, or null.
     virtual VDataAdRoot* FindLiveObject(const VDataAdRoot& copy) const;
+    /// A row with the key columns of the given one and new values in the others: all that finds its
+    /// object again.
+    template <typename Ad, typename Row> static Row KeyColumnsOf(const Row& row);
+    /// Whether the key columns of two rows of the adapter class's table are equal.
+    template <typename Ad, typename Row> static bool SameKeyColumns(const Row& a, const Row& b);
+    /// The live object of the object type that same accepts, or null: the first of the database's own
+    /// list that ownList searches.
+    virtual VDataAdRoot* FindLiveRow(int objectType, const std::function<bool(const VDataAdRoot&)>& same,
+        const std::function<VDataAdRoot*()>& ownList) const;
 
     // The virtual entries of packet signals, kept after mappings, receptions and subsignals change.
     virtual void AddVirtualMessageSignals(VMessageAd& message, VSignalAd& signal)
@@ -1419,6 +1428,10 @@ public:
         return *member;                                                                                      \
     }                                                                                                        \
     const VSgbDataAdList<Ad>& DataAdList(const Ad&) const                                                    \
+    {                                                                                                        \
+        return *member;                                                                                      \
+    }                                                                                                        \
+    const VSgbDataAdList<Ad>& DataAdListOf(const Ad*) const                                                  \
     {                                                                                                        \
         return *member;                                                                                      \
     }

@@ -444,8 +444,45 @@ VDataAdRoot* VSgbDatabase::FindLiveObject(const VDataAdRoot& copy) const
     return found;
 }
 
+template <typename Ad, typename Row> Row VSgbDatabase::KeyColumnsOf(const Row& row)
+{
+    Row keys;
+    if constexpr (!std::is_same_v<Row, VDbInfo>) {
+        // The comparison's columns are const references: keys is this function's own record.
+        const auto assign = [](const auto& to, const auto& from) {
+            const_cast<std::remove_cvref_t<decltype(to)>&>(to) = from;
+        };
+        std::apply(
+            [&row, &assign](const auto&... to) {
+                std::apply([&](const auto&... from) { (assign(to, from), ...); }, rowsets::KeyColumns(row));
+            },
+            rowsets::KeyColumns(keys));
+    }
+    return keys;
+}
+
+template <typename Ad, typename Row> bool VSgbDatabase::SameKeyColumns(const Row& a, const Row& b)
+{
+    // The create commands find an entity by its DB_ID alone: that must be all its key columns are.
+    if constexpr (requires { a.dbId; })
+        static_assert(std::is_same_v<decltype(rowsets::KeyColumns(a)), std::tuple<const VSgbKey&>>);
+    if constexpr (std::is_same_v<Row, VDbInfo>)
+        return true;
+    else
+        return rowsets::KeyColumns(a) == rowsets::KeyColumns(b);
+}
+
+VDataAdRoot* VSgbDatabase::FindLiveRow(int, const std::function<bool(const VDataAdRoot&)>&,
+    const std::function<VDataAdRoot*()>& ownList) const
+{
+    return ownList();
+}
+
 // One instance of each write per table adapter.
+#define EDITOR_ROW_OF(Ad) std::remove_cvref_t<decltype(std::declval<const Ad&>().GetRow())>
 #define EDITOR_ROW_WRITES(Ad)                                                                                \
+    template EDITOR_ROW_OF(Ad) VSgbDatabase::KeyColumnsOf<Ad>(const EDITOR_ROW_OF(Ad)&);                      \
+    template bool VSgbDatabase::SameKeyColumns<Ad>(const EDITOR_ROW_OF(Ad)&, const EDITOR_ROW_OF(Ad)&);         \
     template VValidationResultSet VSgbDatabase::InsertDataAdImp<Ad>(Ad&);                                    \
     template VValidationResult VSgbDatabase::AssignRow<Ad>(Ad&, const Ad&, bool);                            \
     template VValidationResult VSgbDatabase::RemoveDataAdImp<Ad>(Ad&);                                       \
@@ -494,5 +531,6 @@ template VValidationResult VSgbDatabase::AssignRow<VDbInfoAd>(VDbInfoAd&, const 
 template VValidationResult VSgbDatabase::AssignDataAd<VDbInfoAd>(VDbInfoAd&, const VDbInfoAd&, bool);
 #undef EDITOR_OBJECT_WRITES
 #undef EDITOR_ROW_WRITES
+#undef EDITOR_ROW_OF
 
 } // namespace editor

@@ -442,6 +442,37 @@ VDataAdRoot* SuiteDatabase::FindLiveObject(const VDataAdRoot& copy) const
     }
 }
 
+VDataAdRoot* SuiteDatabase::FindLiveRow(int objectType, const std::function<bool(const VDataAdRoot&)>& same,
+    const std::function<VDataAdRoot*()>&) const
+{
+    const auto match = [&same](const auto& list) -> VDataAdRoot* {
+        for (auto* ad : list)
+            if (same(*ad))
+                return ad;
+        return nullptr;
+    };
+    switch (objectType) {
+    case 0:
+        return match(vehicles);
+    case 2:
+        return match(networks);
+    case 3:
+        return match(networkNodes);
+    case 6:
+        return match(nodes);
+    case 7:
+        return match(nodeRxSignals);
+    case 8:
+        return match(messages);
+    case 10:
+        return match(signals);
+    case 22:
+        return match(valueTables);
+    default:
+        return nullptr;
+    }
+}
+
 void SuiteDatabase::Close()
 {
     for (VNodeAd* node : nodes)

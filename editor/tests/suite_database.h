@@ -229,6 +229,8 @@ public:
     VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject) override;
     VValidationResult DeleteDataAdImp(VDataAdRoot& object) override;
     VDataAdRoot* FindLiveObject(const VDataAdRoot& copy) const override;
+    VDataAdRoot* FindLiveRow(int objectType, const std::function<bool(const VDataAdRoot&)>& same,
+        const std::function<VDataAdRoot*()>& ownList) const override;
     void AddVirtualMessageSignals(VMessageAd&, VSignalAd&) override { calls.push_back("virtual ms"); }
     void AddVirtualNodeRxSignals(VNodeAd&, VMessageSignalAd&) override { calls.push_back("virtual rx"); }
     void RemoveVirtualMessageSignals(VMessageSignalAd&) override { calls.push_back("remove virtual ms"); }

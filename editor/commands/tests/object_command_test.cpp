@@ -369,7 +369,8 @@ TEST_F(ObjectCommands, CreatingANetworkSendsTheCreatedHintAfterTheRowAndKeepsAWa
     const VValidationResultSet result = command.Do(false);
     EXPECT_EQ(result.Type(), 60);
     ASSERT_NE(command.GetNewObject(), nullptr);
-    ASSERT_NE(command.GetCopiedObject(), nullptr);
+    ASSERT_NE(command.GetCreatedKeys(), nullptr);
+    EXPECT_EQ(*command.GetCreatedKeys(), *command.GetNewObject()->GetDbID());
     EXPECT_EQ(db().calls, std::vector<std::string> { "create 2" });
     ASSERT_EQ(HintKinds(), std::vector<long> { 2 });
     EXPECT_EQ(document.hints[0].object, command.GetNewObject());
@@ -390,7 +391,7 @@ TEST_F(ObjectCommands, FailedCreateOrCopyLeavesNoObjectAndSendsNothing)
     db().failNextWith = 120;
     EXPECT_EQ(create.Do(false).Type(), 120);
     EXPECT_EQ(create.GetNewObject(), nullptr);
-    EXPECT_EQ(create.GetCopiedObject(), nullptr);
+    EXPECT_EQ(create.GetCreatedKeys(), nullptr);
     EXPECT_EQ(create.Undo().Type(), 0);
 
     VSgbCopyMessageCommand copy(document, db().FindMessage("M"));

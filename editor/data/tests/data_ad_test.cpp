@@ -732,7 +732,13 @@ TEST_F(DataAd, RemovalsKeepTheOrderAndReferencesOfAPlainList)
         { "Remove 4 again", 'r', 4 }, { "append 3 again", 'a', 3 }, { "Remove one 3", 'r', 3 },
         { "remove 5", 'd', 5 }, { "sort", 's', 0 }, { "append 6", 'a', 6 }, { "remove 3", 'd', 3 },
         { "append 0 back", 'a', 0 }, { "remove 6", 'd', 6 }, { "clear", 'c', 0 }, { "append 7", 'a', 7 },
-        { "remove 7", 'd', 7 },
+        { "remove 7", 'd', 7 }, { "append 1 once more", 'a', 1 }, { "append 2 once more", 'a', 2 },
+        { "append 3 once more", 'a', 3 }, { "append 1 at the end", 'a', 1 },
+        { "remove the twice-held newest 1", 'd', 1 },
+        { "remove the newest 3", 'd', 3 }, { "remove 7 again (not held)", 'd', 7 }, { "remove the newest 2", 'd', 2 },
+        { "append 4 once more", 'a', 4 }, { "append 5 once more", 'a', 5 }, { "remove 4 before the newest", 'd', 4 },
+        { "remove the newest 5 with 4 still to drop", 'd', 5 }, { "append 6 once more", 'a', 6 },
+        { "remove the newest 6", 'd', 6 },
     };
     VSgbDataAdList<TestSignalAd> list(true);
     std::vector<TestSignalAd*> model;

@@ -367,7 +367,7 @@ TEST_F(CreateObjectsTest, RefusedCreationsByGroup)
     ASSERT_NE(NewestStep(), before);
     const auto* single = dynamic_cast<const VSgbCreateSignalCommand*>(NewestStep());
     ASSERT_NE(single, nullptr);
-    EXPECT_EQ(single->GetCopiedObject(), nullptr);
+    EXPECT_EQ(single->GetCreatedKeys(), nullptr);
     EXPECT_EQ(document->OnEditUndo().Type(), 0);
     auto* list = new VSgbDoneCommands(TheCommandManager());
     list->RegisterWithManager();

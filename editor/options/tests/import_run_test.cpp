@@ -3,15 +3,21 @@
 // destination stores.
 #include "editor/options/import_run.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "editor/options/database_kinds.h"
@@ -35,7 +41,10 @@
 #include <optional>
 #include <stdexcept>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace editor {
@@ -59,6 +68,77 @@ BO_ 300 Mx: 8 N1
  SG_ B m3 : 16|8@1+ (1,0) [0|255] "" N2
  SG_ C m5 : 8|8@1+ (1,0) [0|255] "" N2
 )";
+
+/// One line per row of every table of the database, in list order: each column's value and status
+/// (keys included), then the virtual entries' keys. Equal dumps mean equal databases. Numbered, each
+/// key but 0 and -1 is the order of its first appearance: some keys come from sequences the whole
+/// process shares, so their numbers depend on what ran before.
+std::string DumpDatabase(VSgbDatabase& database, bool numbered = false)
+{
+    std::ostringstream out;
+    std::map<DB_ID, std::size_t> numbers;
+    const auto key = [&](DB_ID id) -> long long {
+        if (!numbered || id == 0 || id == -1)
+            return id;
+        return static_cast<long long>(numbers.emplace(id, numbers.size() + 1).first->second);
+    };
+    const auto column = [&](const auto& c) {
+        using C = std::remove_cvref_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, VSgbKey>)
+            out << " k" << key(c.id) << "/" << c.status;
+        else
+            out << " " << c.value << "/" << c.status;
+    };
+    const auto rows = [&](const char* name, auto& list) {
+        out << name << " " << list.size() << "\n";
+        for (auto* ad : list) {
+            out << " ";
+            std::apply([&](const auto&... c) { (column(c), ...); }, ad->GetRow().Columns());
+            out << "\n";
+        }
+    };
+    const auto keys = [&](const char* name, auto& list) {
+        out << name << " " << list.size() << "\n";
+        for (auto* ad : list)
+            out << "  k" << key(ad->GetDbID()->id) << " k" << key(ad->GetOptID1()->id) << " k" << key(ad->GetOptID2()->id)
+                << "\n";
+    };
+    rows("attrDefs", database.GetAttrDefList());
+    rows("attrVals", database.GetAttrValList());
+    rows("vehicles", database.GetVehicleList());
+    rows("networks", database.GetNetworkList());
+    rows("controlUnits", database.GetControlUnitList());
+    rows("envVars", database.GetEnvVarList());
+    rows("nodes", database.GetNodeList());
+    rows("nodeGroups", database.GetNodeGroupList());
+    rows("signals", database.GetSignalList());
+    rows("messages", database.GetMessageList());
+    rows("messageSignals", database.GetMessageSignalList());
+    rows("multiplexExt", database.GetMultiplexExtList());
+    rows("nodeRxSignals", database.GetNodeRxSignalList());
+    rows("nodeRxSignalsOfTransmitters", database.GetNodeRxSignalSubObjList());
+    rows("nodeTxMsgs", database.GetNodeTxMsgList());
+    rows("nodeTxSigs", database.GetNodeTxSigList());
+    rows("nodeRxSigs", database.GetNodeRxSigList());
+    rows("valueTables", database.GetValueTableList());
+    rows("valueDescriptions", database.GetValueDescriptionList());
+    rows("objectValueTables", database.GetObjectValueTableList());
+    rows("signalGroups", database.GetSignalGroupList());
+    rows("messageSignalGroups", database.GetMessageSignalGroupList());
+    rows("signalGroupSignals", database.GetSignalGroupSignalList());
+    rows("signalGroupSignalGroups", database.GetSignalGroupSignalGroupList());
+    rows("signalSubsignals", database.GetSignalSubsignalList());
+    rows("vehicleNetworks", database.GetVehicleNetworkList());
+    rows("vehicleControlUnits", database.GetVehicleControlUnitList());
+    rows("networkNodes", database.GetNetworkNodeList());
+    rows("networkNodeGroups", database.GetNetworkNodeGroupList());
+    rows("nodeGroupNodes", database.GetNodeGroupNodeList());
+    rows("controlUnitNodes", database.GetControlUnitNodeList());
+    rows("controlUnitEnvVars", database.GetControlUnitEnvVarList());
+    keys("virtualMessageSignals", database.GetVirtMessageSignalList());
+    keys("virtualNodeRxSignals", database.GetVirtNodeRxSignalList());
+    return out.str();
+}
 
 template <typename Ad> std::vector<Ad*> ImportListOf(VSgbDataAdList<Ad>& list)
 {
@@ -84,7 +164,8 @@ protected:
     {
         auto document = std::make_unique<VSgbDatabaseDocument>();
         const std::string file = testing::WriteDbc(std::string(testing::kHeader) + body, name);
-        EXPECT_TRUE(readOnly ? document->OpenReadOnly(file, true) : document->OnOpenDocument(file));
+        EXPECT_TRUE(readOnly ? document->OpenReadOnly(file, true) : document->OnOpenDocument(file))
+            << name << ": " << ::testing::PrintToString(ui.texts());
         return document;
     }
     /// A database without the saving provider: the test provider's group tables over the DBC text.
@@ -1461,6 +1542,129 @@ std::string OwnValueText(VSgbDatabase& database, int objectType, const std::stri
         return "<no object>";
     const VSgbAttribute* value = adapter->FindAttribute(*definition);
     return value && value->GetAttrValAd() ? value->GetValueText(false) : "<none>";
+}
+
+constexpr char kWholeSource[] = R"(BU_: N1 N2 N3
+VAL_TABLE_ Gears 2 "Two" 1 "One" 0 "Zero" ;
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (2,0) [0|510] "mph" N2,N3
+ SG_ Level : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ Temp : 0|8@1- (1,-40) [-40|215] "C" N1
+ SG_ Gear : 8|4@1+ (1,0) [0|15] "" N1,N3
+BO_ 300 Mx: 8 N3
+ SG_ S M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ A m3 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ C m5 : 8|8@1+ (1,0) [0|255] "" N1
+BO_TX_BU_ 200 : N2,N3;
+EV_ EnvA: 0 [0|100] "" 0 1 DUMMY_NODE_KORVID0 N1;
+CM_ BU_ N1 "first node";
+CM_ BO_ 100 "speed frame";
+CM_ SG_ 100 Speed "vehicle speed";
+BA_DEF_ SG_ "SigLevel" INT 0 100;
+BA_DEF_ BO_ "Cycle" INT 0 10000;
+BA_DEF_ BU_ "Role" STRING ;
+BA_DEF_ BO_ "Kind" ENUM "A","B";
+BA_DEF_DEF_ "SigLevel" 5;
+BA_DEF_DEF_ "Cycle" 100;
+BA_DEF_DEF_ "Role" "";
+BA_DEF_DEF_ "Kind" "A";
+BA_ "SigLevel" SG_ 100 Speed 7;
+BA_ "Cycle" BO_ 200 20;
+BA_ "Role" BU_ N2 "gateway";
+BA_ "Kind" BO_ 100 1;
+VAL_ 200 Gear 2 "Two" 1 "One" 0 "Zero" ;
+VAL_ 100 Level 1 "On" 0 "Off" ;
+)";
+
+constexpr char kOverlappingDestination[] = R"(BU_: N1 N4
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|16@1+ (1,0) [0|65535] "km/h" N4
+BO_ 400 Own: 8 N4
+ SG_ Mine : 0|8@1+ (1,0) [0|255] "" N1
+EV_ EnvB: 0 [0|10] "" 0 2 DUMMY_NODE_KORVID0 N4;
+BA_DEF_ SG_ "SigLevel" INT 0 100;
+BA_DEF_ BU_ "Role" STRING ;
+BA_DEF_DEF_ "SigLevel" 5;
+BA_DEF_DEF_ "Role" "";
+BA_ "SigLevel" SG_ 100 Speed 3;
+BA_ "Role" BU_ N1 "head";
+)";
+
+// Fixtures imported every way the choices allow: every table of the destination after the run and
+// the log match what was recorded in tests/data/import/dumps (QOR_UPDATE_GOLDEN writes them again;
+// keys numbered), and one Undo gives back every row as it was before, keys included.
+TEST_F(ImportRunTest, EveryTableAfterAnImportAndAfterItsUndoIsWhatWasRecorded)
+{
+    struct Case
+    {
+        const char* name;
+        const char* source; // a DBC body, or a file of the corpus when it ends in ".dbc"
+        const char* destination;
+        bool zod;
+        bool replace;
+        bool signalObjects;
+        bool packet;
+    };
+    const Case cases[] = {
+        { "whole_into_empty", kWholeSource, "BU_: N1\n", false, true, true, false },
+        { "whole_over_overlaps_replacing", kWholeSource, kOverlappingDestination, false, true, true, false },
+        { "whole_over_overlaps_keeping", kWholeSource, kOverlappingDestination, false, false, true, false },
+        { "whole_without_signal_objects", kWholeSource, kOverlappingDestination, false, true, false, false },
+        { "zod_with_a_packet", kWholeSource, kOverlappingDestination, true, true, true, true },
+        { "zod_multiplexing_into_zod", kMuxBody, "BU_: N1\n", true, true, true, false },
+        { "corpus_abs_over_overlaps", "cantools/abs.dbc", kOverlappingDestination, false, true, true, false },
+        { "corpus_multiplex_into_empty", "cantools/multiplex_2_dumped.dbc", "BU_: N1\n", false, true, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        ResetNewKeyCounters();
+        const std::string sourceText = c.source;
+        const bool corpus = sourceText.size() > 4 && sourceText.substr(sourceText.size() - 4) == ".dbc";
+        if (corpus) {
+            source = std::make_unique<VSgbDatabaseDocument>();
+            ASSERT_TRUE(source->OpenReadOnly(std::string(QOR_SHARED_TESTDATA) + "/dbc/" + sourceText, true));
+        } else if (c.zod) {
+            source = OpenZodDocument(c.source, std::string("dump_source_") + c.name + ".dbc");
+        } else {
+            source = OpenDbcDocument(c.source, std::string("dump_source_") + c.name + ".dbc");
+        }
+        if (c.packet) {
+            VSgbDatabase& from = source->GetDatabase();
+            VSignalAd packet(*from.FindSignal("Speed"));
+            ASSERT_EQ(packet.SetValuetype(8).Code(), 0);
+            ASSERT_LT(source->AssignObject(*from.FindSignal("Speed"), packet).Type(), 120);
+            VSignalSubsignalAd* link = nullptr;
+            ASSERT_LT(source->CreateDataAd(*from.FindSignal("Speed"), *from.FindSignal("Level"), link).Type(), 120);
+            ASSERT_NE(link, nullptr);
+            VSignalSubsignalAd placed(*link);
+            ASSERT_EQ(placed.SetBitOffset(4).Code(), 0);
+            ASSERT_LT(source->AssignObject(*link, placed).Type(), 120);
+        }
+        destination = c.zod ? OpenZodDocument(c.destination, std::string("dump_into_") + c.name + ".dbc")
+                            : OpenDbcDocument(c.destination, std::string("dump_into_") + c.name + ".dbc");
+        VSgbDatabase& into = destination->GetDatabase();
+        const std::string before = DumpDatabase(into);
+        const std::size_t stepsBefore = TheCommandManager().Size();
+        VImportChoices choices;
+        choices.replaceObjects = c.replace;
+        choices.replaceAttributeValues = c.replace;
+        choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = c.signalObjects;
+
+        ASSERT_TRUE(RunImport(choices));
+        EXPECT_EQ(TheCommandManager().Size(), stepsBefore + 1);
+        const std::string after = DumpDatabase(into, true) + "log\n" + log.Text() + "\n";
+        const std::string golden = std::string(QOR_TEST_DATA) + "/import/dumps/" + c.name + ".txt";
+        if (std::getenv("QOR_UPDATE_GOLDEN"))
+            qor::testing::writeFile(golden, after);
+        EXPECT_TRUE(after == qor::testing::readFile(golden)) << "differs from " << golden << ":\n" << after;
+
+        EXPECT_LT(destination->OnEditUndo().Type(), 120);
+        EXPECT_EQ(DumpDatabase(into), before);
+        destination.reset();
+        source.reset();
+    }
 }
 
 TEST_F(ImportRunTest, EveryAttributeValueArrivesOnItsOwnObject)
