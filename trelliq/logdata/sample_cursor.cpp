@@ -333,6 +333,23 @@ std::uint64_t SampleCursor::readReals(std::uint64_t index, double* out, std::uin
     return done;
 }
 
+std::uint64_t SampleCursor::readValues(std::uint64_t index, vork::Number* out, std::uint64_t n)
+{
+    std::uint64_t done = 0;
+    while (done < n) {
+        if (!seekIndex(index + done))
+            break;
+        const std::uint64_t run
+            = singleSample_ ? 1 : std::min<std::uint64_t>(n - done, current_.count - position_);
+        for (std::uint64_t k = 0; k < run; ++k)
+            out[done + k] = valueAtPosition(position_ + k);
+        if (!singleSample_)
+            position_ += run - 1;
+        done += run;
+    }
+    return done;
+}
+
 vork::Number SampleCursor::rawValue() const
 {
     if (!onData() || !current_.reader() || !channel_)

@@ -82,6 +82,8 @@ public:
     /// into out; stands on the last one read, or on no data when fewer than n were there. Returns how
     /// many there were.
     std::uint64_t readReals(std::uint64_t index, double* out, std::uint64_t n);
+    /// readReals as numbers: what value() answers on each of the samples, into out.
+    std::uint64_t readValues(std::uint64_t index, vork::Number* out, std::uint64_t n);
     /// The current sample again through the block's reader, as an integer through the channel's
     /// sensor conversion; the empty number without a reader or data.
     vork::Number rawValue() const;

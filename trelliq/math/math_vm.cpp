@@ -393,18 +393,24 @@ MathValue MathVM::channelLaneValue(SampleCursor* cursor, std::int64_t time, bool
     return MathValue::ofReal(numberToReal(v));
 }
 
+namespace {
+
+/// A channel's number as a lane: integers as they are when read raw, everything else as a real.
+MathValue laneOfNumber(const vork::Number& v, bool raw)
+{
+    if (raw && v.type() != 0 && !v.isFloating())
+        return v.type() == vork::Number::U64 ? MathValue::ofRaw(v.payload()) : MathValue::ofInt(v.toInt64());
+    return MathValue::ofReal(numberToReal(v));
+}
+
+} // namespace
+
 /// Lanes of one channel at the samples' times: the time base by stepping, a channel of the time
 /// base's fixed period by index, any other at each lane's time.
 void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
 {
     const std::uint64_t n = frame.count;
-    auto current = [&]() -> MathValue {
-        const vork::Number v = cursor->value();
-        if (raw && v.type() != 0 && !v.isFloating())
-            return v.type() == vork::Number::U64 ? MathValue::ofRaw(v.payload())
-                                                 : MathValue::ofInt(v.toInt64());
-        return MathValue::ofReal(numberToReal(v));
-    };
+    auto current = [&]() -> MathValue { return laneOfNumber(cursor->value(), raw); };
     const std::int64_t period = timeBase_ ? timeBase_->period() : 0;
     if (cursor == timeBase_ || (period > 0 && cursor->period() == period)) {
         // The time base's own cursor already holds the block the machine stands on.
@@ -427,11 +433,17 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
             for (std::uint64_t i = 0; i < n; ++i)
                 frame.lanes[i]
                     = MathValue::ofReal(i < got ? values[i] : std::numeric_limits<double>::quiet_NaN());
-        } else {
+        } else if (oneValueReads_) {
             for (std::uint64_t i = 0; i < n; ++i) {
                 cursor->seekIndex(std::uint64_t(blockStartIndex_) + i);
                 frame.lanes[i] = current();
             }
+        } else {
+            // The samples' numbers from the cursor's block; past the samples the cursor has no data.
+            vork::Number values[kMathLanes];
+            const std::uint64_t got = cursor->readValues(std::uint64_t(blockStartIndex_), values, n);
+            for (std::uint64_t i = 0; i < n; ++i)
+                frame.lanes[i] = laneOfNumber(i < got ? values[i] : cursor->value(), raw);
         }
         if (cursor == timeBase_)
             cursor->seekIndex(std::uint64_t(blockStartIndex_));
@@ -522,6 +534,72 @@ void MathVM::resolveFrame(MathFrame& frame, bool raw)
             frame.uniform = 1;
         }
     }
+    if (oneValueReads_) {
+        resolveLanesOneByOne(frame, raw);
+        return;
+    }
+    // Each lane's value, or for a lane of a channel its cursor and time, in lane order; then the
+    // lanes of each cursor in one read of it.
+    SampleCursor* cursors[kMathLanes];
+    std::int64_t times[kMathLanes];
+    std::uint64_t aux[kMathLanes];
+    const std::uint64_t n = frame.count;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        MathValue v = frame.lanes[i];
+        cursors[i] = nullptr;
+        if (v.type == TagVariable) {
+            if (!loadLane(v, i, v))
+                throw Stop {};
+            if (raw && v.type == TagReal)
+                v = MathValue::ofInt(rules::realToInt(v.asReal()));
+        }
+        if (v.type == TagChannelBound || v.type == TagChannelByName) {
+            cursors[i] = channelOf(v, i);
+            if (!cursors[i])
+                throw Stop {};
+            aux[i] = v.aux;
+            times[i] = laneTime(i);
+            continue;
+        }
+        frame.lanes[i] = v;
+    }
+    for (std::uint64_t i = 0; i < n; ++i) {
+        SampleCursor* cursor = cursors[i];
+        if (!cursor)
+            continue;
+        std::uint64_t lanes[kMathLanes];
+        std::int64_t at[kMathLanes];
+        std::uint64_t m = 0;
+        for (std::uint64_t k = i; k < n; ++k) {
+            if (cursors[k] == cursor) {
+                lanes[m] = k;
+                at[m++] = times[k];
+                cursors[k] = nullptr;
+            }
+        }
+        if (raw) {
+            for (std::uint64_t k = 0; k < m; ++k) {
+                MathValue v = channelLaneValue(cursor, at[k], true);
+                v.aux = aux[lanes[k]];
+                frame.lanes[lanes[k]] = v;
+            }
+            continue;
+        }
+        double values[kMathLanes];
+        if (m == 1)
+            values[0] = cursor->realAt(at[0]);
+        else
+            cursor->realsAt(at, values, m);
+        for (std::uint64_t k = 0; k < m; ++k) {
+            frame.lanes[lanes[k]] = MathValue::ofReal(values[k]);
+            frame.lanes[lanes[k]].aux = aux[lanes[k]];
+        }
+    }
+    updateUniform(frame);
+}
+
+void MathVM::resolveLanesOneByOne(MathFrame& frame, bool raw)
+{
     for (std::uint64_t i = 0; i < frame.count; ++i) {
         MathValue v = frame.lanes[i];
         if (v.type == TagVariable) {

@@ -57,6 +57,9 @@ public:
     void setReadAhead(std::uint64_t end) noexcept;
     /// Forgets what was read ahead (memory kept) and reads lanes as they are needed again.
     void clearReadAhead() noexcept;
+    /// Channel lanes that are not read in blocks read one value a cursor call, lane by lane (off:
+    /// each cursor's lanes of a frame in one call). The answers are the same either way.
+    void setOneValueReads(bool on) noexcept { oneValueReads_ = on; }
     /// Calls a function record on one-lane constant arguments (constant folding). False when the
     /// handler stopped without a result; throws MathVMException when it failed.
     bool callOnConstants(MathProgram& program, const MathInstruction& call,
@@ -385,6 +388,8 @@ private:
     bool gravity(int component) noexcept;
     bool compoundTarget(MathFrame*& target, MathFrame*& operand) noexcept;
     void resolveFrame(MathFrame& frame, bool raw);
+    /// resolveFrame's lanes lane by lane, each channel lane in a cursor call of its own.
+    void resolveLanesOneByOne(MathFrame& frame, bool raw);
     void readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw);
     MathValue channelLaneValue(SampleCursor* cursor, std::int64_t time, bool raw);
     bool loadLane(const MathValue& cell, std::uint64_t lane, MathValue& out);
@@ -420,6 +425,7 @@ private:
     std::uint64_t laneCount_ = 1;
     MathProgram* program_ = nullptr;
     bool layersEnabled_ = false;
+    bool oneValueReads_ = false;
     const MathInstruction* ip_ = nullptr;
     std::vector<MathFrame> variables_;
     std::vector<std::vector<MathFrame>> savedVariables_;

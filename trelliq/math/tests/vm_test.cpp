@@ -1128,3 +1128,123 @@ TEST(MathVM, RawReadsOfSignedChannelsStayIntegers)
 }
 
 } // namespace
+
+/// Two logs for the read-path comparison: a 1 ms time base, slow and other channels at 3 ms, an
+/// integer-valued channel, a channel of stored times with a gap, and metres as the distance channel.
+namespace {
+
+std::vector<ChannelSpec> readPathChannels(double metresStart)
+{
+    std::vector<double> slow, other, counts, stored, metres;
+    std::vector<std::int64_t> storedTimes;
+    for (int i = 0; i < 700; ++i) {
+        slow.push_back(std::sin(i * 0.7) * 40.0 + (i % 3) * 0.25);
+        other.push_back(std::cos(i * 0.3) * 25.0 - (i % 5) * 0.5);
+        counts.push_back(double((i * 37) % 1000));
+        metres.push_back(metresStart + 1.5 * i + (i % 4) * 0.125);
+    }
+    // 2 ms apart, a gap of 400 ms after the first 300
+    for (int i = 0; i < 600; ++i) {
+        storedTimes.push_back(std::int64_t(i) * 2000 + (i >= 300 ? 400000 : 0));
+        stored.push_back(std::sin(i * 0.11) * 9.0);
+    }
+    return { { "slow", 3000, slow }, { "other", 3000, other }, { "fast", 1000, ramp(2200, 1.0) },
+        { "counts", 3000, counts }, { "stored", -1, stored, storedTimes }, { "metres", 3000, metres } };
+}
+
+void setUpReadPathLog(zdm::MemoryLogDataSource* source, std::int32_t mode)
+{
+    source->setLaps(lapsAt({ 0, 500000, 1300000, 2200000 }));
+    for (const char* name : { "slow", "other", "stored" }) {
+        zdm::LogChannelPtr channel = source->findChannel(vork::String(name));
+        zdm::LogChannelLock guard(*channel);
+        zdm::LogChannelInfoPtr copy = channel->info()->cloneDeep();
+        copy->interpolation = mode;
+        channel->setInfo(copy);
+    }
+    zdm::DistanceSettings settings;
+    settings.useDistanceChannel = true;
+    settings.distanceNames = { "metres" };
+    EXPECT_NE(source->setDistanceSource(settings), nullptr);
+}
+
+} // namespace
+
+TEST(MathVM, ChannelsReadInBlocksGiveWhatOneValueACallGives)
+{
+    // Every program that reads channels, run over the same logs by two machines, one reading each
+    // channel lane in a cursor call of its own and one reading a cursor's lanes in one call: every
+    // lane agrees in tag and bits, for whole and short blocks that cross the cursors' blocks and run
+    // past the slow channels' last samples, with the interpolation changed mid-run.
+    const struct
+    {
+        const char* name;
+        const wchar_t* text;
+        bool layers; // main and overlay
+        bool byDistance;
+    } cases[] = {
+        { "plain", L"'slow' + 'fast' * 0", false, false },
+        { "scaled", L"'slow' * 3.5 - 'other' / 7 + 'fast' * 0", false, false },
+        { "stored times", L"'stored' + 'fast' * 0", false, false },
+        { "raw", L"('counts' & 255) + ('fast' | 0)", false, false },
+        { "raw by time", L"('stored' & 7) + ('slow' | 1)", false, false },
+        { "raw of a variable", L"$c = 'counts'; ($c ^ 5) + 'fast' * 0", false, false },
+        { "variable", L"$v = 'slow'; $w = $v; $w + 'fast' * 0", false, false },
+        { "chosen per lane", L"if('fast' % 5 < 2, 'slow', 'other') + 'fast' * 0", false, false },
+        { "no neighbour", L"if('fast' % 2 == 0, 'slow', 'stored') + 'fast' * 0", false, false },
+        { "chosen raw", L"if('fast' % 3 == 0, 'counts', 'slow') & 63", false, false },
+        { "chosen through a variable", L"$v = if('fast' % 5 < 2, 'slow', 'other'); $v + 'fast' * 0", false,
+            false },
+        { "distance", L"metres_abs() + lap_metres() + layer_metres() + 'fast' * 0", false, false },
+        { "overlay", L"(layer(2) 'slow') - 'slow' + 'fast' * 0", true, false },
+        { "overlay per lane", L"layer(1 + ('fast' % 4 > 1)) ('slow' + 'stored') + 'fast' * 0", true, false },
+        { "overlay chosen", L"layer(1 + ('fast' % 3 == 0)) if('fast' % 2 == 0, 'other', 'slow')", true, false },
+        { "overlay raw", L"layer(1 + ('fast' % 4 > 1)) ('counts' & 127)", true, false },
+        { "overlay by distance", L"(layer(2) 'slow') - 'slow' + layer_metres() + 'fast' * 0", true, true },
+        { "overlay by distance per lane", L"layer(1 + ('fast' % 4 > 1)) ('other' + 'stored' + lap_metres())", true,
+            true },
+    };
+    for (const auto& c : cases)
+        for (const std::int32_t mode : { 0, 1, 3 })
+            for (const std::uint64_t lanes : { 64ull, 7ull }) {
+                SCOPED_TRACE(testing::Message() << c.name << ", mode " << mode << ", " << lanes << " lanes");
+                auto main = makeSource(readPathChannels(100.0));
+                auto overlay = makeSource(readPathChannels(96.5));
+                setUpReadPathLog(main.get(), mode);
+                setUpReadPathLog(overlay.get(), mode);
+                std::vector<zdm::MathLayerDefinition> layers { zdm::MathLayerDefinition(main.get()) };
+                if (c.layers) {
+                    layers.emplace_back(overlay.get());
+                    layers.back().timeOffset = c.byDistance ? 0 : 20000;
+                    layers.back().distanceOffset = c.byDistance ? 12.25 : 0.0;
+                }
+                const MathInfoPtr info = builtintest::builtInInfo();
+                std::unique_ptr<MathProgram> programs[2] = { build(c.text, info), build(c.text, info) };
+                MathVM machines[2];
+                machines[0].setOneValueReads(true);
+                for (auto& p : programs)
+                    ASSERT_TRUE(p->prepare(layers, nullptr, c.byDistance));
+                ASSERT_NE(programs[0]->timeBase(), nullptr);
+                const std::uint64_t count = programs[0]->timeBase()->sampleCount();
+                ASSERT_GE(count, 600u);
+                for (std::uint64_t first = 0; first < count; first += lanes + lanes / 2) {
+                    if (first >= count / 2 && first < count / 2 + lanes + lanes / 2) {
+                        // mid-run the slow channel of the main log changes its interpolation
+                        zdm::LogChannelPtr channel = main->findChannel(vork::String("slow"));
+                        zdm::LogChannelLock guard(*channel);
+                        zdm::LogChannelInfoPtr copy = channel->info()->cloneDeep();
+                        copy->interpolation = mode == 0 ? 1 : 0;
+                        channel->setInfo(copy);
+                    }
+                    MathFrame f[2];
+                    for (int k = 0; k < 2; ++k)
+                        f[k] = runBlock(*programs[k], machines[k], lanes, first);
+                    ASSERT_EQ(f[1].count, f[0].count) << first;
+                    for (std::uint64_t i = 0; i < f[0].count; ++i) {
+                        ASSERT_EQ(f[1].lanes[i].type, f[0].lanes[i].type) << first + i;
+                        ASSERT_EQ(f[1].lanes[i].payload, f[0].lanes[i].payload)
+                            << first + i << ": " << realLane(f[1], i) << " " << realLane(f[0], i);
+                    }
+                }
+            }
+}
