@@ -462,6 +462,62 @@ TEST(SampleCursor, RealReadsOfRunsAcrossBlocks)
     EXPECT_EQ(out[3], 42.0);
 }
 
+TEST(SampleCursor, NumberReadsOfRunsAreTheValuesOfEachIndex)
+{
+    // 40 samples of 16-bit integers, and a channel of one: every run read as numbers is what standing
+    // on each index answers, in type and bits, through gain and offset or not, across blocks, and
+    // the cursor stands where those seeks leave it.
+    auto source = vork::RCPtr<zdm::MemoryLogDataSource>(new zdm::MemoryLogDataSource);
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 40; ++i) {
+        const auto v = std::uint16_t(std::int16_t(i * 97 % 211 - 100));
+        bytes.push_back(std::uint8_t(v & 0xFF));
+        bytes.push_back(std::uint8_t(v >> 8));
+    }
+    for (const char* name : { "i16", "one" }) {
+        zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = name;
+        info->format.typeCode = 130;
+        info->format.size = 2;
+        info->ownTimeBase = { 1000, -2 };
+        source->addData(info, std::string(name) == "one" ? std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 2)
+                                                           : bytes);
+    }
+    ASSERT_TRUE(source->open("memory", nullptr));
+    struct Case
+    {
+        std::uint64_t index, n;
+    } cases[] = { { 0, 40 }, { 10, 7 }, { 35, 10 }, { 39, 1 }, { 40, 3 }, { 3, 0 }, { 15, 20 } };
+    for (const char* name : { "i16", "one" })
+        for (std::uint64_t blockSize : { 1u, 3u, 16u, 256u })
+            for (const bool scaled : { false, true }) {
+                zdm::LogChannel* channel = source->findChannel(vork::String(name)).get();
+                SampleCursor read(channel, blockSize), stepped(channel, blockSize);
+                if (scaled) {
+                    read.setGain(0.5, -3.0);
+                    stepped.setGain(0.5, -3.0);
+                }
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(testing::Message()
+                        << name << " block " << blockSize << " scaled " << scaled << " from " << c.index << " n " << c.n);
+                    vork::Number out[64];
+                    const std::uint64_t got = read.readValues(c.index, out, c.n);
+                    std::uint64_t expected = 0;
+                    for (std::uint64_t k = 0; k < c.n; ++k) {
+                        if (!stepped.seekIndex(c.index + k))
+                            break;
+                        ASSERT_EQ(out[k].type(), stepped.value().type()) << k;
+                        ASSERT_EQ(out[k].payload(), stepped.value().payload()) << k;
+                        ++expected;
+                    }
+                    ASSERT_EQ(got, expected);
+                    EXPECT_EQ(read.onData(), stepped.onData());
+                    EXPECT_EQ(read.index(), stepped.index());
+                }
+            }
+    source->close();
+}
+
 TEST(SampleCursor, GainOffsetAndRawValue)
 {
     auto source = vork::RCPtr<zdm::MemoryLogDataSource>(new zdm::MemoryLogDataSource);
