@@ -4,14 +4,17 @@
 // (BM_DividingLoop). Each run makes 10 million reads in time order, ten between every two samples,
 // into blocks of 64 values as the math engine consumes them; the cursor's reads are
 // SampleCursor::realsAt, 64 doubles a call as the math engine reads a channel's lanes
-// (BM_CursorSingleReads: realAt, one call a value).
+// (BM_CursorSingleReads: realAt, one call a value). The math kinds read a user's math channel of
+// the channel resampled at ten samples per interval, its samples 64 a call as a graph does, the
+// program plain ('x', BM_MathChannel) and on a layer ('layer(1) 'x'', BM_MathLayer).
 // Usage: log_cursor_bench [--benchmark_...]   warm, repeated in one process (Google Benchmark)
 //        log_cursor_bench --compare [N]        both sides of every mode, and the cursor read one value a
 //                                              call, in N alternating rounds of fresh processes (default
 //                                              11), each side fresh (its first run) and warm (a second
 //                                              run in the process): processor time of the reads, peak
-//        log_cursor_bench --phase cursor|single|stepping MODE [warm]   one run in this process (for
-//                                              --compare)
+//        log_cursor_bench --compare-math [N]   the math kinds beside the stepping loop, in the same way
+//        log_cursor_bench --phase cursor|single|stepping|math|mathlayer MODE [warm]   one run in this
+//                                              process (for --compare and --compare-math)
 // Loops of a few cycles per read run at half speed or full speed depending on where they fall in
 // the instruction fetch lines: every loop here starts on a 64-byte line, the cursor's and the
 // anchors' alike, so that a change elsewhere in the program does not move the figures.
@@ -21,6 +24,8 @@
 #include "bench/fresh_process.h"
 #include "trelliq/logdata/memory_source.h"
 #include "trelliq/logdata/sample_cursor.h"
+#include "trelliq/math/math_channel.h"
+#include "trelliq/math/math_functions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -86,6 +92,75 @@ Channel& channel()
 {
     static Channel c;
     return c;
+}
+
+/// A user's math channel over the channel in one interpolation mode, resampled at the reads' step: its
+/// samples are the reads' times, 50 past the channel's samples dropped (the program reads at them).
+struct MathSide
+{
+    MathSide(const wchar_t* script, std::int32_t mode)
+    {
+        zdm::LogChannel* x = channel().channel.get();
+        {
+            zdm::LogChannelLock guard(*x);
+            zdm::LogChannelInfoPtr copy = x->info()->cloneDeep();
+            copy->interpolation = mode;
+            x->setInfo(copy);
+        }
+        zdm::LogChannelInfoPtr info = zdm::LogChannelInfo::create();
+        info->name = "m";
+        info->script = script;
+        info->setFlag(zdm::LogChannelInfo::FlagResample, true);
+        info->resamplePeriod = double(kStep) / 1000.0;
+        math = vork::RCPtr<zdm::MathChannel>(new zdm::MathChannel(info, channel().source.get()));
+        channel().source->addChannel(zdm::LogChannelPtr(math.get()));
+        zdm::MathInfoPtr context(new zdm::MathInfo);
+        context->functions = zdm::builtInMathFunctionModel();
+        context->units = zdm::unitsCatalogueSnapshot();
+        math->setMathContext(context);
+        // a program on layers is given the log as its main layer, as the host gives it
+        if (std::wcsstr(script, L"layer(") != nullptr)
+            math->setLayers({ zdm::MathLayerDefinition(channel().source.get()) }, false);
+        math->validate();
+    }
+    vork::RCPtr<zdm::MathChannel> math;
+};
+
+/// One run of a math channel's samples, 64 a call; false when it had fewer than the reads.
+bool mathPass(zdm::SampleCursor& cursor)
+{
+    double block[64];
+    for (std::int64_t k = 0; k < kReads; k += 64) {
+        if (cursor.readReals(std::uint64_t(k), block, 64) != 64)
+            return false;
+        benchmark::DoNotOptimize(block);
+    }
+    return true;
+}
+
+const wchar_t* mathScript(const std::string& side)
+{
+    return side == "mathlayer" ? L"layer(1) 'x'" : L"'x'";
+}
+
+void mathBenchmark(benchmark::State& state, const wchar_t* script)
+{
+    MathSide side(script, std::int32_t(state.range(0)));
+    zdm::SampleCursor cursor(side.math.get());
+    for (auto _ : state)
+        if (!mathPass(cursor))
+            state.SkipWithError("the math channel has fewer samples than the reads");
+    state.SetItemsProcessed(state.iterations() * kReads);
+}
+
+void BM_MathChannel(benchmark::State& state)
+{
+    mathBenchmark(state, L"'x'");
+}
+
+void BM_MathLayer(benchmark::State& state)
+{
+    mathBenchmark(state, L"layer(1) 'x'");
 }
 
 /// One run of the cursor's reads, a block of 64 a call.
@@ -281,6 +356,15 @@ int phase(const std::string& side, std::int32_t mode, bool warm)
         const double t0 = bench::processCpuSeconds();
         cursorSinglePass(cursor);
         seconds = bench::processCpuSeconds() - t0;
+    } else if (side == "math" || side == "mathlayer") {
+        MathSide math(mathScript(side), mode);
+        zdm::SampleCursor cursor(math.math.get());
+        if (warm && !mathPass(cursor))
+            return 3;
+        const double t0 = bench::processCpuSeconds();
+        if (!mathPass(cursor))
+            return 3;
+        seconds = bench::processCpuSeconds() - t0;
     } else if (side == "stepping") {
         samples();
         if (warm)
@@ -344,8 +428,43 @@ int compare(const char* self, int rounds)
     return 0;
 }
 
+/// The math kinds beside the stepping loop in modes 0 and 1, as compare does.
+int compareMath(const char* self, int rounds)
+{
+    std::printf("%lld samples of a math channel read 64 a call; processor time, median of %d processes per "
+                "side and kind, alternating; fresh: the first run in a new process (the program compiled "
+                "before), warm: the second (load %.1f)\n",
+        static_cast<long long>(kReads), rounds, bench::loadAverage());
+    std::printf("%-5s %10s %10s %10s %7s %7s %10s %10s %10s %7s %7s %9s %9s %9s\n", "mode", "math ms", "layer ms",
+        "stepping", "ratio", "layer", "warm math", "layer", "stepping", "ratio", "layer", "math MiB", "layer MiB",
+        "step MiB");
+    const char* sides[3] = { "math", "mathlayer", "stepping" };
+    for (int mode = 0; mode <= 1; ++mode) {
+        bench::SideSeries fresh[3], warm[3];
+        for (int r = 0; r < rounds; ++r)
+            for (int kind = 0; kind < 2; ++kind)
+                for (int s = 0; s < 3; ++s)
+                    if (!runPhase(self, sides[s], mode, kind == 1, kind == 1 ? warm[s] : fresh[s]))
+                        return 1;
+        double f[3], w[3];
+        long peak[3];
+        for (int s = 0; s < 3; ++s) {
+            f[s] = bench::median(fresh[s].seconds);
+            w[s] = bench::median(warm[s].seconds);
+            peak[s] = std::max(fresh[s].peakKiB, warm[s].peakKiB);
+        }
+        std::printf("%-5d %10.2f %10.2f %10.2f %7.2f %7.2f %10.2f %10.2f %10.2f %7.2f %7.2f %9.1f %9.1f %9.1f\n", mode,
+            f[0] * 1e3, f[1] * 1e3, f[2] * 1e3, f[0] / f[2], f[1] / f[2], w[0] * 1e3, w[1] * 1e3, w[2] * 1e3,
+            w[0] / w[2], w[1] / w[2], peak[0] / 1024.0, peak[1] / 1024.0, peak[2] / 1024.0);
+    }
+    std::printf("load %.1f at the end\n", bench::loadAverage());
+    return 0;
+}
+
 } // namespace
 
+BENCHMARK(BM_MathChannel)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MathLayer)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorSingleReads)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteppingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
@@ -358,6 +477,8 @@ int main(int argc, char** argv)
             argv[2], std::int32_t(std::atoi(argv[3])), argc >= 5 && std::strcmp(argv[4], "warm") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
         return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 11);
+    if (argc >= 2 && std::strcmp(argv[1], "--compare-math") == 0)
+        return compareMath("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 11);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
