@@ -350,6 +350,32 @@ std::uint64_t SampleCursor::readValues(std::uint64_t index, vork::Number* out, s
     return done;
 }
 
+std::uint64_t SampleCursor::readSamples(std::uint64_t index, double* out, std::int64_t* times, std::uint64_t n)
+{
+    std::uint64_t done = 0;
+    while (done < n) {
+        if (!seekIndex(index + done))
+            break;
+        const std::uint64_t run
+            = singleSample_ ? 1 : std::min<std::uint64_t>(n - done, current_.count - position_);
+        const std::uint64_t start = current_.startIndex + position_;
+        for (std::uint64_t k = 0; k < run; ++k) {
+            const vork::Number& v = current_.values[position_ + k];
+            out[done + k] = scaled_ ? gain_ * v.toDouble() + offset_ : detail::asDouble(v);
+            if (period_ > 0)
+                times[done + k] = period_ * std::int64_t(start + k);
+            else if (!current_.times.empty())
+                times[done + k] = current_.times[position_ + k];
+            else
+                times[done + k] = channelTimeAt(start + k);
+        }
+        if (!singleSample_)
+            position_ += run - 1;
+        done += run;
+    }
+    return done;
+}
+
 vork::Number SampleCursor::rawValue() const
 {
     if (!onData() || !current_.reader() || !channel_)

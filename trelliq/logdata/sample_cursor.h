@@ -84,6 +84,8 @@ public:
     std::uint64_t readReals(std::uint64_t index, double* out, std::uint64_t n);
     /// readReals as numbers: what value() answers on each of the samples, into out.
     std::uint64_t readValues(std::uint64_t index, vork::Number* out, std::uint64_t n);
+    /// readReals, with each sample's time into times as time() answers on it.
+    std::uint64_t readSamples(std::uint64_t index, double* out, std::int64_t* times, std::uint64_t n);
     /// The current sample again through the block's reader, as an integer through the channel's
     /// sensor conversion; the empty number without a reader or data.
     vork::Number rawValue() const;

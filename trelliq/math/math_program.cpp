@@ -105,24 +105,34 @@ std::int64_t LayerDistance::timeAt(MathLayerSlot& layer, double distance)
     } else {
         i = 0;
     }
-    for (; i < count; ++i) {
-        if (!cursor->seekIndex(i))
-            break;
-        const double d = detail::asDouble(cursor->value());
-        // a no-data sample (the one at 0 ms before a channel's first stored time) draws no line
-        if (std::isnan(d))
-            continue;
-        const std::int64_t t = cursor->time();
-        if (d >= distance) {
-            layer.searchedDistance = distance;
-            layer.searchedIndex = i;
-            if (!haveBefore || d == before)
-                return t;
-            return beforeTime + std::int64_t(double(t - beforeTime) * (distance - before) / (d - before));
+    // The samples in runs that grow from a few, as most searches end close to where they start.
+    double values[256];
+    std::int64_t times[256];
+    std::uint64_t run = 4;
+    while (i < count) {
+        const std::uint64_t want = std::min<std::uint64_t>(run, count - i);
+        const std::uint64_t got = cursor->readSamples(i, values, times, want);
+        for (std::uint64_t k = 0; k < got; ++k) {
+            const double d = values[k];
+            // a no-data sample (the one at 0 ms before a channel's first stored time) draws no line
+            if (std::isnan(d))
+                continue;
+            const std::int64_t t = times[k];
+            if (d >= distance) {
+                layer.searchedDistance = distance;
+                layer.searchedIndex = i + k;
+                if (!haveBefore || d == before)
+                    return t;
+                return beforeTime + std::int64_t(double(t - beforeTime) * (distance - before) / (d - before));
+            }
+            before = d;
+            beforeTime = t;
+            haveBefore = true;
         }
-        before = d;
-        beforeTime = t;
-        haveBefore = true;
+        if (got < want)
+            break;
+        i += got;
+        run = std::min<std::uint64_t>(run * 2, 256);
     }
     return cursor->timeOfIndex(count - 1);
 }

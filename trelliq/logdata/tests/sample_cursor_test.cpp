@@ -474,21 +474,26 @@ TEST(SampleCursor, NumberReadsOfRunsAreTheValuesOfEachIndex)
         bytes.push_back(std::uint8_t(v & 0xFF));
         bytes.push_back(std::uint8_t(v >> 8));
     }
-    for (const char* name : { "i16", "one" }) {
+    std::vector<std::int64_t> stamps;
+    for (int i = 0; i < 40; ++i)
+        stamps.push_back(i * 700 + (i > 20 ? 90000 : 0) + i * i);
+    for (const char* name : { "i16", "one", "stamped" }) {
         zdm::LogChannelInfoPtr info = LogChannelInfo::create();
         info->name = name;
         info->format.typeCode = 130;
         info->format.size = 2;
-        info->ownTimeBase = { 1000, -2 };
-        source->addData(info, std::string(name) == "one" ? std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 2)
-                                                           : bytes);
+        const bool stamped = std::string(name) == "stamped";
+        info->ownTimeBase = { stamped ? -1 : 1000, -2 };
+        source->addData(info,
+            std::string(name) == "one" ? std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 2) : bytes,
+            stamped ? stamps : std::vector<std::int64_t> {});
     }
     ASSERT_TRUE(source->open("memory", nullptr));
     struct Case
     {
         std::uint64_t index, n;
     } cases[] = { { 0, 40 }, { 10, 7 }, { 35, 10 }, { 39, 1 }, { 40, 3 }, { 3, 0 }, { 15, 20 } };
-    for (const char* name : { "i16", "one" })
+    for (const char* name : { "i16", "one", "stamped" })
         for (std::uint64_t blockSize : { 1u, 3u, 16u, 256u })
             for (const bool scaled : { false, true }) {
                 zdm::LogChannel* channel = source->findChannel(vork::String(name)).get();
@@ -513,6 +518,19 @@ TEST(SampleCursor, NumberReadsOfRunsAreTheValuesOfEachIndex)
                     ASSERT_EQ(got, expected);
                     EXPECT_EQ(read.onData(), stepped.onData());
                     EXPECT_EQ(read.index(), stepped.index());
+                    // as reals with their times
+                    double reals[64];
+                    std::int64_t times[64];
+                    ASSERT_EQ(read.readSamples(c.index, reals, times, c.n), expected);
+                    for (std::uint64_t k = 0; k < expected; ++k) {
+                        ASSERT_TRUE(stepped.seekIndex(c.index + k));
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(reals[k]),
+                            std::bit_cast<std::uint64_t>(zdm::detail::asDouble(stepped.value())))
+                            << k;
+                        ASSERT_EQ(times[k], stepped.time()) << k;
+                    }
+                    if (expected > 0 && expected == c.n)
+                        EXPECT_EQ(read.index(), stepped.index());
                 }
             }
     source->close();

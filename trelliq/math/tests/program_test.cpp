@@ -284,6 +284,86 @@ TEST(LayerDistance, RepeatedAndLaterSearchesGiveTheSameTimes)
     }
 }
 
+/// The search sample by sample, one cursor call a sample: what timeAt answers, kept to compare.
+std::int64_t timeAtSampleBySample(zdm::MathLayerSlot& layer, double distance)
+{
+    zdm::SampleCursor* cursor = layer.distance.get();
+    std::uint64_t i = distance >= layer.searchedDistance ? layer.searchedIndex : 0;
+    const std::uint64_t count = cursor->sampleCount();
+    double before = 0.0;
+    std::int64_t beforeTime = 0;
+    bool haveBefore = false;
+    if (i > 0 && i < count && cursor->seekIndex(i - 1)) {
+        before = zdm::detail::asDouble(cursor->value());
+        beforeTime = cursor->time();
+        haveBefore = !std::isnan(before);
+    } else {
+        i = 0;
+    }
+    for (; i < count; ++i) {
+        if (!cursor->seekIndex(i))
+            break;
+        const double d = zdm::detail::asDouble(cursor->value());
+        if (std::isnan(d))
+            continue;
+        const std::int64_t t = cursor->time();
+        if (d >= distance) {
+            layer.searchedDistance = distance;
+            layer.searchedIndex = i;
+            if (!haveBefore || d == before)
+                return t;
+            return beforeTime + std::int64_t(double(t - beforeTime) * (distance - before) / (d - before));
+        }
+        before = d;
+        beforeTime = t;
+        haveBefore = true;
+    }
+    return cursor->timeOfIndex(count - 1);
+}
+
+TEST(LayerDistance, SearchesInRunsOfSamplesGiveWhatSampleBySampleGives)
+{
+    // 3000 samples with flat stretches, at a fixed rate and at stored times that start late (a
+    // no-data sample before them) with a gap; searches forward in small and large steps, back, past
+    // the end and before the start, through gain and offset or not, in cursors of several block sizes.
+    std::vector<double> metres;
+    std::vector<std::int64_t> times;
+    double m = 4.0;
+    for (int i = 0; i < 3000; ++i) {
+        m += (i / 50) % 4 == 1 ? 0.0 : 0.25 + (i % 7) * 0.125;
+        metres.push_back(m);
+        times.push_back(5000 + std::int64_t(i) * 1000 + (i >= 1700 ? 300000 : 0));
+    }
+    auto source = makeSource({ { "fixed", 1000, metres }, { "stored", -1, metres, times } });
+    std::vector<double> searches;
+    for (double d = 0.0; d < m + 30.0; d += 0.37)
+        searches.push_back(d);
+    for (double d = m + 5.0; d > 0.0; d -= 97.3)
+        searches.push_back(d);
+    for (int k = 0; k < 300; ++k)
+        searches.push_back(std::fmod(k * 811.7, m + 10.0));
+    for (const char* name : { "fixed", "stored" })
+        for (const std::uint64_t blockSize : { 256u, 5u })
+            for (const bool scaled : { false, true }) {
+                SCOPED_TRACE(testing::Message() << name << " block " << blockSize << " scaled " << scaled);
+                const zdm::LogChannelPtr channel = source->findChannel(vork::String(name));
+                ASSERT_TRUE(channel);
+                zdm::MathLayerSlot runs, single;
+                runs.distance = std::make_unique<zdm::SampleCursor>(channel.get(), blockSize);
+                single.distance = std::make_unique<zdm::SampleCursor>(channel.get(), blockSize);
+                if (scaled) {
+                    runs.distance->setGain(1.5, -2.0);
+                    single.distance->setGain(1.5, -2.0);
+                }
+                for (std::size_t k = 0; k < searches.size(); ++k) {
+                    ASSERT_EQ(zdm::LayerDistance::timeAt(runs, searches[k]), timeAtSampleBySample(single, searches[k]))
+                        << k << ": " << searches[k];
+                    ASSERT_EQ(runs.searchedIndex, single.searchedIndex) << k;
+                    ASSERT_EQ(runs.searchedDistance, single.searchedDistance) << k;
+                }
+            }
+}
+
 // Over steps of different sizes a line drawn from any other sample gives another time.
 TEST(LayerDistance, SearchesOverUnevenStepsAndAFlatStretch)
 {
