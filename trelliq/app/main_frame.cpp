@@ -417,7 +417,13 @@ void AppMainFrame::startup()
     // (over a dialog that runs while a modal one does, the help runs modally too: a window of its own
     // would get no input)
     vork::gui::wx::Dialog::setHelpOpener([this](vork::gui::wx::Dialog& dialog) {
-        showHelpFor(vork::String(dialog.GetTitle()), dialog.IsModal() || modalDialogRunning() ? &dialog : nullptr);
+        const bool modal = dialog.IsModal() || modalDialogRunning();
+        if (!modal) {
+            // the help window gives the keyboard back to the dialog when it closes
+            wxWindow* focus = wxWindow::FindFocus();
+            helpAskedFrom_ = focus && wxGetTopLevelParent(focus) == &dialog ? focus : static_cast<wxWindow*>(&dialog);
+        }
+        showHelpFor(vork::String(dialog.GetTitle()), modal ? &dialog : nullptr);
     });
     if (configureTab_.get())
         configureLink_->selectScreensPage();
