@@ -87,6 +87,9 @@ struct DialogRow
     const char* page; // the sidebar page shown first ("" for none)
     bool addChannel; // a change to the setup first, so that the action asks to save it
     bool hasHelp; // F1 opens the help book
+    // without an action: the click in the main window that opens it
+    int clickX = -1;
+    int clickY = -1;
 };
 
 const DialogRow kDialogs[] = {
@@ -105,6 +108,10 @@ const DialogRow kDialogs[] = {
     { "UploadFirmware", "actions/uploadFirmware", "", false, true },
     { "ScanVehicle", "actions/scanVehicleObdii", "", false, true },
     { "RenameView", "actions/context/renameView", "display.x100.png", false, true },
+    // the buttons beside a new channel's Display Units and Primary Input fields (the page lays its
+    // rows out 12 pixels lower at times: each point is inside its button either way)
+    { "SelectUnits", "", "channels.x100.png", true, true, 794, 140 },
+    { "ChannelSelection", "", "channels.x100.png", true, true, 1141, 105 },
 };
 
 struct Case
@@ -209,8 +216,12 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
 
     std::optional<XWindow> dialog;
     {
-        AsyncAction opening(c.dialog.action);
-        ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 30s)) << "no dialog for " << c.dialog.action;
+        std::optional<AsyncAction> opening;
+        if (*c.dialog.action)
+            opening.emplace(c.dialog.action);
+        else
+            screen.click(*main, c.dialog.clickX, c.dialog.clickY);
+        ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 30s)) << "no dialog for " << c.dialog.name;
         std::this_thread::sleep_for(300ms); // its first drawing
         screen.screenshot(*dialog, shot("dialog"));
         screen.activate(*dialog);
