@@ -85,11 +85,12 @@ struct DialogRow
     const char* name;
     const char* action;
     const char* page; // the sidebar page shown first ("" for none)
-    bool addChannel; // a change to the setup first, so that the action asks to save it
+    bool addChannel; // a new item through the page's add button first (a change an action asks to save)
     bool hasHelp; // F1 opens the help book
     // without an action: the click in the main window that opens it
     int clickX = -1;
     int clickY = -1;
+    bool dark = true; // run in the dark theme too
 };
 
 const DialogRow kDialogs[] = {
@@ -112,6 +113,11 @@ const DialogRow kDialogs[] = {
     // rows out 12 pixels lower at times: each point is inside its button either way)
     { "SelectUnits", "", "channels.x100.png", true, true, 794, 140 },
     { "ChannelSelection", "", "channels.x100.png", true, true, 1141, 105 },
+    // the CAN page's Import button: a popup menu, which has no help
+    { "CanImportMenu", "", "can-bus.x100.png", false, false, 91, 467 },
+    // a new timer's Reset trigger link (light theme only: the Timers page's dark icon is not told
+    // apart from the others)
+    { "SelectResetTrigger", "", "timer.x100.png", true, true, 434, 486, false },
 };
 
 struct Case
@@ -205,8 +211,10 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / c.dialog.page)) << "no page " << c.dialog.page;
     }
     if (c.dialog.addChannel) {
-        ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_TEST_DATA) / (c.dark ? "add-button-dark.png" : "add-button-light.png")))
-            << "no add button";
+        // the add button under the list of the Channels and Timers pages
+        std::this_thread::sleep_for(600ms);
+        screen.click(*main, 213, main->height - 39);
+        std::this_thread::sleep_for(600ms);
     }
     // the pointer off what it clicked: the tooltip of a page's icon would come over the dialog
     screen.clickAt(1, 1);
@@ -379,7 +387,8 @@ std::vector<Case> allCases()
                 cases.push_back({ row, ending });
     // the dialogs and their help once more in the dark theme
     for (const DialogRow& row : kDialogs)
-        cases.push_back({ row, Ending::HelpClosed, true });
+        if (row.dark)
+            cases.push_back({ row, Ending::HelpClosed, true });
     return cases;
 }
 
