@@ -91,6 +91,7 @@ struct DialogRow
     int clickX = -1;
     int clickY = -1;
     bool dark = true; // run in the dark theme too
+    int menuItemY = -1; // the click opens a menu: then the item at this height in it
 };
 
 const DialogRow kDialogs[] = {
@@ -115,6 +116,8 @@ const DialogRow kDialogs[] = {
     { "ChannelSelection", "", "channels.x100.png", true, true, 1141, 105 },
     // the CAN page's Import button: a popup menu, which has no help
     { "CanImportMenu", "", "can-bus.x100.png", false, false, 91, 467 },
+    // Import CAN/DBC... of the CAN page's Import menu: the toolkit's file chooser, which has no help
+    { "ImportCanFile", "", "can-bus.x100.png", false, false, 91, 467, true, 16 },
     // a new timer's Reset trigger link (light theme only: the Timers page's dark icon is not told
     // apart from the others)
     { "SelectResetTrigger", "", "timer.x100.png", true, true, 434, 486, false },
@@ -229,6 +232,13 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
             opening.emplace(c.dialog.action);
         else
             screen.click(*main, c.dialog.clickX, c.dialog.clickY);
+        if (c.dialog.menuItemY >= 0) {
+            std::optional<XWindow> menu = newDialog(program.pid(), { main->id }, 30s);
+            ASSERT_TRUE(menu) << "no menu for " << c.dialog.name;
+            std::this_thread::sleep_for(300ms);
+            screen.click(*menu, 40, c.dialog.menuItemY);
+            ASSERT_TRUE(waitUntil([&] { return !shown(program.pid(), menu->id); }, 10s)) << "the menu stays";
+        }
         ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 30s)) << "no dialog for " << c.dialog.name;
         std::this_thread::sleep_for(300ms); // its first drawing
         screen.screenshot(*dialog, shot("dialog"));
