@@ -58,6 +58,7 @@
 #include <cstring>
 #include <wx/display.h>
 #include <wx/html/helpctrl.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -115,21 +116,71 @@ void cancelModal(wxDialog* dialog)
 #endif
 }
 
+// Closes a popup menu as Escape in it does; false when the toolkit offers no way.
+bool closePopupMenu(wxMenu* menu)
+{
+#ifdef __WXGTK__
+    using Popdown = void (*)(void* menu);
+    static const auto popdown = reinterpret_cast<Popdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+    if (!popdown || !menu->m_menu)
+        return false;
+    popdown(menu->m_menu);
+    return true;
+#else
+    (void)menu;
+    return false;
+#endif
+}
+
+// Whether the menu runs as a popup: its caller waits in a loop of its own until it closes.
+bool popupShown(const wxMenu* menu)
+{
+#ifdef __WXGTK__
+    return menu->m_popupShown;
+#else
+    (void)menu;
+    return true;
+#endif
+}
+
 } // namespace
 
-// Counts the modal dialogs that run, so that socket requests can wait for them.
-class AppMainFrame::ModalWatch : public wxModalDialogHook
+// Counts the modal dialogs and the popup menu that run, so that socket requests and an exit
+// request can wait for them.
+class AppMainFrame::ModalWatch : public wxModalDialogHook, public wxEventFilter
 {
 public:
     explicit ModalWatch(AppMainFrame* frame)
         : frame_(frame)
     {
         Register();
+        wxEvtHandler::AddFilter(this);
     }
-    ~ModalWatch() override { Unregister(); }
-    bool anyOpen() const { return !open_.empty(); }
+    ~ModalWatch() override
+    {
+        wxEvtHandler::RemoveFilter(this);
+        Unregister();
+    }
+    bool anyOpen() const { return !open_.empty() || popup(); }
     /// The running modal dialogs, the outermost first.
     const std::vector<wxDialog*>& open() const { return open_; }
+    /// The popup menu that runs, or null; always the innermost run (a dialog opened from it comes
+    /// once it has closed).
+    wxMenu* popup() const { return popup_ && popupShown(popup_.get()) ? popup_.get() : nullptr; }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_MENU_OPEN) {
+            auto& opened = static_cast<wxMenuEvent&>(event);
+            if (opened.IsPopup() && opened.GetMenu() && popupShown(opened.GetMenu()))
+                popup_ = opened.GetMenu();
+        } else if (type == wxEVT_MENU_CLOSE && popup_ && static_cast<wxMenuEvent&>(event).GetMenu() == popup_.get()) {
+            popup_ = nullptr;
+            allEnded();
+        }
+        return Event_Skip;
+    }
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -142,7 +193,14 @@ protected:
     void Exit(wxDialog* dialog) override
     {
         std::erase(open_, dialog);
-        if (open_.empty() && !frame_->waitingIpc_.empty()) {
+        allEnded();
+    }
+
+private:
+    // the socket requests that waited run once no dialog or popup menu runs
+    void allEnded()
+    {
+        if (!anyOpen() && !frame_->waitingIpc_.empty()) {
             vork::GuardedPtr<AppMainFrame> frame(frame_);
             // after the dialog's modal run has returned
             frame_->CallAfter([frame] {
@@ -152,9 +210,9 @@ protected:
         }
     }
 
-private:
     AppMainFrame* frame_;
     std::vector<wxDialog*> open_;
+    wxWeakRef<wxMenu> popup_;
 };
 
 // --- construction and destruction
@@ -417,7 +475,13 @@ void AppMainFrame::startup()
     // (over a dialog that runs while a modal one does, the help runs modally too: a window of its own
     // would get no input)
     vork::gui::wx::Dialog::setHelpOpener([this](vork::gui::wx::Dialog& dialog) {
-        showHelpFor(vork::String(dialog.GetTitle()), dialog.IsModal() || modalDialogRunning() ? &dialog : nullptr);
+        const bool modal = dialog.IsModal() || modalDialogRunning();
+        if (!modal) {
+            // the help window gives the keyboard back to the dialog when it closes
+            wxWindow* focus = wxWindow::FindFocus();
+            helpAskedFrom_ = focus && wxGetTopLevelParent(focus) == &dialog ? focus : static_cast<wxWindow*>(&dialog);
+        }
+        showHelpFor(vork::String(dialog.GetTitle()), modal ? &dialog : nullptr);
     });
     if (configureTab_.get())
         configureLink_->selectScreensPage();
@@ -673,6 +737,10 @@ bool AppMainFrame::endModalDialogs()
 {
     if (!modalDialogRunning())
         return false;
+    if (wxMenu* menu = modalWatch_->popup()) {
+        vork::logging::logInfo("Closing the popup menu");
+        return closePopupMenu(menu);
+    }
     // Only the innermost run can end now (the toolkit ends the loop that is active); the one
     // under it is ended once this one has returned.
     wxDialog* innermost = modalWatch_->open().back();

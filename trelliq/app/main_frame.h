@@ -287,6 +287,7 @@ private:
     vork::RefCountedGuardedPtr<vork::gui::wx::AnimTimer> animTimer_;
     vork::GuardedPtr<vork::gui::wx::SimpleToaster> fullScreenToaster_;
     std::unique_ptr<wxHtmlHelpController> help_;
+    wxWeakRef<wxWindow> helpAskedFrom_; // the control whose F1 opened the help window
     vork::gui::wx::MenuBar* menuBar_ = nullptr;
     std::vector<vork::gui::wx::MenuPopup*> menus_;
     vork::gui::wx::MenuPopup* recentFilesMenu_ = nullptr;

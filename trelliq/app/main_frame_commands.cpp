@@ -498,14 +498,31 @@ void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
         return;
     }
     const bool opening = !help_->GetFrame() || !help_->GetFrame()->IsShown();
+    wxWindow* asking = wxWindow::FindFocus();
     static_cast<HelpBook&>(*help_).showPage(page);
     if (wxFrame* window = help_->GetFrame()) {
+        if (asking && wxGetTopLevelParent(asking) != window)
+            helpAskedFrom_ = asking;
         if (opening) {
             // the help window opens over the main window, not where the toolkit puts it
             window->CentreOnParent(wxBOTH);
             vork::gui::wx::layOutBookPages(window);
             if (!window->GetClientData()) {
                 closeOnEscape(window);
+                // closed, it gives the keyboard back to the window it was asked from (a dialog
+                // left without a focused control would take no key until it is clicked)
+                window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+                    event.Skip();
+                    CallAfter([this] {
+                        wxWindow* back = helpAskedFrom_.get();
+                        helpAskedFrom_ = nullptr;
+                        wxWindow* top = back ? wxGetTopLevelParent(back) : nullptr;
+                        if (!top || !top->IsShown() || !top->IsEnabled())
+                            return;
+                        top->Raise();
+                        (back->IsShownOnScreen() && back->IsEnabled() ? back : top)->SetFocus();
+                    });
+                });
                 window->SetClientData(window); // bound once
             }
         }

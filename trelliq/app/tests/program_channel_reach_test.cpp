@@ -60,7 +60,9 @@
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/simulator/gui/sim_channels_panel.h"
+#include "trelliq/simulator/gui/plugin_selector.h"
 #include "trelliq/simulator/gui/simulator_screen.h"
+#include "trelliq/simulator/plugin_locator.h"
 #include "vork/files/paths.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tab_control.h"
@@ -723,6 +725,18 @@ SimChannel* simulated(SimChannelsPanel& panel, const std::string& name)
 // Rpm fed the raw 100 draws.
 TEST(ProgramChannelReach, AValueGaugeOnADescribedSignalsNumberShowsItsPhysicalValueInTheSimulator)
 {
+    // the simulator's host and plug-in beside the program, or the start shows a box and ends there
+    {
+        auto* tab = dynamic_cast<SimulatorTab*>(configureTab().page(ConfigurePage::Simulator));
+        ASSERT_TRUE(tab && tab->firmwareSelector());
+        const SimPluginLocator& found = tab->firmwareSelector()->locator();
+        const std::string where = vork::toUtf8(found.pluginFolder());
+        const bool ready = tab->firmwareSelector()->selectedPlugin() && fs::is_regular_file(vork::toUtf8(found.hostPath()));
+        if (!ready && !TRELLIQ_SIMULATOR_BUILT)
+            GTEST_SKIP() << "this build makes no simulator host and plug-in";
+        ASSERT_TRUE(tab->firmwareSelector()->selectedPlugin()) << "no simulator plug-in in " << where;
+        ASSERT_TRUE(fs::is_regular_file(vork::toUtf8(found.hostPath()))) << "no simulator host program " << vork::toUtf8(found.hostPath());
+    }
     newSetup();
     ASSERT_TRUE(importCanSignals()) << "no CAN signals imported";
     struct Placed

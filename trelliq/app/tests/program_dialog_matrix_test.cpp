@@ -53,6 +53,12 @@ std::string runLogs()
     return text;
 }
 
+/// The help window that F1 opens beside a dialog that is not modal (its title names the program too).
+bool isHelpWindow(const XWindow& w)
+{
+    return w.title.rfind("Help: ", 0) == 0;
+}
+
 /// How a run of the dialog is ended.
 enum class Ending { HelpClosed, Escape, AutomationExit, HelpThenAutomationExit, MainWindowClosed };
 
@@ -79,8 +85,13 @@ struct DialogRow
     const char* name;
     const char* action;
     const char* page; // the sidebar page shown first ("" for none)
-    bool addChannel; // a change to the setup first, so that the action asks to save it
+    bool addChannel; // a new item through the page's add button first (a change an action asks to save)
     bool hasHelp; // F1 opens the help book
+    // without an action: the click in the main window that opens it
+    int clickX = -1;
+    int clickY = -1;
+    bool dark = true; // run in the dark theme too
+    int menuItemY = -1; // the click opens a menu: then the item at this height in it
 };
 
 const DialogRow kDialogs[] = {
@@ -90,17 +101,38 @@ const DialogRow kDialogs[] = {
     { "SaveChanges", "actions/closeSetup", "channels.x100.png", true, true },
     { "SaveScreenPackage", "actions/screenExport", "display.x100.png", false, true },
     { "UpdateMessage", "actions/checkForUpdate", "", false, false },
+    { "UnitPreferences", "actions/unitPreferences", "", false, true },
+    { "KeyboardShortcuts", "actions/keyboardShortcuts", "", false, true },
+    { "ImportScreen", "actions/screenImport", "display.x100.png", false, true },
+    { "UploadSetup", "actions/uploadToDisplay", "", false, true },
+    { "DownloadSetup", "actions/downloadFromDisplay", "", false, true },
+    { "ProgramClock", "actions/programClock", "", false, true },
+    { "UploadFirmware", "actions/uploadFirmware", "", false, true },
+    { "ScanVehicle", "actions/scanVehicleObdii", "", false, true },
+    { "RenameView", "actions/context/renameView", "display.x100.png", false, true },
+    // the buttons beside a new channel's Display Units and Primary Input fields (the page lays its
+    // rows out 12 pixels lower at times: each point is inside its button either way)
+    { "SelectUnits", "", "channels.x100.png", true, true, 794, 140 },
+    { "ChannelSelection", "", "channels.x100.png", true, true, 1141, 105 },
+    // the CAN page's Import button: a popup menu, which has no help
+    { "CanImportMenu", "", "can-bus.x100.png", false, false, 91, 467 },
+    // Import CAN/DBC... of the CAN page's Import menu: the toolkit's file chooser, which has no help
+    { "ImportCanFile", "", "can-bus.x100.png", false, false, 91, 467, true, 16 },
+    // a new timer's Reset trigger link (light theme only: the Timers page's dark icon is not told
+    // apart from the others)
+    { "SelectResetTrigger", "", "timer.x100.png", true, true, 434, 486, false },
 };
 
 struct Case
 {
     DialogRow dialog;
     Ending ending;
+    bool dark = false; // the dark theme
 };
 
 void PrintTo(const Case& c, std::ostream* out)
 {
-    *out << c.dialog.name << "/" << endingName(c.ending);
+    *out << c.dialog.name << "/" << endingName(c.ending) << (c.dark ? "/dark" : "");
 }
 
 class DialogMatrix : public ::testing::TestWithParam<Case>
@@ -108,12 +140,15 @@ class DialogMatrix : public ::testing::TestWithParam<Case>
 protected:
     void SetUp() override
     {
-        programrun::firstRunWithTheme(false);
+        // (the terminate test shares the fixture without a parameter)
+        const bool parameterised = ::testing::UnitTest::GetInstance()->current_test_info()->value_param() != nullptr;
+        programrun::firstRunWithTheme(parameterised && GetParam().dark);
     }
 
     std::string shot(const std::string& what) const
     {
-        return std::string("dialog-matrix-") + GetParam().dialog.name + "-" + endingName(GetParam().ending) + "-" + what;
+        return std::string("dialog-matrix-") + GetParam().dialog.name + "-" + endingName(GetParam().ending) + "-" + what
+            + (GetParam().dark ? "-dark" : "");
     }
 
     bool clickIcon(const fs::path& file)
@@ -126,14 +161,25 @@ protected:
         return true;
     }
 
-    /// The first dialog window of the program that is none of `known`.
+    /// The first dialog window of the program that is none of `known` (a tooltip is none).
     std::optional<XWindow> newDialog(pid_t pid, const std::vector<unsigned long>& known, std::chrono::milliseconds timeout)
     {
         return screen.waitForWindow(pid,
             [&](const XWindow& w) {
-                return !isMainWindow(w) && std::find(known.begin(), known.end(), w.id) == known.end() && w.width > 50;
+                return (!isMainWindow(w) || isHelpWindow(w)) && std::find(known.begin(), known.end(), w.id) == known.end() && w.width > 50 && w.height > 40;
             },
             timeout);
+    }
+
+    /// The program's windows, for a failure's message: title, size and whether it is a dialog.
+    std::string windowsShown(pid_t pid)
+    {
+        std::ostringstream out;
+        out << "the keyboard's focus #" << screen.focusWindow() << (screen.keyboardGrabbed() ? ", the keyboard grabbed" : "")
+            << "; the program's windows:";
+        for (const XWindow& w : screen.windowsOf(pid))
+            out << "\n  \"" << w.title << "\" " << w.width << "x" << w.height << (w.dialog ? " dialog" : "") << " #" << w.id;
+        return out.str();
     }
 
     bool shown(pid_t pid, unsigned long id)
@@ -168,14 +214,32 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / c.dialog.page)) << "no page " << c.dialog.page;
     }
     if (c.dialog.addChannel) {
-        ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_TEST_DATA) / "add-button-light.png")) << "no add button";
+        // the add button under the list of the Channels and Timers pages
+        std::this_thread::sleep_for(600ms);
+        screen.click(*main, 213, main->height - 39);
+        std::this_thread::sleep_for(600ms);
     }
+    // the pointer off what it clicked: the tooltip of a page's icon would come over the dialog
+    screen.clickAt(1, 1);
+    screen.activate(*main);
     screen.sync();
+    screen.screenshot(*main, shot("main"));
 
     std::optional<XWindow> dialog;
     {
-        AsyncAction opening(c.dialog.action);
-        ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 30s)) << "no dialog for " << c.dialog.action;
+        std::optional<AsyncAction> opening;
+        if (*c.dialog.action)
+            opening.emplace(c.dialog.action);
+        else
+            screen.click(*main, c.dialog.clickX, c.dialog.clickY);
+        if (c.dialog.menuItemY >= 0) {
+            std::optional<XWindow> menu = newDialog(program.pid(), { main->id }, 30s);
+            ASSERT_TRUE(menu) << "no menu for " << c.dialog.name;
+            std::this_thread::sleep_for(300ms);
+            screen.click(*menu, 40, c.dialog.menuItemY);
+            ASSERT_TRUE(waitUntil([&] { return !shown(program.pid(), menu->id); }, 10s)) << "the menu stays";
+        }
+        ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 30s)) << "no dialog for " << c.dialog.name;
         std::this_thread::sleep_for(300ms); // its first drawing
         screen.screenshot(*dialog, shot("dialog"));
         screen.activate(*dialog);
@@ -187,7 +251,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
             if (!c.dialog.hasHelp) {
                 EXPECT_FALSE(help) << "a help window '" << help->title << "' for a box without a help page";
             } else {
-                ASSERT_TRUE(help) << "F1 opened no help";
+                ASSERT_TRUE(help) << "F1 opened no help\n" << windowsShown(program.pid()) << "\n" << program.output();
                 std::this_thread::sleep_for(300ms);
 
                 screen.screenshot(*help, shot("help"));
@@ -205,17 +269,22 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                 screen.activate(*dialog);
                 screen.keyUntil("F1", [&] { return (help = newDialog(program.pid(), { main->id, dialog->id }, 0ms)).has_value(); },
                     30s, 3s);
-                ASSERT_TRUE(help) << "F1 opened no help the second time";
+                if (!help)
+                    screen.screenshot(*dialog, shot("no-help-again"));
+                ASSERT_TRUE(help) << "F1 opened no help the second time\n" << windowsShown(program.pid()) << "\n" << runLogs() << program.output();
                 screen.activate(*help);
+                std::this_thread::sleep_for(300ms);
+                screen.screenshot(*help, shot("help-again"));
                 screen.key("Escape");
-                EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 10s)) << "Escape left the help";
+                EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 10s))
+                    << "Escape left the help \"" << help->title << "\"\n" << windowsShown(program.pid());
             }
             [[fallthrough]];
         case Ending::Escape:
             // the dialog takes its keys again
             screen.activate(*dialog);
             EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), dialog->id); }, 20s, 2s))
-                << "Escape did not end the dialog";
+                << "Escape did not end the dialog\n" << windowsShown(program.pid());
             break;
         case Ending::AutomationExit:
         case Ending::HelpThenAutomationExit: {
@@ -326,12 +395,16 @@ std::vector<Case> allCases()
                  Ending::HelpThenAutomationExit, Ending::MainWindowClosed })
             if (row.hasHelp || ending != Ending::HelpThenAutomationExit)
                 cases.push_back({ row, ending });
+    // the dialogs and their help once more in the dark theme
+    for (const DialogRow& row : kDialogs)
+        if (row.dark)
+            cases.push_back({ row, Ending::HelpClosed, true });
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogMatrix, ::testing::ValuesIn(allCases()),
     [](const ::testing::TestParamInfo<Case>& info) {
-        return std::string(info.param.dialog.name) + "_" + endingName(info.param.ending);
+        return std::string(info.param.dialog.name) + "_" + endingName(info.param.ending) + (info.param.dark ? "_dark" : "");
     });
 
 // --- the boxes that say a typed text is refused

@@ -18,12 +18,16 @@
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 void* holdDisplay();
 void releaseDisplay(void* display);
@@ -44,6 +48,58 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
                   << msg.utf8_string();
 }
 
+// A modal dialog that runs on with nobody to end it would hold the test until its time is up: after a
+// while it fails the running test, naming the dialog, and is cancelled so that the run goes on.
+class UnansweredModalWatch : public wxModalDialogHook
+{
+public:
+    UnansweredModalWatch()
+    {
+        Register();
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { look(); });
+        timer_.Start(500);
+    }
+    ~UnansweredModalWatch() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // a dialog may pass the hook twice (its own run, then its base's)
+        if (std::none_of(open_.begin(), open_.end(), [dialog](const Open& o) { return o.dialog == dialog; }))
+            open_.push_back({ dialog, std::chrono::steady_clock::now() });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        std::erase_if(open_, [dialog](const Open& o) { return o.dialog == dialog; });
+    }
+
+private:
+    struct Open
+    {
+        wxDialog* dialog;
+        std::chrono::steady_clock::time_point since;
+    };
+
+    void look()
+    {
+        // only the innermost run can end: the one under it waits for it anyway
+        if (open_.empty() || std::chrono::steady_clock::now() - open_.back().since < unansweredModalLimit())
+            return;
+        wxDialog* dialog = open_.back().dialog;
+        open_.back().since = std::chrono::steady_clock::now();
+        ADD_FAILURE() << "a modal dialog nobody answered ran for " << unansweredModalLimit().count() << " ms: \""
+                      << dialog->GetTitle().utf8_string() << "\"\n" << shelltest::dialogText(dialog);
+        if (AppMainFrame* main = AppMainFrame::instance())
+            main->endModalDialogs();
+        else
+            dialog->EndModal(wxID_CANCEL);
+    }
+
+    std::vector<Open> open_;
+    wxTimer timer_;
+};
+
 class ProgramUnderTest : public ProgramApp
 {
 public:
@@ -58,6 +114,7 @@ public:
             "program-startup", [](wxDialog* d) { d->EndModal(wxID_IGNORE); });
         if (!ProgramApp::OnInit())
             return false;
+        unanswered_ = std::make_unique<UnansweredModalWatch>();
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
         timer_.Start(50);
         return true;
@@ -82,6 +139,7 @@ private:
     }
 
     std::unique_ptr<vork::gui::wx::testing::DialogAnswerer> startupAnswers_;
+    std::unique_ptr<UnansweredModalWatch> unanswered_;
     wxTimer timer_;
 };
 
@@ -91,6 +149,12 @@ wxAppConsole* createProgram()
 }
 
 } // namespace
+
+std::chrono::milliseconds& unansweredModalLimit()
+{
+    static std::chrono::milliseconds limit = std::chrono::seconds(90);
+    return limit;
+}
 
 AppMainFrame& frame()
 {

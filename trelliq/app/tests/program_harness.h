@@ -7,12 +7,17 @@
 #include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 class ConfigureTab;
 
 namespace programtest {
+
+/// How long a modal dialog may run with nobody ending it: then it fails the running test, named by
+/// its title and texts, and is cancelled.
+std::chrono::milliseconds& unansweredModalLimit();
 
 /// The started program's main window.
 AppMainFrame& frame();
