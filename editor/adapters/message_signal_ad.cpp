@@ -508,8 +508,21 @@ VNodeRxSignalAd* NextRxSignalOfMapping(const VNodeRxSignalAd* relation)
     return relation->GetNextOfMapping();
 }
 
+VRxSignalChain VMessageSignalAd::GetRxSignals() const
+{
+    GetDatabase()->MakePendingReceptions();
+    return VRxSignalChain(mFirstRx);
+}
+
+void VMessageSignalAd::ClearRxSignals()
+{
+    GetDatabase()->MakePendingReceptions();
+    mFirstRx = mLastRx = nullptr;
+}
+
 void VMessageSignalAd::AddRxSignal(VNodeRxSignalAd* relation)
 {
+    GetDatabase()->MakePendingReceptions();
     relation->SetNextOfMapping(nullptr);
     if (mLastRx)
         mLastRx->SetNextOfMapping(relation);
@@ -520,6 +533,7 @@ void VMessageSignalAd::AddRxSignal(VNodeRxSignalAd* relation)
 
 void VMessageSignalAd::RemoveRxSignal(const VNodeRxSignalAd* relation)
 {
+    GetDatabase()->MakePendingReceptions();
     VNodeRxSignalAd* previous = nullptr;
     for (VNodeRxSignalAd* at = mFirstRx; at; previous = at, at = at->GetNextOfMapping()) {
         if (at != relation)

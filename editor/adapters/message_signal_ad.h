@@ -132,10 +132,11 @@ public:
     }
     /// The node receptions (base objects) of this mapping in the order added, kept by the database
     /// and chained through the receptions themselves; not counted.
-    VRxSignalChain GetRxSignals() const { return VRxSignalChain(mFirstRx); }
+    /// The database makes the receptions it read but did not make yet first (so do the three below).
+    VRxSignalChain GetRxSignals() const;
     void AddRxSignal(VNodeRxSignalAd* relation);
     void RemoveRxSignal(const VNodeRxSignalAd* relation);
-    void ClearRxSignals() { mFirstRx = mLastRx = nullptr; }
+    void ClearRxSignals();
     /// The multiplexing view text ("Multiplexing/Group").
     std::string GetMultiplexingText() const;
 

@@ -32,6 +32,24 @@ int CheckNodeName(const std::string& text, bool limitLength)
     return CheckStrictIdentifierWithin(text, limitLength ? GetNodeNameLen() : -1);
 }
 
+const std::vector<VNodeRxSignalAd*>& VNodeAd::GetRxSignals() const
+{
+    GetDatabase()->MakePendingReceptions();
+    return mRxSignals;
+}
+
+void VNodeAd::AddRxSignal(VNodeRxSignalAd* relation)
+{
+    GetDatabase()->MakePendingReceptions();
+    mRxSignals.push_back(relation);
+}
+
+void VNodeAd::RemoveRxSignal(VNodeRxSignalAd* relation)
+{
+    GetDatabase()->MakePendingReceptions();
+    mRxSignals.erase(std::remove(mRxSignals.begin(), mRxSignals.end(), relation), mRxSignals.end());
+}
+
 VNodeAd::VNodeAd(VSgbRowsetNode* rowset, VSgbDatabase& database)
     : Base(database, rowset)
 {

@@ -72,13 +72,11 @@ public:
     /// 104 per multiplexor whose multiplexed signals the node receives without it.
     void CheckMultiplexorReception(VValidationResultSet& result) const;
 
-    /// The node-receives-signal relations that name this node (kept by the database, not counted).
-    const std::vector<VNodeRxSignalAd*>& GetRxSignals() const { return mRxSignals; }
-    void AddRxSignal(VNodeRxSignalAd* relation) { mRxSignals.push_back(relation); }
-    void RemoveRxSignal(VNodeRxSignalAd* relation)
-    {
-        mRxSignals.erase(std::remove(mRxSignals.begin(), mRxSignals.end(), relation), mRxSignals.end());
-    }
+    /// The node-receives-signal relations that name this node (kept by the database, not counted);
+    /// the database makes the receptions it read but did not make yet first.
+    const std::vector<VNodeRxSignalAd*>& GetRxSignals() const;
+    void AddRxSignal(VNodeRxSignalAd* relation);
+    void RemoveRxSignal(VNodeRxSignalAd* relation);
 
 private:
     void CreateBranches();

@@ -91,7 +91,9 @@ private:
 /// lists of objects with a DB_ID of their own) also indexes its adapters by DB_ID, the first added
 /// winning; the index keeps the key an adapter had when it was added. RemoveDataAd only notes the
 /// adapter (it finds it through a count of each adapter's entries, made at the first removal); the
-/// list drops the noted entries in one pass before anything else reads or changes it.
+/// list drops the noted entries in one pass before anything else reads or changes it. A list can be
+/// given entries still to make (SetPendingMaker): the maker runs once, before anything reads or changes
+/// the list.
 template <typename Ad> class VSgbDataAdList
 {
 public:
@@ -101,11 +103,17 @@ public:
     }
     VSgbDataAdList(const VSgbDataAdList&) = delete;
     VSgbDataAdList& operator=(const VSgbDataAdList&) = delete;
-    ~VSgbDataAdList() { Clear(); }
+    /// A pending maker is not run: its owner goes with the list.
+    ~VSgbDataAdList()
+    {
+        mMakePending = nullptr;
+        Clear();
+    }
 
     /// Takes a reference and appends the adapter; a keyed list also indexes it.
     void Append(Ad& adapter)
     {
+        MakePending();
         // A new adapter at a released one's address; the emptiness test spares the lookup's hashing
         // on every append of an open.
         if (!mDropped.empty() && mDropped.count(&adapter))
@@ -125,6 +133,7 @@ public:
     /// key); the list's order stays.
     void Reindex(Ad& adapter, DB_ID oldId)
     {
+        MakePending();
         ++mVersion;
         if (!mKeyed)
             return;
@@ -134,6 +143,7 @@ public:
     /// Removes the adapter and releases the list's reference; false when it is not in the list.
     bool Remove(Ad& adapter)
     {
+        MakePending();
         Compact();
         const auto it = std::find(mAdapters.begin(), mAdapters.end(), &adapter);
         if (it == mAdapters.end())
@@ -150,6 +160,7 @@ public:
     /// Removes every entry of the adapter and its index entry, then releases one reference.
     bool RemoveDataAd(Ad& adapter)
     {
+        MakePending();
         EraseIndex(adapter);
         ErasePair(adapter);
         CountEntries();
@@ -169,6 +180,7 @@ public:
     }
     void Clear()
     {
+        MakePending();
         Compact();
         ++mVersion;
         mIndex.Clear();
@@ -190,6 +202,7 @@ public:
     /// The first adapter whose first key (DB_ID and status) equals the given adapter's, or null.
     Ad* FindByKey(const VDataAdRoot& adapter) const
     {
+        MakePending();
         const VSgbKey& key = *adapter.GetDbID();
         Compact();
         for (Ad* candidate : mAdapters)
@@ -201,6 +214,7 @@ public:
     /// has status 0.
     Ad* Find(const VSgbKey& key) const
     {
+        MakePending();
         if (key.status != DBSTATUS_S_OK)
             return nullptr;
         Compact();
@@ -214,6 +228,7 @@ public:
     /// entry is checked against the adapter's keys as they are now; a miss walks the list).
     Ad* FindByKeys(const VSgbKey& key1, const VSgbKey& key2) const
     {
+        MakePending();
         const PairKey pair { key1.id, key1.status, key2.id, key2.status };
         Compact();
         if (BuildPairIndex()) {
@@ -232,6 +247,7 @@ public:
     }
     Ad* FindByKeys(const VSgbKey& key1, const VSgbKey& key2, const VSgbKey& key3) const
     {
+        MakePending();
         Compact();
         for (Ad* candidate : mAdapters)
             if (*candidate->GetDbID() == key1 && *candidate->GetOptID1() == key2
@@ -242,6 +258,7 @@ public:
     /// Whether some adapter's name equals the text byte for byte.
     bool ContainsName(const std::string& name) const
     {
+        MakePending();
         Compact();
         for (Ad* candidate : mAdapters)
             if (candidate->GetName() == name)
@@ -251,6 +268,7 @@ public:
     /// False when an adapter other than the given one has exactly that name.
     bool IsNameUnique(const VDataAdRoot* adapter, const std::string& name) const
     {
+        MakePending();
         Compact();
         for (Ad* candidate : mAdapters)
             if (candidate != adapter && candidate->GetName() == name)
@@ -267,6 +285,7 @@ public:
     /// Orders the adapters by the comparison, equal ones keeping their order; the index stays.
     template <typename Less> void Sort(Less less)
     {
+        MakePending();
         Compact();
         ++mVersion;
         std::stable_sort(mAdapters.begin(), mAdapters.end(), [&less](const Ad* a, const Ad* b) { return less(*a, *b); });
@@ -274,33 +293,58 @@ public:
 
     std::size_t size() const
     {
+        MakePending();
         Compact();
         return mAdapters.size();
     }
     bool empty() const
     {
+        MakePending();
         Compact();
         return mAdapters.empty();
     }
     auto begin() const
     {
+        MakePending();
         Compact();
         return std::as_const(mAdapters).begin();
     }
     auto end() const
     {
+        MakePending();
         Compact();
         return std::as_const(mAdapters).end();
     }
     /// Changes whenever an adapter is added, removed, reindexed or moved.
-    std::uint64_t Version() const { return mVersion; }
+    std::uint64_t Version() const
+    {
+        MakePending();
+        return mVersion;
+    }
+
+    /// Sets what makes the list's pending entries; it runs once, before the list is next read or
+    /// changed (Clear too), and must not leave itself set. Null: none pending.
+    void SetPendingMaker(std::function<void()> maker) { mMakePending = std::move(maker); }
+    /// Forgets the maker without running it (its owner made or dropped the entries itself).
+    void DropPendingMaker() { mMakePending = nullptr; }
+    bool HasPendingMaker() const { return static_cast<bool>(mMakePending); }
     Ad* front() const
     {
+        MakePending();
         Compact();
         return mAdapters.empty() ? nullptr : mAdapters.front();
     }
 
 private:
+    void MakePending() const
+    {
+        if (mMakePending) [[unlikely]] {
+            const std::function<void()> maker = std::move(mMakePending);
+            mMakePending = nullptr;
+            maker();
+        }
+    }
+
     struct PairKey
     {
         DB_ID id1;
@@ -410,6 +454,7 @@ private:
     }
 
     bool mKeyed;
+    mutable std::function<void()> mMakePending;
     mutable std::vector<Ad*> mAdapters;
     /// Removed adapters whose entries are still in mAdapters; the pointers are only compared.
     mutable std::unordered_set<const Ad*> mDropped;

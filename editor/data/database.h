@@ -255,6 +255,16 @@ public:
     VSgbDataAdList<VSignalAd>& GetSignalList() { return *mSignals; }
     VSgbDataAdList<VMessageSignalAd>& GetMessageSignalList() { return *mMessageSignals; }
     VSgbDataAdList<VNodeRxSignalAd>& GetNodeRxSignalList() { return *mNodeRxSignals; }
+    /// The open reads the node reception rows but makes their adapters when someone first asks for
+    /// them: through these lists, a node's or a mapping's receptions. Makes them now; a second call
+    /// does nothing.
+    void MakePendingReceptions() const
+    {
+        if (mPendingReceptions) [[unlikely]]
+            MakeReceptionsNow();
+    }
+    /// Whether receptions read at the open still wait to be made.
+    bool HasPendingReceptions() const { return mPendingReceptions != nullptr; }
     VSgbDataAdList<VNodeRxSignalAd>& GetNodeRxSignalSubObjList() { return *mNodeRxSignalSubObjList; }
     VSgbDataAdList<VNodeTxMsgAd>& GetNodeTxMsgList() { return *mNodeTxMsgs; }
     VSgbDataAdList<VNetworkNodeAd>& GetNetworkNodeList() { return *mNetworkNodes; }
@@ -1528,6 +1538,11 @@ private:
     bool RetrieveNetworkNodes();
     bool RetrieveMessageSignals();
     bool RetrieveNodeRxSignals();
+    /// The reception rows read at the open, in their order, not yet made into adapters.
+    struct PendingReceptions;
+    void MakeReceptionsNow() const;
+    /// Forgets the pending receptions (with the references they hold) without making them.
+    void DropPendingReceptions();
     bool RetrieveNodeRxSigs();
     bool RetrieveNodeTxSigs();
     bool RetrieveNodeTxMsgs();
@@ -1638,6 +1653,7 @@ private:
     bool mReadFailed = false;
     bool mSpecialProtocol = false;
     bool mNodeRxSignalHasTxNode = false;
+    std::unique_ptr<PendingReceptions> mPendingReceptions;
     /// Bits of the cached attribute lookups: done, and found.
     unsigned mLookupDone = 0;
     unsigned mLookupFound = 0;

@@ -16,9 +16,9 @@ const VSgbKey& NoKey()
     return key;
 }
 
-void CheckColumnStatusValue(DBSTATUS status)
+void ColumnStatusValueFailed()
 {
-    SgbAssert(status <= DBSTATUS_S_IGNORE, "a_Status <= DBSTATUS_S_IGNORE", "Data\\SigbaseData", 180);
+    AssertFailed("a_Status <= DBSTATUS_S_IGNORE", "Data\\SigbaseData", 180);
 }
 
 } // namespace editor

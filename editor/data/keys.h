@@ -29,7 +29,14 @@ const VSgbKey& NullKey();
 /// {-1, 0}: the second and third key of an entity.
 const VSgbKey& NoKey();
 
-/// Raises the assertion "a_Status <= DBSTATUS_S_IGNORE" for a status above 15.
-void CheckColumnStatusValue(DBSTATUS status);
+/// Raises the assertion "a_Status <= DBSTATUS_S_IGNORE"; never returns.
+[[noreturn]] void ColumnStatusValueFailed();
+/// Raises the assertion "a_Status <= DBSTATUS_S_IGNORE" for a status above 15 (inline: every column of
+/// every row copied is checked).
+inline void CheckColumnStatusValue(DBSTATUS status)
+{
+    if (status > DBSTATUS_S_IGNORE) [[unlikely]]
+        ColumnStatusValueFailed();
+}
 
 } // namespace editor

@@ -1,6 +1,7 @@
 #include "editor/data/database.h"
 #include "editor/database/attribute_value_index.h"
 #include "editor/database/internal/key_groups.h"
+#include "editor/database/internal/pending_receptions.h"
 #include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
@@ -435,6 +436,8 @@ bool VSgbDatabase::SaveAs(const std::string& path)
 
 void VSgbDatabase::Close()
 {
+    // Receptions read but not made go without being made.
+    DropPendingReceptions();
     // The receptions go first: their mappings' lists of them need no updating one by one.
     for (VMessageSignalAd* ms : *mMessageSignals)
         ms->ClearRxSignals();

@@ -1,5 +1,6 @@
 // Reading every table of an open database into its adapter lists.
 #include "editor/data/database.h"
+#include "editor/database/internal/pending_receptions.h"
 #include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -485,6 +487,7 @@ bool VSgbDatabase::RetrieveMessageSignals()
 
 bool VSgbDatabase::RetrieveNodeRxSignals()
 {
+    DropPendingReceptions();
     auto& rowset = mSigbaseSession->GetRowsetNodeRxSignal();
     // A table without the transmitter column holds base objects only (receptions from any transmitter).
     const bool withTxNode = rowset.GetRowset() && rowset.IsBound(3);
@@ -492,11 +495,18 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
     bool first = true;
     std::pair<DB_ID, DB_ID> lastIds;
     VMessageSignalAd* lastMapping = nullptr;
-    return Answer(EDITOR_READ(rowset, HasNodeRxSignalTable(), 10, [&](VNodeRxSignal row) {
+    // The rows are checked now and made into adapters when first asked for.
+    auto pending = std::make_unique<PendingReceptions>(&rowset);
+    // The nodes found so far by their keys (the node list does not change while the table is read).
+    std::array<std::pair<VSgbKey, VNodeAd*>, 64> nodesFound {};
+    const ReadState state = EDITOR_READ(rowset, HasNodeRxSignalTable(), 10, [&](VNodeRxSignal row) {
         if (std::exchange(first, false))
             GetEditorContext().SetSheetExtensionsOn(withTxNode);
-        VNodeAd* node = Required(
-            FindNodeByKey(row.node), rowset, mSigbaseSession->GetRowsetNode(), row.node.id, __LINE__);
+        auto& found = nodesFound[static_cast<std::uint32_t>(row.node.id) % nodesFound.size()];
+        if (!found.second || !(found.first == row.node))
+            found = { row.node,
+                Required(FindNodeByKey(row.node), rowset, mSigbaseSession->GetRowsetNode(), row.node.id, __LINE__) };
+        VNodeAd* node = found.second;
         // A mapping's receivers come one after another: the last lookup is asked first.
         if (!lastMapping || lastIds != std::make_pair(row.message.id, row.signal.id)) {
             lastIds = { row.message.id, row.signal.id };
@@ -508,16 +518,101 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
                 row.message.id, row.signal.id, __LINE__);
         if (!withTxNode)
             row.txNode = { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes, DBSTATUS_S_OK };
-        auto* relation = new VNodeRxSignalAd(row, *node, *ms, &rowset, *this);
+        pending->Add(row, *node, *ms);
+        return true;
+    });
+    if (pending->size() != 0) {
+        mPendingReceptions = std::move(pending);
+        const auto maker = [this] { MakePendingReceptions(); };
+        mNodeRxSignals->SetPendingMaker(maker);
+        mNodeRxSignalSubObjList->SetPendingMaker(maker);
+    }
+    return Answer(state, false, true);
+}
+
+VSgbDatabase::PendingReceptions::~PendingReceptions()
+{
+    while (held < count)
+        ReleaseNext();
+    for (VNodeAd* node : nodes)
+        node->Release();
+}
+
+void VSgbDatabase::PendingReceptions::Add(const VNodeRxSignal& row, VNodeAd& node, VMessageSignalAd& mapping)
+{
+    // Nodes are few and rows name them in turn: a small table by address comes before the map.
+    const std::size_t hint = (reinterpret_cast<std::uintptr_t>(&node) >> 4) % kRecentNodes;
+    if (recentNodes[hint].first != &node) {
+        const auto [entry, added] = nodeIndex.emplace(&node, static_cast<std::uint32_t>(nodes.size()));
+        if (added) {
+            nodes.push_back(&node);
+            node.AddRef();
+        }
+        recentNodes[hint] = { &node, entry->second };
+    }
+    if (count % kChunkRecords == 0)
+        chunks.push_back(std::make_unique_for_overwrite<Record[]>(kChunkRecords));
+    Record& record = chunks.back()[count % kChunkRecords];
+    // One reference for each run of rows of a mapping.
+    if (count == 0 || At(count - 1).mapping != &mapping)
+        mapping.AddRef();
+    record.mapping = &mapping;
+    record.node = recentNodes[hint].second;
+    const VSgbKey* keys[4] = { &row.node, &row.message, &row.signal, &row.txNode };
+    for (int i = 0; i < 4; ++i) {
+        CheckColumnStatusValue(keys[i]->status);
+        record.ids[i] = keys[i]->id;
+        record.statuses[i] = static_cast<std::uint8_t>(keys[i]->status);
+    }
+    ++count;
+}
+
+VNodeRxSignal VSgbDatabase::PendingReceptions::RowAt(std::size_t index) const
+{
+    const Record& record = At(index);
+    VNodeRxSignal row;
+    VSgbKey* keys[4] = { &row.node, &row.message, &row.signal, &row.txNode };
+    for (int i = 0; i < 4; ++i)
+        *keys[i] = { record.ids[i], static_cast<DBSTATUS>(record.statuses[i]) };
+    return row;
+}
+
+void VSgbDatabase::PendingReceptions::ReleaseNext()
+{
+    VMessageSignalAd* mapping = At(held).mapping;
+    ++held;
+    if (held == count || At(held).mapping != mapping)
+        mapping->Release();
+}
+
+void VSgbDatabase::MakeReceptionsNow() const
+{
+    // Taken out first: the lists and accessors reached below find nothing pending any more.
+    const std::unique_ptr<PendingReceptions> pending = std::move(const_cast<VSgbDatabase*>(this)->mPendingReceptions);
+    mNodeRxSignals->DropPendingMaker();
+    mNodeRxSignalSubObjList->DropPendingMaker();
+    auto& self = const_cast<VSgbDatabase&>(*this);
+    for (std::size_t i = 0; i < pending->size(); ++i) {
+        const PendingReceptions::Record& record = pending->At(i);
+        VNodeAd& node = pending->NodeOf(record);
+        VMessageSignalAd& ms = *record.mapping;
+        auto* relation = new VNodeRxSignalAd(pending->RowAt(i), node, ms, pending->rowset, self);
         if (relation->IsBaseObj()) {
             mNodeRxSignals->AddDataAd(*relation);
-            node->AddRxSignal(relation);
-            ms->AddRxSignal(relation);
+            node.AddRxSignal(relation);
+            ms.AddRxSignal(relation);
         } else {
             mNodeRxSignalSubObjList->AddDataAd(*relation);
         }
-        return true;
-    }), false, true);
+        pending->ReleaseNext();
+    }
+}
+
+void VSgbDatabase::DropPendingReceptions()
+{
+    mNodeRxSignals->DropPendingMaker();
+    mNodeRxSignalSubObjList->DropPendingMaker();
+    mPendingReceptions.reset();
 }
 
 bool VSgbDatabase::RetrieveNodeRxSigs()
