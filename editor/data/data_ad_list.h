@@ -143,7 +143,7 @@ public:
     /// Removes the adapter and releases the list's reference; false when it is not in the list.
     bool Remove(Ad& adapter)
     {
-        MakePending();
+        MakePendingForRemoval();
         Compact();
         const auto it = std::find(mAdapters.begin(), mAdapters.end(), &adapter);
         if (it == mAdapters.end())
@@ -160,7 +160,7 @@ public:
     /// Removes every entry of the adapter and its index entry, then releases one reference.
     bool RemoveDataAd(Ad& adapter)
     {
-        MakePending();
+        MakePendingForRemoval();
         EraseIndex(adapter);
         ErasePair(adapter);
         CountEntries();
@@ -180,7 +180,7 @@ public:
     }
     void Clear()
     {
-        MakePending();
+        MakePendingForRemoval();
         Compact();
         ++mVersion;
         mIndex.Clear();
@@ -322,9 +322,15 @@ public:
         return mVersion;
     }
 
-    /// Sets what makes the list's pending entries; it runs once, before the list is next read or
-    /// changed (Clear too), and must not leave itself set. Null: none pending.
-    void SetPendingMaker(std::function<void()> maker) { mMakePending = std::move(maker); }
+    /// Sets what makes the list's pending entries, or entries elsewhere that hold on to this list's
+    /// adapters (beforeReads false); it runs once, before the list is next read or changed (only
+    /// before an adapter leaves it when beforeReads is false), and must not leave itself set. Null:
+    /// none pending.
+    void SetPendingMaker(std::function<void()> maker, bool beforeReads = true)
+    {
+        mMakePending = std::move(maker);
+        mPendingBeforeReads = beforeReads;
+    }
     /// Forgets the maker without running it (its owner made or dropped the entries itself).
     void DropPendingMaker() { mMakePending = nullptr; }
     bool HasPendingMaker() const { return static_cast<bool>(mMakePending); }
@@ -338,11 +344,19 @@ public:
 private:
     void MakePending() const
     {
-        if (mMakePending) [[unlikely]] {
-            const std::function<void()> maker = std::move(mMakePending);
-            mMakePending = nullptr;
-            maker();
-        }
+        if (mMakePending && mPendingBeforeReads) [[unlikely]]
+            RunPendingMaker();
+    }
+    void MakePendingForRemoval() const
+    {
+        if (mMakePending) [[unlikely]]
+            RunPendingMaker();
+    }
+    void RunPendingMaker() const
+    {
+        const std::function<void()> maker = std::move(mMakePending);
+        mMakePending = nullptr;
+        maker();
     }
 
     struct PairKey
@@ -455,6 +469,7 @@ private:
 
     bool mKeyed;
     mutable std::function<void()> mMakePending;
+    bool mPendingBeforeReads = true;
     mutable std::vector<Ad*> mAdapters;
     /// Removed adapters whose entries are still in mAdapters; the pointers are only compared.
     mutable std::unordered_set<const Ad*> mDropped;

@@ -1647,6 +1647,10 @@ private:
     std::vector<std::pair<std::pair<DB_ID, DB_ID>, VMessageSignalAd*>> mMessageSignalIndex;
     /// Where the last lookup in it ended: rows that follow the mappings' order look one entry on.
     mutable std::size_t mMessageSignalHint = 0;
+    /// The mapping reader enters the index as it reads (the list was empty before it).
+    bool mMessageSignalIndexOfRows = false;
+    /// The index holds the mapping list's adapters in list order (it needed no sorting).
+    bool mMessageSignalIndexInListOrder = false;
     /// Definitions left out for their object type while the tables are read.
     std::set<DB_ID> mSkippedAttrDefs;
     /// A table failed between rows while the tables were read.

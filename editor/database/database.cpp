@@ -891,14 +891,22 @@ void VSgbDatabase::BuildValueTableUsageTexts()
         if (!inserted)
             it->second += ", " + text;
     };
-    const std::vector<VMessageSignalAd*> messageSignals(mMessageSignals->begin(), mMessageSignals->end());
-    for (VMessageSignalAd* ms : messageSignals) {
-        const DB_ID signal = ms->GetOptID1()->id;
+    auto take = [&](VMessageSignalAd* ms, DB_ID signal) {
         const auto found = std::lower_bound(links.begin(), links.end(), Link { signal, 0, false }, bySignal);
         if (found == links.end() || found->signal != signal)
-            continue;
+            return;
         found->used = true;
         add(found->table, ms->GetMessageAd().GetName() + "::" + ms->GetSignalAd().GetName());
+    };
+    if (mMessageSignalIndexInListOrder && mMessageSignalIndex.size() == mMessageSignals->size()) {
+        // While the tables are read the index holds the list in its order with the signal ids: the
+        // mappings without a link are not looked at.
+        for (const auto& [ids, ms] : mMessageSignalIndex)
+            take(ms, ids.second);
+    } else {
+        const std::vector<VMessageSignalAd*> messageSignals(mMessageSignals->begin(), mMessageSignals->end());
+        for (VMessageSignalAd* ms : messageSignals)
+            take(ms, ms->GetOptID1()->id);
     }
     for (const Link& link : links) {
         if (link.used)

@@ -211,18 +211,23 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
     for (const Reader& reader : readers) {
         const bool ok = (this->*reader.read)();
         if (reader.read == &VSgbDatabase::RetrieveMessageSignals) {
-            mMessageSignalIndex.clear();
+            // The reader entered its rows in list order; a list that held adapters before is indexed whole.
             mMessageSignalHint = 0;
-            mMessageSignalIndex.reserve(mMessageSignals->size());
-            for (VMessageSignalAd* ms : *mMessageSignals)
-                mMessageSignalIndex.emplace_back(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
+            if (!mMessageSignalIndexOfRows || mMessageSignalIndex.size() != mMessageSignals->size()) {
+                mMessageSignalIndex.clear();
+                mMessageSignalIndex.reserve(mMessageSignals->size());
+                for (VMessageSignalAd* ms : *mMessageSignals)
+                    mMessageSignalIndex.emplace_back(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
+            }
             // Usually read in order already.
             const auto byIds = [](const auto& a, const auto& b) { return a.first < b.first; };
-            if (!std::is_sorted(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds))
+            mMessageSignalIndexInListOrder = std::is_sorted(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds);
+            if (!mMessageSignalIndexInListOrder)
                 std::stable_sort(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds);
         }
         if ((reader.required && !ok) || mReadFailed) {
             decltype(mMessageSignalIndex)().swap(mMessageSignalIndex);
+            mMessageSignalIndexInListOrder = false;
             return VValidationResultSet(VValidationResult(276));
         }
         if (reader.read == &VSgbDatabase::RetrieveVTEntries) {
@@ -233,6 +238,7 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
     CheckNodeRxSignalConsistency();
     BuildValueTableUsageTexts();
     decltype(mMessageSignalIndex)().swap(mMessageSignalIndex);
+    mMessageSignalIndexInListOrder = false;
     char trace[96];
     std::snprintf(trace, sizeof trace, "RetrieveTables consumed: %u ms \n", Milliseconds() - start);
     OutputDebugText(trace);
@@ -472,13 +478,28 @@ bool VSgbDatabase::RetrieveNetworkNodes()
 bool VSgbDatabase::RetrieveMessageSignals()
 {
     auto& rowset = mSigbaseSession->GetRowsetMessageSignal();
+    // A message's rows come one after another: the message found last is asked first (the message
+    // list does not change while the table is read).
+    VSgbKey lastKey;
+    VMessageAd* lastMessage = nullptr;
+    // The index of the mappings by their ids is entered here, in list order, while the rows are at
+    // hand (see RetrieveTables).
+    mMessageSignalIndex.clear();
+    mMessageSignalIndexInListOrder = false;
+    mMessageSignalIndexOfRows = mMessageSignals->empty();
     return Answer(EDITOR_READ(rowset, HasMessageSignalTable(), 5, [&](const VMessageSignal& row) {
-        VMessageAd* message = Required(
-            FindMessageByKey(row.message), rowset, mSigbaseSession->GetRowsetMessage(), row.message.id, __LINE__);
+        if (!lastMessage || !(lastKey == row.message)) {
+            lastMessage = Required(FindMessageByKey(row.message), rowset, mSigbaseSession->GetRowsetMessage(),
+                row.message.id, __LINE__);
+            lastKey = row.message;
+        }
+        VMessageAd* message = lastMessage;
         VSignalAd* signal = Required(
             FindSignalByKey(row.signal), rowset, mSigbaseSession->GetRowsetSignal(), row.signal.id, __LINE__);
         auto* ms = new VMessageSignalAd(row, *message, *signal, &rowset, *this);
         mMessageSignals->AddDataAd(*ms);
+        if (mMessageSignalIndexOfRows)
+            mMessageSignalIndex.emplace_back(std::make_pair(ms->GetRow().message.id, ms->GetRow().signal.id), ms);
         message->AddMessageSignal(ms);
         signal->AddMessageSignal(ms);
         return true;
@@ -526,14 +547,14 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
         const auto maker = [this] { MakePendingReceptions(); };
         mNodeRxSignals->SetPendingMaker(maker);
         mNodeRxSignalSubObjList->SetPendingMaker(maker);
+        // The records point at their mappings: they are made before one leaves the list.
+        mMessageSignals->SetPendingMaker(maker, false);
     }
     return Answer(state, false, true);
 }
 
 VSgbDatabase::PendingReceptions::~PendingReceptions()
 {
-    while (held < count)
-        ReleaseNext();
     for (VNodeAd* node : nodes)
         node->Release();
 }
@@ -553,9 +574,6 @@ void VSgbDatabase::PendingReceptions::Add(const VNodeRxSignal& row, VNodeAd& nod
     if (count % kChunkRecords == 0)
         chunks.push_back(std::make_unique_for_overwrite<Record[]>(kChunkRecords));
     Record& record = chunks.back()[count % kChunkRecords];
-    // One reference for each run of rows of a mapping.
-    if (count == 0 || At(count - 1).mapping != &mapping)
-        mapping.AddRef();
     record.mapping = &mapping;
     record.node = recentNodes[hint].second;
     const VSgbKey* keys[4] = { &row.node, &row.message, &row.signal, &row.txNode };
@@ -577,20 +595,13 @@ VNodeRxSignal VSgbDatabase::PendingReceptions::RowAt(std::size_t index) const
     return row;
 }
 
-void VSgbDatabase::PendingReceptions::ReleaseNext()
-{
-    VMessageSignalAd* mapping = At(held).mapping;
-    ++held;
-    if (held == count || At(held).mapping != mapping)
-        mapping->Release();
-}
-
 void VSgbDatabase::MakeReceptionsNow() const
 {
     // Taken out first: the lists and accessors reached below find nothing pending any more.
     const std::unique_ptr<PendingReceptions> pending = std::move(const_cast<VSgbDatabase*>(this)->mPendingReceptions);
     mNodeRxSignals->DropPendingMaker();
     mNodeRxSignalSubObjList->DropPendingMaker();
+    mMessageSignals->DropPendingMaker();
     auto& self = const_cast<VSgbDatabase&>(*this);
     for (std::size_t i = 0; i < pending->size(); ++i) {
         const PendingReceptions::Record& record = pending->At(i);
@@ -604,7 +615,6 @@ void VSgbDatabase::MakeReceptionsNow() const
         } else {
             mNodeRxSignalSubObjList->AddDataAd(*relation);
         }
-        pending->ReleaseNext();
     }
 }
 
@@ -612,6 +622,7 @@ void VSgbDatabase::DropPendingReceptions()
 {
     mNodeRxSignals->DropPendingMaker();
     mNodeRxSignalSubObjList->DropPendingMaker();
+    mMessageSignals->DropPendingMaker();
     mPendingReceptions.reset();
 }
 

@@ -1,6 +1,7 @@
 // The node reception rows an open has read and checked but not yet made into adapters: one small
-// record per row in reading order. Each record holds a reference on its mapping and each node is held
-// once, so the pointers stay good until the receptions are made or dropped.
+// record per row in reading order. Each node is held once; the mappings stay in the database's list
+// (the receptions are made before a mapping leaves it), so the pointers stay good until the
+// receptions are made or dropped.
 #pragma once
 
 #include "editor/data/database.h"
@@ -38,26 +39,20 @@ struct VSgbDatabase::PendingReceptions
     }
     PendingReceptions(const PendingReceptions&) = delete;
     PendingReceptions& operator=(const PendingReceptions&) = delete;
-    /// Releases the mappings of the records not taken, and the nodes.
+    /// Releases the nodes.
     ~PendingReceptions();
 
-    /// Appends the row; takes a reference on the mapping for each run of its rows, and on the node the
-    /// first time it comes.
+    /// Appends the row; takes a reference on the node the first time it comes.
     void Add(const VNodeRxSignal& row, VNodeAd& node, VMessageSignalAd& mapping);
     std::size_t size() const { return count; }
     /// The row of the record at index, as it was read.
     VNodeRxSignal RowAt(std::size_t index) const;
     const Record& At(std::size_t index) const { return chunks[index / kChunkRecords][index % kChunkRecords]; }
     VNodeAd& NodeOf(const Record& record) const { return *nodes[record.node]; }
-    /// Takes the record at held, the first not taken: the last of its mapping's run releases the run's
-    /// reference.
-    void ReleaseNext();
 
     VSgbRowsetNodeRxSignal* rowset;
     std::vector<std::unique_ptr<Record[]>> chunks;
     std::size_t count = 0;
-    /// The first record whose mapping reference is still held (the ones before were taken).
-    std::size_t held = 0;
     std::vector<VNodeAd*> nodes;
     VFlatMap<VNodeAd*, std::uint32_t> nodeIndex;
     static constexpr std::size_t kRecentNodes = 64;
