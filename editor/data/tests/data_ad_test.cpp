@@ -795,6 +795,96 @@ TEST_F(DataAd, RemovalsKeepTheOrderAndReferencesOfAPlainList)
             ads[i]->Release();
 }
 
+// Entries still to make: a reading maker runs once, before whatever first reads or changes the list
+// answers, and appends ahead of what the call adds; a removal-only maker runs before an adapter leaves
+// the list and for nothing else; a dropped maker and the list's end run none.
+TEST_F(DataAd, PendingEntriesAreMadeBeforeTheFirstUse)
+{
+    std::vector<TestSignalAd*> ads;
+    for (DB_ID id = 0; id < 4; ++id) {
+        VSignal row;
+        row.dbId = { id, DBSTATUS_S_OK };
+        ads.push_back(new TestSignalAd(db, row));
+        ads.back()->AddRef(); // the test's own reference
+    }
+    using List = VSgbDataAdList<TestSignalAd>;
+    const VSgbKey key0 { 0, DBSTATUS_S_OK };
+    const struct {
+        const char* name;
+        std::function<void(List&)> use;
+        bool reads; ///< a reading call
+        bool removes; ///< a call that takes an adapter out
+    } uses[] = {
+        { "size", [](List& l) { EXPECT_EQ(l.size(), 2u); }, true, false },
+        { "empty", [](List& l) { EXPECT_FALSE(l.empty()); }, true, false },
+        { "begin", [&](List& l) { EXPECT_EQ(*l.begin(), ads[0]); }, true, false },
+        { "end", [&](List& l) { EXPECT_EQ(*(l.end() - 1), ads[1]); }, true, false },
+        { "front", [&](List& l) { EXPECT_EQ(l.front(), ads[0]); }, true, false },
+        { "version", [](List& l) { EXPECT_EQ(l.Version(), 2u); }, true, false },
+        { "find", [&](List& l) { EXPECT_EQ(l.Find(key0), ads[0]); }, true, false },
+        { "find by key", [&](List& l) { EXPECT_EQ(l.FindByKey(*ads[1]), ads[1]); }, true, false },
+        { "find by keys", [&](List& l) { EXPECT_EQ(l.FindByKeys(key0, NoKey()), ads[0]); }, true, false },
+        { "find by three keys", [&](List& l) { EXPECT_EQ(l.FindByKeys(key0, NoKey(), NoKey()), ads[0]); }, true,
+            false },
+        { "name", [&](List& l) { EXPECT_TRUE(l.ContainsName(ads[1]->GetName())); }, true, false },
+        { "unique name", [&](List& l) { EXPECT_FALSE(l.IsNameUnique(nullptr, ads[0]->GetName())); }, true, false },
+        { "sort", [](List& l) { l.Sort([](const TestSignalAd&, const TestSignalAd&) { return false; }); }, true,
+            false },
+        { "append", [&](List& l) { l.Append(*ads[2]); }, true, false },
+        { "reindex", [&](List& l) { l.Reindex(*ads[0], 0); }, true, false },
+        { "remove", [&](List& l) { EXPECT_TRUE(l.Remove(*ads[0])); }, true, true },
+        { "remove noted", [&](List& l) { EXPECT_TRUE(l.RemoveDataAd(*ads[1])); }, true, true },
+        { "clear", [](List& l) { l.Clear(); }, true, true },
+    };
+    for (const bool beforeReads : { true, false }) {
+        for (const auto& use : uses) {
+            SCOPED_TRACE(std::string(use.name) + (beforeReads ? ", reading maker" : ", removal maker"));
+            List list(true);
+            int runs = 0;
+            // A reading maker makes the first two entries; a removal maker stands for entries elsewhere
+            // holding on to the list's adapters, which it finds there already.
+            if (!beforeReads) {
+                list.Append(*ads[0]);
+                list.Append(*ads[1]);
+            }
+            list.SetPendingMaker(
+                [&] {
+                    ++runs;
+                    EXPECT_FALSE(list.HasPendingMaker());
+                    if (beforeReads) {
+                        list.Append(*ads[0]);
+                        list.Append(*ads[1]);
+                    }
+                },
+                beforeReads);
+            use.use(list);
+            EXPECT_EQ(runs, beforeReads ? 1 : use.removes ? 1 : 0);
+            (void)list.size(); // a later read runs nothing more
+            EXPECT_EQ(runs, beforeReads || use.removes ? 1 : 0);
+            if (use.name == std::string("append")) {
+                EXPECT_EQ(std::vector<TestSignalAd*>(list.begin(), list.end()),
+                    (std::vector<TestSignalAd*> { ads[0], ads[1], ads[2] }));
+            }
+            list.DropPendingMaker();
+        }
+    }
+    {
+        int runs = 0;
+        {
+            List list(true);
+            list.Append(*ads[3]);
+            list.SetPendingMaker([&] { ++runs; });
+            list.DropPendingMaker();
+            EXPECT_EQ(list.size(), 1u);
+            list.SetPendingMaker([&] { ++runs; });
+        }
+        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(ads[3]->RefCount(), 1);
+    }
+    for (TestSignalAd* ad : ads)
+        ad->Release();
+}
+
 } // namespace
 } // namespace editor
 

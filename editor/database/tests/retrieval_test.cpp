@@ -17,6 +17,9 @@
 #include <ctime>
 #include <filesystem>
 #include <locale>
+#include <vector>
+#include <stdexcept>
+#include <functional>
 
 namespace editor {
 namespace {
@@ -887,6 +890,169 @@ TEST_P(FirstRowErrorTest, IsShownUpToTheProfilesErrorLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FirstRowErrorTest, ::testing::Values(5, 10));
+
+// A file whose signals have one, two and three receivers.
+const char kReceivers[] = R"(BU_: N1 N2 N3
+BO_ 100 A: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2,N3
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N3
+BO_ 200 B: 8 N2
+ SG_ S3 : 0|16@1+ (1,0) [0|65535] "" N1,N3,N2
+)";
+
+/// The first thing asked of the receptions after an open.
+struct FirstAskCase
+{
+    const char* name;
+    std::function<void(VSgbDatabase&)> ask;
+};
+
+class PendingReceptionTest : public testing::DatabaseFixture, public ::testing::WithParamInterface<FirstAskCase>
+{
+protected:
+    /// The provider's reception rows of the file, read on their own, in their order.
+    static std::vector<VNodeRxSignal> ProviderRows(const std::string& path)
+    {
+        testing::ProviderConnection connection;
+        EXPECT_EQ(connection.Open(testing::kSigbaseProgId, path), platform::com::S_OK);
+        std::vector<VNodeRxSignal> rows;
+        EXPECT_EQ(testing::ReadRecords<VNodeRxSignal>(
+                      connection, u"Sgb_Node_RxSignal", testing::columns::NodeRxSignal(), rows),
+            platform::com::S_OK);
+        return rows;
+    }
+};
+
+// The open reads the receptions and makes them when something first asks, whichever way it asks: the
+// lists, every node and every mapping then hold them as the rows give them, in row order.
+TEST_P(PendingReceptionTest, TheFirstAskMakesThemAllInRowOrder)
+{
+    const std::string path = testing::WriteDbc(std::string(kHeader) + kReceivers, "receivers.dbc");
+    const std::vector<VNodeRxSignal> rows = ProviderRows(path);
+    ASSERT_EQ(rows.size(), 6u);
+    VSgbDatabase database;
+    ASSERT_EQ(database.Open(DescribeDataSource(path), false).Type(), 0);
+    EXPECT_TRUE(database.HasPendingReceptions());
+    GetParam().ask(database);
+    EXPECT_FALSE(database.HasPendingReceptions());
+
+    const std::vector<VNodeRxSignalAd*> made(
+        database.GetNodeRxSignalList().begin(), database.GetNodeRxSignalList().end());
+    ASSERT_EQ(made.size(), rows.size());
+    EXPECT_TRUE(database.GetNodeRxSignalSubObjList().empty());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const VNodeRxSignalAd& reception = *made[i];
+        EXPECT_EQ(reception.GetNodeKey(), rows[i].node);
+        EXPECT_EQ(reception.GetMessageKey(), rows[i].message);
+        EXPECT_EQ(reception.GetSignalKey(), rows[i].signal);
+        EXPECT_EQ(reception.GetTxNodeDbID(), Key(VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes));
+        EXPECT_EQ(*reception.GetNodeAd().GetDbID(), rows[i].node);
+        EXPECT_EQ(*reception.GetMessageSignalAd().GetDbID(), rows[i].message);
+        EXPECT_EQ(*reception.GetMessageSignalAd().GetOptID1(), rows[i].signal);
+    }
+    for (VNodeAd* node : database.GetNodeList()) {
+        SCOPED_TRACE(node->GetName());
+        std::vector<VNodeRxSignalAd*> expected;
+        for (VNodeRxSignalAd* reception : made)
+            if (&reception->GetNodeAd() == node)
+                expected.push_back(reception);
+        EXPECT_EQ(node->GetRxSignals(), expected);
+    }
+    std::size_t chained = 0;
+    for (VMessageSignalAd* ms : database.GetMessageSignalList()) {
+        SCOPED_TRACE(ms->GetName());
+        std::vector<VNodeRxSignalAd*> expected, chain;
+        for (VNodeRxSignalAd* reception : made)
+            if (&reception->GetMessageSignalAd() == ms)
+                expected.push_back(reception);
+        for (VNodeRxSignalAd* reception : ms->GetRxSignals())
+            chain.push_back(reception);
+        EXPECT_EQ(chain, expected);
+        chained += chain.size();
+    }
+    EXPECT_EQ(chained, rows.size());
+    // S3 is received by N1, N3 and N2 in the file's order.
+    const auto s3 = std::find_if(database.GetMessageSignalList().begin(), database.GetMessageSignalList().end(),
+        [](VMessageSignalAd* ms) { return ms->GetSignalAd().GetName() == "S3"; });
+    ASSERT_NE(s3, database.GetMessageSignalList().end());
+    std::vector<std::string> receivers;
+    for (VNodeRxSignalAd* reception : (*s3)->GetRxSignals())
+        receivers.push_back(reception->GetNodeAd().GetName());
+    EXPECT_EQ(receivers, (std::vector<std::string> { "N1", "N3", "N2" }));
+}
+
+VNodeAd& NodeNamed(VSgbDatabase& database, const std::string& name)
+{
+    for (VNodeAd* node : database.GetNodeList())
+        if (node->GetName() == name)
+            return *node;
+    throw std::runtime_error("no node " + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Asks, PendingReceptionTest,
+    ::testing::Values(FirstAskCase { "TheListsSize", [](VSgbDatabase& d) { (void)d.GetNodeRxSignalList().size(); } },
+        FirstAskCase { "TheListWalked", [](VSgbDatabase& d) { (void)*d.GetNodeRxSignalList().begin(); } },
+        FirstAskCase { "TheListsVersion", [](VSgbDatabase& d) { (void)d.GetNodeRxSignalList().Version(); } },
+        FirstAskCase { "TheSubObjectList", [](VSgbDatabase& d) { (void)d.GetNodeRxSignalSubObjList().empty(); } },
+        FirstAskCase { "ANodesReceptions", [](VSgbDatabase& d) { (void)NodeNamed(d, "N3").GetRxSignals(); } },
+        FirstAskCase { "AMappingsReceptions",
+            [](VSgbDatabase& d) { (void)d.GetMessageSignalList().front()->GetRxSignals(); } },
+        FirstAskCase { "AQueryOfANode",
+            [](VSgbDatabase& d) { EXPECT_EQ(d.CollectNodeRxSignalsOfNode(NodeNamed(d, "N3")).size(), 3u); } },
+        FirstAskCase { "TheCallToMakeThem", [](VSgbDatabase& d) { d.MakePendingReceptions(); } }),
+    [](const ::testing::TestParamInfo<FirstAskCase>& info) { return std::string(info.param.name); });
+
+// A mapping that leaves its list before its receptions were asked for: they are made first and hold
+// it, as they would had they been made at the open; reading the mapping list alone makes nothing.
+TEST_F(RetrievalTest, AMappingLeavingItsListGetsItsReceptionsFirst)
+{
+    const std::string file = testing::WriteDbc(std::string(kHeader) + kReceivers, "leaving.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(database.Open(DescribeDataSource(file), false).Type(), 0);
+    VSgbDataAdList<VMessageSignalAd>& mappings = database.GetMessageSignalList();
+    ASSERT_EQ(mappings.size(), 3u);
+    EXPECT_EQ(mappings.FindByKeys(*mappings.front()->GetDbID(), *mappings.front()->GetOptID1()), mappings.front());
+    EXPECT_TRUE(database.HasPendingReceptions());
+    VMessageSignalAd* leaving = nullptr;
+    for (VMessageSignalAd* ms : mappings)
+        if (ms->GetSignalAd().GetName() == "S1")
+            leaving = ms;
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_TRUE(database.HasPendingReceptions());
+    EXPECT_TRUE(mappings.RemoveDataAd(*leaving));
+    EXPECT_FALSE(database.HasPendingReceptions());
+    EXPECT_EQ(mappings.size(), 2u);
+    // The receptions keep the mapping alive and chained.
+    std::vector<std::string> receivers;
+    for (VNodeRxSignalAd* reception : leaving->GetRxSignals()) {
+        EXPECT_EQ(&reception->GetMessageSignalAd(), leaving);
+        receivers.push_back(reception->GetNodeAd().GetName());
+    }
+    EXPECT_EQ(receivers, (std::vector<std::string> { "N2", "N3" }));
+    EXPECT_EQ(leaving->GetSignalAd().GetName(), "S1");
+}
+
+// Closing, and opening again, with receptions never asked for makes none and leaves none behind.
+TEST_F(RetrievalTest, ReceptionsNeverAskedForGoWithTheDatabase)
+{
+    const std::string file = testing::WriteDbc(std::string(kHeader) + kReceivers, "unasked.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(database.Open(DescribeDataSource(file), false).Type(), 0);
+    EXPECT_TRUE(database.HasPendingReceptions());
+    VNodeAd* n3 = &NodeNamed(database, "N3");
+    n3->AddRef();
+    database.Close();
+    EXPECT_FALSE(database.HasPendingReceptions());
+    EXPECT_TRUE(database.GetNodeRxSignalList().empty());
+    // The node is held by nothing but this test once the pending rows are gone.
+    EXPECT_EQ(n3->RefCount(), 1);
+    EXPECT_TRUE(n3->GetRxSignals().empty());
+    n3->Release();
+    ASSERT_EQ(database.Open(DescribeDataSource(file), false).Type(), 0);
+    EXPECT_TRUE(database.HasPendingReceptions());
+    EXPECT_EQ(database.GetNodeRxSignalList().size(), 6u);
+}
 
 } // namespace
 } // namespace editor
