@@ -3,6 +3,7 @@
 #include "editor/data/database.h"
 #include "editor/database/internal/first_of.h"
 #include "editor/database/internal/key_groups.h"
+#include "editor/database/internal/pending_receptions.h"
 #include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
@@ -997,6 +998,9 @@ bool VSgbDatabase::IsMessageReceived(const VMessageAd& message) const
 
 bool VSgbDatabase::IsMessageSignalReceived(const VMessageSignalAd& messageSignal) const
 {
+    // A list's status pictures ask this of every signal: rows not made into receptions yet answer.
+    if (mPendingReceptions)
+        return mPendingReceptions->IsReceived(messageSignal);
     return !messageSignal.GetRxSignals().empty();
 }
 

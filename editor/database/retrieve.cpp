@@ -217,11 +217,13 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
                 mMessageSignalIndex.clear();
                 mMessageSignalIndex.reserve(mMessageSignals->size());
                 for (VMessageSignalAd* ms : *mMessageSignals)
-                    mMessageSignalIndex.emplace_back(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
+                    mMessageSignalIndex.emplace_back(
+                        std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);
             }
             // Usually read in order already.
             const auto byIds = [](const auto& a, const auto& b) { return a.first < b.first; };
-            mMessageSignalIndexInListOrder = std::is_sorted(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds);
+            mMessageSignalIndexInListOrder
+                = std::is_sorted(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds);
             if (!mMessageSignalIndexInListOrder)
                 std::stable_sort(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), byIds);
         }
@@ -487,7 +489,7 @@ bool VSgbDatabase::RetrieveMessageSignals()
     mMessageSignalIndex.clear();
     mMessageSignalIndexInListOrder = false;
     mMessageSignalIndexOfRows = mMessageSignals->empty();
-    return Answer(EDITOR_READ(rowset, HasMessageSignalTable(), 5, [&](const VMessageSignal& row) {
+    const ReadState state = EDITOR_READ(rowset, HasMessageSignalTable(), 5, [&](const VMessageSignal& row) {
         if (!lastMessage || !(lastKey == row.message)) {
             lastMessage = Required(FindMessageByKey(row.message), rowset, mSigbaseSession->GetRowsetMessage(),
                 row.message.id, __LINE__);
@@ -499,11 +501,12 @@ bool VSgbDatabase::RetrieveMessageSignals()
         auto* ms = new VMessageSignalAd(row, *message, *signal, &rowset, *this);
         mMessageSignals->AddDataAd(*ms);
         if (mMessageSignalIndexOfRows)
-            mMessageSignalIndex.emplace_back(std::make_pair(ms->GetRow().message.id, ms->GetRow().signal.id), ms);
+            mMessageSignalIndex.emplace_back(std::make_pair(row.message.id, row.signal.id), ms);
         message->AddMessageSignal(ms);
         signal->AddMessageSignal(ms);
         return true;
-    }), false, true);
+    });
+    return Answer(state, false, true);
 }
 
 bool VSgbDatabase::RetrieveNodeRxSignals()
@@ -526,7 +529,8 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
         auto& found = nodesFound[static_cast<std::uint32_t>(row.node.id) % nodesFound.size()];
         if (!found.second || !(found.first == row.node))
             found = { row.node,
-                Required(FindNodeByKey(row.node), rowset, mSigbaseSession->GetRowsetNode(), row.node.id, __LINE__) };
+                Required(FindNodeByKey(row.node), rowset, mSigbaseSession->GetRowsetNode(), row.node.id,
+                    __LINE__) };
         VNodeAd* node = found.second;
         // A mapping's receivers come one after another: the last lookup is asked first.
         if (!lastMapping || lastIds != std::make_pair(row.message.id, row.signal.id)) {
@@ -585,6 +589,51 @@ void VSgbDatabase::PendingReceptions::Add(const VNodeRxSignal& row, VNodeAd& nod
     ++count;
 }
 
+const std::vector<VMessageAd*>& VSgbDatabase::PendingReceptions::MessagesOf(const VNodeAd& node) const
+{
+    static const std::vector<VMessageAd*> none;
+    if (!messagesOfNodesMade) {
+        messagesOfNodes.assign(nodes.size(), {});
+        // The last message entered for each node: a message's rows come together.
+        std::vector<VMessageAd*> last(nodes.size(), nullptr);
+        std::vector<VFlatMap<VMessageAd*, bool>> seen(nodes.size());
+        const VMessageSignalAd* lastMapping = nullptr;
+        VMessageAd* message = nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Record& record = At(i);
+            if (record.mapping != lastMapping) {
+                lastMapping = record.mapping;
+                message = &record.mapping->GetMessageAd();
+            }
+            if (last[record.node] == message)
+                continue;
+            last[record.node] = message;
+            if (seen[record.node].emplace(message, true).second)
+                messagesOfNodes[record.node].push_back(message);
+        }
+        messagesOfNodesMade = true;
+    }
+    const auto found = nodeIndex.find(const_cast<VNodeAd*>(&node));
+    return found == nodeIndex.end() ? none : messagesOfNodes[found->second];
+}
+
+bool VSgbDatabase::PendingReceptions::IsReceived(const VMessageSignalAd& mapping) const
+{
+    if (!receivedMappingsMade) {
+        const VMessageSignalAd* last = nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Record& record = At(i);
+            if (record.mapping == last
+                || !VSgbDatabase::IsReservedTxNodeId({ record.ids[3], record.statuses[3] }))
+                continue;
+            last = record.mapping;
+            receivedMappings.emplace(record.mapping, true);
+        }
+        receivedMappingsMade = true;
+    }
+    return receivedMappings.find(&mapping) != receivedMappings.end();
+}
+
 VNodeRxSignal VSgbDatabase::PendingReceptions::RowAt(std::size_t index) const
 {
     const Record& record = At(index);
@@ -598,7 +647,8 @@ VNodeRxSignal VSgbDatabase::PendingReceptions::RowAt(std::size_t index) const
 void VSgbDatabase::MakeReceptionsNow() const
 {
     // Taken out first: the lists and accessors reached below find nothing pending any more.
-    const std::unique_ptr<PendingReceptions> pending = std::move(const_cast<VSgbDatabase*>(this)->mPendingReceptions);
+    const std::unique_ptr<PendingReceptions> pending
+        = std::move(const_cast<VSgbDatabase*>(this)->mPendingReceptions);
     mNodeRxSignals->DropPendingMaker();
     mNodeRxSignalSubObjList->DropPendingMaker();
     mMessageSignals->DropPendingMaker();

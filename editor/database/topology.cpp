@@ -4,6 +4,7 @@
 #include "editor/data/database.h"
 #include "editor/database/internal/first_of.h"
 #include "editor/database/internal/key_groups.h"
+#include "editor/database/internal/pending_receptions.h"
 #include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
@@ -582,6 +583,14 @@ std::vector<VMessageAd*>& VSgbDatabase::CollectRxMessagesOfOwnerNode(
 {
     // Each message once, in the order of its first reception; one look-up per reception.
     std::unordered_set<const VMessageAd*> listed(list.begin(), list.end());
+    // The rows of receptions not made yet tell the same without making them (the explorer's tree asks
+    // this of every node as it is built).
+    if (mPendingReceptions) {
+        for (VMessageAd* message : mPendingReceptions->MessagesOf(node))
+            if (listed.insert(message).second)
+                list.push_back(message);
+        return list;
+    }
     for (VNodeRxSignalAd* rx : node.GetRxSignals()) {
         VMessageAd* message = &rx->GetMessageSignalAd().GetMessageAd();
         if (listed.insert(message).second)

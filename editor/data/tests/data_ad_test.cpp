@@ -809,7 +809,8 @@ TEST_F(DataAd, PendingEntriesAreMadeBeforeTheFirstUse)
     }
     using List = VSgbDataAdList<TestSignalAd>;
     const VSgbKey key0 { 0, DBSTATUS_S_OK };
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<void(List&)> use;
         bool reads; ///< a reading call
@@ -824,12 +825,13 @@ TEST_F(DataAd, PendingEntriesAreMadeBeforeTheFirstUse)
         { "find", [&](List& l) { EXPECT_EQ(l.Find(key0), ads[0]); }, true, false },
         { "find by key", [&](List& l) { EXPECT_EQ(l.FindByKey(*ads[1]), ads[1]); }, true, false },
         { "find by keys", [&](List& l) { EXPECT_EQ(l.FindByKeys(key0, NoKey()), ads[0]); }, true, false },
-        { "find by three keys", [&](List& l) { EXPECT_EQ(l.FindByKeys(key0, NoKey(), NoKey()), ads[0]); }, true,
-            false },
+        { "find by three keys", [&](List& l) { EXPECT_EQ(l.FindByKeys(key0, NoKey(), NoKey()), ads[0]); },
+            true, false },
         { "name", [&](List& l) { EXPECT_TRUE(l.ContainsName(ads[1]->GetName())); }, true, false },
-        { "unique name", [&](List& l) { EXPECT_FALSE(l.IsNameUnique(nullptr, ads[0]->GetName())); }, true, false },
-        { "sort", [](List& l) { l.Sort([](const TestSignalAd&, const TestSignalAd&) { return false; }); }, true,
+        { "unique name", [&](List& l) { EXPECT_FALSE(l.IsNameUnique(nullptr, ads[0]->GetName())); }, true,
             false },
+        { "sort", [](List& l) { l.Sort([](const TestSignalAd&, const TestSignalAd&) { return false; }); },
+            true, false },
         { "append", [&](List& l) { l.Append(*ads[2]); }, true, false },
         { "reindex", [&](List& l) { l.Reindex(*ads[0], 0); }, true, false },
         { "remove", [&](List& l) { EXPECT_TRUE(l.Remove(*ads[0])); }, true, true },

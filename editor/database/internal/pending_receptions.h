@@ -18,6 +18,7 @@
 namespace editor {
 
 class VNodeAd;
+class VMessageAd;
 class VMessageSignalAd;
 class VSgbRowsetNodeRxSignal;
 
@@ -49,12 +50,23 @@ struct VSgbDatabase::PendingReceptions
     VNodeRxSignal RowAt(std::size_t index) const;
     const Record& At(std::size_t index) const { return chunks[index / kChunkRecords][index % kChunkRecords]; }
     VNodeAd& NodeOf(const Record& record) const { return *nodes[record.node]; }
+    /// The messages of the node's rows, each once, in the order of its first row (made for every node
+    /// at the first call).
+    const std::vector<VMessageAd*>& MessagesOf(const VNodeAd& node) const;
+    /// Whether a row of a base object names the mapping (its receptions, once made, are not empty).
+    bool IsReceived(const VMessageSignalAd& mapping) const;
 
     VSgbRowsetNodeRxSignal* rowset;
     std::vector<std::unique_ptr<Record[]>> chunks;
     std::size_t count = 0;
     std::vector<VNodeAd*> nodes;
     VFlatMap<VNodeAd*, std::uint32_t> nodeIndex;
+    /// The messages of each node's rows, by node index, once asked for.
+    mutable std::vector<std::vector<VMessageAd*>> messagesOfNodes;
+    mutable bool messagesOfNodesMade = false;
+    /// The mappings of base-object rows, once asked for.
+    mutable VFlatMap<const VMessageSignalAd*, bool> receivedMappings;
+    mutable bool receivedMappingsMade = false;
     static constexpr std::size_t kRecentNodes = 64;
     std::array<std::pair<VNodeAd*, std::uint32_t>, kRecentNodes> recentNodes {};
 };

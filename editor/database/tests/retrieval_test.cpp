@@ -16,10 +16,11 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <locale>
-#include <vector>
-#include <stdexcept>
 #include <functional>
+#include <locale>
+#include <map>
+#include <stdexcept>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -907,7 +908,8 @@ struct FirstAskCase
     std::function<void(VSgbDatabase&)> ask;
 };
 
-class PendingReceptionTest : public testing::DatabaseFixture, public ::testing::WithParamInterface<FirstAskCase>
+class PendingReceptionTest : public testing::DatabaseFixture,
+                             public ::testing::WithParamInterface<FirstAskCase>
 {
 protected:
     /// The provider's reception rows of the file, read on their own, in their order.
@@ -973,8 +975,9 @@ TEST_P(PendingReceptionTest, TheFirstAskMakesThemAllInRowOrder)
     }
     EXPECT_EQ(chained, rows.size());
     // S3 is received by N1, N3 and N2 in the file's order.
-    const auto s3 = std::find_if(database.GetMessageSignalList().begin(), database.GetMessageSignalList().end(),
-        [](VMessageSignalAd* ms) { return ms->GetSignalAd().GetName() == "S3"; });
+    const auto s3
+        = std::find_if(database.GetMessageSignalList().begin(), database.GetMessageSignalList().end(),
+            [](VMessageSignalAd* ms) { return ms->GetSignalAd().GetName() == "S3"; });
     ASSERT_NE(s3, database.GetMessageSignalList().end());
     std::vector<std::string> receivers;
     for (VNodeRxSignalAd* reception : (*s3)->GetRxSignals())
@@ -991,10 +994,12 @@ VNodeAd& NodeNamed(VSgbDatabase& database, const std::string& name)
 }
 
 INSTANTIATE_TEST_SUITE_P(Asks, PendingReceptionTest,
-    ::testing::Values(FirstAskCase { "TheListsSize", [](VSgbDatabase& d) { (void)d.GetNodeRxSignalList().size(); } },
+    ::testing::Values(
+        FirstAskCase { "TheListsSize", [](VSgbDatabase& d) { (void)d.GetNodeRxSignalList().size(); } },
         FirstAskCase { "TheListWalked", [](VSgbDatabase& d) { (void)*d.GetNodeRxSignalList().begin(); } },
         FirstAskCase { "TheListsVersion", [](VSgbDatabase& d) { (void)d.GetNodeRxSignalList().Version(); } },
-        FirstAskCase { "TheSubObjectList", [](VSgbDatabase& d) { (void)d.GetNodeRxSignalSubObjList().empty(); } },
+        FirstAskCase {
+            "TheSubObjectList", [](VSgbDatabase& d) { (void)d.GetNodeRxSignalSubObjList().empty(); } },
         FirstAskCase { "ANodesReceptions", [](VSgbDatabase& d) { (void)NodeNamed(d, "N3").GetRxSignals(); } },
         FirstAskCase { "AMappingsReceptions",
             [](VSgbDatabase& d) { (void)d.GetMessageSignalList().front()->GetRxSignals(); } },
@@ -1012,7 +1017,8 @@ TEST_F(RetrievalTest, AMappingLeavingItsListGetsItsReceptionsFirst)
     ASSERT_EQ(database.Open(DescribeDataSource(file), false).Type(), 0);
     VSgbDataAdList<VMessageSignalAd>& mappings = database.GetMessageSignalList();
     ASSERT_EQ(mappings.size(), 3u);
-    EXPECT_EQ(mappings.FindByKeys(*mappings.front()->GetDbID(), *mappings.front()->GetOptID1()), mappings.front());
+    EXPECT_EQ(
+        mappings.FindByKeys(*mappings.front()->GetDbID(), *mappings.front()->GetOptID1()), mappings.front());
     EXPECT_TRUE(database.HasPendingReceptions());
     VMessageSignalAd* leaving = nullptr;
     for (VMessageSignalAd* ms : mappings)
@@ -1031,6 +1037,57 @@ TEST_F(RetrievalTest, AMappingLeavingItsListGetsItsReceptionsFirst)
     }
     EXPECT_EQ(receivers, (std::vector<std::string> { "N2", "N3" }));
     EXPECT_EQ(leaving->GetSignalAd().GetName(), "S1");
+}
+
+// What the explorer's tree and the status pictures of a signal list ask of the receptions is answered
+// from the rows read, without making them, and as the made receptions answer it.
+TEST_F(RetrievalTest, TheTreesAndSignalListsQuestionsLeaveThemPending)
+{
+    const std::string file = testing::WriteDbc(std::string(kHeader) + kReceivers
+            + "BO_ 300 C: 8 N3\n SG_ S4 : 0|8@1+ (1,0) [0|255] \"\" Korvid__XXX\n",
+        "questions.dbc");
+    {
+        VSgbDatabase database;
+        ASSERT_EQ(database.Open(DescribeDataSource(file), false).Type(), 0);
+        const auto messagesOf = [&](const char* node) {
+            std::vector<std::string> names;
+            std::vector<VMessageAd*> messages;
+            for (VMessageAd* message :
+                database.CollectRxMessagesOfOwnerNode(NodeNamed(database, node), messages))
+                names.push_back(message->GetName());
+            return names;
+        };
+        const auto received = [&] {
+            std::map<std::string, bool> answers;
+            for (VMessageSignalAd* ms : database.GetMessageSignalList())
+                answers[ms->GetSignalAd().GetName()] = database.IsMessageSignalReceived(*ms);
+            return answers;
+        };
+        const std::map<std::string, std::vector<std::string>> expected
+            = { { "N1", { "B" } }, { "N2", { "A", "B" } }, { "N3", { "A", "B" } } };
+        const std::map<std::string, bool> expectedReceived
+            = { { "S1", true }, { "S2", true }, { "S3", true }, { "S4", false } };
+        for (const bool made : { false, true }) {
+            SCOPED_TRACE(made ? "made" : "pending");
+            if (made)
+                database.MakePendingReceptions();
+            for (const auto& [node, messages] : expected)
+                EXPECT_EQ(messagesOf(node.c_str()), messages) << node;
+            EXPECT_EQ(received(), expectedReceived);
+            EXPECT_EQ(database.HasPendingReceptions(), !made);
+        }
+    }
+    // A list passed in keeps its entries and gets only the messages it lacks.
+    VSgbDatabase again;
+    ASSERT_EQ(again.Open(DescribeDataSource(file), false).Type(), 0);
+    std::map<std::string, VMessageAd*> byName;
+    for (VMessageAd* message : again.GetMessageList())
+        byName[message->GetName()] = message;
+    std::vector<VMessageAd*> messages { byName.at("C"), byName.at("B") };
+    again.CollectRxMessagesOfOwnerNode(NodeNamed(again, "N3"), messages);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2]->GetName(), "A");
+    EXPECT_TRUE(again.HasPendingReceptions());
 }
 
 // Closing, and opening again, with receptions never asked for makes none and leaves none behind.
