@@ -436,11 +436,13 @@ bool VSgbDatabase::SaveAs(const std::string& path)
 
 void VSgbDatabase::Close()
 {
-    // Receptions read but not made go without being made.
+    // Receptions read but not made go without being made (no mapping has any then).
+    const bool receptionsMade = !mPendingReceptions;
     DropPendingReceptions();
     // The receptions go first: their mappings' lists of them need no updating one by one.
-    for (VMessageSignalAd* ms : *mMessageSignals)
-        ms->ClearRxSignals();
+    if (receptionsMade)
+        for (VMessageSignalAd* ms : *mMessageSignals)
+            ms->ClearRxSignals();
     mMessageSignalGroups->RemoveAllDataAd();
     mSignalGroupSignals->RemoveAllDataAd();
     mNodeRxSignals->RemoveAllDataAd();
@@ -891,10 +893,16 @@ void VSgbDatabase::BuildValueTableUsageTexts()
         if (!inserted)
             it->second += ", " + text;
     };
+    // Most mappings have no link: a hash lookup per mapping instead of a search of the links.
+    VFlatMap<std::uintptr_t, std::size_t> linkOf;
+    linkOf.reserve(links.size());
+    for (std::size_t i = 0; i < links.size(); ++i)
+        linkOf.emplace(static_cast<std::uint32_t>(links[i].signal), i);
     auto take = [&](VMessageSignalAd* ms, DB_ID signal) {
-        const auto found = std::lower_bound(links.begin(), links.end(), Link { signal, 0, false }, bySignal);
-        if (found == links.end() || found->signal != signal)
+        const auto entry = linkOf.find(static_cast<std::uint32_t>(signal));
+        if (entry == linkOf.end())
             return;
+        Link* found = &links[entry->second];
         found->used = true;
         add(found->table, ms->GetMessageAd().GetName() + "::" + ms->GetSignalAd().GetName());
     };

@@ -523,7 +523,10 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
     auto pending = std::make_unique<PendingReceptions>(&rowset);
     // The nodes found so far by their keys (the node list does not change while the table is read).
     std::array<std::pair<VSgbKey, VNodeAd*>, 64> nodesFound {};
-    const ReadState state = EDITOR_READ(rowset, HasNodeRxSignalTable(), 10, [&](VNodeRxSignal row) {
+    const ReadState state = EDITOR_READ(rowset, HasNodeRxSignalTable(), 10, [&](const VNodeRxSignal& row) {
+        // The statuses are checked first, as a copy of the row checks them.
+        for (const VSgbKey* key : { &row.node, &row.message, &row.signal, &row.txNode })
+            CheckColumnStatusValue(key->status);
         if (std::exchange(first, false))
             GetEditorContext().SetSheetExtensionsOn(withTxNode);
         auto& found = nodesFound[static_cast<std::uint32_t>(row.node.id) % nodesFound.size()];
@@ -541,9 +544,7 @@ bool VSgbDatabase::RetrieveNodeRxSignals()
         if (!ms)
             BrokenForeignKey2(rowset.GetTableName(), mSigbaseSession->GetRowsetMessageSignal().GetTableName(),
                 row.message.id, row.signal.id, __LINE__);
-        if (!withTxNode)
-            row.txNode = { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes, DBSTATUS_S_OK };
-        pending->Add(row, *node, *ms);
+        pending->Add(row, *node, *ms, withTxNode);
         return true;
     });
     if (pending->size() != 0) {
@@ -563,7 +564,8 @@ VSgbDatabase::PendingReceptions::~PendingReceptions()
         node->Release();
 }
 
-void VSgbDatabase::PendingReceptions::Add(const VNodeRxSignal& row, VNodeAd& node, VMessageSignalAd& mapping)
+void VSgbDatabase::PendingReceptions::Add(
+    const VNodeRxSignal& row, VNodeAd& node, VMessageSignalAd& mapping, bool withTxNode)
 {
     // Nodes are few and rows name them in turn: a small table by address comes before the map.
     const std::size_t hint = (reinterpret_cast<std::uintptr_t>(&node) >> 4) % kRecentNodes;
@@ -582,9 +584,12 @@ void VSgbDatabase::PendingReceptions::Add(const VNodeRxSignal& row, VNodeAd& nod
     record.node = recentNodes[hint].second;
     const VSgbKey* keys[4] = { &row.node, &row.message, &row.signal, &row.txNode };
     for (int i = 0; i < 4; ++i) {
-        CheckColumnStatusValue(keys[i]->status);
         record.ids[i] = keys[i]->id;
         record.statuses[i] = static_cast<std::uint8_t>(keys[i]->status);
+    }
+    if (!withTxNode) {
+        record.ids[3] = VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes;
+        record.statuses[3] = DBSTATUS_S_OK;
     }
     ++count;
 }

@@ -24,7 +24,7 @@ class VSgbRowsetNodeRxSignal;
 
 struct VSgbDatabase::PendingReceptions
 {
-    /// A row as read: its four keys (a row's copy refuses statuses above 15, so a byte holds each).
+    /// A row as read: its four keys (statuses above 15 are refused before, so a byte holds each).
     struct Record
     {
         VMessageSignalAd* mapping;
@@ -43,8 +43,9 @@ struct VSgbDatabase::PendingReceptions
     /// Releases the nodes.
     ~PendingReceptions();
 
-    /// Appends the row; takes a reference on the node the first time it comes.
-    void Add(const VNodeRxSignal& row, VNodeAd& node, VMessageSignalAd& mapping);
+    /// Appends the row (without the transmitter column: as a base object without transmitters); takes
+    /// a reference on the node the first time it comes. The statuses must have been checked (at most 15).
+    void Add(const VNodeRxSignal& row, VNodeAd& node, VMessageSignalAd& mapping, bool withTxNode);
     std::size_t size() const { return count; }
     /// The row of the record at index, as it was read.
     VNodeRxSignal RowAt(std::size_t index) const;
