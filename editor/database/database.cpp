@@ -893,12 +893,24 @@ void VSgbDatabase::BuildValueTableUsageTexts()
         if (!inserted)
             it->second += ", " + text;
     };
-    // Most mappings have no link: a hash lookup per mapping instead of a search of the links.
+    // Most mappings have no link: a bit per linked signal id (ids from 0 up to a few million), then a
+    // hash lookup, instead of a search of the links per mapping.
     VFlatMap<std::uintptr_t, std::size_t> linkOf;
     linkOf.reserve(links.size());
-    for (std::size_t i = 0; i < links.size(); ++i)
+    std::vector<bool> linked;
+    const bool dense = links.front().signal >= 0 && links.back().signal < (DB_ID(1) << 22);
+    if (dense)
+        linked.assign(static_cast<std::size_t>(links.back().signal) + 1, false);
+    for (std::size_t i = 0; i < links.size(); ++i) {
         linkOf.emplace(static_cast<std::uint32_t>(links[i].signal), i);
+        if (dense)
+            linked[static_cast<std::size_t>(links[i].signal)] = true;
+    }
     auto take = [&](VMessageSignalAd* ms, DB_ID signal) {
+        if (dense
+            && (signal < 0 || static_cast<std::size_t>(signal) >= linked.size()
+                || !linked[static_cast<std::size_t>(signal)]))
+            return;
         const auto entry = linkOf.find(static_cast<std::uint32_t>(signal));
         if (entry == linkOf.end())
             return;

@@ -34,6 +34,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <new>
+#include <sys/mman.h>
 #include <utility>
 
 namespace editor {
@@ -564,6 +566,28 @@ VSgbDatabase::PendingReceptions::~PendingReceptions()
         node->Release();
 }
 
+VSgbDatabase::PendingReceptions::Record* VSgbDatabase::PendingReceptions::NewChunk(bool hugePages)
+{
+    void* area = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(area);
+    const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~std::uintptr_t(kChunkBytes - 1);
+    if (aligned > start)
+        munmap(area, aligned - start);
+    const std::uintptr_t end = start + 2 * kChunkBytes;
+    if (aligned + kChunkBytes < end)
+        munmap(reinterpret_cast<void*>(aligned + kChunkBytes), end - aligned - kChunkBytes);
+    if (hugePages)
+        madvise(reinterpret_cast<void*>(aligned), kChunkBytes, MADV_HUGEPAGE);
+    return reinterpret_cast<Record*>(aligned);
+}
+
+void VSgbDatabase::PendingReceptions::ChunkUnmap::operator()(Record* chunk) const
+{
+    munmap(chunk, kChunkBytes);
+}
+
 void VSgbDatabase::PendingReceptions::Add(
     const VNodeRxSignal& row, VNodeAd& node, VMessageSignalAd& mapping, bool withTxNode)
 {
@@ -578,7 +602,7 @@ void VSgbDatabase::PendingReceptions::Add(
         recentNodes[hint] = { &node, entry->second };
     }
     if (count % kChunkRecords == 0)
-        chunks.push_back(std::make_unique_for_overwrite<Record[]>(kChunkRecords));
+        chunks.emplace_back(NewChunk(!chunks.empty()));
     Record& record = chunks.back()[count % kChunkRecords];
     record.mapping = &mapping;
     record.node = recentNodes[hint].second;

@@ -32,7 +32,17 @@ struct VSgbDatabase::PendingReceptions
         DB_ID ids[4];
         std::uint8_t statuses[4];
     };
-    static constexpr std::size_t kChunkRecords = 4096;
+    /// Records come in blocks of 2 MiB of their own mapping; the blocks after the first in huge pages.
+    static constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
+    static constexpr std::size_t kChunkRecords = kChunkBytes / sizeof(Record);
+    struct ChunkUnmap
+    {
+        void operator()(Record* chunk) const;
+    };
+    /// A block of records aligned to its size; in huge pages where asked and the kernel has them (a
+    /// few faults instead of one per page), else in small pages (a small table makes only the pages it
+    /// touches). Throws std::bad_alloc.
+    static Record* NewChunk(bool hugePages);
 
     explicit PendingReceptions(VSgbRowsetNodeRxSignal* rowset)
         : rowset(rowset)
@@ -58,7 +68,7 @@ struct VSgbDatabase::PendingReceptions
     bool IsReceived(const VMessageSignalAd& mapping) const;
 
     VSgbRowsetNodeRxSignal* rowset;
-    std::vector<std::unique_ptr<Record[]>> chunks;
+    std::vector<std::unique_ptr<Record[], ChunkUnmap>> chunks;
     std::size_t count = 0;
     std::vector<VNodeAd*> nodes;
     VFlatMap<VNodeAd*, std::uint32_t> nodeIndex;
