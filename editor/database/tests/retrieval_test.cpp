@@ -204,6 +204,25 @@ TEST_F(RetrievalTest, ReceptionsFindTheirMappingInAnyOrder)
     }
 }
 
+// A reception naming no node stops the opening with the message of one broken key.
+TEST_F(RetrievalTest, AReceptionOfAMissingNodeNamesItsId)
+{
+    VNodeRxSignal missingNode = Reception("N1", "B", "S3", -1);
+    missingNode.node = Key(999);
+    testing::TestTableContent content;
+    content.nodeRxSignalsWithTxNode
+        = std::vector<VNodeRxSignal> { Reception("N2", "A", "S1", -1), missingNode };
+    VSgbDatabase database;
+    EXPECT_EQ(Open(database, content), -1);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(
+        ui.texts().front().find("The table 'Sgb_Node_RxSignal' references the table 'Sgb_Node' with the "
+                                "database ID '999' (File"),
+        std::string::npos)
+        << ui.texts().front();
+    EXPECT_FALSE(database.HasPendingReceptions());
+}
+
 // A row that cannot be read fails the opening, also in a table the database may lack.
 TEST_F(RetrievalTest, AnUnreadableRowFailsTheOpening)
 {
