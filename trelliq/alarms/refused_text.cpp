@@ -2,6 +2,8 @@
 #include "trelliq/alarms/refused_text.h"
 
 #include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include "platform/ui/ui.h"
 #include "vork/base/string.h"
@@ -72,8 +74,19 @@ private:
 
 void reportRefusedText(const vork::String& text, const vork::String& field)
 {
+    // the box takes the keyboard from the window the field is in; once answered, that window and
+    // the control the focus had moved to get it back, or the next field clicked would take no
+    // focus and so never end its edit
+    wxWindow* focused = wxWindow::FindFocus();
+    wxWindow* top = focused ? wxGetTopLevelParent(focused) : nullptr;
+    wxWeakRef<wxWindow> hadFocus(focused);
+    wxWeakRef<wxWindow> window(top);
     platform::ui::messageBox(vork::toUtf8(vork::refusedValueText(text, field)), {},
-        platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        platform::ui::MB_OK | platform::ui::MB_ICONERROR, top);
+    if (wxWindow* w = window.get())
+        w->Raise();
+    if (wxWindow* w = hadFocus.get())
+        w->SetFocus();
 }
 
 void sayRefusedText(TextEdit& edit, const vork::String& field)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
 #include <wx/uiaction.h>
 
 #include "alarm_gui_fixture.h"
@@ -21,6 +22,8 @@
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tests/grid_layout_words.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/gui/ui_boxes.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
@@ -557,6 +560,65 @@ TEST(AlarmPageTimes, ARefusedTimeIsSaidAndTheStoredOneShown)
     qor::testing::pumpFor(30);
     EXPECT_TRUE(ui.texts().empty());
     EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);
+}
+
+// The program's own box for a refused time takes the keyboard while it shows; once answered, the
+// control the focus had gone to has it again, so a refused text in the next field clicked, ended by
+// the focus leaving it, is said in a box too, whichever way the box before was brought.
+TEST(AlarmPageTimes, EveryRefusedTimeIsSaidWhateverBoxCameBefore)
+{
+    AlarmPage f(1);
+    f.frame->Raise();
+    qor::testing::pumpFor(100);
+    const platform::ui::MessageBoxHandler before = platform::ui::setMessageBoxHandler(vork::gui::wx::showUiMessageBox);
+    std::vector<std::string> said;
+    vork::gui::wx::testing::DialogAnswerer answer("refused_time", [&](wxDialog* d) {
+        said.push_back(d->GetTitle().ToStdString());
+        vork::gui::wx::testing::clickButton(d, wxID_OK);
+    });
+    vork::gui::wx::DoubleEdit* delay = f.page().preDelayEdit();
+    vork::gui::wx::DoubleEdit* retrigger = f.page().retriggerEdit();
+    wxUIActionSimulator sim;
+    const auto clickInto = [&](wxWindow* field) {
+        sim.MouseMove(field->ClientToScreen(wxPoint(field->GetClientSize().x / 2, field->GetClientSize().y / 2)));
+        qor::testing::pumpFor(50);
+        sim.MouseClick();
+        qor::testing::pumpFor(200);
+    };
+    const struct
+    {
+        const char* name;
+        vork::gui::wx::DoubleEdit* edit;
+        const char* typed;
+        int end;
+    } cases[] = {
+        { "delay ended by Return", delay, "100", WXK_RETURN },
+        { "retrigger ended by Tab", retrigger, "1s", WXK_TAB },
+        { "delay ended by Tab", delay, "7x", WXK_TAB },
+        { "retrigger ended by Return", retrigger, "2s", WXK_RETURN },
+        { "delay ended by a click elsewhere", delay, "abc", 0 },
+        { "retrigger ended by Tab again", retrigger, "--1", WXK_TAB },
+    };
+    int boxes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickInto(c.edit);
+        EXPECT_EQ(wxWindow::FindFocus(), c.edit) << "the field clicked into has no focus";
+        c.edit->SelectAll();
+        sim.Text(c.typed);
+        qor::testing::pumpFor(50);
+        if (c.end)
+            sim.Char(c.end);
+        else
+            clickInto(c.edit == delay ? retrigger : delay);
+        qor::testing::pumpUntil([&] { return answer.count() > boxes; }, 3000);
+        EXPECT_EQ(answer.count(), boxes + 1) << "no box says the refused text";
+        boxes = answer.count();
+        qor::testing::pumpFor(100);
+        EXPECT_NE(wxWindow::FindFocus(), nullptr) << "the keyboard is nowhere after the box";
+    }
+    EXPECT_EQ(f.sensor->childAt(TID_GROUP, 0)->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 0);
+    platform::ui::setMessageBoxHandler(before);
 }
 
 // A value the program sets that a time field refuses raises no box: the field keeps its time; a text

@@ -498,6 +498,20 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     screen.key("Return");
     EXPECT_TRUE(answerMessage("refused-delay")) << "no box says the delay is refused";
     EXPECT_FALSE(modified()) << title();
+    // after a box answered with Return, a field clicked into and left by Tab still says its refused
+    // text, and so does the next one
+    click(retrigger);
+    screen.key("ctrl+a");
+    screen.type("2s");
+    screen.key("Tab");
+    EXPECT_TRUE(answerMessage("refused-retrigger-after-box")) << "no box says the retrigger time is refused after a box";
+    EXPECT_FALSE(modified()) << title();
+    click(delay);
+    screen.key("ctrl+a");
+    screen.type("7x");
+    screen.key("Tab");
+    EXPECT_TRUE(answerMessage("refused-delay-after-box")) << "no box says the delay is refused after a box";
+    EXPECT_FALSE(modified()) << title();
 
     // the Timers page: the name typed over and Tab; the input typed and taken from its completion list
     // by Return; the start comparison's list opened by a click, moved by Down, taken by Return; the
