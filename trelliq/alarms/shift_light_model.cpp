@@ -149,21 +149,11 @@ wxWindow* ShiftLightModel::createEditor(wxWindow* parent, vork::Model*, const vo
     alarms::sayRefusedText(*edit, vork::translate("Limit"));
     vork::GuardedPtr<ShiftLightModel> self(this);
     const int row = index.row();
-    // Escape takes the typed limit back: the grid's cancel moves the focus off the editor, which
-    // would commit it
-    auto cancelled = std::make_shared<bool>(false);
-    edit->Bind(wxEVT_CHAR_HOOK, [cancelled](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
-            *cancelled = true;
-        event.Skip();
-    });
     // what the user typed last: a light without a limit shows 0 in its editor, which the user may
     // not have typed (a refused text shows it again)
     auto typed = std::make_shared<vork::String>();
     edit->textEdited.connect(edit, [typed](const vork::String& text) { *typed = text; });
-    edit->valueChanged.connect(edit, [self, row, host, cancelled, typed, edit](double value) {
-        if (*cancelled)
-            return;
+    edit->valueChanged.connect(edit, [self, row, host, typed, edit](double value) {
         if (self && self->lights_) {
             const double stored = self->lights_->shiftLightLimit(row);
             const bool taken = std::isnan(stored) ? edit->getValue() == *typed : value != stored;

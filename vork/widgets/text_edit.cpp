@@ -137,10 +137,11 @@ void EditingKeyAccelerators::restore()
 
 void TextEdit::onCharHook(wxKeyEvent& event)
 {
-    // Escape takes back a change not yet committed: the key is the edit's then, not a window
-    // accelerator's (which would move the focus and so commit the change)
+    // Escape takes back a change not yet committed, here, before a window above takes the key: an
+    // accelerator or a grid closing its cell's editor moves the focus, which would commit the change
     if (dirty_ && event.GetKeyCode() == WXK_ESCAPE && (event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT)) == 0) {
         event.Skip();
+        takeBack();
         accelerators_.setAside(this);
         return;
     }
@@ -228,6 +229,12 @@ void TextEdit::commit()
     editingFinished.emit(text);
     if (self)
         textCommitted.emit(text);
+}
+
+void TextEdit::takeBack()
+{
+    setValue(committedText_);
+    dirty_ = false;
 }
 
 void TextEdit::acceptInput()
@@ -348,8 +355,7 @@ void TextEdit::onKeyDown(wxKeyEvent& event)
     accelerators_.restore();
     int key = event.GetKeyCode();
     if (key == WXK_ESCAPE) {
-        setValue(committedText_);
-        dirty_ = false;
+        takeBack();
         GuardedPtr<TextEdit> self(this);
         giveFocusAway();
         if (self)

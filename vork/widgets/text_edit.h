@@ -59,6 +59,8 @@ public:
     const RCPtr<Validator>& validator() const { return validator_; }
     /// Ends the edit: validates, and reports a changed text when the user edited it.
     void commit();
+    /// Drops the edit: the committed text shows again and nothing is reported.
+    void takeBack();
     void setPassword(bool on);
     void setVerticalAlignment(int align);
     void setMargins(int left, int top, int right, int bottom);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/textentry.h>
 #include <wx/uiaction.h>
 
 #include "alarm_gui_fixture.h"
@@ -26,6 +27,7 @@
 #include "vork/gui/ui_boxes.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
 namespace {
@@ -861,6 +863,50 @@ TEST(AlarmConditionGrid, AClickBelowTheRowsOpensNoEditor)
     clickAt(grid->rowAxis()->position(1) + 5, true);
     EXPECT_NE(grid->editor(), nullptr) << "a double-click on the last row's cell opens its editor";
     grid->endEdit(vork::CloseEditorAction::Cancel);
+}
+
+// In the grid, Escape takes a typed limit back whichever way the cell's editor was started: the
+// condition keeps its limit and no step is made; Return and Tab take a typed limit.
+TEST(AlarmConditionGrid, EscapeTakesATypedLimitBack)
+{
+    AlarmPage f(2);
+    f.frame->Raise();
+    qor::testing::pumpFor(50);
+    vork::gui::wx::AbstractModelGrid* grid = f.page().grid();
+    const auto typeInto = [&](int row, bool f2, const char* text, int key) {
+        grid->setSelection(vork::ModelSelection(vork::ModelIndex(row, AlarmConditionModel::Limit)));
+        if (f2)
+            grid->beginEdit(true);
+        else
+            grid->editCell(row, AlarmConditionModel::Limit, true);
+        qor::testing::pumpFor(30);
+        wxWindow* editor = grid->editor();
+        if (!editor || !vork::gui::wx::testing::focusForTyping(editor))
+            return false;
+        dynamic_cast<wxTextEntry*>(editor)->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text(text);
+        qor::testing::pumpFor(30);
+        sim.Char(key);
+        qor::testing::pumpFor(60);
+        return grid->editor() == nullptr || key == WXK_TAB;
+    };
+    const int steps = f.doc.steps();
+    for (const bool f2 : { true, false }) {
+        SCOPED_TRACE(f2 ? "F2" : "a click");
+        for (int row = 0; row < 2; ++row) {
+            ASSERT_TRUE(typeInto(row, f2, "999", WXK_ESCAPE)) << "Escape left the editor open";
+            EXPECT_EQ(f.doc.steps(), steps);
+            EXPECT_EQ(f.limits(), (std::vector<double> { 0, 1 }));
+        }
+    }
+    ASSERT_TRUE(typeInto(0, true, "40", WXK_RETURN));
+    EXPECT_EQ(f.limits(), (std::vector<double> { 40, 1 }));
+    ASSERT_TRUE(typeInto(1, true, "41", WXK_TAB));
+    grid->endEdit(vork::CloseEditorAction::Cancel);
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(f.limits(), (std::vector<double> { 40, 41 }));
+    EXPECT_EQ(f.doc.steps(), steps + 2);
 }
 
 // A channel typed into a condition's Input cell and taken from the completion list by Return ends
