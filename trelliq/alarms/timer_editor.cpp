@@ -140,12 +140,10 @@ TimerEditor::TimerEditor(wxWindow* parent)
     for (std::uint16_t op : timers::valueOperations())
         operation_->appendValue(timers::valueOperationLabel(op), op);
 
-    // the fields keep the sizes they measure now, before the toolkit has shown any: a field it has
-    // shown measures higher, and higher again each time it is asked, so a size asked for later
-    // (after a change of text, type or style, in one run and not in the next) would move the rows
-    for (wxWindow* w : std::initializer_list<wxWindow*> { name_, hours_, minutes_, seconds_, milliseconds_, quickSetup_,
-             input_, units_, startComparison_, startLimit_, andInput_, operation_, stopComparison_, stopLimit_ })
-        w->SetMinSize(w->GetEffectiveMinSize());
+    // the fields keep the sizes they measure before the toolkit has shown any: a size asked for
+    // later (after a change of text, type or style, in one run and not in the next) moves no row
+    keepMeasuredSizes({ name_, hours_, minutes_, seconds_, milliseconds_, quickSetup_, input_, units_, startComparison_,
+        startLimit_, andInput_, operation_, stopComparison_, stopLimit_ });
 
     const int s = defaultSpacing();
     const int gap = static_cast<int>(dpiScale(this, 10));

@@ -57,6 +57,9 @@ ShiftLightSetupPanel::ShiftLightSetupPanel(wxWindow* parent)
     channel_->channelChanged.connect(this, [this](const vork::GuardedPtr<Channel>&) { onSourcePicked(); });
     populate_->clicked.connect(this, [this] { autoPopulate(); });
 
+    // measured now, before the toolkit shows them: the rows stand alike in every run
+    keepMeasuredSizes({ channel_, start_, increment_, populate_ });
+
     const int gap = defaultSpacing();
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(box_, 0, wxEXPAND);

@@ -73,6 +73,13 @@ int standardGap()
     return gap;
 }
 
+void keepMeasuredSizes(std::initializer_list<wxWindow*> windows)
+{
+    for (wxWindow* w : windows)
+        if (w)
+            w->SetMinSize(w->GetEffectiveMinSize());
+}
+
 int defaultSpacing()
 {
     return standardGap();

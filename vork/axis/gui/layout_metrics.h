@@ -2,6 +2,7 @@
 // DPI-scaled gaps, text widths and conversions to and from the 96-dpi base.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include <wx/font.h>
@@ -13,6 +14,11 @@ class wxScreenDC;
 class wxWindow;
 
 namespace vork::gui::wx {
+
+/// Each window keeps as its least size the size it measures now. Call it before the toolkit first
+/// shows them: a text field measured once it is on the screen includes the room it was given and
+/// measures higher each time, so a page measured again (in one run and not in the next) would move.
+void keepMeasuredSizes(std::initializer_list<wxWindow*> windows);
 
 /// The system's default GUI font.
 wxFont defaultGuiFont();

@@ -4,6 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "trelliq/app/setup_pages/brightness_setup_panel.h"
+#include "trelliq/app/setup_pages/lap_timing_setup_panel.h"
+#include "trelliq/app/setup_pages/monitor_setup_panel.h"
+#include "trelliq/app/setup_pages/odometer_setup_panel.h"
+#include "trelliq/app/setup_pages/page_select_setup_panel.h"
+#include "trelliq/app/setup_pages/shift_light_setup_panel.h"
+
 #include "panel_frame.h"
 #include "setupvocab/vocabulary.h"
 #include "trelliq/setup/setup.h"
@@ -120,6 +131,60 @@ TEST(SetupPanel, TheBaseShowsNoChannel)
     EXPECT_FALSE(f.panel->showsChannel(*f.doc->setup().rootItem()));
     UnifiedChannel& rpm = f.doc->output("RPM");
     EXPECT_FALSE(f.panel->showsChannel(*alarmtest::AlarmDocument::itemOf(rpm)));
+}
+
+} // namespace
+
+namespace {
+
+// Once a page is on the screen, every window measured again and the page laid out again moves
+// nothing: what asks a field's size again in one run and not in the next leaves the rows alike.
+template <class P> class SetupPageMeasuredAgain : public ::testing::Test
+{
+};
+using SetupPages = ::testing::Types<ShiftLightSetupPanel, OdometerSetupPanel, PageSelectSetupPanel,
+    BrightnessSetupPanel, LapTimingSetupPanel, MonitorSetupPanel>;
+TYPED_TEST_SUITE(SetupPageMeasuredAgain, SetupPages);
+
+std::vector<std::string> shownRects(wxWindow* root)
+{
+    std::vector<std::string> out;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+        const wxRect r = w->GetRect();
+        if (w->IsShown())
+            out.push_back(wxString(w->GetClassInfo()->GetClassName()).ToStdString() + " " + std::to_string(r.x) + ","
+                + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height));
+        for (wxWindow* child : w->GetChildren())
+            walk(child);
+    };
+    walk(root);
+    return out;
+}
+
+TYPED_TEST(SetupPageMeasuredAgain, TheRowsStayWhenTheFieldsAreMeasuredAgainOnTheScreen)
+{
+    setupgui::PanelFrame<TypeParam> f;
+    // the speed page shows two predefined channels
+    for (const char* name : { "Speed Input", "Odometer" })
+        if (!f.doc->setup().channelModel().findByName(vork::String(name)))
+            f.doc->output(name);
+    f.open();
+    f.frame->Layout();
+    qor::testing::pumpFor(60);
+    const std::vector<std::string> settled = shownRects(f.panel);
+    ASSERT_GT(settled.size(), 3u);
+    std::function<void(wxWindow*)> forget = [&](wxWindow* w) {
+        w->InvalidateBestSize();
+        for (wxWindow* child : w->GetChildren())
+            forget(child);
+    };
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        forget(f.panel);
+        f.panel->Layout();
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(shownRects(f.panel), settled);
+    }
 }
 
 } // namespace
