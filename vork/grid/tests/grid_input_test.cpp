@@ -1,6 +1,7 @@
 // The abstract grid's mouse, keyboard and editor handling, driven by simulated input.
 #include "vork/grid/tests/test_grid.h"
 #include "vork/widgets/double_click.h"
+#include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include "testing/testsupport.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -227,6 +229,80 @@ TEST(GridKeys, EscapeCancelsTheEditorWithoutReachingTheDialog)
     sim.Char(WXK_ESCAPE);
     EXPECT_TRUE(pumpUntil([&] { return dialogEscapes == 1; }));
     dialog->Destroy();
+}
+
+// The program's text cell editors: a typed change ends in the cell when the edit ends and never on
+// Escape, although the grid's cancel moves the focus off the editor (a focus that leaves an edit
+// ends it). A plain text, a number and a CAN identifier, whose text field sits in a panel.
+class CommittingGrid : public TestGrid
+{
+public:
+    using TestGrid::TestGrid;
+    enum Kind { Text, Number, CanId } kind = Text;
+    int commits = 0;
+    wxWindow* createEditor(int row, int column) override
+    {
+        using namespace vork::gui::wx;
+        const auto take = [this, row, column](const std::string& text) {
+            ++commits;
+            texts[row][column] = text;
+        };
+        if (kind == CanId) {
+            auto* edit = new CanIdEdit(viewport(), 0x100, 0);
+            edit->idChanged.connect(edit, [take](std::uint32_t id) { take(std::to_string(id)); });
+            return edit;
+        }
+        TextEdit* edit = kind == Number ? new DoubleEdit(viewport(), 5) : new TextEdit(viewport(), cellText(row, column));
+        edit->editingFinished.connect(edit, [take](const vork::String& text) { take(vork::toUtf8(text)); });
+        return edit;
+    }
+};
+
+TEST(GridEditor, EscapeInATextEditorCommitsNothing)
+{
+    const struct
+    {
+        const char* name;
+        CommittingGrid::Kind kind;
+        const char* typed;
+    } cases[] = { { "text", CommittingGrid::Text, "typed" }, { "number", CommittingGrid::Number, "42" },
+        { "CAN identifier", CommittingGrid::CanId, "200" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(40, 40), wxSize(320, 220));
+        auto* grid = new CommittingGrid(frame);
+        grid->kind = c.kind;
+        grid->SetSize(frame->GetClientSize());
+        grid->setTable(3, 2);
+        frame->Show();
+        pumpFor(50);
+        wxUIActionSimulator sim;
+        const auto typeInto = [&](int key) {
+            wxWindow* editor = grid->editCell(1, 1, true);
+            if (!editor)
+                return false;
+            auto* can = dynamic_cast<vork::gui::wx::CanIdEdit*>(editor);
+            wxTextCtrl* field = can ? can->edit() : dynamic_cast<wxTextCtrl*>(editor);
+            if (!field || !focusForTyping(field))
+                return false;
+            field->SelectAll();
+            sim.Text(c.typed);
+            pumpFor(30);
+            sim.Char(key);
+            pumpFor(30);
+            return key == WXK_RETURN || pumpUntil([&] { return grid->editor() == nullptr; });
+        };
+        ASSERT_TRUE(typeInto(WXK_ESCAPE)) << "Escape left the editor open";
+        pumpFor(30);
+        EXPECT_EQ(grid->commits, 0);
+        EXPECT_EQ(grid->texts[1][1], "r1c1");
+        ASSERT_TRUE(typeInto(WXK_RETURN));
+        grid->endEdit(CloseEditorAction::Commit);
+        pumpFor(30);
+        EXPECT_EQ(grid->commits, 1) << "Return took nothing";
+        frame->Destroy();
+        pumpFor(20);
+    }
 }
 
 // A listener that keeps the editor window gets it back unhidden and alive; without that the editor
