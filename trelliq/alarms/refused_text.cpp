@@ -3,7 +3,6 @@
 
 #include <wx/app.h>
 #include <wx/toplevel.h>
-#include <wx/weakref.h>
 
 #include "platform/ui/ui.h"
 #include "vork/base/string.h"
@@ -74,19 +73,10 @@ private:
 
 void reportRefusedText(const vork::String& text, const vork::String& field)
 {
-    // the box takes the keyboard from the window the field is in; once answered, that window and
-    // the control the focus had moved to get it back, or the next field clicked would take no
-    // focus and so never end its edit
+    // over the window the field is in; the box hands the keyboard back to it once answered
     wxWindow* focused = wxWindow::FindFocus();
-    wxWindow* top = focused ? wxGetTopLevelParent(focused) : nullptr;
-    wxWeakRef<wxWindow> hadFocus(focused);
-    wxWeakRef<wxWindow> window(top);
     platform::ui::messageBox(vork::toUtf8(vork::refusedValueText(text, field)), {},
-        platform::ui::MB_OK | platform::ui::MB_ICONERROR, top);
-    if (wxWindow* w = window.get())
-        w->Raise();
-    if (wxWindow* w = hadFocus.get())
-        w->SetFocus();
+        platform::ui::MB_OK | platform::ui::MB_ICONERROR, focused ? wxGetTopLevelParent(focused) : nullptr);
 }
 
 void sayRefusedText(TextEdit& edit, const vork::String& field)

@@ -119,7 +119,9 @@ int plainButtonBox(const ui::MessageBoxRequest& request, wxWindow* owner)
 
 } // namespace
 
-int showUiMessageBox(const ui::MessageBoxRequest& request)
+namespace {
+
+int showToolkitBox(const ui::MessageBoxRequest& request)
 {
     wxWindow* owner = liveWindow(request.owner);
     const unsigned set = request.style & ui::MB_TYPEMASK;
@@ -144,6 +146,24 @@ int showUiMessageBox(const ui::MessageBoxRequest& request)
     case wxID_CANCEL: return set == ui::MB_OK ? ui::IDOK : set == ui::MB_YESNO ? ui::IDNO : ui::IDCANCEL;
     default: return ui::defaultAnswer(request.style);
     }
+}
+
+} // namespace
+
+int showUiMessageBox(const ui::MessageBoxRequest& request)
+{
+    // As a system message box does, the window and the control that had the keyboard get it back
+    // once the box is answered: the toolkit may leave no window focused, and then the next field
+    // clicked takes no focus and never ends its edit.
+    wxWindow* focused = wxWindow::FindFocus();
+    wxWeakRef<wxWindow> hadFocus(focused);
+    wxWeakRef<wxWindow> window(focused ? wxGetTopLevelParent(focused) : nullptr);
+    const int answer = showToolkitBox(request);
+    if (wxWindow* w = window.get(); w && w->IsShown())
+        w->Raise();
+    if (wxWindow* w = hadFocus.get(); w && w->IsShownOnScreen() && w->IsEnabled())
+        w->SetFocus();
+    return answer;
 }
 
 ui::TaskDialogResult showUiTaskDialog(const ui::TaskDialogRequest& request)

@@ -8,7 +8,8 @@ namespace vork::gui::wx {
 
 /// OK, OK/Cancel, Yes/No and Yes/No/Cancel as an AppMessageBox (titled by the caption when it has
 /// one); the other button sets as a task dialog of plain buttons. The owner counts only when it is
-/// a live window of the program, else the top window owns the box. Answers a platform::ui id.
+/// a live window of the program, else the top window owns the box. Once answered, the window and
+/// the control that had the keyboard get it back. Answers a platform::ui id.
 int showUiMessageBox(const platform::ui::MessageBoxRequest& request);
 
 /// A TaskDialog: a button whose label has a second line becomes a command link with that line as

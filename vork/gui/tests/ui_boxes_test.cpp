@@ -9,12 +9,14 @@
 #include "vork/widgets/panel.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/tests/gui_test_app.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <cctype>
@@ -156,6 +158,38 @@ TEST_F(UiBoxes, CaptionTitlesTheBoxAndALiveOwnerOwnsIt)
     request.owner = &notAWindow;
     EXPECT_EQ(vork::gui::wx::showUiMessageBox(request), ui::IDOK);
     EXPECT_NE(parent, static_cast<void*>(&notAWindow));
+    frame->Destroy();
+}
+
+// Once a box is answered the control that had the keyboard has it again (without it the next field
+// clicked took no focus and never ended its edit); a control gone meanwhile is let be.
+TEST_F(UiBoxes, TheControlThatHadTheKeyboardGetsItBackOnceTheBoxIsAnswered)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "fields", wxPoint(40, 40), wxSize(300, 120));
+    auto* first = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(10, 10), wxSize(200, -1));
+    auto* second = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(10, 50), wxSize(200, -1));
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    second->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([second] { return wxWindow::FindFocus() == second; }));
+    ui::MessageBoxRequest request;
+    request.text = "\"abc\" is not a value for Start: it keeps its value.";
+    request.style = ui::MB_OK | ui::MB_ICONERROR;
+    {
+        DialogAnswerer answerer("ui-box-focus", [](wxDialog* d) { d->EndModal(wxID_OK); });
+        EXPECT_EQ(vork::gui::wx::showUiMessageBox(request), ui::IDOK);
+    }
+    qor::testing::pumpFor(100);
+    EXPECT_EQ(wxWindow::FindFocus(), second);
+    EXPECT_NE(wxWindow::FindFocus(), first);
+    {
+        DialogAnswerer answerer("ui-box-focus-gone", [second](wxDialog* d) {
+            second->Destroy();
+            d->EndModal(wxID_OK);
+        });
+        EXPECT_EQ(vork::gui::wx::showUiMessageBox(request), ui::IDOK);
+    }
+    qor::testing::pumpFor(50);
     frame->Destroy();
 }
 
