@@ -1,6 +1,7 @@
 // Where the program's dialogs open: each one, opened twice with the main window elsewhere each time,
 // shows centred on the main window, at the size it had, never smaller than its content and title.
 #include "trelliq/app/tests/program_harness.h"
+#include "trelliq/app/tests/text_contrast.h"
 
 #include "platform/ui/ui.h"
 #include "trelliq/alarms/add_channel_dialog.h"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -612,6 +614,83 @@ TEST(ProgramKeys, ListDialogsTakeTheKeyboard)
         EXPECT_EQ(dialog->ShowModal(), wxID_OK) << "Return in a field did not press Ok";
         dialog->Destroy();
     }
+}
+
+/// The first control of the window's keyboard order that is shown and takes the keyboard.
+wxWindow* firstShownControl(wxWindow* parent)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        // (the address bar's keyboard stand-in is a pixel: the bar shows a focus only once Tab enters it)
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled() || child->GetSize().x < 4
+            || child->GetSize().y < 4)
+            continue;
+        if (!child->GetChildren().empty()) {
+            if (wxWindow* inner = firstShownControl(child))
+                return inner;
+        } else if (child->CanAcceptFocus())
+            return child;
+    }
+    return nullptr;
+}
+
+std::string windowName(const wxWindow* window)
+{
+    if (!window)
+        return "none";
+    return wxString(window->GetClassInfo()->GetClassName()).utf8_string() + " \"" + window->GetLabel().utf8_string() + "\""
+        + (window->IsShownOnScreen() ? "" : " (not shown)");
+}
+
+// Import Screen opens with the keyboard on its first shown control, never on one it hides.
+TEST(ProgramKeys, ImportScreenStartsOnItsFirstShownControl)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    waitUntil([&] { return tab.designTab()->IsShownOnScreen(); });
+    frame().updateActionStates();
+    trigger("actions/screenImport");
+    ScreenLibraryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<ScreenLibraryDialog>()) != nullptr; }));
+    wxWeakRef<ScreenLibraryDialog> alive(dialog);
+    waitUntil([&] { return wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == dialog; }, 3000);
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* first = firstShownControl(dialog);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(focus && focus->IsShownOnScreen() && focus->GetSize().x >= 4 && focus->GetSize().y >= 4)
+        << "the keyboard is on " << windowName(focus);
+    EXPECT_EQ(focus, first)
+        << "the keyboard is on " << windowName(focus) << ", the first shown control is " << windowName(first);
+    if (alive)
+        vork::gui::wx::testing::clickButton(dialog, wxID_CANCEL);
+    waitUntil([] { return shownTopLevel<ScreenLibraryDialog>() == nullptr; }, 3000);
+}
+
+// The help book follows the program's theme: its page has the theme's window colours and its text
+// reads at a contrast of 4.5:1 at least.
+TEST(ProgramLooks, TheHelpPageFollowsTheTheme)
+{
+    closeHelp();
+    trigger("actions/help");
+    wxHtmlHelpFrame* help = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (help = shownHelp()) != nullptr; }, 5000));
+    wxHtmlWindow* page = help->GetHelpWindow()->GetHtmlWindow();
+    waitUntil([] { return false; }, 500);
+    const wxImage shot = vork::gui::wx::testing::grabScreen(page->GetScreenRect());
+    ASSERT_TRUE(shot.IsOk());
+    // the most common colour of the page is its background
+    std::map<unsigned long, int> counts;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            ++counts[(unsigned long)shot.GetRed(x, y) << 16 | (unsigned long)shot.GetGreen(x, y) << 8 | shot.GetBlue(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const wxColour background((most->first >> 16) & 0xFF, (most->first >> 8) & 0xFF, most->first & 0xFF);
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    EXPECT_LT(contrastRatio(background, window), 1.3)
+        << "the page's background " << background.GetAsString(wxC2S_HTML_SYNTAX) << " is not the theme's "
+        << window.GetAsString(wxC2S_HTML_SYNTAX);
+    EXPECT_GE(textContrast(shot), 4.5);
+    closeHelp();
 }
 
 // The help page of a dialog title: its own name, or the page that describes it.

@@ -23,6 +23,7 @@
 #include "vork/gui/window_help.h"
 #include "vork/property/settings_property_list.h"
 #include "vork/settings/settings.h"
+#include "vork/shell/gui/file_address_bar.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
@@ -144,6 +145,29 @@ void ScreenLibraryDialog::setSource(ScreenLibrarySourcePtr source)
     updateOkButton();
 }
 
+namespace {
+
+wxWindow* firstShownIn(wxWindow* parent)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()
+            || dynamic_cast<vork::gui::wx::FileAddressBar*>(child))
+            continue;
+        if (wxWindow* inner = firstShownIn(child))
+            return inner;
+        if (child->CanAcceptFocus())
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+wxWindow* ScreenLibraryDialog::firstShownControl() const
+{
+    return firstShownIn(const_cast<ScreenLibraryDialog*>(this));
+}
+
 void ScreenLibraryDialog::updateOkButton()
 {
     ok_->Enable(!panel_->selectedItems().empty());
@@ -197,6 +221,14 @@ ScreenLibraryDialog* openForPage(ScreenLibraryDialog* dialog, ScreenPage& page, 
     });
     dialog->setDestroyOnHide(true);
     dialog->Show();
+    // the toolkit would start on the address bar's hidden stand-in: nothing would show the focus
+    const auto focusFirst = [guarded] {
+        if (ScreenLibraryDialog* shown = guarded.get())
+            if (wxWindow* first = shown->firstShownControl())
+                first->SetFocus();
+    };
+    focusFirst();
+    dialog->CallAfter(focusFirst);
     return dialog;
 }
 

@@ -52,6 +52,9 @@ public:
 
     void updateOkButton();
     void updateBusy(bool busy);
+    /// The control the keyboard starts on: the first one in the keyboard's order that is shown
+    /// (the address bar shows no focus until Tab enters it, so it is passed over).
+    wxWindow* firstShownControl() const;
     /// The "Setups" folder of the program in the user's documents, where a first import starts (the
     /// import dialog makes it).
     static vork::String defaultFolder();
