@@ -92,6 +92,11 @@ struct DialogRow
     int clickY = -1;
     bool dark = true; // run in the dark theme too
     int menuItemY = -1; // the click opens a menu: then the item at this height in it
+    // a file (under the home folder) typed into the opened chooser with Return: the dialog under
+    // test is the box that comes next
+    const char* typedFile = nullptr;
+    enum class File { None, Saved, Damaged } file = File::None; // the typed file made first
+    const char* keys = nullptr; // without an action: the keys in the main window that open it
 };
 
 const DialogRow kDialogs[] = {
@@ -121,6 +126,16 @@ const DialogRow kDialogs[] = {
     // a new timer's Reset trigger link (light theme only: the Timers page's dark icon is not told
     // apart from the others)
     { "SelectResetTrigger", "", "timer.x100.png", true, true, 434, 486, false },
+    // Save As onto a setup file that is there: the question whether to overwrite it
+    { .name = "OverwriteQuestion", .action = "actions/fileSaveAs", .page = "", .addChannel = false, .hasHelp = false,
+        .typedFile = "there.qorvx7", .file = DialogRow::File::Saved },
+    // File > Open of a damaged setup file: the box that says it cannot be opened
+    // (opened by its keys: a failure of an open asked over automation is the caller's answer, not a box)
+    { .name = "OpenErrorBox", .action = "", .page = "", .addChannel = false, .hasHelp = false,
+        .typedFile = "damaged.qorvx7", .file = DialogRow::File::Damaged, .keys = "ctrl+o" },
+    // Import CAN/DBC... of a damaged CAN file: the box that says the import failed
+    { .name = "ImportErrorBox", .action = "", .page = "can-bus.x100.png", .addChannel = false, .hasHelp = false,
+        .clickX = 91, .clickY = 467, .menuItemY = 16, .typedFile = "damaged.dbc", .file = DialogRow::File::Damaged },
 };
 
 struct Case
@@ -225,11 +240,28 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
     screen.sync();
     screen.screenshot(*main, shot("main"));
 
+    const fs::path file = c.dialog.typedFile ? fs::path(std::getenv("HOME")) / c.dialog.typedFile : fs::path();
+    if (c.dialog.file == DialogRow::File::Saved) {
+        AutomationClient client(socketPath());
+        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+        ASSERT_EQ(made.hr, com::S_OK);
+        const com::AutomationReply save
+            = client.method(made.result.integer, u"SaveSetupAs", { automationtest::wireText(file.u16string()) });
+        client.release(made.result.integer);
+        ASSERT_EQ(save.hr, com::S_OK) << com::Utf8FromUtf16(save.description);
+        ASSERT_TRUE(fs::is_regular_file(file));
+    } else if (c.dialog.file == DialogRow::File::Damaged) {
+        std::ofstream(file, std::ios::binary) << "PK\x03\x04 not what it says it is \x01\x02\xff";
+    }
+
     std::optional<XWindow> dialog;
+    std::optional<XWindow> chooser; // the chooser a typed file's box came from
     {
         std::optional<AsyncAction> opening;
         if (*c.dialog.action)
             opening.emplace(c.dialog.action);
+        else if (c.dialog.keys)
+            screen.key(c.dialog.keys);
         else
             screen.click(*main, c.dialog.clickX, c.dialog.clickY);
         if (c.dialog.menuItemY >= 0) {
@@ -240,14 +272,34 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
             ASSERT_TRUE(waitUntil([&] { return !shown(program.pid(), menu->id); }, 10s)) << "the menu stays";
         }
         ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 30s)) << "no dialog for " << c.dialog.name;
+        if (c.dialog.typedFile) {
+            // the file's path typed into the chooser, then Return: the box that answers it
+            chooser = dialog;
+            std::this_thread::sleep_for(600ms);
+            screen.activate(*chooser);
+            screen.type(file.string());
+            std::this_thread::sleep_for(300ms);
+            screen.key("Return");
+            dialog = newDialog(program.pid(), { main->id, chooser->id }, 20s);
+            if (!dialog)
+                screen.screenshot(*chooser, shot("chooser"));
+            ASSERT_TRUE(dialog) << "no box after " << file << "\n" << windowsShown(program.pid()) << "\n" << runLogs();
+        }
         std::this_thread::sleep_for(300ms); // its first drawing
         screen.screenshot(*dialog, shot("dialog"));
         screen.activate(*dialog);
 
+        // the windows that were there before F1
+        const auto known = [&] {
+            std::vector<unsigned long> ids { main->id, dialog->id };
+            if (chooser)
+                ids.push_back(chooser->id);
+            return ids;
+        };
         std::optional<XWindow> help;
         if (c.ending == Ending::HelpClosed || c.ending == Ending::HelpThenAutomationExit) {
             screen.key("F1");
-            help = newDialog(program.pid(), { main->id, dialog->id }, c.dialog.hasHelp ? 30s : 3s);
+            help = newDialog(program.pid(), known(), c.dialog.hasHelp ? 30s : 3s);
             if (!c.dialog.hasHelp) {
                 EXPECT_FALSE(help) << "a help window '" << help->title << "' for a box without a help page";
             } else {
@@ -267,7 +319,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                 EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 10s)) << "the close box left the help";
 
                 screen.activate(*dialog);
-                screen.keyUntil("F1", [&] { return (help = newDialog(program.pid(), { main->id, dialog->id }, 0ms)).has_value(); },
+                screen.keyUntil("F1", [&] { return (help = newDialog(program.pid(), known(), 0ms)).has_value(); },
                     30s, 3s);
                 if (!help)
                     screen.screenshot(*dialog, shot("no-help-again"));
@@ -311,11 +363,19 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
             }
             break;
         }
+        if (chooser && program.running() && !shown(program.pid(), dialog->id) && shown(program.pid(), chooser->id)) {
+            // the chooser the box came back to takes its keys again (and its action ends before
+            // the scope does)
+            screen.activate(*chooser);
+            EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), chooser->id); }, 20s, 2s))
+                << "Escape did not end the chooser after the box\n" << windowsShown(program.pid());
+        }
     }
     if (program.running()) {
         // a user's Exit ends what is left
         ASSERT_TRUE(shown(program.pid(), main->id)) << "the program runs on without its main window";
         EXPECT_FALSE(shown(program.pid(), dialog->id)) << "the dialog stays";
+
         AutomationClient client(socketPath());
         const com::AutomationReply made = client.create(u"QorTrelliq.Application");
         ASSERT_EQ(made.hr, com::S_OK);
