@@ -58,11 +58,16 @@ struct KeyCapture
     {
         if (event.GetEventType() != wxEVT_KEY_DOWN)
             return -1;
+        record(object, static_cast<wxKeyEvent&>(event));
+        return -1;
+    }
+    /// Records the key (not a lone modifier) and ends the prompt with OK.
+    static void record(void* object, const wxKeyEvent& key)
+    {
         auto* self = static_cast<KeyCapture*>(object);
-        const auto& key = static_cast<wxKeyEvent&>(event);
         const int code = key.GetKeyCode();
         if (code == WXK_SHIFT || code == WXK_ALT || code == WXK_CONTROL || code == WXK_RAW_CONTROL)
-            return -1;
+            return;
         ActionConfigDialog::Captured captured;
         captured.modifiers = (key.ControlDown() ? 2 : 0) | (key.ShiftDown() ? 4 : 0) | (key.AltDown() ? 1 : 0)
             | (key.MetaDown() ? 8 : 0);
@@ -70,7 +75,6 @@ struct KeyCapture
         self->keys = captured;
         if (self->prompt && self->prompt->IsModal())
             self->prompt->EndModal(wxID_OK);
-        return -1;
     }
 };
 
@@ -305,6 +309,19 @@ std::optional<ActionConfigDialog::Captured> ActionConfigDialog::captureKeys()
 
     KeyCapture capture;
     capture.prompt = &prompt;
+    // The prompt has no button: the dialog's own Escape would find nothing to press and its F1 would
+    // open the help over it. Here Escape cancels and every other key, F1 too, is the one recorded.
+    prompt.Bind(wxEVT_CHAR_HOOK, [&capture](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+            if (capture.prompt->IsModal())
+                capture.prompt->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (event.GetKeyCode() == WXK_F1)
+            KeyCapture::record(&capture, event);
+        else
+            event.Skip();
+    });
     const App::ListenerEntry entry { &capture, &KeyCapture::listen };
     struct Unlisten
     {

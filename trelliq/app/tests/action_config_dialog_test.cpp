@@ -173,6 +173,8 @@ TEST_F(ShortcutsDialog, ThePromptRecordsTheFirstRealKey)
         { "a function key", { WXK_F7 }, true, WXK_F7 },
         { "a lone modifier waits for the next key", { WXK_SHIFT, WXK_F8 }, true, WXK_F8 },
         { "Escape cancels", { 0 }, false, 0 },
+        // the help key is a key like any other here: it is recorded, no help opens
+        { "the help key", { WXK_F1 }, true, WXK_F1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +182,10 @@ TEST_F(ShortcutsDialog, ThePromptRecordsTheFirstRealKey)
             EXPECT_EQ(d->GetTitle(), "Waiting For Key Sequence");
             for (int key : c.keys) {
                 if (key == 0) {
-                    vork::gui::wx::testing::escapeOrEnd(d, wxID_ABORT);
+                    vork::gui::wx::testing::pressKey(d, WXK_ESCAPE);
+                    EXPECT_TRUE(qor::testing::pumpUntil([d] { return !d->IsModal(); }, 2000)) << "Escape left the prompt";
+                    if (d->IsModal())
+                        d->EndModal(wxID_ABORT);
                     return;
                 }
                 vork::gui::wx::testing::pressKey(d, key);
