@@ -73,6 +73,8 @@ ActionSchemesConfigDialog::ActionSchemesConfigDialog(
     import_ = new Button(this, vork::translate("Import..."));
     export_ = new Button(this, vork::translate("Export..."));
     Button* ok = createOkButton(this);
+    // Ok is its only way out: Escape presses it as the close box does
+    SetEscapeId(wxID_OK);
 
     const int border = wxSizerFlags::GetDefaultBorder();
     auto* buttons = new wxBoxSizer(wxVERTICAL);

@@ -203,6 +203,25 @@ TEST_F(SchemesDialog, ButtonsFollowTheSelection)
     vork::gui::wx::testing::saveScreenshot(dialog, "action-schemes-dialog");
 }
 
+// Escape ends the dialog run modally, as its Ok and its close box do.
+TEST_F(SchemesDialog, EscapeEndsIt)
+{
+    install("Race");
+    ActionSchemeList list;
+    for (const ActionScheme& s : listActionSchemes())
+        list.append(s);
+    ActionSchemesConfigDialog modal(frame, list, *model);
+    bool ended = false;
+    DialogAnswerer escape("schemes-escape", [&](wxDialog* d) {
+        vork::gui::wx::testing::pressKey(d, WXK_ESCAPE);
+        ended = qor::testing::pumpUntil([d] { return !d->IsModal(); }, 2000);
+        if (!ended)
+            d->EndModal(wxID_ABORT);
+    });
+    EXPECT_NE(modal.ShowModal(), wxID_ABORT);
+    EXPECT_TRUE(ended) << "Escape left the dialog running";
+}
+
 // two schemes, the second selected, with every button enabled
 TEST_F(SchemesDialog, LayoutTable)
 {
