@@ -97,6 +97,10 @@ struct DialogRow
     const char* typedFile = nullptr;
     enum class File { None, Saved, Damaged } file = File::None; // the typed file made first
     const char* keys = nullptr; // without an action: the keys in the main window that open it
+    // the steps in the opened dialog, each opening the next window, the last one the dialog under
+    // test: keys ("alt+s"), or "click:X,Y" at a point of the window
+    std::vector<const char*> steps = {};
+    bool takesF1 = false; // F1 is a key it records: it ends, and the question it may bring is answered by Escape
 };
 
 const DialogRow kDialogs[] = {
@@ -136,6 +140,12 @@ const DialogRow kDialogs[] = {
     // Import CAN/DBC... of a damaged CAN file: the box that says the import failed
     { .name = "ImportErrorBox", .action = "", .page = "can-bus.x100.png", .addChannel = false, .hasHelp = false,
         .clickX = 91, .clickY = 467, .menuItemY = 16, .typedFile = "damaged.dbc", .file = DialogRow::File::Damaged },
+    // inside Keyboard Shortcuts: Setup... of the chosen action waits for its keys
+    { .name = "KeyCapture", .action = "actions/keyboardShortcuts", .page = "", .addChannel = false, .hasHelp = false,
+        .steps = { "~Down", "alt+s" }, .takesF1 = true },
+    // its Configure Schemes..., whose Import... and Export... run the toolkit's file chooser
+    { .name = "ConfigureSchemes", .action = "actions/keyboardShortcuts", .page = "", .addChannel = false, .hasHelp = true,
+        .steps = { "alt+g" } },
 };
 
 struct Case
@@ -181,7 +191,9 @@ protected:
     {
         return screen.waitForWindow(pid,
             [&](const XWindow& w) {
-                return (!isMainWindow(w) || isHelpWindow(w)) && std::find(known.begin(), known.end(), w.id) == known.end() && w.width > 50 && w.height > 40;
+                // (a dialog of any size: the key prompt is a line high)
+                return (!isMainWindow(w) || isHelpWindow(w)) && std::find(known.begin(), known.end(), w.id) == known.end()
+                    && w.width > 50 && (w.dialog || w.height > 40);
             },
             timeout);
     }
@@ -255,7 +267,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
     }
 
     std::optional<XWindow> dialog;
-    std::optional<XWindow> chooser; // the chooser a typed file's box came from
+    std::vector<XWindow> behind; // the windows the dialog under test came from, first one first
     {
         std::optional<AsyncAction> opening;
         if (*c.dialog.action)
@@ -272,35 +284,70 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
             ASSERT_TRUE(waitUntil([&] { return !shown(program.pid(), menu->id); }, 10s)) << "the menu stays";
         }
         ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 30s)) << "no dialog for " << c.dialog.name;
+        // the windows that are there before the dialog under test opens
+        const auto known = [&] {
+            std::vector<unsigned long> ids { main->id, dialog->id };
+            for (const XWindow& w : behind)
+                ids.push_back(w.id);
+            return ids;
+        };
+        for (const std::string step : c.dialog.steps) {
+            behind.push_back(*dialog);
+            std::this_thread::sleep_for(600ms);
+            screen.activate(*dialog);
+            if (step[0] == '~') {
+                // a key that opens nothing (a choice in the dialog)
+                behind.pop_back();
+                screen.key(step.substr(1));
+                std::this_thread::sleep_for(300ms);
+                continue;
+            }
+            if (step.rfind("click:", 0) == 0) {
+                const std::size_t comma = step.find(',');
+                screen.click(*dialog, std::stoi(step.substr(6, comma - 6)), std::stoi(step.substr(comma + 1)));
+            } else {
+                screen.key(step);
+            }
+            const XWindow from = *dialog;
+            dialog = newDialog(program.pid(), known(), 20s);
+            if (!dialog)
+                screen.screenshot(from, shot("no-window-after-" + std::to_string(behind.size())));
+            ASSERT_TRUE(dialog) << "no window after the step " << step << "\n" << windowsShown(program.pid());
+        }
         if (c.dialog.typedFile) {
             // the file's path typed into the chooser, then Return: the box that answers it
-            chooser = dialog;
+            behind.push_back(*dialog);
             std::this_thread::sleep_for(600ms);
-            screen.activate(*chooser);
+            screen.activate(*dialog);
             screen.type(file.string());
             std::this_thread::sleep_for(300ms);
             screen.key("Return");
-            dialog = newDialog(program.pid(), { main->id, chooser->id }, 20s);
+            const XWindow from = *dialog;
+            dialog = newDialog(program.pid(), known(), 20s);
             if (!dialog)
-                screen.screenshot(*chooser, shot("chooser"));
+                screen.screenshot(from, shot("chooser"));
             ASSERT_TRUE(dialog) << "no box after " << file << "\n" << windowsShown(program.pid()) << "\n" << runLogs();
         }
         std::this_thread::sleep_for(300ms); // its first drawing
         screen.screenshot(*dialog, shot("dialog"));
         screen.activate(*dialog);
 
-        // the windows that were there before F1
-        const auto known = [&] {
-            std::vector<unsigned long> ids { main->id, dialog->id };
-            if (chooser)
-                ids.push_back(chooser->id);
-            return ids;
-        };
         std::optional<XWindow> help;
         if (c.ending == Ending::HelpClosed || c.ending == Ending::HelpThenAutomationExit) {
             screen.key("F1");
-            help = newDialog(program.pid(), known(), c.dialog.hasHelp ? 30s : 3s);
-            if (!c.dialog.hasHelp) {
+            if (c.dialog.takesF1) {
+                EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), dialog->id); }, 10s)) << "F1 was not taken";
+                if (std::optional<XWindow> asked = newDialog(program.pid(), known(), 3s)) {
+                    screen.screenshot(*asked, shot("question"));
+                    screen.activate(*asked);
+                    EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), asked->id); }, 20s, 2s))
+                        << "Escape did not end \"" << asked->title << "\"";
+                }
+            } else
+                help = newDialog(program.pid(), known(), c.dialog.hasHelp ? 30s : 3s);
+            if (c.dialog.takesF1) {
+                // nothing more: the dialog has ended
+            } else if (!c.dialog.hasHelp) {
                 EXPECT_FALSE(help) << "a help window '" << help->title << "' for a box without a help page";
             } else {
                 ASSERT_TRUE(help) << "F1 opened no help\n" << windowsShown(program.pid()) << "\n" << program.output();
@@ -363,12 +410,14 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
             }
             break;
         }
-        if (chooser && program.running() && !shown(program.pid(), dialog->id) && shown(program.pid(), chooser->id)) {
-            // the chooser the box came back to takes its keys again (and its action ends before
-            // the scope does)
-            screen.activate(*chooser);
-            EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), chooser->id); }, 20s, 2s))
-                << "Escape did not end the chooser after the box\n" << windowsShown(program.pid());
+        // the windows the dialog came back to take their keys again, the last one first (and the
+        // action that opened them ends before the scope does)
+        for (auto w = behind.rbegin(); w != behind.rend(); ++w) {
+            if (!program.running() || shown(program.pid(), dialog->id) || !shown(program.pid(), w->id))
+                continue;
+            screen.activate(*w);
+            EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), w->id); }, 20s, 2s))
+                << "Escape did not end \"" << w->title << "\" after the dialog\n" << windowsShown(program.pid());
         }
     }
     if (program.running()) {
