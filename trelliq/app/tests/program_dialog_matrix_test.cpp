@@ -95,7 +95,7 @@ struct DialogRow
     // a file (under the home folder) typed into the opened chooser with Return: the dialog under
     // test is the box that comes next
     const char* typedFile = nullptr;
-    enum class File { None, Saved, Damaged } file = File::None; // the typed file made first
+    enum class File { None, Saved, Damaged, Dbc } file = File::None; // the typed file made first
     const char* keys = nullptr; // without an action: the keys in the main window that open it
     // the steps in the opened dialog, each opening the next window, the last one the dialog under
     // test: keys ("alt+s"), or "click:X,Y" at a point of the window
@@ -140,12 +140,18 @@ const DialogRow kDialogs[] = {
     // Import CAN/DBC... of a damaged CAN file: the box that says the import failed
     { .name = "ImportErrorBox", .action = "", .page = "can-bus.x100.png", .addChannel = false, .hasHelp = false,
         .clickX = 91, .clickY = 467, .menuItemY = 16, .typedFile = "damaged.dbc", .file = DialogRow::File::Damaged },
+    // Import CAN/DBC... of a CAN file: the Import DBC dialog with its messages and signals
+    { .name = "ImportDbc", .action = "", .page = "can-bus.x100.png", .addChannel = false, .hasHelp = true,
+        .clickX = 91, .clickY = 467, .menuItemY = 16, .typedFile = "engine.dbc", .file = DialogRow::File::Dbc },
     // inside Keyboard Shortcuts: Setup... of the chosen action waits for its keys
     { .name = "KeyCapture", .action = "actions/keyboardShortcuts", .page = "", .addChannel = false, .hasHelp = false,
         .steps = { "~Down", "alt+s" }, .takesF1 = true },
     // its Configure Schemes..., whose Import... and Export... run the toolkit's file chooser
     { .name = "ConfigureSchemes", .action = "actions/keyboardShortcuts", .page = "", .addChannel = false, .hasHelp = true,
         .steps = { "alt+g" } },
+    // its Import...: the toolkit's file chooser, which has no help
+    { .name = "ImportSchemeChooser", .action = "actions/keyboardShortcuts", .page = "", .addChannel = false,
+        .hasHelp = false, .steps = { "alt+g", "click:238,182" } },
 };
 
 struct Case
@@ -264,6 +270,11 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         ASSERT_TRUE(fs::is_regular_file(file));
     } else if (c.dialog.file == DialogRow::File::Damaged) {
         std::ofstream(file, std::ios::binary) << "PK\x03\x04 not what it says it is \x01\x02\xff";
+    } else if (c.dialog.file == DialogRow::File::Dbc) {
+        std::ofstream(file) << "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: Korvid__XXX Engine\n\n"
+                               "BO_ 256 EngineData: 8 Engine\n"
+                               " SG_ EngineSpeed : 0|16@1+ (0.25,0) [0|16383.75] \"rpm\" Korvid__XXX\n"
+                               " SG_ CoolantTemp : 16|8@1+ (1,-40) [-40|215] \"degC\" Korvid__XXX\n";
     }
 
     std::optional<XWindow> dialog;
