@@ -47,8 +47,6 @@
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
-#include <wx/html/htmlproc.h>
-#include <wx/html/htmlwin.h>
 #include <wx/settings.h>
 #include <wx/menu.h>
 #include <wx/bookctrl.h>
@@ -68,30 +66,6 @@ void trace(const char* text)
     vork::logging::logInfo(text);
 }
 
-// Gives each page of the help book the theme's window colours (a page's own colours stay).
-class ThemedPages final : public wxHtmlProcessor
-{
-public:
-    wxString Process(const wxString& text) const override
-    {
-        wxString lower = text.Lower();
-        const size_t body = lower.find("<body");
-        if (body == wxString::npos)
-            return text;
-        const size_t close = lower.find('>', body);
-        if (close == wxString::npos || lower.substr(body, close - body).find("bgcolor") != wxString::npos)
-            return text;
-        const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-        const wxColour words = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
-        const bool dark = background.GetLuminance() < 0.5;
-        wxString colours = " bgcolor=\"" + background.GetAsString(wxC2S_HTML_SYNTAX) + "\" text=\""
-            + words.GetAsString(wxC2S_HTML_SYNTAX) + "\"";
-        if (dark)
-            colours += " link=\"#8CC4FF\""; // the toolkit's blue is unreadable on a dark page
-        return text.substr(0, body + 5) + colours + text.substr(body + 5);
-    }
-};
-
 // The help book's window: a page of the book, or its contents for an empty or unknown page.
 class HelpBook final : public vork::gui::wx::LaidOutHelpController
 {
@@ -105,18 +79,9 @@ public:
         wxHtmlHelpWindow* window = GetHelpWindow();
         if (!window)
             return;
-        followTheme(window->GetHtmlWindow());
+        vork::gui::wx::followTheme(window);
         if (page.empty() || !window->Display(page))
             window->DisplayContents();
-    }
-    /// The pages in the theme's window colours, as every other window of the program (the toolkit
-    /// draws each page it loads black on white whatever the theme).
-    static void followTheme(wxHtmlWindow* page)
-    {
-        if (!page || page->GetClientData())
-            return;
-        page->AddProcessor(new ThemedPages);
-        page->SetClientData(page); // once
     }
     /// The book's frame or dialog.
     wxTopLevelWindow* window() { return dynamic_cast<wxTopLevelWindow*>(FindTopLevelWindow()); }

@@ -4,6 +4,7 @@
 #include "editor/app/diff_frame.h"
 #include "editor/app/doc_templates.h"
 #include "editor/app/help_book.h"
+#include "vork/widgets/help_book_layout.h"
 #include "editor/app/open_comparison.h"
 #include "editor/app/tool_icons.h"
 #include "editor/app/editor_app.h"
@@ -2341,6 +2342,29 @@ std::string HelpWindowPage(wxHtmlHelpController* help)
 {
     wxHtmlHelpWindow* window = help ? help->GetHelpWindow() : nullptr;
     return window && window->GetHtmlWindow() ? window->GetHtmlWindow()->GetOpenedPage().utf8_string() : std::string();
+}
+
+// The help window's pages take the theme's window colours (the toolkit draws them black on white
+// whatever the theme); a page with a background of its own keeps it.
+TEST(HelpBook, ThePagesFollowTheTheme)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const std::string book = WriteHelpBook(folder, "themed");
+    CloseHelp();
+    ASSERT_TRUE(ShowHelpPage(book, "index.html"));
+    wxHtmlHelpWindow* window = HelpController() ? HelpController()->GetHelpWindow() : nullptr;
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->GetHtmlWindow(), nullptr);
+    EXPECT_NE(window->GetHtmlWindow()->GetClientData(), nullptr) << "the page view has the theme's processor";
+    const wxString background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW).GetAsString(wxC2S_HTML_SYNTAX);
+    const wxString words = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT).GetAsString(wxC2S_HTML_SYNTAX);
+    const vork::gui::wx::ThemedHelpPages pages;
+    EXPECT_EQ(pages.Process("<html><BODY class=\"a\">x</BODY></html>"),
+        "<html><BODY bgcolor=\"" + background + "\" text=\"" + words + "\" class=\"a\">x</BODY></html>");
+    for (const char* kept : { "<html><body bgcolor=\"#FFEEDD\">x</body></html>", "<p>no body</p>" })
+        EXPECT_EQ(pages.Process(kept), kept);
+    CloseHelp();
+    wxTheApp->ProcessIdle();
 }
 
 // One help window serves every page of its book; another book replaces it, and a book that cannot be
