@@ -2,6 +2,7 @@
 #include "trelliq/app/configure/configure_tab.h"
 
 #include <wx/app.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
 #include "trelliq/alarms/add_channel_dialog.h"
@@ -113,7 +114,16 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     setBackgroundSmartColour(vork::gui::wx::SmartColour(15));
     // the pages' graphics remember their folders in the user settings
     setGraphicSettings(&UserSettings::instance());
-    container_ = new vork::gui::wx::PageContainer(this);
+    // the pages lie in a scrolled area: a window smaller than a page's least size scrolls the page
+    // instead of squeezing its controls
+    auto* scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+        wxHSCROLL | wxVSCROLL | wxBORDER_NONE | wxTAB_TRAVERSAL, "pageArea");
+    scrolled->SetScrollRate(10, 10);
+    pageArea_ = scrolled;
+    container_ = new vork::gui::wx::PageContainer(pageArea_);
+    auto* area = new wxBoxSizer(wxVERTICAL);
+    area->Add(container_, 1, wxEXPAND);
+    pageArea_->SetSizer(area);
     blank_ = new vork::gui::wx::Panel(this, 0);
     container_->addPage(blank_);
     container_->showPage(blank_);
@@ -138,7 +148,7 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(sidebar_, 0, wxEXPAND);
-    row->Add(container_, 1, wxEXPAND);
+    row->Add(pageArea_, 1, wxEXPAND);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(row, 1, wxEXPAND);
     SetSizerAndFit(box);
@@ -227,9 +237,25 @@ void ConfigureTab::switchTo(wxWindow* page)
     if (freeze)
         top->Freeze();
     container_->showPage(page);
-    container_->Layout();
+    fitPageArea();
     if (freeze)
         top->Thaw();
+}
+
+void ConfigureTab::fitPageArea()
+{
+    wxWindow* page = container_->currentPage();
+    wxSize least = wxDefaultSize;
+    if (page) {
+        page->InvalidateBestSize();
+        least = page->GetEffectiveMinSize();
+    }
+    container_->SetMinSize(least);
+    auto* scrolled = static_cast<wxScrolledWindow*>(pageArea_);
+    scrolled->Scroll(0, 0);
+    scrolled->FitInside();
+    pageArea_->Layout();
+    container_->Layout();
 }
 
 void ConfigureTab::onScreenActivated(int pageNumber)

@@ -102,10 +102,14 @@ public:
 
 private:
     void switchTo(wxWindow* page);
+    /// Gives the page area the shown page's least size: a smaller window scrolls the page.
+    void fitPageArea();
     void onScreenActivated(int pageNumber);
     int rowOf(const wxWindow* page) const;
 
     vork::RefCountedGuardedPtr<ConfigureItemModel> items_;
+    wxWindow* pageArea_ = nullptr; ///< a scrolled window
+
     vork::gui::wx::PageContainer* container_ = nullptr;
     wxWindow* blank_ = nullptr;
     ConfigPageSidebar* sidebar_ = nullptr;
