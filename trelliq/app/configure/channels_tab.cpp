@@ -58,6 +58,7 @@ ChannelsTab::ChannelsTab(wxWindow* parent)
     : AppPanel(parent, wxTAB_TRAVERSAL, "AppPanel")
 {
     splitter_ = new vork::gui::wx::Splitter(this);
+    splitter_->setContentsLeast(true);
     list_ = new ChannelListPanel(splitter_, 0);
     editor_ = new ChannelEditor(splitter_, nullptr, &UserSettings::instance());
     list_->setNewItemField(editor_->nameEdit());

@@ -27,6 +27,7 @@
 #include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
+#include "vork/gui/splitter.h"
 #include "vork/gui/tab_control.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
@@ -119,6 +120,8 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     auto* scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
         wxHSCROLL | wxVSCROLL | wxBORDER_NONE | wxTAB_TRAVERSAL, "pageArea");
     scrolled->SetScrollRate(10, 10);
+    scrolled->SetBackgroundColour(GetBackgroundColour());
+    scrolled->SetForegroundColour(GetForegroundColour());
     pageArea_ = scrolled;
     container_ = new vork::gui::wx::PageContainer(pageArea_);
     auto* area = new wxBoxSizer(wxVERTICAL);
@@ -156,6 +159,11 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     if (ScreensTab* screens = screensTab())
         screens->pageActivated.connect(this, [this](int number) { onScreenActivated(number); });
     sidebar_->pageSelected.connect(this, [this](wxWindow* page) { switchTo(page); });
+    // a page's least size changes with what it shows (a channel kind's editor page, say)
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        fitPageArea(false);
+    });
 }
 
 ConfigureTab::~ConfigureTab()
@@ -237,22 +245,23 @@ void ConfigureTab::switchTo(wxWindow* page)
     if (freeze)
         top->Freeze();
     container_->showPage(page);
-    fitPageArea();
+    fitPageArea(true);
     if (freeze)
         top->Thaw();
 }
 
-void ConfigureTab::fitPageArea()
+void ConfigureTab::fitPageArea(bool toTop)
 {
     wxWindow* page = container_->currentPage();
-    wxSize least = wxDefaultSize;
-    if (page) {
-        page->InvalidateBestSize();
-        least = page->GetEffectiveMinSize();
-    }
-    container_->SetMinSize(least);
+    // a page's own least size is a token one: what counts is what its contents need, as its
+    // splitters count it
+    const wxSize least = page ? vork::gui::wx::SplitterLayout::contentsLeastOf(page) : wxSize(-1, -1);
     auto* scrolled = static_cast<wxScrolledWindow*>(pageArea_);
-    scrolled->Scroll(0, 0);
+    if (least == container_->GetMinSize() && !toTop)
+        return;
+    container_->SetMinSize(least);
+    if (toTop)
+        scrolled->Scroll(0, 0);
     scrolled->FitInside();
     pageArea_->Layout();
     container_->Layout();

@@ -102,8 +102,9 @@ public:
 
 private:
     void switchTo(wxWindow* page);
-    /// Gives the page area the shown page's least size: a smaller window scrolls the page.
-    void fitPageArea();
+    /// Gives the page area the shown page's least size, a smaller window scrolling the page; with
+    /// toTop the area also scrolls back to the page's start.
+    void fitPageArea(bool toTop);
     void onScreenActivated(int pageNumber);
     int rowOf(const wxWindow* page) const;
 
