@@ -120,6 +120,8 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     auto* scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
         wxHSCROLL | wxVSCROLL | wxBORDER_NONE | wxTAB_TRAVERSAL, "pageArea");
     scrolled->SetScrollRate(10, 10);
+    // the area scrolls: its own least size is no part of the tab's
+    scrolled->SetMinSize(wxSize(1, 1));
     scrolled->SetBackgroundColour(GetBackgroundColour());
     scrolled->SetForegroundColour(GetForegroundColour());
     pageArea_ = scrolled;
@@ -253,9 +255,13 @@ void ConfigureTab::switchTo(wxWindow* page)
 void ConfigureTab::fitPageArea(bool toTop)
 {
     wxWindow* page = container_->currentPage();
-    // a page's own least size is a token one: what counts is what its contents need, as its
-    // splitters count it
-    const wxSize least = page ? vork::gui::wx::SplitterLayout::contentsLeastOf(page) : wxSize(-1, -1);
+    // A page's own least size is a token one: what counts is what its contents need, as its
+    // splitters count it. The Design page shares what room there is between its panes itself, the
+    // form keeping its width.
+    const bool sharesItsRoom = page && page == places_[static_cast<int>(ConfigurePage::Design)];
+    wxSize least = page && !sharesItsRoom ? vork::gui::wx::SplitterLayout::contentsLeastOf(page) : wxSize(1, 1);
+    // set on both sides: the host's best size (its page's size as it is) would otherwise count
+    least.IncTo(wxSize(1, 1));
     auto* scrolled = static_cast<wxScrolledWindow*>(pageArea_);
     if (least == container_->GetMinSize() && !toTop)
         return;
