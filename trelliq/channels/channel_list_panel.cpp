@@ -60,9 +60,8 @@ ChannelListPanel::ChannelListPanel(wxWindow* parent, ChannelFilterMask filter)
 
     buttonBar_ = new Panel(this, 0, "buttonBar");
     showPredefined_ = new CheckBox(buttonBar_, vork::translate(L"Show Predefined"));
-    // icon buttons as wide as their icons: the list keeps room for both beside the check box
-    addButton_ = new Button(buttonBar_, App::findThemedIcon(L"plus.png"), vork::String(), wxBU_EXACTFIT);
-    removeButton_ = new Button(buttonBar_, App::findThemedIcon(L"minus.png"), vork::String(), wxBU_EXACTFIT);
+    addButton_ = new Button(buttonBar_, App::findThemedIcon(L"plus.png"), vork::String());
+    removeButton_ = new Button(buttonBar_, App::findThemedIcon(L"minus.png"), vork::String());
     const int s = defaultSpacing();
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
     bar->Add(showPredefined_, 0, wxALIGN_CENTER_VERTICAL);

@@ -217,23 +217,23 @@ bool scrolls(wxWindow* w)
 // While a sizer measures, the shown windows below a window or in a sizer's tree get the least size
 // their contents need: a scrolling window without one of its own room for its scroll bars, a panel
 // that places its children itself the largest of theirs. The scope puts their least sizes back.
-class ScrolledAtLeast
+class ContentsMeasure
 {
 public:
-    explicit ScrolledAtLeast(wxWindow* reference)
+    explicit ContentsMeasure(wxWindow* reference)
     {
         const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, reference),
             wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, reference));
         const int least = std::max(reference->FromDIP(48), 4 * std::max(bar, 1));
         room_ = wxSize(least, least);
     }
-    ~ScrolledAtLeast()
+    ~ContentsMeasure()
     {
         for (auto it = changed_.rbegin(); it != changed_.rend(); ++it)
             it->first->SetMinSize(it->second);
     }
-    ScrolledAtLeast(const ScrolledAtLeast&) = delete;
-    ScrolledAtLeast& operator=(const ScrolledAtLeast&) = delete;
+    ContentsMeasure(const ContentsMeasure&) = delete;
+    ContentsMeasure& operator=(const ContentsMeasure&) = delete;
 
     /// The window's least size when it scrolls: its own where set, else room for its scroll bars.
     wxSize scrolledLeast(wxWindow* w) const
@@ -302,10 +302,10 @@ wxSize SplitterLayout::contentsLeastOf(wxWindow* window)
 {
     const wxSize own = window->GetMinSize();
     if (scrolls(window))
-        return ScrolledAtLeast(window).scrolledLeast(window);
+        return ContentsMeasure(window).scrolledLeast(window);
     wxSize contents;
     {
-        ScrolledAtLeast measuring(window);
+        ContentsMeasure measuring(window);
         measuring.window(window);
         if (wxSizer* sizer = window->GetSizer())
             contents = sizer->CalcMin() + window->GetWindowBorderSize();
@@ -323,7 +323,7 @@ wxSize SplitterLayout::itemLeast(wxSizerItem* item) const
     if (wxWindow* w = item->GetWindow())
         return contentsLeastOf(w) + (withBorder - item->GetMinSize());
     if (wxSizer* s = item->GetSizer()) {
-        ScrolledAtLeast measuring(owner_);
+        ContentsMeasure measuring(owner_);
         measuring.sizer(s);
         return s->CalcMin() + (withBorder - item->GetMinSize());
     }
