@@ -436,6 +436,8 @@ void ChannelEditor::showPageFor(SensorKind kind)
     pages_->showPage(page);
     refreshPrimaryInputModel();
     page->setChannel(channel_);
+    // laid out afresh: its controls' least sizes may have changed while it was hidden
+    page->Layout();
 }
 
 void ChannelEditor::refreshPrimaryInputModel()

@@ -41,9 +41,11 @@ ChannelEditorPageFilter::ChannelEditorPageFilter(wxWindow* container, vork::Sett
     panel_ = new ChannelFilterListPanel(this, 0);
     const int s = defaultSpacing();
     splitterY_ = new SplitterLayout(this);
+    splitterY_->setContentsLeast(true);
     splitterY_->setPanes(panel_, new wxBoxSizer(wxVERTICAL), false);
     splitterY_->setSizes(static_cast<int>(dpiScale(this, 320)), -1);
     splitterX_ = new SplitterLayout(this);
+    splitterX_->setContentsLeast(true);
     splitterX_->setPanes(splitterY_, new wxBoxSizer(wxVERTICAL), true);
     splitterX_->setSizes(static_cast<int>(dpiScale(this, 600)), -1);
     auto* column = new wxBoxSizer(wxVERTICAL);

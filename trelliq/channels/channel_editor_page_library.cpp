@@ -54,6 +54,7 @@ ChannelEditorPageLibrary::ChannelEditorPageLibrary(wxWindow* container, SensorLi
     auto* categoryLabel = new Label(this, vork::translate(L"Category"));
     categories_ = new ComboBox(this, wxCB_READONLY);
     splitter_ = new Splitter(this);
+    splitter_->setContentsLeast(true);
     list_ = new ModelGridAuto(splitter_, wxBORDER_THEME | wxVSCROLL | wxHSCROLL);
     list_->setSelectionMode(1);
     list_->setStretchLastColumn(true);

@@ -109,12 +109,15 @@ ChannelEditorPageMath::ChannelEditorPageMath(wxWindow* container, vork::Settings
     inputs->AddStretchSpacer();
 
     inputsSplitter_ = new SplitterLayout(this);
+    inputsSplitter_->setContentsLeast(true);
     inputsSplitter_->setPanes(checkList_, inputs, false);
     inputsSplitter_->setSizes(static_cast<int>(dpiScale(this, 120)), -1);
     editorSplitter_ = new SplitterLayout(this);
+    editorSplitter_->setContentsLeast(true);
     editorSplitter_->setPanes(code_, inputsSplitter_, false);
     editorSplitter_->setSizes(static_cast<int>(dpiScale(this, 80)), -1);
     mainSplitter_ = new SplitterLayout(this);
+    mainSplitter_->setContentsLeast(true);
     mainSplitter_->setPanes(editorSplitter_, spare);
     wxClientDC dc(this);
     dc.SetFont(GetFont());

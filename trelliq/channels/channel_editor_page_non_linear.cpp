@@ -31,6 +31,7 @@ ChannelEditorPageNonLinear::ChannelEditorPageNonLinear(wxWindow* container, vork
 {
     auto* caption = new LabelDivider(this, vork::translate(L"Channel Calibration"));
     splitter_ = new Splitter(this);
+    splitter_->setContentsLeast(true);
     editor_ = new FunctionTableEditorPanel(splitter_);
     table_ = editor_->getTable();
     chart_ = new Chart2DView(splitter_);

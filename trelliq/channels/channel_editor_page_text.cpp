@@ -58,6 +58,7 @@ ChannelEditorPageText::ChannelEditorPageText(wxWindow* container, vork::Settings
 {
     auto* caption = new LabelDivider(this, vork::translate(L"Channel Text"));
     splitter_ = new Splitter(this);
+    splitter_->setContentsLeast(true);
     auto* left = new Panel(splitter_, 0, "textEntries");
     auto* right = new Panel(splitter_, 0, "textSpare");
     wxBoxSizer* gridSizer = editor_->createGrid(left, 0x1C2F);

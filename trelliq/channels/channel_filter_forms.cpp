@@ -413,6 +413,7 @@ PickerDialog::PickerDialog(wxWindow* parent, const SetupItemPtr& channelItem, vo
 {
     item_.load(channelItem);
     splitter_ = new Splitter(this);
+    splitter_->setContentsLeast(true);
     kindGrid_ = new ModelGridAuto(splitter_, wxBORDER_THEME | wxVSCROLL);
     createHeaderView(kindGrid_);
     kindGrid_->setAxesSpacing(1);

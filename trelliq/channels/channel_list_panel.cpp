@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "trelliq/setup/setup.h"
@@ -233,6 +234,24 @@ void ChannelListPanel::fitColumnProportions()
         fitted[0] = std::max(0.25f, 1.0f - others);
     }
     grid_->setRelativeColumnSizes(fitted);
+    keepTitlesWhole();
+}
+
+void ChannelListPanel::keepTitlesWhole()
+{
+    // the list is never narrower than its column titles side by side, nor than its button row
+    vork::Model* model = grid_->model();
+    if (!model || proportions_.size() < 2)
+        return;
+    const int padding = static_cast<int>(dpiScale(this, 16));
+    int titles = 0;
+    for (std::size_t i = 0; i < proportions_.size(); ++i)
+        titles += grid_->GetTextExtent(wxString(model->columnTitle(int(i)))).x + padding;
+    // room for the grid's border and its vertical scroll bar, shown or not
+    const int frame = grid_->GetWindowBorderSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const int least = std::max({ titles + frame, buttonBar_->GetBestSize().x, GetMinSize().x });
+    if (least != GetMinSize().x)
+        SetMinSize(wxSize(least, GetMinSize().y));
 }
 
 void ChannelListPanel::hideShowPredefined()

@@ -108,6 +108,7 @@ private:
     vork::ModelProxy* ownerProxy_ = nullptr;
     vork::RCPtr<vork::gui::wx::IGridCellRenderer> renderer_;
     void fitColumnProportions();
+    void keepTitlesWhole();
     std::vector<float> proportions_;
     vork::gui::wx::ModelGridAuto* grid_ = nullptr;
     vork::gui::wx::HeaderView* header_ = nullptr;

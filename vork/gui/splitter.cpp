@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
+#include <vector>
 
+#include <wx/control.h>
 #include <wx/dcclient.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/wupdlock.h>
 
@@ -196,6 +200,136 @@ std::shared_ptr<SettingsPropertyLambda> SplitterLayout::settingsProperty(const S
         [this](const Variant& value) { restoreState(value.toString()); });
 }
 
+void SplitterLayout::setContentsLeast(bool on)
+{
+    contentsLeast_ = on;
+    calcMinSize();
+    updateLayout();
+}
+
+namespace {
+
+bool scrolls(wxWindow* w)
+{
+    return dynamic_cast<wxScrollHelperBase*>(w) != nullptr || w->HasFlag(wxVSCROLL) || w->HasFlag(wxHSCROLL);
+}
+
+// While a sizer measures, the shown windows below a window or in a sizer's tree get the least size
+// their contents need: a scrolling window without one of its own room for its scroll bars, a panel
+// that places its children itself the largest of theirs. The scope puts their least sizes back.
+class ContentsMeasure
+{
+public:
+    explicit ContentsMeasure(wxWindow* reference)
+    {
+        const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, reference),
+            wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, reference));
+        const int least = std::max(reference->FromDIP(48), 4 * std::max(bar, 1));
+        room_ = wxSize(least, least);
+    }
+    ~ContentsMeasure()
+    {
+        for (auto it = changed_.rbegin(); it != changed_.rend(); ++it)
+            it->first->SetMinSize(it->second);
+    }
+    ContentsMeasure(const ContentsMeasure&) = delete;
+    ContentsMeasure& operator=(const ContentsMeasure&) = delete;
+
+    /// The window's least size when it scrolls: its own where set, else room for its scroll bars.
+    wxSize scrolledLeast(wxWindow* w) const
+    {
+        const wxSize own = w->GetMinSize();
+        return wxSize(own.x > 0 ? own.x : room_.x, own.y > 0 ? own.y : room_.y);
+    }
+    void window(wxWindow* w)
+    {
+        if (w->IsTopLevel() || !w->IsShown())
+            return;
+        const wxSize own = w->GetMinSize();
+        if (scrolls(w)) {
+            if (own.x <= 0 || own.y <= 0)
+                lower(w, scrolledLeast(w));
+            return; // what it scrolls needs no room of its own
+        }
+        // a panel's best size kept from before a change of its contents (a text, a font) would
+        // count; a control's own stays (a text box's grows with its width)
+        if (w->GetSizer() && !dynamic_cast<wxControl*>(w))
+            w->InvalidateBestSize();
+        for (wxWindow* child : w->GetChildren())
+            window(child);
+        // a panel that places its children itself (a page host) needs what each of them needs
+        if (w->GetSizer() || dynamic_cast<wxControl*>(w) || w->GetChildren().empty())
+            return;
+        wxSize least(std::max(own.x, 0), std::max(own.y, 0));
+        for (wxWindow* child : w->GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShown())
+                continue;
+            wxSize need = child->GetEffectiveMinSize();
+            if (wxSizer* s = child->GetSizer()) {
+                const wxSize contents = s->CalcMin() + child->GetWindowBorderSize();
+                need = wxSize(std::max(need.x, contents.x), std::max(need.y, contents.y));
+            }
+            least = wxSize(std::max(least.x, need.x), std::max(least.y, need.y));
+        }
+        if (least != own)
+            lower(w, least);
+    }
+    void sizer(wxSizer* s)
+    {
+        for (wxSizerItem* item : s->GetChildren()) {
+            if (wxWindow* w = item->GetWindow())
+                window(w);
+            else if (wxSizer* inner = item->GetSizer())
+                sizer(inner);
+        }
+    }
+
+private:
+    /// Gives the window a least size for the measuring, remembering its own.
+    void lower(wxWindow* w, const wxSize& least)
+    {
+        changed_.emplace_back(w, w->GetMinSize());
+        w->SetMinSize(least);
+    }
+
+    wxSize room_;
+    std::vector<std::pair<wxWindow*, wxSize>> changed_;
+};
+
+} // namespace
+
+wxSize SplitterLayout::contentsLeastOf(wxWindow* window)
+{
+    const wxSize own = window->GetMinSize();
+    if (scrolls(window))
+        return ContentsMeasure(window).scrolledLeast(window);
+    wxSize contents;
+    {
+        ContentsMeasure measuring(window);
+        measuring.window(window);
+        if (wxSizer* sizer = window->GetSizer())
+            contents = sizer->CalcMin() + window->GetWindowBorderSize();
+        else
+            contents = window->GetMinSize(); // what its children need, while measuring
+    }
+    return wxSize(std::max({ own.x, contents.x, 0 }), std::max({ own.y, contents.y, 0 }));
+}
+
+wxSize SplitterLayout::itemLeast(wxSizerItem* item) const
+{
+    if (!contentsLeast_)
+        return item->GetMinSizeWithBorder();
+    const wxSize withBorder = item->GetMinSizeWithBorder();
+    if (wxWindow* w = item->GetWindow())
+        return contentsLeastOf(w) + (withBorder - item->GetMinSize());
+    if (wxSizer* s = item->GetSizer()) {
+        ContentsMeasure measuring(owner_);
+        measuring.sizer(s);
+        return s->CalcMin() + (withBorder - item->GetMinSize());
+    }
+    return withBorder;
+}
+
 wxSize SplitterLayout::CalcMin()
 {
     calcMinSize();
@@ -211,14 +345,14 @@ void SplitterLayout::RepositionChildren(const wxSize&)
 void SplitterLayout::calcMinSize()
 {
     if (firstItem_ && secondItem_) {
-        const wxSize a = firstItem_->CalcMin();
-        const wxSize b = secondItem_->CalcMin();
+        const wxSize a = contentsLeast_ ? itemLeast(firstItem_) : firstItem_->CalcMin();
+        const wxSize b = contentsLeast_ ? itemLeast(secondItem_) : secondItem_->CalcMin();
         if (horizontal_)
             minSize_ = wxSize(a.x + b.x + sashWidth_, std::max(a.y, b.y));
         else
             minSize_ = wxSize(std::max(a.x, b.x), a.y + b.y + sashWidth_);
     } else if (wxSizerItem* item = firstItem_ ? firstItem_ : secondItem_) {
-        minSize_ = item->CalcMin();
+        minSize_ = contentsLeast_ ? itemLeast(item) : item->CalcMin();
     } else {
         return;
     }
@@ -306,7 +440,7 @@ void SplitterLayout::place(wxSizerItem* item, const wxRect& rect)
 
 int SplitterLayout::minAlong(wxSizerItem* item) const
 {
-    const wxSize m = item->GetMinSizeWithBorder();
+    const wxSize m = itemLeast(item);
     return horizontal_ ? m.x : m.y;
 }
 

@@ -77,6 +77,15 @@ public:
     int firstSize() const { return firstSize_; }
     int secondSize() const { return secondSize_; }
     void setMinimumPane(int pixels) { minimumPane_ = pixels; }
+    /// With it on, a pane that is a window with a sizer gets at least what its contents need: the
+    /// sizer's least size with each scrolling window inside it (a grid, a list) counted at its own
+    /// least size, or at room for its scroll bars when it has none, instead of its whole contents.
+    /// Off by default: a pane's least size is then its window's.
+    void setContentsLeast(bool on);
+    bool contentsLeast() const { return contentsLeast_; }
+    /// The least size of a window's contents as the rule above counts it (its own least size for a
+    /// window without a sizer).
+    static wxSize contentsLeastOf(wxWindow* window);
 
     /// "first,second" in decimal, e.g. "250,-1".
     String saveState() const;
@@ -108,6 +117,7 @@ private:
     /// True when the panes' minimums and the sash do not fit the length.
     bool squeezed() const;
     int minAlong(wxSizerItem* item) const;
+    wxSize itemLeast(wxSizerItem* item) const;
     static void place(wxSizerItem* item, const wxRect& rect);
 
     wxWindow* owner_;
@@ -126,6 +136,7 @@ private:
     wxRect secondRect_;
     wxSize minSize_;
     bool inLayout_ = false;
+    bool contentsLeast_ = false;
 };
 
 /// A two-pane splitter panel: its sizer is a SplitterLayout.
@@ -150,6 +161,8 @@ public:
     void restoreState(const String& text);
     std::shared_ptr<SettingsPropertyLambda> settingsProperty(const String& key);
     void updateMinSize();
+    /// SplitterLayout::setContentsLeast.
+    void setContentsLeast(bool on) { layout_->setContentsLeast(on); }
     /// Lays the panes out again (frozen meanwhile); sashMoved follows a change of the sizes.
     void updateLayout();
     SplitterLayout* layout() const { return layout_; }

@@ -184,7 +184,9 @@ AlarmPageBase::AlarmPageBase(wxWindow* parent, const Kind& kind, vork::ModelProx
     , kind_(kind)
 {
     main_ = new vork::gui::wx::SplitterLayout(this);
+    main_->setContentsLeast(true);
     right_ = new vork::gui::wx::SplitterLayout(this);
+    right_->setContentsLeast(true);
     list_ = new ChannelListPanel(this, kind.filter);
     list_->setAddKind(kind.addKind);
     list_->setEmptyText(vork::translate(kind.emptyText));
@@ -330,7 +332,9 @@ TimersTab::TimersTab(wxWindow* parent)
     , proxy_(new ChannelNameModelProxy("Timer Channel"))
 {
     main_ = new vork::gui::wx::SplitterLayout(this);
+    main_->setContentsLeast(true);
     right_ = new vork::gui::wx::SplitterLayout(this);
+    right_->setContentsLeast(true);
     list_ = new ChannelListPanel(this, 0x80000);
     list_->setAddKind(14);
     list_->setEmptyText(vork::String());

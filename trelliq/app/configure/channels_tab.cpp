@@ -58,10 +58,16 @@ ChannelsTab::ChannelsTab(wxWindow* parent)
     : AppPanel(parent, wxTAB_TRAVERSAL, "AppPanel")
 {
     splitter_ = new vork::gui::wx::Splitter(this);
+    splitter_->setContentsLeast(true);
     list_ = new ChannelListPanel(splitter_, 0);
     editor_ = new ChannelEditor(splitter_, nullptr, &UserSettings::instance());
     list_->setNewItemField(editor_->nameEdit());
     splitter_->split(list_, editor_, 1);
+    // the sash stops where the list's button row (the check box and the add and remove buttons)
+    // would be cut; the list keeps room for its header and a few rows above it
+    if (wxWindow* buttons = list_->FindWindow("buttonBar"))
+        list_->SetMinSize(wxSize(buttons->GetBestSize().x,
+            buttons->GetBestSize().y + static_cast<int>(vork::gui::wx::dpiScale(this, 100u))));
     splitter_->setSizes(static_cast<int>(vork::gui::wx::dpiScale(this, 250u)), -1);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(splitter_, 1, wxEXPAND);

@@ -2,6 +2,7 @@
 #include "trelliq/app/configure/configure_tab.h"
 
 #include <wx/app.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
 #include "trelliq/alarms/add_channel_dialog.h"
@@ -26,6 +27,7 @@
 #include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
+#include "vork/gui/splitter.h"
 #include "vork/gui/tab_control.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
@@ -113,7 +115,20 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     setBackgroundSmartColour(vork::gui::wx::SmartColour(15));
     // the pages' graphics remember their folders in the user settings
     setGraphicSettings(&UserSettings::instance());
-    container_ = new vork::gui::wx::PageContainer(this);
+    // the pages lie in a scrolled area: a window smaller than a page's least size scrolls the page
+    // instead of squeezing its controls
+    auto* scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+        wxHSCROLL | wxVSCROLL | wxBORDER_NONE | wxTAB_TRAVERSAL, "pageArea");
+    scrolled->SetScrollRate(10, 10);
+    // the area scrolls: its own least size is no part of the tab's
+    scrolled->SetMinSize(wxSize(1, 1));
+    scrolled->SetBackgroundColour(GetBackgroundColour());
+    scrolled->SetForegroundColour(GetForegroundColour());
+    pageArea_ = scrolled;
+    container_ = new vork::gui::wx::PageContainer(pageArea_);
+    auto* area = new wxBoxSizer(wxVERTICAL);
+    area->Add(container_, 1, wxEXPAND);
+    pageArea_->SetSizer(area);
     blank_ = new vork::gui::wx::Panel(this, 0);
     container_->addPage(blank_);
     container_->showPage(blank_);
@@ -138,7 +153,7 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(sidebar_, 0, wxEXPAND);
-    row->Add(container_, 1, wxEXPAND);
+    row->Add(pageArea_, 1, wxEXPAND);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(row, 1, wxEXPAND);
     SetSizerAndFit(box);
@@ -146,6 +161,11 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     if (ScreensTab* screens = screensTab())
         screens->pageActivated.connect(this, [this](int number) { onScreenActivated(number); });
     sidebar_->pageSelected.connect(this, [this](wxWindow* page) { switchTo(page); });
+    // a page's least size changes with what it shows (a channel kind's editor page, say)
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        fitPageArea(false);
+    });
 }
 
 ConfigureTab::~ConfigureTab()
@@ -227,9 +247,30 @@ void ConfigureTab::switchTo(wxWindow* page)
     if (freeze)
         top->Freeze();
     container_->showPage(page);
-    container_->Layout();
+    fitPageArea(true);
     if (freeze)
         top->Thaw();
+}
+
+void ConfigureTab::fitPageArea(bool toTop)
+{
+    wxWindow* page = container_->currentPage();
+    // A page's own least size is a token one: what counts is what its contents need, as its
+    // splitters count it. The Design page shares what room there is between its panes itself, the
+    // form keeping its width.
+    const bool sharesItsRoom = page && page == places_[static_cast<int>(ConfigurePage::Design)];
+    wxSize least = page && !sharesItsRoom ? vork::gui::wx::SplitterLayout::contentsLeastOf(page) : wxSize(1, 1);
+    // set on both sides: the host's best size (its page's size as it is) would otherwise count
+    least.IncTo(wxSize(1, 1));
+    auto* scrolled = static_cast<wxScrolledWindow*>(pageArea_);
+    if (least == container_->GetMinSize() && !toTop)
+        return;
+    container_->SetMinSize(least);
+    if (toTop)
+        scrolled->Scroll(0, 0);
+    scrolled->FitInside();
+    pageArea_->Layout();
+    container_->Layout();
 }
 
 void ConfigureTab::onScreenActivated(int pageNumber)

@@ -102,10 +102,15 @@ public:
 
 private:
     void switchTo(wxWindow* page);
+    /// Gives the page area the shown page's least size, a smaller window scrolling the page; with
+    /// toTop the area also scrolls back to the page's start.
+    void fitPageArea(bool toTop);
     void onScreenActivated(int pageNumber);
     int rowOf(const wxWindow* page) const;
 
     vork::RefCountedGuardedPtr<ConfigureItemModel> items_;
+    wxWindow* pageArea_ = nullptr; ///< a scrolled window
+
     vork::gui::wx::PageContainer* container_ = nullptr;
     wxWindow* blank_ = nullptr;
     ConfigPageSidebar* sidebar_ = nullptr;

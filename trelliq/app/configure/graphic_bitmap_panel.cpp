@@ -84,6 +84,7 @@ GraphicBitmapPanel::GraphicBitmapPanel(wxWindow* parent)
     using namespace vork::gui::wx;
     trelliq_help::helpIds();
     splitter_ = new Splitter(this);
+    splitter_->setContentsLeast(true);
     list_ = new GraphicGrid(splitter_);
     list_->setSelectionBehavior(1);
     list_->setSelectionMode(4);

@@ -41,6 +41,7 @@ GraphicSelectorPanel::GraphicSelectorPanel(wxWindow* parent)
 {
     using namespace vork::gui::wx;
     main_ = new Splitter(this);
+    main_->setContentsLeast(true);
     auto* listPane = new Panel(main_, wxTAB_TRAVERSAL, "selectorList");
     list_ = new ModelGridAuto(listPane, wxVSCROLL | wxBORDER_THEME);
     list_->setSelectionBehavior(1);
@@ -57,6 +58,7 @@ GraphicSelectorPanel::GraphicSelectorPanel(wxWindow* parent)
     listPane->SetSizer(listColumn);
 
     editorSplitter_ = new Splitter(main_);
+    editorSplitter_->setContentsLeast(true);
     editor_ = new GraphicSelectorEditor(editorSplitter_);
     auto* spare = new Panel(editorSplitter_, wxTAB_TRAVERSAL);
     editorSplitter_->split(editor_, spare, 1);

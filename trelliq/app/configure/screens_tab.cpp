@@ -239,12 +239,14 @@ ScreensTabPanel::ScreensTabPanel(wxWindow* parent)
     column->Add(top, 0, wxEXPAND);
     column->Add(editor_, 1, wxEXPAND);
     main_ = new vork::gui::wx::SplitterLayout(this);
+    main_->setContentsLeast(true);
     main_->setPanes(column, form_);
     main_->setSizes(-1, static_cast<int>(vork::gui::wx::dpiScale(this, 250u)));
     // a tree narrower than this shows nothing of its names: when the page is too narrow for every
     // pane, the canvas column gives way instead (the form keeps its width too)
     tree_->SetMinSize(wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 120u)), tree_->GetMinSize().y));
     left_ = new vork::gui::wx::SplitterLayout(this);
+    left_->setContentsLeast(true);
     left_->setPanes(tree_, main_, true);
     left_->setSizes(static_cast<int>(vork::gui::wx::dpiScale(this, 250u)), -1);
     auto* page = new wxBoxSizer(wxVERTICAL);

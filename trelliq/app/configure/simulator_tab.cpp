@@ -88,6 +88,7 @@ SimulatorTab::SimulatorTab(wxWindow* parent)
     using namespace vork::gui::wx;
     const int gap = static_cast<int>(dpiScale(this, 5u));
     splitter_ = new Splitter(this);
+    splitter_->setContentsLeast(true);
     auto* controls = new Panel(splitter_, wxTAB_TRAVERSAL);
     screen_ = new SimulatorScreenScrolled(splitter_, &UserSettings::instance());
 

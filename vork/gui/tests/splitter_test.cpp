@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -106,6 +108,64 @@ TEST(SplitterLayout, PaneMinimums)
     f.layout->setSizes(-1, 0);
     EXPECT_EQ(f.second->GetSize().x, 24); // small minimum: the layout's least pane
     EXPECT_EQ(f.first->GetSize().x, 400 - 24);
+}
+
+// With the contents counted, a pane gives way no further than its contents need: a row of fixed
+// controls holds the sash, a scrolling window counts with room for its scroll bars (not its whole
+// contents), a panel that places its page itself counts the page's; the splitter's least size is the
+// panes' together. Off, the panes keep the window's own least size as before.
+TEST(SplitterLayout, ContentsLeastHoldsTheSashWhereAPaneWouldBeCut)
+{
+    struct Case
+    {
+        const char* name;
+        bool on;
+        bool hosted; // the row and the list on a page placed by a plain panel
+        int firstLength; // with the sash dragged to the start
+    };
+    const Case cases[] = {
+        { "off: the layout's least pane", false, false, 24 },
+        { "on: the row's width", true, false, 300 },
+        { "on, on a hosted page: the page's row", true, true, 300 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutFixture f;
+        wxWindow* pane = f.first;
+        wxWindow* holder = f.first;
+        if (c.hosted) {
+            holder = new wxPanel(f.first); // placed by hand, no sizer
+            holder->SetSize(10, 10);
+        }
+        auto* list = new wxScrolledWindow(holder, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+        list->SetVirtualSize(2000, 2000);
+        list->SetScrollRate(10, 10);
+        auto* row = new wxPanel(holder);
+        row->SetMinSize(wxSize(300, 30));
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(list, 1, wxEXPAND);
+        column->Add(row, 0, wxEXPAND);
+        holder->SetSizer(column);
+        pane->SetMinSize(wxSize(1, 1));
+        f.layout->setContentsLeast(c.on);
+        f.layout->setPanes(f.first, f.second, true);
+        f.size(805, 500);
+        int position = 0;
+        f.layout->onSashDragged(position);
+        EXPECT_EQ(position, c.firstLength);
+        const wxSize least = f.layout->CalcMin();
+        if (c.on) {
+            EXPECT_EQ(least.x, 300 + 5) << "the row and the sash (the empty pane needs nothing)";
+            // the list counts with room for its scroll bars, not its 2000 pixels
+            EXPECT_GT(least.y, 30);
+            EXPECT_LT(least.y, 300);
+        } else {
+            EXPECT_EQ(least, wxSize(1 + 1 + 5, 1));
+        }
+        // the measuring leaves every least size as it was
+        EXPECT_EQ(list->GetMinSize(), wxDefaultSize);
+        EXPECT_EQ(holder->GetMinSize(), c.hosted ? wxDefaultSize : wxSize(1, 1));
+    }
 }
 
 // Below the sum of the minimums the panes still lie inside the length: the pane of a set length
