@@ -310,7 +310,7 @@ vork::Number SampleCursor::value() const
     return valueAtPosition(position_);
 }
 
-std::uint64_t SampleCursor::readReals(std::uint64_t index, double* out, std::uint64_t n)
+template <class Copy> std::uint64_t SampleCursor::readRuns(std::uint64_t index, std::uint64_t n, Copy&& copy)
 {
     std::uint64_t done = 0;
     while (done < n) {
@@ -318,6 +318,17 @@ std::uint64_t SampleCursor::readReals(std::uint64_t index, double* out, std::uin
             break;
         const std::uint64_t run
             = singleSample_ ? 1 : std::min<std::uint64_t>(n - done, current_.count - position_);
+        copy(done, run);
+        if (!singleSample_)
+            position_ += run - 1;
+        done += run;
+    }
+    return done;
+}
+
+std::uint64_t SampleCursor::readReals(std::uint64_t index, double* out, std::uint64_t n)
+{
+    return readRuns(index, n, [&](std::uint64_t done, std::uint64_t run) {
         const vork::Number* v = current_.values.data() + position_;
         if (scaled_) {
             for (std::uint64_t k = 0; k < run; ++k)
@@ -326,38 +337,20 @@ std::uint64_t SampleCursor::readReals(std::uint64_t index, double* out, std::uin
             for (std::uint64_t k = 0; k < run; ++k)
                 out[done + k] = detail::asDouble(v[k]);
         }
-        if (!singleSample_)
-            position_ += run - 1;
-        done += run;
-    }
-    return done;
+    });
 }
 
 std::uint64_t SampleCursor::readValues(std::uint64_t index, vork::Number* out, std::uint64_t n)
 {
-    std::uint64_t done = 0;
-    while (done < n) {
-        if (!seekIndex(index + done))
-            break;
-        const std::uint64_t run
-            = singleSample_ ? 1 : std::min<std::uint64_t>(n - done, current_.count - position_);
+    return readRuns(index, n, [&](std::uint64_t done, std::uint64_t run) {
         for (std::uint64_t k = 0; k < run; ++k)
             out[done + k] = valueAtPosition(position_ + k);
-        if (!singleSample_)
-            position_ += run - 1;
-        done += run;
-    }
-    return done;
+    });
 }
 
 std::uint64_t SampleCursor::readSamples(std::uint64_t index, double* out, std::int64_t* times, std::uint64_t n)
 {
-    std::uint64_t done = 0;
-    while (done < n) {
-        if (!seekIndex(index + done))
-            break;
-        const std::uint64_t run
-            = singleSample_ ? 1 : std::min<std::uint64_t>(n - done, current_.count - position_);
+    return readRuns(index, n, [&](std::uint64_t done, std::uint64_t run) {
         const std::uint64_t start = current_.startIndex + position_;
         for (std::uint64_t k = 0; k < run; ++k) {
             const vork::Number& v = current_.values[position_ + k];
@@ -369,11 +362,7 @@ std::uint64_t SampleCursor::readSamples(std::uint64_t index, double* out, std::i
             else
                 times[done + k] = channelTimeAt(start + k);
         }
-        if (!singleSample_)
-            position_ += run - 1;
-        done += run;
-    }
-    return done;
+    });
 }
 
 vork::Number SampleCursor::rawValue() const

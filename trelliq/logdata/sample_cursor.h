@@ -135,6 +135,9 @@ public:
     const SampleBlock& currentBlock() const { return current_; }
 
 private:
+    /// Seeks index and hands copy(done, run) each run of samples in one block from the position on,
+    /// until n are read or the channel ends; the count read.
+    template <class Copy> std::uint64_t readRuns(std::uint64_t index, std::uint64_t n, Copy&& copy);
     /// How the inline read interpolates; other types: values not all doubles, in modes 1 to 3.
     enum FastMode : std::int32_t { kFastHold, kFastLinear, kFastCosine, kFastCubic, kFastOtherTypes };
 

@@ -545,14 +545,8 @@ void MathVM::resolveFrame(MathFrame& frame, bool raw)
     std::uint64_t aux[kMathLanes];
     const std::uint64_t n = frame.count;
     for (std::uint64_t i = 0; i < n; ++i) {
-        MathValue v = frame.lanes[i];
+        MathValue v = laneValue(frame, i, raw);
         cursors[i] = nullptr;
-        if (v.type == TagVariable) {
-            if (!loadLane(v, i, v))
-                throw Stop {};
-            if (raw && v.type == TagReal)
-                v = MathValue::ofInt(rules::realToInt(v.asReal()));
-        }
         if (v.type == TagChannelBound || v.type == TagChannelByName) {
             cursors[i] = channelOf(v, i);
             if (!cursors[i])
@@ -598,16 +592,22 @@ void MathVM::resolveFrame(MathFrame& frame, bool raw)
     updateUniform(frame);
 }
 
+MathValue MathVM::laneValue(MathFrame& frame, std::uint64_t lane, bool raw)
+{
+    MathValue v = frame.lanes[lane];
+    if (v.type == TagVariable) {
+        if (!loadLane(v, lane, v))
+            throw Stop {};
+        if (raw && v.type == TagReal)
+            v = MathValue::ofInt(rules::realToInt(v.asReal()));
+    }
+    return v;
+}
+
 void MathVM::resolveLanesOneByOne(MathFrame& frame, bool raw)
 {
     for (std::uint64_t i = 0; i < frame.count; ++i) {
-        MathValue v = frame.lanes[i];
-        if (v.type == TagVariable) {
-            if (!loadLane(v, i, v))
-                throw Stop {};
-            if (raw && v.type == TagReal)
-                v = MathValue::ofInt(rules::realToInt(v.asReal()));
-        }
+        MathValue v = laneValue(frame, i, raw);
         if (v.type == TagChannelBound || v.type == TagChannelByName) {
             SampleCursor* cursor = channelOf(v, i);
             if (!cursor)

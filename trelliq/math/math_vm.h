@@ -393,6 +393,9 @@ private:
     void readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw);
     MathValue channelLaneValue(SampleCursor* cursor, std::int64_t time, bool raw);
     bool loadLane(const MathValue& cell, std::uint64_t lane, MathValue& out);
+    /// A lane's value with its variable loaded (a raw read takes a real as an integer); throws Stop
+    /// when the variable cannot be loaded.
+    MathValue laneValue(MathFrame& frame, std::uint64_t lane, bool raw);
     /// The channel cell a lane holds, itself or through its variable, looked at without recording a
     /// failure; false for any other lane.
     bool laneChannelCell(const MathValue& cell, std::uint64_t lane, MathValue& out) const noexcept;

@@ -125,7 +125,7 @@ std::string typeName(const wxWindow* w)
     return status == 0 && name ? name.get() : typeid(*w).name();
 }
 
-std::string describe(const wxWindow* w)
+std::string controlText(const wxWindow* w)
 {
     std::ostringstream out;
     out << typeName(w);
@@ -159,7 +159,7 @@ void findCut(wxWindow* parent, std::string& out)
             const wxRect r = control->GetRect();
             if (!scrollsItsChildren(parent)
                 && (r.x < 0 || r.y < 0 || r.GetRight() >= room.x || r.GetBottom() >= room.y))
-                out += describe(control) + " sticks out of " + describe(parent) + "\n";
+                out += controlText(control) + " sticks out of " + controlText(parent) + "\n";
             // what the control asks for at least: its least size, or its best size where that is
             // smaller (the toolkit raises a text box's least size past its natural height), or for
             // a control without a least size of its own its best size
@@ -170,7 +170,7 @@ void findCut(wxWindow* parent, std::string& out)
             else
                 least.DecTo(wxSize(best.x > 0 ? best.x : least.x, best.y > 0 ? best.y : least.y));
             if ((least.x > 0 && r.width < least.x) || (least.y > 0 && r.height < least.y))
-                out += describe(control) + " in " + typeName(parent) + " is below its least size "
+                out += controlText(control) + " in " + typeName(parent) + " is below its least size "
                     + std::to_string(least.x) + "x" + std::to_string(least.y) + "\n";
         }
         findCut(child, out);
