@@ -34,6 +34,7 @@
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
