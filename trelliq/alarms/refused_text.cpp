@@ -4,7 +4,6 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
-#include "platform/ui/ui.h"
 #include "vork/base/string.h"
 #include "vork/base/format.h"
 #include "vork/base/refused_value.h"
@@ -75,8 +74,7 @@ void reportRefusedText(const vork::String& text, const vork::String& field)
 {
     // over the window the field is in; the box hands the keyboard back to it once answered
     wxWindow* focused = wxWindow::FindFocus();
-    platform::ui::messageBox(vork::toUtf8(vork::refusedValueText(text, field)), {},
-        platform::ui::MB_OK | platform::ui::MB_ICONERROR, focused ? wxGetTopLevelParent(focused) : nullptr);
+    vork::sayRefusedValue(text, field, focused ? wxGetTopLevelParent(focused) : nullptr);
 }
 
 void sayRefusedText(TextEdit& edit, const vork::String& field)

@@ -335,8 +335,7 @@ void GaugeProperty::commitText(const vork::String& text)
                 return;
             // the editor still shows the refused text: said, and the held value shown again
             const vork::String name = info().label.empty() ? info().key : info().label;
-            platform::ui::messageBox(vork::toUtf8(vork::refusedValueText(text, name)), {},
-                platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+            vork::sayRefusedValue(text, name);
             if (isAlive())
                 changed.emit();
             return;

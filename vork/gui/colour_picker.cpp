@@ -1,7 +1,6 @@
 // The colour picker and its dialog.
 #include "vork/gui/colour_picker.h"
 
-#include "platform/ui/ui.h"
 
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
@@ -282,8 +281,7 @@ void ColourPicker::onTextFinished()
         completion_->hidePopup();
     showColour();
     const String field = fieldName_.empty() ? translate("the colour") : fieldName_;
-    const String said = refusedValueText(typed, field);
-    CallAfter([said] { platform::ui::messageBox(toUtf8(said), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR); });
+    CallAfter([typed, field] { sayRefusedValue(typed, field); });
 }
 
 // --- the dialog
