@@ -5,6 +5,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/ui/ui.h"
+#include "vork/widgets/keyboard_return.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -51,6 +52,8 @@ char AnswerKey(int answer)
 /// being its answer.
 int ShowToolkitBox(const platform::ui::MessageBoxRequest& request)
 {
+    // As a system box does, the control that had the keyboard gets it back once the box is answered.
+    const vork::gui::wx::KeyboardReturn keyboard;
     wxWindow* owner = static_cast<wxWindow*>(request.owner);
     if (!owner && gCurrentApp && gCurrentApp->m_pMainWnd)
         owner = gCurrentApp->m_pMainWnd;
@@ -92,6 +95,7 @@ int ShowToolkitBox(const platform::ui::MessageBoxRequest& request)
     if (wxWindow* preferred = box.FindWindow(defaultId))
         preferred->SetFocus();
     const int result = box.ShowModal();
+    keyboard.giveBack();
     for (int answer : buttons)
         if (answer == result)
             return answer;

@@ -25,6 +25,7 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <functional>
 #include <memory>
@@ -815,6 +816,39 @@ TEST_F(FramesTest, AToolkitBoxIsOwnedByTheWindowThatAsks)
         EXPECT_EQ(parent, c.owner);
     }
     other->Destroy();
+}
+
+// Once a box is answered the field that had the keyboard has it again (the toolkit may leave no
+// window focused, and the next click on a field would then take no focus).
+TEST_F(FramesTest, TheControlThatHadTheKeyboardGetsItBackOnceTheBoxIsAnswered)
+{
+    app->InstallMessageBoxes();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "fields", wxPoint(40, 40), wxSize(300, 120));
+    auto* first = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(10, 10), wxSize(200, -1));
+    auto* second = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(10, 50), wxSize(200, -1));
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    second->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([second] { return wxWindow::FindFocus() == second; }));
+    {
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_box_focus", [](wxDialog* dialog) {
+            vork::gui::wx::testing::clickButton(dialog, platform::ui::IDOK);
+        });
+        EXPECT_EQ(platform::ui::messageBox("Not a number", "Box", platform::ui::MB_OK, frame), platform::ui::IDOK);
+    }
+    qor::testing::pumpFor(100);
+    EXPECT_EQ(wxWindow::FindFocus(), second);
+    EXPECT_NE(wxWindow::FindFocus(), first);
+    // the control gone while the box was open: nothing to give back, and no fault
+    {
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_box_focus_gone", [second](wxDialog* dialog) {
+            second->Destroy();
+            vork::gui::wx::testing::clickButton(dialog, platform::ui::IDOK);
+        });
+        EXPECT_EQ(platform::ui::messageBox("Not a number", "Box", platform::ui::MB_OK, frame), platform::ui::IDOK);
+    }
+    qor::testing::pumpFor(50);
+    frame->Destroy();
 }
 
 TEST(ToolkitBoxes, TheTextAndTheButtonsKeepTheirMargins)

@@ -6,6 +6,7 @@
 #include "vork/gui/message_box.h"
 #include "vork/gui/task_dialog.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/keyboard_return.h"
 
 #include <wx/artprov.h>
 #include <wx/toplevel.h>
@@ -152,17 +153,9 @@ int showToolkitBox(const ui::MessageBoxRequest& request)
 
 int showUiMessageBox(const ui::MessageBoxRequest& request)
 {
-    // As a system message box does, the window and the control that had the keyboard get it back
-    // once the box is answered: the toolkit may leave no window focused, and then the next field
-    // clicked takes no focus and never ends its edit.
-    wxWindow* focused = wxWindow::FindFocus();
-    wxWeakRef<wxWindow> hadFocus(focused);
-    wxWeakRef<wxWindow> window(focused ? wxGetTopLevelParent(focused) : nullptr);
+    const KeyboardReturn keyboard;
     const int answer = showToolkitBox(request);
-    if (wxWindow* w = window.get(); w && w->IsShown())
-        w->Raise();
-    if (wxWindow* w = hadFocus.get(); w && w->IsShownOnScreen() && w->IsEnabled())
-        w->SetFocus();
+    keyboard.giveBack();
     return answer;
 }
 
