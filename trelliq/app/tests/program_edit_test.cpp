@@ -38,6 +38,7 @@
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/dock/dock_caption.h"
 #include "trelliq/dock/docked_window.h"
 #include "trelliq/dock/dock_panel.h"
@@ -1420,7 +1421,9 @@ bool changeControl(wxWindow* w)
     char* end = nullptr;
     const double number = std::strtod(now.c_str(), &end);
     std::string typed;
-    if (!now.empty() && end && *end == '\0')
+    if (controlName(w).rfind("Math Function ", 0) == 0)
+        typed = now.empty() ? "$1 * 3" : now + " + 2"; // a script the page compiles
+    else if (!now.empty() && end && *end == '\0')
         typed = now.find('.') == std::string::npos ? std::to_string(static_cast<long long>(number) + 3)
                                                    : vork::toUtf8(vork::String::number(number + 0.5));
     else
@@ -1500,6 +1503,9 @@ struct PageEditCase
     std::function<bool(AppPanel*)> prepare;
     /// Another selection on the page and the edited item's again (none: through the item list).
     std::function<void(AppPanel*)> reselect = {};
+    /// The display model of the new setup (0: the one File > New makes); File > New keeps the model
+    /// of the setup open, so a user reaches another model's pages by opening one of its setups.
+    std::uint16_t model = 0;
 };
 
 /// Adds an item through the list's Add button and selects it; null when none came.
@@ -1556,7 +1562,13 @@ class PageEditMatrix : public ::testing::TestWithParam<PageEditCase>
 TEST_P(PageEditMatrix, EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening)
 {
     const PageEditCase& c = GetParam();
-    newSetup();
+    if (c.model != 0) {
+        vork::gui::wx::testing::DialogAnswerer discard("program-discard", [](wxDialog* d) { d->EndModal(wxID_NO); });
+        ASSERT_TRUE(frame().newSetup(c.model));
+        ASSERT_EQ(frame().setup()->displayModel().code, c.model);
+    } else {
+        newSetup();
+    }
     std::vector<std::string> boxes;
     DialogAnswerer answered { std::string("program-page-matrix-") + c.name, [&](wxDialog* d) {
                                  boxes.push_back(dialogText(d));
@@ -1619,12 +1631,19 @@ TEST_P(PageEditMatrix, EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRed
             continue;
         }
         kept.push_back(name);
-        trigger("actions/undo");
+        // one step an edit; the maths script is taken at every text that compiles, so typing one
+        // makes a step for each ("$1", "$1 ", "$1 * 3")
+        const int made = history().position() - steps;
+        if (name.rfind("Math Function ", 0) != 0)
+            EXPECT_EQ(made, 1) << "the edit's undo steps";
+        for (int i = 0; i < made; ++i)
+            trigger("actions/undo");
         waitUntil([] { return false; }, 60);
         EXPECT_EQ(lineDifferences(setupText(setup), expected), "") << "undo gives the setup back";
         reselect();
         ASSERT_TRUE(history().canRedo()) << "the redo step stays";
-        trigger("actions/redo");
+        for (int i = 0; i < made; ++i)
+            trigger("actions/redo");
         waitUntil([] { return false; }, 60);
         EXPECT_EQ(lineDifferences(setupText(setup), after), "") << "redo sets it again";
         expected = setupText(setup);
@@ -1661,7 +1680,10 @@ TEST_P(PageEditMatrix, EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRed
                 expected = setupText(setup);
             }
     EXPECT_FALSE(kept.empty());
-    const fs::path saved = savedCopy(std::string("page-matrix-") + c.name + ".qorvx7");
+    // under its model's extension: the open takes the model from the extension
+    const DisplayModelRow* model = DisplayModelTable::byCode(frame().setup()->displayModel().code);
+    const fs::path saved = savedCopy(std::string("page-matrix-") + c.name + "."
+        + (model ? vork::toUtf8(model->extension) : std::string("qorvx7")));
     const std::string live = setupText(setup);
     std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(saved));
     EXPECT_EQ(lineDifferences(live, setupText(*reopened)), "") << "the reopened setup is the one shown";
@@ -1948,6 +1970,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageEditMatrix,
         PageEditCase { "ChannelFilter", ConfigurePage::Channels, channelsList, channelOfKind(SensorKind::Filter) },
         PageEditCase { "ChannelLibrary", ConfigurePage::Channels, channelsList, channelOfKind(SensorKind::Library) },
         PageEditCase { "ChannelMaths", ConfigurePage::Channels, channelsList, channelOfKind(SensorKind::Math) },
+        // the model File > New makes computes no maths: a model that does
+        PageEditCase { "ChannelMathsVx34", ConfigurePage::Channels, channelsList, channelOfKind(SensorKind::Math), {},
+            4 },
         PageEditCase { "Alarm", ConfigurePage::Alarms,
             [](AppPanel* p) { return static_cast<AlarmsTab*>(p)->list(); },
             [](AppPanel* p) { return addTwo(static_cast<AlarmsTab*>(p)->list()); } },
