@@ -85,6 +85,15 @@ std::string receivers(const Symbol& signal)
 
 } // namespace
 
+void OutputSink::writePieces(std::span<const std::string_view> pieces, std::size_t size)
+{
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view piece : pieces)
+        text.append(piece);
+    write(text);
+}
+
 std::string numberText(double value)
 {
     std::string text;
@@ -172,8 +181,30 @@ VWriteInterface& GetWriter()
 
 VWriteInterface::~VWriteInterface() = default;
 
+void VWriteInterface::reserveScheduleAttributes()
+{
+    const VNT_LIN_description_file* root = runState().root.get();
+    if (!root || !root->scheduleTables)
+        return;
+    std::size_t entries = 0;
+    for (const auto& element : root->scheduleTables->elements) {
+        const auto* table = static_cast<const VNT_INNER_Schedule_table_def*>(element.get());
+        if (table && table->commands)
+            entries += table->commands->elements.size();
+    }
+    // Each entry adds a line to each of the three texts; these bounds are above the longest such
+    // line (a name of at most 39 bytes, numbers of at most 24), so the texts never grow by copying.
+    // Pages of the room left over are never touched.
+    constexpr std::size_t kDefinitionLine = 113, kDefaultLine = 81, kValueLine = 88, kHeaderRoom = 4096;
+    mAttributeDefinitions.reserve(kHeaderRoom + entries * kDefinitionLine);
+    mAttributeDefaults.reserve(kHeaderRoom + entries * kDefaultLine);
+    mAttributeValues.reserve(kHeaderRoom + entries * kValueLine);
+}
+
 void VWriteInterface::DBWriteDBHeader(const std::string& manufacturer)
 {
+    if (mWritesText)
+        reserveScheduleAttributes();
     mHeader += "VERSION \"HIPBNYYYYYYYYYYYYYYYYYYYYYYYYYYYNNNNNNNNNN/4/%%%%%%/4/'%%**4NNN///\"\n\n\n\n";
     mHeader += "NS_:\n\t";
     const char* words[] = { "NS_DESC_", "CM_", "BA_DEF_", "BA_", "VAL_", "CAT_DEF_", "CAT_", "FILTER",
@@ -378,22 +409,16 @@ int VWriteInterface::DBWriteFile()
 {
     int result = 0;
     if (!runState().corrupted && mOutput) {
-        // The whole text in one buffer of its final size.
-        const std::string* parts[] = { &mHeader, &mNodeList, &mMessages, &mAttributeDefinitions,
-            &mAttributeDefaults, &mAttributeValues, &mValueDescriptions };
-        const char* const after[] = { "\n", "\n\n\n", "\n", "\n", "\n", "\n", "\n" };
-        std::size_t size = 1;
-        for (std::size_t k = 0; k < std::size(parts); ++k)
-            size += parts[k]->size() + std::strlen(after[k]);
-        std::string text;
-        text.reserve(size);
-        text += '\n';
-        for (std::size_t k = 0; k < std::size(parts); ++k)
-            text.append(*parts[k]).append(after[k]);
+        const std::string_view pieces[] = { "\n", mHeader, "\n", mNodeList, "\n\n\n", mMessages, "\n",
+            mAttributeDefinitions, "\n", mAttributeDefaults, "\n", mAttributeValues, "\n", mValueDescriptions,
+            "\n" };
+        std::size_t size = 0;
+        for (const std::string_view piece : pieces)
+            size += piece.size();
         try {
-            mOutput->write(text);
+            mOutput->writePieces(pieces, size);
         } catch (const std::system_error&) {
-            messageLog().append("Error while writing file. Bytes to write == " + std::to_string(text.size())
+            messageLog().append("Error while writing file. Bytes to write == " + std::to_string(size)
                 + "; Bytes written == 0\n");
             result = 1;
         }

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorov_ldf {
@@ -26,6 +28,9 @@ class OutputSink
 public:
     virtual ~OutputSink() = default;
     virtual void write(const std::string& text) = 0;
+    /// The text as pieces in order, size bytes in all: by default joined and given to write. A sink
+    /// that keeps the text can take the pieces straight.
+    virtual void writePieces(std::span<const std::string_view> pieces, std::size_t size);
 };
 
 using OptionalText = std::optional<std::string>;
@@ -118,6 +123,8 @@ public:
 
 protected:
     VWriteInterface() = default;
+    /// Room in the attribute texts for the lines of every schedule table entry of the run's tree.
+    void reserveScheduleAttributes();
 
     // The text of the DBC file, by part.
     std::string mHeader, mNodeList, mMessages, mAttributeDefinitions, mAttributeDefaults, mAttributeValues,
