@@ -51,18 +51,43 @@ void appendDbcName(std::string& text, const std::string& name)
         text.append(MakeDbcName(name));
 }
 
+constexpr std::size_t kNumberRoom = 32; ///< more than the longest numberText
+
+// numberText(value) written at out, which has kNumberRoom bytes; the end of what was written.
+char* numberChars(char* out, double value)
+{
+    if (value > -1e6 && value < 1e6 && value == static_cast<double>(static_cast<long>(value))
+        && !(value == 0 && std::signbit(value)))
+        return std::to_chars(out, out + kNumberRoom, static_cast<long>(value)).ptr;
+    return std::to_chars(out, out + kNumberRoom, value, std::chars_format::general, 6).ptr;
+}
+
 // text += numberText(value), through a buffer on the stack.
 void appendNumber(std::string& text, double value)
 {
-    char buffer[64];
-    std::to_chars_result result;
-    if (value > -1e6 && value < 1e6 && value == static_cast<double>(static_cast<long>(value))
-        && !(value == 0 && std::signbit(value)))
-        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long>(value));
-    else
-        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    text.append(buffer, result.ptr);
+    char buffer[kNumberRoom];
+    text.append(buffer, numberChars(buffer, value));
 }
+
+// One line put together on the stack and appended to its text at once. kNameRoom bounds the name
+// it may take; with the numbers and the fixed words the line stays within its room.
+class Line
+{
+public:
+    static constexpr std::size_t kNameRoom = 64;
+    void add(std::string_view piece)
+    {
+        std::memcpy(mEnd, piece.data(), piece.size());
+        mEnd += piece.size();
+    }
+    void number(double value) { mEnd = numberChars(mEnd, value); }
+    void integer(int value) { mEnd = std::to_chars(mEnd, mEnd + 16, value).ptr; }
+    void appendTo(std::string& text) const { text.append(mText, static_cast<std::size_t>(mEnd - mText)); }
+
+private:
+    char mText[kNameRoom + 4 * kNumberRoom + 32];
+    char* mEnd = mText;
+};
 
 void appendInteger(std::string& text, int value)
 {
@@ -336,6 +361,26 @@ void VWriteInterface::DBWriteFrameAttributeDefinition(
 {
     if (runState().flags[kFlagTableWithoutOutput])
         return;
+    if (name.size() <= Line::kNameRoom && isDbcName(name)) {
+        // The common case, a name that stays as it is: each line in one piece.
+        Line definition;
+        definition.add("BA_DEF_  BO_  \"");
+        definition.add(name);
+        definition.add("\" FLOAT ");
+        definition.number(minimum);
+        definition.add(" ");
+        definition.number(maximum);
+        definition.add(";\n");
+        definition.appendTo(mAttributeDefinitions);
+        Line initial;
+        initial.add("BA_DEF_DEF_  \"");
+        initial.add(name);
+        initial.add("\" ");
+        initial.number(defaultValue);
+        initial.add(";\n");
+        initial.appendTo(mAttributeDefaults);
+        return;
+    }
     // Appended piece by piece: no temporary line or number on the way into the long texts.
     mAttributeDefinitions.append("BA_DEF_  BO_  \"");
     const std::size_t nameAt = mAttributeDefinitions.size();
@@ -357,13 +402,25 @@ void VWriteInterface::DBWriteFrameAttributeValue(int frameId, const std::string&
 {
     RunState& run = runState();
     if (!run.flags[kFlagTableWithoutOutput]) {
-        mAttributeValues.append("BA_ \"");
-        appendDbcName(mAttributeValues, name);
-        mAttributeValues.append("\" BO_ ");
-        appendInteger(mAttributeValues, frameId);
-        mAttributeValues.push_back(' ');
-        appendNumber(mAttributeValues, value);
-        mAttributeValues.append(";\n");
+        if (name.size() <= Line::kNameRoom && isDbcName(name)) {
+            Line line;
+            line.add("BA_ \"");
+            line.add(name);
+            line.add("\" BO_ ");
+            line.integer(frameId);
+            line.add(" ");
+            line.number(value);
+            line.add(";\n");
+            line.appendTo(mAttributeValues);
+        } else {
+            mAttributeValues.append("BA_ \"");
+            appendDbcName(mAttributeValues, name);
+            mAttributeValues.append("\" BO_ ");
+            appendInteger(mAttributeValues, frameId);
+            mAttributeValues.push_back(' ');
+            appendNumber(mAttributeValues, value);
+            mAttributeValues.append(";\n");
+        }
     }
     run.flags[kFlagTableWithoutOutput] = 0;
 }
