@@ -1,0 +1,518 @@
+#include "reference_scanner.h"
+
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/lexical.h"
+
+#include "ldf_syntax_tokens.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace zorov_ldf {
+
+namespace {
+
+struct Keyword
+{
+    std::string_view text;
+    int token;
+    bool command; ///< the token carries an identifier naming the keyword
+};
+
+constexpr Keyword kKeywords[] = {
+    { "LIN_description_file", LDF_TOKEN_LIN_description_file, false },
+    { "LIN_protocol_version", LDF_TOKEN_LIN_protocol_version, false },
+    { "LIN_language_version", LDF_TOKEN_LIN_language_version, false },
+    { "LIN_speed", LDF_TOKEN_LIN_speed, false },
+    { "Channel_name", LDF_TOKEN_Channel_name, false },
+    { "LDF_file_revision", LDF_TOKEN_LDF_file_revision, false },
+    { "LIN_sig_byte_order_big_endian", LDF_TOKEN_LIN_sig_byte_order_big_endian, false },
+    { "LIN_sig_byte_order_little_endian", LDF_TOKEN_LIN_sig_byte_order_little_endian, false },
+    { "Nodes", LDF_TOKEN_Nodes, false },
+    { "Master", LDF_TOKEN_Master, false },
+    { "Slaves", LDF_TOKEN_Slaves, false },
+    { "composite", LDF_TOKEN_composite, false },
+    { "configuration", LDF_TOKEN_configuration, false },
+    { "Diagnostic_addresses", LDF_TOKEN_Diagnostic_addresses, false },
+    { "Signals", LDF_TOKEN_Signals, false },
+    { "Diagnostic_signals", LDF_TOKEN_Diagnostic_Signals, false },
+    { "dynamic_frames", LDF_TOKEN_dynamic_frames, false },
+    { "Frames", LDF_TOKEN_Frames, false },
+    { "Sporadic_frames", LDF_TOKEN_sporadic, false },
+    { "Event_triggered_frames", LDF_TOKEN_Event_triggered_frames, false },
+    { "Diagnostic_frames", LDF_TOKEN_Diagnostic_frames, false },
+    { "Node_attributes", LDF_TOKEN_Node_attributes, false },
+    { "Schedule_tables", LDF_TOKEN_Schedule_tables, false },
+    { "Signal_groups", LDF_TOKEN_Signal_groups, false },
+    { "Signal_encoding_types", LDF_TOKEN_Signal_encoding_types, false },
+    { "Signal_representation", LDF_TOKEN_Signal_representations, false },
+    { "Signal_representations", LDF_TOKEN_Signal_representations, false },
+    { "logical_value", LDF_TOKEN_logical_value, false },
+    { "physical_value", LDF_TOKEN_physical_value, false },
+    { "bcd_value", LDF_TOKEN_bcd_value, false },
+    { "ascii_value", LDF_TOKEN_ascii_value, false },
+    { "kbps", LDF_TOKEN_kbps, false },
+    { "configured_NAD", LDF_TOKEN_configured_NAD, false },
+    { "product_id", LDF_TOKEN_product_id, false },
+    { "response_error", LDF_TOKEN_response_error, false },
+    { "diagnostic_class", LDF_TOKEN_diagnostic_class, false },
+    { "LIN_protocol", LDF_TOKEN_LIN_protocol, false },
+    { "P2_min", LDF_TOKEN_P2_min, false },
+    { "ST_min", LDF_TOKEN_ST_min, false },
+    { "N_As_timeout", LDF_TOKEN_N_As_timeout, false },
+    { "N_Cr_timeout", LDF_TOKEN_N_Cr_timeout, false },
+    { "initial_NAD", LDF_TOKEN_initial_NAD, false },
+    { "fault_state_signals", LDF_TOKEN_fault_state_signals, false },
+    { "configurable_frames", LDF_TOKEN_configurable_frames, false },
+    { "response_tolerance", LDF_TOKEN_response_tolerance, false },
+    { "wakeup_time", LDF_TOKEN_wakeup_time, false },
+    { "poweron_time", LDF_TOKEN_poweron_time, false },
+    { "delay", LDF_TOKEN_delay, false },
+    { "MasterReq", LDF_TOKEN_MasterReq, true },
+    { "SlaveResp", LDF_TOKEN_SlaveResp, true },
+    { "AssignFrameId", LDF_TOKEN_AssignFrameId, true },
+    { "UnassignFrameId", LDF_TOKEN_UnassignFrameId, true },
+    { "AssignNAD", LDF_TOKEN_AssignNAD, true },
+    { "FreeFormat", LDF_TOKEN_FreeFormat, true },
+    { "AssignFrameIdRange", LDF_TOKEN_AssignFrameIdRange, true },
+    { "ConditionalChangeNAD", LDF_TOKEN_ConditionalChangeNAD, true },
+    { "DataDump", LDF_TOKEN_DataDump, true },
+    { "SaveConfiguration", LDF_TOKEN_SaveConfiguration, true },
+    { "ms", LDF_TOKEN_ms, false },
+    { "bits", LDF_TOKEN_bits, false },
+};
+
+// Keywords by length, then by first and last byte; a word reaches the text comparison only when
+// those agree.
+constexpr std::size_t kLongestKeyword = 32;
+constexpr std::size_t kKeywordCount = std::size(kKeywords);
+
+struct KeywordsByLength
+{
+    std::array<unsigned char, kLongestKeyword + 2> first {}; ///< index of the first of each length
+    std::array<unsigned char, kKeywordCount> order {};
+    /// Per length, a bit for each letter that starts a keyword of that length.
+    std::array<std::uint64_t, kLongestKeyword + 1> initials {};
+};
+
+// The bit of a letter in an initials mask: capitals 0 to 25, small letters 26 to 51.
+constexpr int letterBit(unsigned char c)
+{
+    return c <= 'Z' ? c - 'A' : c - 'a' + 26;
+}
+
+constexpr KeywordsByLength kByLength = [] {
+    KeywordsByLength table;
+    std::size_t next = 0;
+    for (std::size_t length = 0; length <= kLongestKeyword; ++length) {
+        table.first[length] = static_cast<unsigned char>(next);
+        for (std::size_t k = 0; k < kKeywordCount; ++k) {
+            if (kKeywords[k].text.size() == length) {
+                table.order[next++] = static_cast<unsigned char>(k);
+                table.initials[length] |= std::uint64_t { 1 } << letterBit(kKeywords[k].text[0]);
+            }
+        }
+    }
+    table.first[kLongestKeyword + 1] = static_cast<unsigned char>(next);
+    return table;
+}();
+static_assert(kByLength.first[kLongestKeyword + 1] == kKeywordCount, "every keyword has a length");
+static_assert(
+    [] {
+        for (const Keyword& keyword : kKeywords) {
+            if (!isLetter(static_cast<unsigned char>(keyword.text[0])))
+                return false;
+        }
+        return true;
+    }(),
+    "every keyword starts with a letter");
+
+const Keyword* findKeyword(std::string_view word)
+{
+    const std::size_t length = word.size();
+    if (length > kLongestKeyword || length == 0)
+        return nullptr;
+    // Most words are names: no keyword of their length starts with their letter.
+    const auto initial = static_cast<unsigned char>(word[0]);
+    if (!isLetter(initial) || !(kByLength.initials[length] >> letterBit(initial) & 1))
+        return nullptr;
+    for (std::size_t i = kByLength.first[length]; i < kByLength.first[length + 1]; ++i) {
+        const Keyword& keyword = kKeywords[kByLength.order[i]];
+        if (keyword.text[0] == word[0] && keyword.text[length - 1] == word[length - 1]
+            && std::char_traits<char>::compare(keyword.text.data(), word.data(), length) == 0)
+            return &keyword;
+    }
+    return nullptr;
+}
+
+constexpr int punctuationToken(unsigned char c)
+{
+    switch (c) {
+    case '{':
+        return LDF_TOKEN_LBrace;
+    case '}':
+        return LDF_TOKEN_RBrace;
+    case ':':
+        return LDF_TOKEN_Colon;
+    case ';':
+        return LDF_TOKEN_Semis;
+    case '=':
+        return LDF_TOKEN_Equal;
+    case ',':
+        return LDF_TOKEN_Comma;
+    case '(':
+        return LDF_TOKEN_LParenthesis;
+    case ')':
+        return LDF_TOKEN_RParenthesis;
+    case '%':
+        return LDF_TOKEN_Percent;
+    default:
+        return 0;
+    }
+}
+
+constexpr bool isUnexpected(unsigned char c)
+{
+    switch (c) {
+    case '!':
+    case '#':
+    case '$':
+    case '&':
+    case '\'':
+    case '*':
+    case '<':
+    case '>':
+    case '?':
+    case '^':
+    case '~':
+    case '@':
+    case '`':
+        return true;
+    default:
+        return c >= 161;
+    }
+}
+
+enum ByteClass : unsigned char { Ignored, LineEnd, Letter, Other, Slash, Quote, Punctuation, Unexpected };
+
+// What each byte can start: Other covers digits, the underscore, signs and the point.
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+    std::array<unsigned char, 256> table {};
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            table[c] = LineEnd;
+        else if (isLetter(byte))
+            table[c] = Letter;
+        else if (isDigit(byte) || c == '_' || c == '+' || c == '-' || c == '.')
+            table[c] = Other;
+        else if (c == '/')
+            table[c] = Slash;
+        else if (c == '"')
+            table[c] = Quote;
+        else if (punctuationToken(byte))
+            table[c] = Punctuation;
+        else if (isUnexpected(byte))
+            table[c] = Unexpected;
+        else
+            table[c] = Ignored;
+    }
+    return table;
+}();
+
+// Letters, digits and the underscore.
+constexpr std::array<bool, 256> kWordByte = [] {
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 256; ++c)
+        table[c] = isWordByte(static_cast<unsigned char>(c));
+    return table;
+}();
+
+const char* wordRunEnd(const char* at, const char* end)
+{
+    while (at < end && kWordByte[static_cast<unsigned char>(*at)])
+        ++at;
+    return at;
+}
+
+// Token forms in the order that decides a tie.
+enum Form { formHex = 4, formName1 = 5, formDecimal = 7, formReal = 8 };
+
+VGIdentifier* makeIdentifier(std::string_view text)
+{
+    return new VGIdentifier(runState().names.enter(text));
+}
+
+// A decimal integer with its range; beyond 32 bits it also keeps its value as a real.
+[[gnu::noinline]] VGInt* makeDecimal(std::string_view token)
+{
+    const bool negative = !token.empty() && token[0] == '-';
+    const std::size_t digits = !token.empty() && (token[0] == '-' || token[0] == '+') ? 1 : 0;
+    std::uint64_t magnitude = 0;
+    bool cut = false;
+    for (std::size_t i = digits; i < token.size(); ++i) {
+        const unsigned digit = static_cast<unsigned>(token[i] - '0');
+        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+            cut = true;
+            magnitude = std::numeric_limits<std::uint64_t>::max();
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    constexpr std::uint64_t kInt64Limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
+    if (cut || magnitude > (negative ? kInt64Limit : kInt64Limit - 1)) {
+        const std::int64_t saturated
+            = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        return new VGInt(saturated, VGInt::kTooLarge, cRealValue(token));
+    }
+    const std::int64_t number
+        = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())
+        return new VGInt(number);
+    return new VGInt(number, VGInt::kFits64, cRealValue(token));
+}
+
+// A hexadecimal integer: up to 32 bits it fits; "-" negates it in two's complement.
+[[gnu::noinline]] VGInt* makeHex(std::string_view token)
+{
+    const bool negative = !token.empty() && token[0] == '-';
+    const std::string_view digits = token.substr(token.find_first_of("xX") + 1);
+    const std::size_t significant = digits.find_first_not_of('0');
+    const bool cut = significant != std::string_view::npos && digits.size() - significant > 16;
+    const std::uint64_t magnitude = hexValue(negative || token[0] == '+' ? token.substr(1) : token);
+    const auto number = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+    const double real = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+    if (cut)
+        return new VGInt(number, VGInt::kTooLarge, real);
+    if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::int64_t(0xFFFFFFFF))
+        return new VGInt(number);
+    return new VGInt(number, VGInt::kFits64, real);
+}
+
+// The length of the unit keyword at the end of a word that is decimal digits followed by that unit
+// ("10ms", "19kbps", "8bits"); 0 when the word is not such a pair. (Digits with an exponent are a
+// name by themselves, and stay one with a unit.)
+[[gnu::noinline]] std::size_t unitAfterNumber(std::string_view word)
+{
+    for (const std::string_view unit : { std::string_view("ms"), std::string_view("kbps"), std::string_view("bits") }) {
+        if (word.size() <= unit.size() || !word.ends_with(unit))
+            continue;
+        const std::string_view number = word.substr(0, word.size() - unit.size());
+        if (decimalLength(number, 0) == number.size())
+            return unit.size();
+    }
+    return 0;
+}
+
+} // namespace
+
+void ReferenceLdfScanner::restart(std::string_view text)
+{
+    mText = text;
+    // A UTF-8 byte-order mark is not part of the description.
+    mPos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    mInComment = false;
+    runState().readPosition = 0;
+}
+
+int ReferenceLdfScanner::LDFScan(VGNode** value)
+{
+    *value = nullptr;
+    const int token = scanToken(value);
+    runState().readPosition = mPos;
+    if (token == 0)
+        runState().pidCounter = 0;
+    return token;
+}
+
+void ReferenceLdfScanner::skipBlockComment()
+{
+    RunState& run = runState();
+    while (mPos < mText.size()) {
+        const char c = mText[mPos];
+        if (c == '*' && mPos + 1 < mText.size() && mText[mPos + 1] == '/') {
+            mPos += 2;
+            mInComment = false;
+            return;
+        }
+        if (c == '\n')
+            ++run.line;
+        ++mPos;
+    }
+}
+
+int ReferenceLdfScanner::scanToken(VGNode** value)
+{
+    RunState& run = runState();
+    const std::size_t size = mText.size();
+    const char* const text = mText.data();
+    const char* const end = text + size;
+    for (;;) {
+        if (mInComment)
+            skipBlockComment();
+        // Blanks and the other bytes that start no token; line ends are counted here too.
+        const char* at = text + mPos;
+        unsigned char byteClass = Ignored;
+        for (; at < end; ++at) {
+            byteClass = kByteClass[static_cast<unsigned char>(*at)];
+            if (byteClass == LineEnd)
+                ++run.line;
+            else if (byteClass != Ignored)
+                break;
+        }
+        mPos = static_cast<std::size_t>(at - text);
+        if (at >= end)
+            return 0;
+        const std::size_t start = mPos;
+        const unsigned char c = static_cast<unsigned char>(*at);
+        switch (byteClass) {
+        case Slash:
+            if (start + 1 < size && mText[start + 1] == '/') {
+                const std::size_t feed = mText.find('\n', start);
+                mPos = feed == std::string_view::npos ? size : feed;
+            } else if (start + 1 < size && mText[start + 1] == '*') {
+                mPos += 2;
+                mInComment = true;
+            } else {
+                ++mPos;
+            }
+            continue;
+        case Quote: {
+            const std::size_t close = mText.find('"', start + 1);
+            if (close == std::string_view::npos) {
+                mPos = start + 1;
+                run.tokenText = mText.substr(start, 1);
+                return LDF_TOKEN_unexpexted_char;
+            }
+            mPos = close + 1;
+            run.tokenText = mText.substr(start, mPos - start);
+            if (mValues)
+                *value = new VGString(std::string(mText.substr(start + 1, close - start - 1)));
+            return LDF_TOKEN_char_string;
+        }
+        case Punctuation:
+            mPos = start + 1;
+            run.tokenText = mText.substr(start, 1);
+            return punctuationToken(c);
+        case Unexpected:
+            mPos = start + 1;
+            run.tokenText = mText.substr(start, 1);
+            return LDF_TOKEN_unexpexted_char;
+        case Letter: {
+            // A keyword, or a name of either form: nothing else starts with a letter.
+            const char* const wordEnd = wordRunEnd(at + 1, end);
+            const std::string_view token(at, static_cast<std::size_t>(wordEnd - at));
+            mPos = static_cast<std::size_t>(wordEnd - text);
+            run.tokenText = token;
+            if (const Keyword* keyword = findKeyword(token)) {
+                if (keyword->command && mValues)
+                    *value = makeIdentifier(token);
+                return keyword->token;
+            }
+            if (mValues)
+                *value = makeIdentifier(token);
+            return LDF_TOKEN_identifier;
+        }
+        default:
+            break;
+        }
+
+        if (isDigit(c)) {
+            // Digits alone, followed by no word byte and no point: only the decimal form matches.
+            const char* digitsEnd = at + 1;
+            while (digitsEnd < end && isDigit(static_cast<unsigned char>(*digitsEnd)))
+                ++digitsEnd;
+            if (digitsEnd == end
+                || (!kWordByte[static_cast<unsigned char>(*digitsEnd)] && *digitsEnd != '.')) {
+                const std::size_t length = static_cast<std::size_t>(digitsEnd - at);
+                const std::string_view token(at, length);
+                mPos = start + length;
+                run.tokenText = token;
+                if (length <= 9) {
+                    std::int32_t number = 0;
+                    for (const char digit : token)
+                        number = number * 10 + (digit - '0');
+                    if (mValues)
+                        *value = new VGInt(number);
+                } else {
+                    if (mValues)
+                        *value = makeDecimal(token);
+                }
+                return LDF_TOKEN_integer;
+            }
+        }
+
+        // Digits, underscores, signs and points: the longest candidate wins, the earlier form on a
+        // tie. A hexadecimal number counts the byte after it for the length.
+        std::size_t best = 0;
+        std::size_t bestCompare = 0;
+        int bestForm = 0;
+        auto offer = [&](std::size_t length, std::size_t compareLength, int form) {
+            if (length
+                && (compareLength > bestCompare || (compareLength == bestCompare && form < bestForm))) {
+                best = length;
+                bestCompare = compareLength;
+                bestForm = form;
+            }
+        };
+        if (const std::size_t word = wordRunLength(mText, start)) {
+            for (std::size_t i = 1; i + 1 < word; ++i) {
+                const unsigned char inner = static_cast<unsigned char>(mText[start + i]);
+                if (isLetter(inner) || inner == '_') {
+                    // A unit right after its number ("10ms") is the number and the unit.
+                    if (unitAfterNumber(mText.substr(start, word)) == 0)
+                        offer(word, word, formName1);
+                    break;
+                }
+            }
+        }
+        if (c != '_') {
+            if (const std::size_t hex = hexLength(mText, start))
+                offer(hex, hex + 1, formHex);
+            if (const std::size_t decimal = decimalLength(mText, start))
+                offer(decimal, decimal, formDecimal);
+            if (const std::size_t real = realLength(mText, start))
+                offer(real, real, formReal);
+        }
+
+        if (!bestForm) {
+            mPos = start + 1;
+            // A sign that does not start a number is refused rather than skipped, so that "- 5"
+            // does not read as 5.
+            if (c == '+' || c == '-') {
+                run.tokenText = mText.substr(start, 1);
+                return LDF_TOKEN_unexpexted_char;
+            }
+            continue;
+        }
+        mPos = start + best;
+        const std::string_view token = mText.substr(start, best);
+        run.tokenText = token;
+        switch (bestForm) {
+        case formHex:
+            if (mValues)
+                *value = makeHex(token);
+            return LDF_TOKEN_integer;
+        case formDecimal:
+            if (mValues)
+                *value = makeDecimal(token);
+            return LDF_TOKEN_integer;
+        case formReal:
+            if (mValues)
+                *value = new VGReal(cRealValue(token));
+            return LDF_TOKEN_real;
+        default:
+            if (mValues)
+                *value = makeIdentifier(token);
+            return LDF_TOKEN_identifier;
+        }
+    }
+}
+
+} // namespace zorov_ldf
