@@ -7,6 +7,7 @@
 #include "zorov/ldf/internal/converter_internal.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/internal/write_dbc.h"
 #include "zorov/ldf/internal/write_interface.h"
 
 #include "testing/testsupport.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,73 @@ public:
     void write(const std::string& part) override { text += part; }
     std::string text;
 };
+
+// A sink that takes the text in pieces gets the same text as one that takes it whole, in one write.
+TEST(LdfToDbc, SinkOfPiecesGetsTheWholeText)
+{
+    class CountingSink final : public OutputSink
+    {
+    public:
+        void write(const std::string& part) override
+        {
+            text += part;
+            ++writes;
+        }
+        std::string text;
+        int writes = 0;
+    };
+    class PieceSink final : public OutputSink
+    {
+    public:
+        void write(const std::string&) override { ADD_FAILURE() << "the pieces are joined"; }
+        void writePieces(std::span<const std::string_view> pieces, std::size_t size) override
+        {
+            for (const std::string_view piece : pieces)
+                text.append(piece);
+            announced = size;
+        }
+        std::string text;
+        std::size_t announced = 0;
+    };
+    const std::string ldf = (fs::path(QOR_TEST_DATA) / "worked_outline.ldf").string();
+    ASSERT_EQ(ParseFile(ldf.c_str()), 0);
+    CountingSink whole;
+    ASSERT_EQ(PrintDBToSink(&whole, "Korvid"), 0);
+    EXPECT_EQ(whole.writes, 1);
+    EXPECT_EQ(whole.text, qor::testing::readFile(fs::path(QOR_TEST_DATA) / "worked_outline.dbc"));
+    ASSERT_EQ(ParseFile(ldf.c_str()), 0);
+    PieceSink pieces;
+    ASSERT_EQ(PrintDBToSink(&pieces, "Korvid"), 0);
+    EXPECT_EQ(pieces.text, whole.text);
+    EXPECT_EQ(pieces.announced, whole.text.size());
+}
+
+// The frame attribute lines of a schedule entry carry the DBC form of any name they are given.
+TEST(LdfToDbc, FrameAttributeLinesOfAnyName)
+{
+    struct Case
+    {
+        std::string name;
+        std::string written;
+    };
+    const std::vector<Case> cases = { { "LinScheduleTable3_12", "LinScheduleTable3_12" },
+        { "bad name", "bad_name" }, { "9lives", "_9lives" },
+        { "LinScheduleTable123456789_123456789", "LinScheduleTable123456789123456" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cleanupRun();
+        VWriteDBC writer;
+        writer.DBWriteFrameAttributeDefinition(c.name, -1, -1, 100000);
+        writer.DBWriteFrameAttributeValue(33, c.name, 2.5f);
+        StringSink sink;
+        writer.setOutput(&sink);
+        ASSERT_EQ(writer.DBWriteFile(), 0);
+        EXPECT_TRUE(contains(sink.text, "\nBA_DEF_  BO_  \"" + c.written + "\" FLOAT -1 100000;\n")) << sink.text;
+        EXPECT_TRUE(contains(sink.text, "\nBA_DEF_DEF_  \"" + c.written + "\" -1;\n")) << sink.text;
+        EXPECT_TRUE(contains(sink.text, "\nBA_ \"" + c.written + "\" BO_ 33 2.5;\n")) << sink.text;
+    }
+    cleanupRun();
+}
 
 // The example of a master, two slaves, one signal in one frame and one schedule table, written by hand.
 TEST(LdfToDbc, WorkedExampleIsWrittenByteForByte)
