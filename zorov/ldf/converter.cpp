@@ -32,6 +32,26 @@ public:
     {
     }
     void write(const std::string& text) override { mSave.write(text); }
+    // Gathered into blocks: a small text is still written at once, a large one needs no copy of its
+    // own.
+    void writePieces(std::span<const std::string_view> pieces, std::size_t size) override
+    {
+        constexpr std::size_t kBlock = std::size_t { 1 } << 20;
+        std::string block;
+        block.reserve(std::min(size, kBlock));
+        for (const std::string_view piece : pieces) {
+            if (block.size() + piece.size() > kBlock && !block.empty()) {
+                mSave.write(block);
+                block.clear();
+            }
+            if (piece.size() >= kBlock)
+                mSave.write(piece);
+            else
+                block.append(piece);
+        }
+        if (!block.empty())
+            mSave.write(block);
+    }
 
 private:
     platform::files::AtomicSave& mSave;

@@ -426,6 +426,38 @@ TEST(LdfToDbc, FileIsWrittenThroughTheAtomicSave)
         qor::testing::readFile(out), qor::testing::readFile(fs::path(QOR_TEST_DATA) / "worked_outline.dbc"));
 }
 
+// A text of several megabytes goes to the file in blocks: the file holds what a sink in memory gets,
+// and a failing write of any block leaves the old file as it was.
+TEST(LdfToDbc, LargeTextIsWrittenInBlocksThroughTheAtomicSave)
+{
+    std::string entries;
+    for (int i = 0; i < 40000; ++i)
+        entries += "    F1 delay 10 ms;\n";
+    const fs::path ldf = qor::testing::scratchFolder() / "large.ldf";
+    qor::testing::writeFile(ldf, edited(baseLdf(), "    F1 delay 10 ms;\n", entries));
+    ASSERT_EQ(ParseFile(ldf.string().c_str()), 0);
+    StringSink memory;
+    ASSERT_EQ(PrintDBToSink(&memory, "Korvid"), 0);
+    ASSERT_GT(memory.text.size(), 4u << 20);
+
+    const fs::path out = qor::testing::scratchFolder() / "large.dbc";
+    for (const int step : { 1, 2, 3, 5 }) {
+        SCOPED_TRACE(step);
+        qor::testing::writeFile(out, "old content");
+        ASSERT_EQ(ParseFile(ldf.string().c_str()), 0);
+        platform::files::fault::reset();
+        platform::files::fault::failAt(step);
+        EXPECT_EQ(PrintDB(out.string().c_str(), "Korvid"), 1);
+        platform::files::fault::reset();
+        EXPECT_EQ(qor::testing::readFile(out), "old content");
+        EXPECT_TRUE(contains(RunMessages(),
+            "Error while writing file. Bytes to write == " + std::to_string(memory.text.size()) + ";"));
+    }
+    ASSERT_EQ(ParseFile(ldf.string().c_str()), 0);
+    ASSERT_EQ(PrintDB(out.string().c_str(), "Korvid"), 0);
+    EXPECT_TRUE(qor::testing::readFile(out) == memory.text);
+}
+
 TEST(LdfToDbc, FolderThatCannotTakeTheFileIsReported)
 {
     const std::string ldf = (fs::path(QOR_TEST_DATA) / "worked_outline.ldf").string();
