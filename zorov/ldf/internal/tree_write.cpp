@@ -247,8 +247,13 @@ void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
         for (const auto& element : values->elements) {
             auto* clause = static_cast<VNT_INNER_logical_value_or_physical_range*>(element.get());
             if (const VNT_logical_value* logical = clause->logical.get()) {
-                descriptions += std::to_string(logical->value->value) + " \""
-                    + (logical->text ? logical->text->text : std::string()) + "\" ";
+                // Appended in place: no temporary texts for each of the many values.
+                char digits[24];
+                descriptions.append(digits, std::to_chars(digits, digits + sizeof digits, logical->value->value).ptr);
+                descriptions.append(" \"");
+                if (logical->text)
+                    descriptions.append(logical->text->text);
+                descriptions.append("\" ");
             }
             if (const VNT_physical_range* range = clause->physical.get()) {
                 scale = range->scale->value;
