@@ -146,11 +146,19 @@ protected:
     std::optional<Keys> mCreatedKeys;
 };
 
-/// Tables whose new objects start with default values.
+/// Tables whose new objects start with default values, or with the values of a given object (of any
+/// database) written with the new row instead of assigned after it.
 template <typename Ad> class VSgbCreateCommandEx : public VSgbCreateCommand<Ad>
 {
 public:
     using VSgbCreateCommand<Ad>::VSgbCreateCommand;
+    /// The first Do's row takes the values of values (which must live until then); an attribute
+    /// definition takes none.
+    VSgbCreateCommandEx(VSgbDocument& document, const Ad& values)
+        : VSgbCreateCommand<Ad>(document)
+        , mValues(std::is_same_v<Ad, VAttrDefAd> ? nullptr : &values)
+    {
+    }
 
 protected:
     VValidationResult CreateObject(Ad*& newObject) override
@@ -158,8 +166,12 @@ protected:
         VSgbCreateRequest request;
         if constexpr (std::is_same_v<Ad, VAttrDefAd>)
             request.integer = 8;
+        request.values = std::exchange(mValues, nullptr);
         return this->CreateThrough(request, newObject, "mDocument.GetDatabase().CreateDataAdImp( newObject )");
     }
+
+private:
+    const Ad* mValues = nullptr;
 };
 
 using VSgbCreateAttrDefCommand = VSgbCreateCommandEx<VAttrDefAd>;

@@ -137,6 +137,10 @@ struct VSgbCreateRequest
     bool flag = false;
     /// The object comes back as it was deleted (an Undo): checks that only guard new objects are left out.
     bool restoring = false;
+    /// An object of the same kind (of any database) whose values the new row takes before its insert:
+    /// the row is then what an assignment of it right after the create would have written, in one
+    /// write. Attribute definitions take no values this way.
+    const VDataAdRoot* values = nullptr;
 };
 
 class VSgbDatabase : public VSgbDatabaseFacts
@@ -1507,7 +1511,11 @@ private:
     VValidationResultSet TransferNodeSigs(VSgbDatabase& source, const VSgbDataAdList<Ad>& list,
         const VSgbFilter& filter, const VSgbFilter& secondFilter, Rowset& rowset, int objectType);
     /// Steps 5 and 6 of every creation: insert, then list and link; a refused row destroys the adapter.
+    /// The row takes the values of the request being served first (see VSgbCreateRequest::values).
     template <typename Ad> VValidationResultSet StoreCreated(Ad* created, Ad*& newDataAd);
+    /// The bound columns of values' row other than the keys written into the new adapter's row, with
+    /// what an assignment to a new object keeps in step.
+    template <typename Ad> void TakeCreateValues(Ad& created, const Ad& values);
     /// Attributes of the definition given to (add) or taken from the objects of the object type.
     void MoveAttributes(VAttrDefAd& definition, int objectType, bool add);
     /// The value tables linked to an object of the linked-object type (10 signal, 20 environment
@@ -1620,6 +1628,8 @@ private:
     /// Lookup groups over the lists above, and the count of row writes that drops them.
     std::unique_ptr<lookup::DatabaseLookups> mLookups;
     std::uint64_t mRowWrites = 0;
+    /// The values the create being served takes into its new row (null: the defaults).
+    const VDataAdRoot* mCreateValues = nullptr;
     std::unique_ptr<VSgbDataAdList<VControlUnitGroupAd>> mControlUnitGroups;
     std::unique_ptr<VSgbDataAdList<VControlUnitGroupControlUnitAd>> mControlUnitGroupControlUnits;
     std::unique_ptr<VSgbDataAdList<VVehicleControlUnitGroupAd>> mVehicleControlUnitGroups;

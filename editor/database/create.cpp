@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <set>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -59,6 +60,11 @@ template <typename Rowset> Rowset* OpenTable(Rowset& rowset)
 
 template <typename Ad> VValidationResultSet VSgbDatabase::StoreCreated(Ad* created, Ad*& newDataAd)
 {
+    // Taken by the first row stored: a create that makes further rows gives them their defaults.
+    const VDataAdRoot* values = std::exchange(mCreateValues, nullptr);
+    if constexpr (!std::is_same_v<Ad, VAttrDefAd>)
+        if (const auto* typed = dynamic_cast<const Ad*>(values))
+            TakeCreateValues(*created, *typed);
     VValidationResultSet valResSet = InsertDataAdImp(*created);
     if (valResSet.Type() != VValidationResult::Info_Ok) {
         // Never listed: the adapter goes now.
@@ -130,7 +136,9 @@ VValidationResultSet VSgbDatabase::CreateDataAdImp(VMessageAd*& newDataAd)
     if (!rowset)
         return Result(VValidationResult::UserError_TableMessageNotExists);
     auto* created = new VMessageAd(rowset, *this);
-    created->SetCanId(GetFreeMessageId(), *this);
+    // Values to take bring their own identifier: the search for a free one is not needed.
+    if (!dynamic_cast<const VMessageAd*>(mCreateValues))
+        created->SetCanId(GetFreeMessageId(), *this);
     return StoreCreated(created, newDataAd);
 }
 
@@ -593,6 +601,13 @@ VValidationResult Summary(const VValidationResultSet& set, Ad* const& made, VDat
 VValidationResult VSgbDatabase::CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject)
 {
     newObject = nullptr;
+    // Served by the kind's create below; whatever it leaves untaken goes with this request.
+    struct ValuesScope
+    {
+        const VDataAdRoot*& slot;
+        ~ValuesScope() { slot = nullptr; }
+    } const valuesScope { mCreateValues };
+    mCreateValues = request.values;
     const auto& r = request;
     // Two parts of the named kinds, or null.
     auto pair = [&r]<typename A, typename B>(A*& a, B*& b) {

@@ -86,6 +86,8 @@ public:
     /// The open table's IRowsetChange, null without one; the rowset's IRowset.
     platform::com::IUnknown* GetChangeInterface() const;
     platform::com::IUnknown* GetRowsetInterface() const;
+    /// The record's columns the table has, in binding order.
+    const std::vector<VSgbBoundColumn>& Bindings() const { return mBindings; }
 
 protected:
     /// The bindings of the record's columns for the table's column information.
@@ -93,7 +95,6 @@ protected:
     /// Copies the row buffer into the record buffer.
     virtual void ReadBuffer() = 0;
 
-    const std::vector<VSgbBoundColumn>& Bindings() const { return mBindings; }
     const unsigned char* Buffer() const { return reinterpret_cast<const unsigned char*>(mBuffer.data()); }
     unsigned char* MutableBuffer() { return reinterpret_cast<unsigned char*>(mBuffer.data()); }
     /// Writes the row buffer as a new row, or over the current row.

@@ -27,6 +27,7 @@
 #include "platform/oledb/consumer.h"
 #include "platform/oledb/rowset_interfaces.h"
 
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -127,6 +128,46 @@ template <typename Ad> VValidationResultSet VSgbDatabase::InsertDataAdImp(Ad& da
     valResSet.Append(dataAd.Validate(*this));
     TraceValidationResult(valResSet.ValidationResult(), "valResSet", kDatabaseSource, __LINE__);
     return valResSet;
+}
+
+template <typename Ad> void VSgbDatabase::TakeCreateValues(Ad& created, const Ad& values)
+{
+    auto* rowset = created.GetRowset();
+    if (!rowset)
+        return;
+    // What the write-over of an assignment stores: the bound columns of values, the keys left as they are.
+    const bool orderChanges = [&] {
+        if constexpr (std::is_same_v<Ad, VSignalAd>)
+            return created.GetByteOrder() != values.GetByteOrder();
+        else
+            return false;
+    }();
+    const auto record = values.GetRow();
+    CheckRecordStatuses(record);
+    auto& row = created.GetRow();
+    const auto keys = KeyColumnsOf<Ad>(row);
+    auto to = row.Columns();
+    const auto from = record.Columns();
+    constexpr std::size_t count = std::tuple_size_v<decltype(to)>;
+    for (const VSgbBoundColumn& b : rowset->Bindings())
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((I == b.column ? void(std::get<I>(to) = std::get<I>(from)) : void()), ...);
+        }(std::make_index_sequence<count>());
+    const auto assign = [](const auto& target, const auto& source) {
+        const_cast<std::remove_cvref_t<decltype(target)>&>(target) = source;
+    };
+    std::apply(
+        [&keys, &assign](const auto&... target) {
+            std::apply([&](const auto&... source) { (assign(target, source), ...); }, rowsets::KeyColumns(keys));
+        },
+        rowsets::KeyColumns(row));
+    if constexpr (std::is_same_v<Ad, VSignalAd>) {
+        RememberAssignedSignal(&created, &values);
+        if (orderChanges)
+            LinkMultiplexExtensions();
+    } else if constexpr (std::is_same_v<Ad, VValueTableAd>) {
+        RememberAssignedValueTable(&created, &values);
+    }
 }
 
 template <typename Ad> VValidationResult VSgbDatabase::AssignRow(Ad& lhs, const Ad& rhs, bool setPrimaryKeys)
@@ -490,6 +531,7 @@ VDataAdRoot* VSgbDatabase::FindLiveRow(int, const std::function<bool(const VData
 #define EDITOR_OBJECT_WRITES(Ad)                                                                             \
     EDITOR_ROW_WRITES(Ad)                                                                                    \
     template VValidationResult VSgbDatabase::AssignDataAd<Ad>(Ad&, const Ad&, bool);                         \
+    template void VSgbDatabase::TakeCreateValues<Ad>(Ad&, const Ad&);                                        \
     template VValidationResult VSgbDatabase::DeleteDataAd<Ad>(Ad&);
 EDITOR_OBJECT_WRITES(VAttrDefAd)
 EDITOR_OBJECT_WRITES(VAttrValAd)

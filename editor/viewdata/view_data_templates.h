@@ -182,14 +182,16 @@ public:
     VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created) override
     {
         VValidationResultSet result;
-        auto* create = new VSgbCreateCommandEx<Ad>(target);
+        // The new row is written with this object's values; a definition takes them by an assignment
+        // (its object type moves attributes), without a command of its own: undoing the creation deletes it.
+        auto* create = new VSgbCreateCommandEx<Ad>(target, this->mData);
         result.Append(create->Do(false));
         command.AddCommand(*create);
         Ad* object = create->GetNewObject();
         created = object;
-        // The new object takes the values without a command of its own: undoing the creation deletes it.
-        if (object)
-            result.Append(VSgbAssignmentCommand<Ad>::Assign(target.GetDatabase(), *object, this->mData, false));
+        if constexpr (std::is_same_v<Ad, VAttrDefAd>)
+            if (object)
+                result.Append(VSgbAssignmentCommand<Ad>::Assign(target.GetDatabase(), *object, this->mData, false));
         return result;
     }
     VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart) override
