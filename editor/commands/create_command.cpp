@@ -56,10 +56,11 @@ VValidationResultSet VSgbCreateNodeRxSignalWithTxNodeCommand::Undo()
 }
 
 VSgbCreateMessageSignalCommand::VSgbCreateMessageSignalCommand(
-    VSgbDocument& document, VMessageAd& message, VSignalAd& signal)
+    VSgbDocument& document, VMessageAd& message, VSignalAd& signal, const VMessageSignalAd* values)
     : VSgbCreateCommand(document)
     , mMessage(&message)
     , mSignal(&signal)
+    , mValues(values)
 {
 }
 
@@ -68,6 +69,7 @@ VValidationResult VSgbCreateMessageSignalCommand::CreateObject(VMessageSignalAd*
     VSgbCreateRequest request;
     request.parts = { mMessage, mSignal };
     request.integer = -1;
+    request.values = std::exchange(mValues, nullptr);
     return CreateThrough(request, newObject, "GetDatabase().CreateDataAdImp(mMessage, mSignal, -1, newDataAd )");
 }
 

@@ -316,7 +316,10 @@ protected:
 class VSgbCreateMessageSignalCommand : public VSgbCreateCommand<VMessageSignalAd>
 {
 public:
-    VSgbCreateMessageSignalCommand(VSgbDocument& document, VMessageAd& message, VSignalAd& signal);
+    /// With values (which must live until the first Do) the new row takes their columns other than
+    /// the keys instead of a free start bit.
+    VSgbCreateMessageSignalCommand(VSgbDocument& document, VMessageAd& message, VSignalAd& signal,
+        const VMessageSignalAd* values = nullptr);
     VValidationResultSet Do(bool registerCommand) override;
     VValidationResultSet Undo() override;
 
@@ -325,6 +328,7 @@ protected:
     VValidationResult CreateObject(VMessageSignalAd*& newObject) override;
     VMessageAd* mMessage;
     VSignalAd* mSignal;
+    const VMessageSignalAd* mValues;
 };
 
 /// A subsignal of a packet signal; its virtual entries follow in every mapping and reception.

@@ -298,10 +298,13 @@ VValidationResultSet VSgbDatabase::CreateDataAdImp(VMessageAd& message, VSignalA
     if (!rowset)
         return Result(VValidationResult::UserError_TableMessageSignalNotExists);
     auto* created = new VMessageSignalAd(message, signal, rowset, *this);
-    if (startBit == -1)
-        startBit = FindFreeStartBit(
-            *created, occupied, GetCheckSmallSignalsByteBorder(), GetCheckLargeSignalsByteBorder());
-    created->SetOffset(startBit, *this);
+    // A row to be stored with values of its own takes their start bit: no place is looked for.
+    if (doNotStore || !dynamic_cast<const VMessageSignalAd*>(mCreateValues)) {
+        if (startBit == -1)
+            startBit = FindFreeStartBit(
+                *created, occupied, GetCheckSmallSignalsByteBorder(), GetCheckLargeSignalsByteBorder());
+        created->SetOffset(startBit, *this);
+    }
     if (doNotStore) {
         newDataAd = created;
         return VValidationResultSet();

@@ -318,7 +318,7 @@ VValidationResultSet VSgbDatabaseDocument::CreateDataAd(VNodeAd*& newObject, VSg
 }
 
 VValidationResultSet VSgbDatabaseDocument::CreateDataAd(VMessageAd& message, VSignalAd& signal, bool adaptDlc,
-    VMessageSignalAd*& newObject, VSgbDoneCommands* doneCommands)
+    VMessageSignalAd*& newObject, VSgbDoneCommands* doneCommands, const VMessageSignalAd* values)
 {
     VValidationResultSet result;
     if (RefusedByCanModify(*this, result))
@@ -326,7 +326,7 @@ VValidationResultSet VSgbDatabaseDocument::CreateDataAd(VMessageAd& message, VSi
     newObject = nullptr;
     if (!GetDatabase().HasMessageSignalTable())
         return VValidationResultSet(VValidationResult(212));
-    auto* command = new VSgbCreateMessageSignalCommand(*this, message, signal);
+    auto* command = new VSgbCreateMessageSignalCommand(*this, message, signal, values);
     VSgbDoneCommands* listPointer = doneCommands;
     try {
         ListForCreate(listPointer);

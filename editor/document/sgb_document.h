@@ -223,9 +223,11 @@ public:
     VValidationResultSet CreateDataAd(VControlUnitAd& unit, VNodeAd& node, VControlUnitNodeAd*& newObject,
         VSgbDoneCommands* doneCommands = nullptr);
     /// Also makes every transmitter of the message transmit the signal, whatever the mapping answers,
-    /// and (adaptDlc, the setting on and a clean mapping) adapts the message's DLC.
+    /// and (adaptDlc, the setting on and a clean mapping) adapts the message's DLC. With values the
+    /// mapping is written with their layout and multiplexing columns instead of at a free start bit.
     VValidationResultSet CreateDataAd(VMessageAd& message, VSignalAd& signal, bool adaptDlc,
-        VMessageSignalAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+        VMessageSignalAd*& newObject, VSgbDoneCommands* doneCommands = nullptr,
+        const VMessageSignalAd* values = nullptr);
     VValidationResultSet CreateDataAd(VMessageAd& message, VSignalGroupAd& group, VMessageSignalGroupAd*& newObject,
         VSgbDoneCommands* doneCommands = nullptr);
     VValidationResultSet CreateDataAd(VMessageSignalAd& multiplexed, VMessageSignalAd& multiplexor,

@@ -811,8 +811,9 @@ void VSgbImportRun::ImportMessageSignals()
         }
         const bool missing = counterpart == nullptr;
         if (missing) {
+            // Made with the source's layout and multiplexing columns in its one row write.
             const VValidationResultSet created
-                = mDestination.CreateDataAd(*destMessage, *destSignal, false, counterpart, mDone.get());
+                = mDestination.CreateDataAd(*destMessage, *destSignal, false, counterpart, mDone.get(), mapping);
             if (counterpart)
                 made[{ destMessage, destSignal }] = counterpart;
             if (!counterpart || created.Type() >= 120) {
@@ -826,6 +827,12 @@ void VSgbImportRun::ImportMessageSignals()
             continue;
         }
         // The layout and multiplexing columns of the source; the keys stay the destination's.
+        if (missing) {
+            mMultiplex.Add(*mapping, *counterpart);
+            if (mChoices.Attributes(ImportKind::Message) && mChoices.Attributes(ImportKind::Signal))
+                ImportAttributeValues(*mapping, *counterpart);
+            continue;
+        }
         VMessageSignalAd copy(*counterpart);
         const VMessageSignal& row = mapping->GetRow();
         copy.GetRow().offset = row.offset;
