@@ -1043,5 +1043,110 @@ TEST_F(CreateTest, EachKindOfRequestMakesAnObjectOfThatKindFromItsParts)
     EXPECT_EQ(d.FindAttributeValue(*m2->GetDbID(), *level->GetDbID(), NoKey(), NoKey()), number);
 }
 
+constexpr char kValuesSource[] = R"(BU_: N1 N2 Taken
+VAL_TABLE_ Levels 1 "high" 0 "low" ;
+BO_ 300 Taken: 6 N1
+ SG_ Turned : 7|12@0- (0.5,-4) [-4|100] "rpm" N2
+ SG_ Plain : 20|8@1+ (1,0) [0|255] "" N2
+EV_ Fuel: 1 [0|50] "l" 3 7 DUMMY_NODE_KORVID0 N1;
+)";
+
+// A create that is given an object's values writes the row an assignment right after a plain create
+// would have made, in every column and key, and both files save to the same bytes.
+TEST_F(CreateTest, ACreateWithValuesWritesTheRowOfACreateAndAnAssignmentAfterIt)
+{
+    const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + kValuesSource, "values_source.dbc");
+    VSgbDatabase source;
+    ASSERT_EQ(Open(source, sourcePath), 0) << ::testing::PrintToString(ui.texts());
+    VMessageAd* taken = source.FindMessage("Taken");
+    VSignalAd* turned = source.FindSignal("Turned");
+    VSignalAd* plain = source.FindSignal("Plain");
+    ASSERT_TRUE(taken && turned && plain && source.FindEnvVar("Fuel") && !source.GetValueTableList().empty());
+    VMessageSignalAd* mapping = source.FindItem(*taken->GetDbID(), *plain->GetDbID());
+    ASSERT_NE(mapping, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        int kind;
+        const VDataAdRoot* values;
+        const char* text; ///< what the saved file shows of the new object
+        const char* message = nullptr; ///< a mapping's parts in the destination
+        const char* signal = nullptr;
+    };
+    const Case cases[] = {
+        { "signal of the other byte order", 10, turned, "Turned" },
+        { "signal", 10, plain, "Plain" },
+        { "message", 8, taken, "BO_ 300 Taken: 6 N1" },
+        { "node", 6, source.FindNode("Taken"), "BU_: N1 N2 Taken" },
+        { "value table", 22, source.GetValueTableList().front(), "VAL_TABLE_ Levels" },
+        { "environment variable", 20, source.FindEnvVar("Fuel"), "EV_ Fuel" },
+        { "mapping", 9, mapping, "SG_ B : 20|8@1+", "M1", "B" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.values, nullptr);
+        std::string saved[2];
+        std::string rows[2];
+        for (int way = 0; way < 2; ++way) {
+            ResetNewKeyCounters();
+            const std::string path = File(std::string("values_") + std::to_string(c.kind) + "_" + std::to_string(way) + ".dbc");
+            VSgbDatabase d;
+            ASSERT_EQ(Open(d, path), 0) << ::testing::PrintToString(ui.texts());
+            VSgbCreateRequest request;
+            request.objectType = c.kind;
+            if (c.message) {
+                request.parts = { d.FindMessage(c.message), d.FindSignal(c.signal) };
+                request.integer = -1;
+            }
+            if (way == 1)
+                request.values = c.values;
+            VDataAdRoot* made = nullptr;
+            ASSERT_LT(d.CreateDataAdImp(request, made).Code(), 120) << ::testing::PrintToString(ui.texts());
+            ASSERT_NE(made, nullptr);
+            if (way == 0)
+                ASSERT_LT(d.AssignDataAdImp(*made, *c.values, false).Code(), 120);
+            if (auto* signal = dynamic_cast<VSignalAd*>(made))
+                rows[way] = signal->GetName() + std::to_string(signal->GetByteOrder()) + std::to_string(signal->GetBitsize())
+                    + std::to_string(signal->GetDbID()->id);
+            else if (auto* message = dynamic_cast<VMessageAd*>(made))
+                rows[way] = message->GetName() + std::to_string(message->GetCanId()) + std::to_string(message->GetDlc())
+                    + std::to_string(message->GetDbID()->id);
+            else if (auto* ms = dynamic_cast<VMessageSignalAd*>(made))
+                rows[way] = std::to_string(ms->GetStartBit()) + ms->GetMessageAd().GetName() + ms->GetSignalAd().GetName();
+            else
+                rows[way] = made->GetDisplayText() + std::to_string(made->GetDbID()->id);
+            ASSERT_TRUE(d.Save()) << ::testing::PrintToString(ui.texts());
+            d.Disconnect();
+            saved[way] = qor::testing::readFile(path);
+        }
+        EXPECT_EQ(rows[1], rows[0]);
+        EXPECT_EQ(saved[1], saved[0]);
+        EXPECT_NE(saved[1].find(c.text), std::string::npos) << saved[1];
+    }
+}
+
+// A request whose kind cannot be made leaves its values to no later create.
+TEST_F(CreateTest, ValuesOfARefusedCreateReachNoLaterOne)
+{
+    const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + kValuesSource, "values_refused.dbc");
+    VSgbDatabase source;
+    ASSERT_EQ(Open(source, sourcePath), 0);
+    const std::string path = File("values_refused_into.dbc");
+    VSgbDatabase d;
+    ASSERT_EQ(Open(d, path), 0);
+    VSgbCreateRequest refused;
+    refused.objectType = 0; // a vehicle: no table in a DBC file
+    refused.values = source.FindSignal("Plain");
+    VDataAdRoot* made = nullptr;
+    EXPECT_GE(d.CreateDataAdImp(refused, made).Code(), 120);
+    EXPECT_EQ(made, nullptr);
+    VSignalAd* fresh = nullptr;
+    ASSERT_EQ(d.CreateDataAdImp(fresh).Type(), 0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->GetName(), "Plain");
+    EXPECT_EQ(d.FindSignal("Plain"), nullptr);
+}
+
 } // namespace
 } // namespace editor
