@@ -4,6 +4,8 @@
 #include "editor/options/import_choices.h"
 #include "editor/strings/res_string.h"
 
+#include <algorithm>
+
 namespace editor {
 
 void VSgbImportLog::Changed()
@@ -28,9 +30,9 @@ void VSgbImportLog::AppendLine(const std::string& line)
 void VSgbImportLog::AddCreated(int objectType, const std::string& name)
 {
     if (objectType == 8)
-        mMessagesCreated.insert(name);
+        mMessagesCreated.push_back(name);
     else if (objectType == 10)
-        mSignalsCreated.insert(name);
+        mSignalsCreated.push_back(name);
 }
 
 void VSgbImportLog::AddNotTaken(int objectType, const std::string& name)
@@ -43,12 +45,17 @@ void VSgbImportLog::AddNotTaken(int objectType, const std::string& name)
 
 void VSgbImportLog::ReportNotTaken()
 {
-    const std::pair<int, std::pair<const std::set<std::string>*, const std::set<std::string>*>> kinds[]
+    const std::pair<int, std::pair<const std::set<std::string>*, std::vector<std::string>*>> kinds[]
         = { { 10, { &mSignalsNotTaken, &mSignalsCreated } }, { 8, { &mMessagesNotTaken, &mMessagesCreated } } };
-    for (const auto& kind : kinds)
+    for (const auto& kind : kinds) {
+        if (kind.second.first->empty())
+            continue;
+        std::vector<std::string>& created = *kind.second.second;
+        std::sort(created.begin(), created.end());
         for (const std::string& name : *kind.second.first)
-            if (!kind.second.second->count(name))
+            if (!std::binary_search(created.begin(), created.end(), name))
                 AppendLine(NotTakenLine(GetObjectTypeText(kind.first), name));
+    }
 }
 
 void VSgbImportLog::ReportCompleted()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace editor {
 
@@ -34,9 +35,10 @@ private:
 
     std::string mText;
     bool mCompleted = false;
-    std::set<std::string> mMessagesCreated;
+    /// Names as they were created (repeats possible): sorted only when not-taken names are reported.
+    std::vector<std::string> mMessagesCreated;
     std::set<std::string> mMessagesNotTaken;
-    std::set<std::string> mSignalsCreated;
+    std::vector<std::string> mSignalsCreated;
     std::set<std::string> mSignalsNotTaken;
     std::function<void(const std::string&)> mObserver;
 };
