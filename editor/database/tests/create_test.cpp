@@ -1116,6 +1116,11 @@ TEST_F(CreateTest, ACreateWithValuesWritesTheRowOfACreateAndAnAssignmentAfterIt)
                 rows[way] = std::to_string(ms->GetStartBit()) + ms->GetMessageAd().GetName() + ms->GetSignalAd().GetName();
             else
                 rows[way] = made->GetDisplayText() + std::to_string(made->GetDbID()->id);
+            // Both ways the database knows the new object as the counterpart of the one it copies.
+            if (c.kind == 10)
+                EXPECT_EQ(d.FindSignalCounterpart(*c.values), made);
+            if (c.kind == 22)
+                EXPECT_EQ(d.FindInValueTableCounterparts(c.values->GetDbID()->id), made);
             ASSERT_TRUE(d.Save()) << ::testing::PrintToString(ui.texts());
             d.Disconnect();
             saved[way] = qor::testing::readFile(path);
