@@ -95,12 +95,16 @@ struct DialogRow
     // a file (under the home folder) typed into the opened chooser with Return: the dialog under
     // test is the box that comes next
     const char* typedFile = nullptr;
-    enum class File { None, Saved, Damaged, Dbc } file = File::None; // the typed file made first
+    enum class File { None, Saved, Damaged, Dbc, BigPicture } file = File::None; // the typed file made first
     const char* keys = nullptr; // without an action: the keys in the main window that open it
     // the steps in the opened dialog, each opening the next window, the last one the dialog under
     // test: keys ("alt+s"), or "click:X,Y" at a point of the window
     std::vector<const char*> steps = {};
     bool takesF1 = false; // F1 is a key it records: it ends, and the question it may bring is answered by Escape
+    // the steps in the main window after the page and the new item, before the dialog is opened:
+    // keys ("Tab*13" presses Tab 13 times), "click:X,Y", "type:TEXT", or "place:TILE" (the gauge of
+    // the palette's tile dragged onto the screen)
+    std::vector<const char*> before = {};
 };
 
 const DialogRow kDialogs[] = {
@@ -152,6 +156,37 @@ const DialogRow kDialogs[] = {
     // its Import...: the toolkit's file chooser, which has no help
     { .name = "ImportSchemeChooser", .action = "actions/keyboardShortcuts", .page = "", .addChannel = false,
         .hasHelp = false, .steps = { "alt+g", "click:238,182" } },
+    // --- channel editor and gauge form
+    // (a new channel's kind is chosen by its keys: Tab from the name to the channel types, Down to the
+    // kind; the page's points are inside their controls whether the rows above lie 12 pixels lower or not)
+    // a Linear channel's Calculate button: the scaling worked out from two points
+    { .name = "CalculateScaling", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
+        .clickX = 1099, .clickY = 515, .before = { "Tab*13", "Down" } },
+    // a Text channel's list in the advanced form with a mask the simple form cannot hold, then
+    // "Advanced" cleared: the question whether to simplify it
+    { .name = "SimplifyQuestion", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
+        .clickX = 400, .clickY = 770,
+        .before = { "Tab*13", "Down*3", "click:400,770", "click:505,770", "click:505,770", "click:600,650", "Down*2",
+            "Left*2", "F2", "ctrl+a", "type:6", "Return" } },
+    // a Filter channel's first filter edited (F2), then the button of its editor: Configure Filter
+    { .name = "FilterPicker", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
+        .clickX = 860, .clickY = 536, .before = { "Tab*13", "Down*4", "click:600,590", "F2" } },
+    // a text gauge's font: the button after the face, bold and italic (by Tab from the face)
+    { .name = "GaugeFont", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
+        .keys = "space", .before = { "place:gauge-text.16x16.x100.png", "click:950,291", "Tab*3" } },
+    // a text gauge's Text Color: the button after its field
+    { .name = "GaugeColourPicker", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
+        .keys = "space", .before = { "place:gauge-text.16x16.x100.png", "click:1060,318", "Tab" } },
+    // a needle's Background Image: its ... button (by Tab from the Line Color field)
+    { .name = "GaugeGraphicPick", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
+        .keys = "space", .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*3" } },
+    // its folder button: the toolkit's file chooser, which has no help
+    { .name = "GaugeGraphicFile", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = false,
+        .keys = "space", .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*5" } },
+    // a picture larger than the screen loaded through it: the dialog that resizes it to fit
+    { .name = "GaugeGraphicResize", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
+        .typedFile = "large.png", .file = DialogRow::File::BigPicture, .keys = "space",
+        .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*5" } },
 };
 
 struct Case
@@ -223,6 +258,34 @@ protected:
         return false;
     }
 
+    /// One of a row's steps in the main window (DialogRow::before); false when it cannot be taken.
+    bool mainWindowStep(const XWindow& main, const std::string& step)
+    {
+        if (step.rfind("click:", 0) == 0) {
+            const std::size_t comma = step.find(',');
+            screen.click(main, std::stoi(step.substr(6, comma - 6)), std::stoi(step.substr(comma + 1)));
+        } else if (step.rfind("type:", 0) == 0) {
+            screen.type(step.substr(5));
+        } else if (step.rfind("place:", 0) == 0) {
+            // dragged from its tile down onto the screen, where it is chosen
+            const qor::testing::Picture tile = qor::testing::readPng(fs::path(TRELLIQ_ICONS) / step.substr(6));
+            std::optional<std::pair<int, int>> at;
+            if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), tile)).has_value(); }, 30s))
+                return false;
+            screen.drag(main, at->first - main.x, at->second - main.y, at->first - main.x, at->second - main.y + 330);
+            std::this_thread::sleep_for(600ms);
+        } else {
+            const std::size_t times = step.find('*');
+            const int count = times == std::string::npos ? 1 : std::stoi(step.substr(times + 1));
+            for (int i = 0; i < count; ++i) {
+                screen.key(step.substr(0, times));
+                std::this_thread::sleep_for(60ms);
+            }
+        }
+        std::this_thread::sleep_for(300ms);
+        return true;
+    }
+
     XSession& screen = qor::testing::sharedXSession();
 };
 
@@ -252,6 +315,8 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         screen.click(*main, 213, main->height - 39);
         std::this_thread::sleep_for(600ms);
     }
+    for (const std::string step : c.dialog.before)
+        ASSERT_TRUE(mainWindowStep(*main, step)) << "the step " << step;
     // the pointer off what it clicked: the tooltip of a page's icon would come over the dialog
     screen.clickAt(1, 1);
     screen.activate(*main);
@@ -275,6 +340,12 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                                "BO_ 256 EngineData: 8 Engine\n"
                                " SG_ EngineSpeed : 0|16@1+ (0.25,0) [0|16383.75] \"rpm\" Korvid__XXX\n"
                                " SG_ CoolantTemp : 16|8@1+ (1,-40) [-40|215] \"degC\" Korvid__XXX\n";
+    } else if (c.dialog.file == DialogRow::File::BigPicture) {
+        qor::testing::Picture large;
+        large.width = 2000;
+        large.height = 1500;
+        large.pixels.assign(static_cast<std::size_t>(large.width) * large.height, 0xff3070c0u);
+        ASSERT_TRUE(qor::testing::writePng(large, file));
     }
 
     std::optional<XWindow> dialog;
