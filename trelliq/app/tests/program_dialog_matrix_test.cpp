@@ -177,6 +177,9 @@ const DialogRow kDialogs[] = {
     // a text gauge's Text Color: the button after its field
     { .name = "GaugeColourPicker", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
         .keys = "space", .before = { "place:gauge-text.16x16.x100.png", "click:1060,318", "Tab" } },
+    // its Custom...: the toolkit's colour chooser, which has no help
+    { .name = "GaugeCustomColour", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = false,
+        .keys = "space", .steps = { "click:45,512" }, .before = { "place:gauge-text.16x16.x100.png", "click:1060,318", "Tab" } },
     // a needle's Background Image: its ... button (by Tab from the Line Color field)
     { .name = "GaugeGraphicPick", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
         .keys = "space", .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*3" } },
