@@ -4,6 +4,7 @@
 #include <cctype>
 #include <wx/choice.h>
 
+#include "trelliq/gauges/colour_map_picker.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_font_selector.h"
 #include "trelliq/gauges/gauge_model.h"
@@ -177,6 +178,29 @@ wxWindow* makeFontEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>&
     return selector;
 }
 
+wxWindow* makeColourMapEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>& property)
+{
+    ColourMap map;
+    GaugePropertyPolicy<ColourMap>().fromText(property->valueText(), map);
+    auto* picker = new ColourMapPicker(parent, map);
+    if (!property->isUniform())
+        picker->showMultiple();
+    std::weak_ptr<GaugeProperty> weak = property;
+    picker->colourMapChanged.connect(picker, [weak](ColourMap chosen) {
+        if (auto p = weak.lock())
+            p->commitText(GaugePropertyPolicy<ColourMap>().toText(chosen));
+    });
+    property->changed.connect(picker, [picker, weak] {
+        auto p = weak.lock();
+        if (!p || !p->isAlive())
+            return;
+        ColourMap now;
+        if (GaugePropertyPolicy<ColourMap>().fromText(p->valueText(), now))
+            picker->setColourMap(now);
+    });
+    return picker;
+}
+
 } // namespace
 
 vork::String readableKeyLabel(const vork::String& key, const vork::String& group)
@@ -317,6 +341,10 @@ wxWindow* GaugePropertyRow::createEditor(vork::PropertyModel*, wxWindow* parent)
     case GaugePropertyKind::Font:
         if (!property_->isReadOnly())
             return makeFontEditor(parent, property_);
+        break;
+    case GaugePropertyKind::ColourMap:
+        if (!property_->isReadOnly())
+            return makeColourMapEditor(parent, property_);
         break;
     case GaugePropertyKind::Graphic:
         if (wxWindow* picker = createGraphicPropertyEditor(parent, property_, setup_))

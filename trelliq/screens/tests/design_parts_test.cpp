@@ -23,6 +23,7 @@
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/display/display_model.h"
+#include "trelliq/gauges/colour_map_picker.h"
 #include "trelliq/gauges/gauge_font_selector.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
@@ -49,6 +50,7 @@
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/grid/tests/grid_layout_words.h"
 
@@ -923,6 +925,8 @@ std::string expectedEditor(const GaugeProperty& property)
         return readOnly ? "label" : "colour";
     case GaugePropertyKind::Font:
         return readOnly ? "label" : "font";
+    case GaugePropertyKind::ColourMap:
+        return readOnly ? "label" : "colourMap";
     case GaugePropertyKind::ReadOnlyText:
         return "label";
     case GaugePropertyKind::Graphic:
@@ -945,6 +949,8 @@ std::string editorKind(wxWindow* editor)
         return "colour";
     if (dynamic_cast<GaugeFontSelector*>(editor))
         return "font";
+    if (dynamic_cast<ColourMapPicker*>(editor))
+        return "colourMap";
     if (dynamic_cast<vork::gui::wx::LabelSelectable*>(editor))
         return "label";
     if (dynamic_cast<vork::gui::wx::TextEdit*>(editor))
@@ -1207,6 +1213,54 @@ TEST_F(Rows, ATextFieldOverAGaugeThatWentKeepsItsText)
     EXPECT_EQ(U(kept->valueText()), "9");
     EXPECT_EQ(U(vork::String(edit->GetValue())), "7") << "a field whose property went no longer follows it";
     row.destroyEditor(model.get(), edit);
+    pumpFor(10);
+}
+
+// A colour map row is edited through the colour map picker: its button runs the colour map dialog,
+// whose confirmed map the gauge keeps; a cancelled dialog changes nothing; the picker follows a
+// change made elsewhere.
+TEST_F(Rows, AColourMapRowIsEditedThroughTheColourMapDialog)
+{
+    auto text = p.add<TestText>({ 40, 10, 30, 30 });
+    ColourMap stored { 2, 0.0, 100.0 };
+    int writes = 0;
+    auto property = std::make_shared<GaugePropertyT<ColourMap>>(Gauge::info("gauge/colourDriveColourMap"),
+        GaugePropertyKind::ColourMap, &p.setup(), text.get(), [&] { return stored; },
+        [&](const ColourMap& m) {
+            stored = m;
+            ++writes;
+        });
+    GaugePropertyRow row(property, p.sharedSetup());
+    auto* picker = dynamic_cast<ColourMapPicker*>(row.createEditor(model.get(), parent));
+    ASSERT_NE(picker, nullptr) << "a colour map is edited with the colour map picker";
+    EXPECT_EQ(picker->colourMap(), stored);
+
+    const auto run = [&](int preset, int button) {
+        vork::gui::wx::testing::DialogAnswerer answer("design-colour-map", [&](wxDialog* d) {
+            auto* dialog = dynamic_cast<ColourMapPickerDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            dialog->presetList()->SetSelection(preset);
+            wxCommandEvent chosen(wxEVT_CHOICE, dialog->presetList()->GetId());
+            chosen.SetInt(preset);
+            dialog->presetList()->GetEventHandler()->ProcessEvent(chosen);
+            vork::gui::wx::testing::clickButton(dialog, button);
+        });
+        EXPECT_TRUE(picker->button()->SendClick());
+        EXPECT_EQ(answer.titles(), std::vector<std::string> { "Configure Colour Map" });
+    };
+    run(9, wxID_CANCEL);
+    EXPECT_EQ(stored, (ColourMap { 2, 0.0, 100.0 }));
+    EXPECT_EQ(writes, 0);
+    run(9, wxID_OK);
+    EXPECT_EQ(stored, (ColourMap { 9, 0.0, 100.0 }));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(picker->colourMap(), stored);
+
+    property->commitText(GaugePropertyPolicy<ColourMap>().toText(ColourMap { 5, 10.0, 20.0 }));
+    property->refresh();
+    EXPECT_EQ(stored, (ColourMap { 5, 10.0, 20.0 }));
+    EXPECT_EQ(picker->colourMap(), stored) << "the picker follows the property";
+    row.destroyEditor(model.get(), picker);
     pumpFor(10);
 }
 
