@@ -999,6 +999,9 @@ void Gauge::addReferenceFilterProperty(MultiProperties& properties, std::uint16_
 
 void Gauge::rebuildProperties()
 {
+    // announced once it is whole: a form that rebuilds the list when it finds it empty would
+    // otherwise build it inside the clear, and this build would add every property a second time
+    Properties::ContentBatch batch(properties_);
     properties_.clear();
     if (!isItemDeleted())
         buildProperties(properties_);

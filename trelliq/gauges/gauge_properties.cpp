@@ -560,7 +560,7 @@ void Properties::add(std::shared_ptr<GaugeProperty> property, bool owned)
     category->properties.push_back(property.get());
     list_.push_back(std::move(property));
     owned_.push_back(owned);
-    contentChanged.emit();
+    contentHasChanged();
 }
 
 GaugeProperty* Properties::find(const vork::String& key) const
@@ -584,7 +584,29 @@ void Properties::clear()
     owned_.clear();
     categories_.clear();
     if (had)
+        contentHasChanged();
+}
+
+void Properties::contentHasChanged()
+{
+    if (batches_ > 0)
+        contentPending_ = true;
+    else
         contentChanged.emit();
+}
+
+Properties::ContentBatch::ContentBatch(Properties& properties)
+    : properties_(properties)
+{
+    ++properties_.batches_;
+}
+
+Properties::ContentBatch::~ContentBatch()
+{
+    if (--properties_.batches_ == 0 && properties_.contentPending_) {
+        properties_.contentPending_ = false;
+        properties_.contentChanged.emit();
+    }
 }
 
 void Properties::refresh()

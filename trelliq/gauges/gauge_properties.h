@@ -386,10 +386,28 @@ public:
     /// Every property re-reads its value.
     void refresh();
 
+    /// While one lives, the list's changes are announced once, when the last one goes: a listener
+    /// that reads the list then never finds it half built.
+    class ContentBatch
+    {
+    public:
+        explicit ContentBatch(Properties& properties);
+        ~ContentBatch();
+        ContentBatch(const ContentBatch&) = delete;
+        ContentBatch& operator=(const ContentBatch&) = delete;
+
+    private:
+        Properties& properties_;
+    };
+
     vork::Signal<> changed;
     vork::Signal<> contentChanged;
 
 private:
+    void contentHasChanged();
+
+    int batches_ = 0;
+    bool contentPending_ = false;
     Setup* setup_;
     std::vector<std::shared_ptr<GaugeProperty>> list_;
     std::vector<bool> owned_;

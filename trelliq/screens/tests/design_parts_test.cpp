@@ -1216,6 +1216,35 @@ TEST_F(Rows, ATextFieldOverAGaugeThatWentKeepsItsText)
     pumpFor(10);
 }
 
+// A change that rebuilds the chosen gauge's property list (its colour mode) leaves the form with each
+// property once, in each mode and back again.
+TEST_F(Rows, AColourModeChangeShowsEachPropertyOnce)
+{
+    auto text = p.add<TestText>({ 40, 10, 30, 30 });
+    p.model().selection().clear();
+    p.model().selection().add(text);
+    const auto keys = [&] {
+        std::vector<std::string> out;
+        for (GaugePropertyRow* row : rows())
+            out.push_back(U(row->gaugeProperty().key()));
+        return out;
+    };
+    const std::vector<std::string> normal = keys();
+    ASSERT_FALSE(normal.empty());
+    for (TextColourMode mode : { TextColourMode::Alarm, TextColourMode::Limit, TextColourMode::Normal }) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        text->setTextColourMode(mode);
+        pumpFor(10);
+        std::vector<std::string> shown = keys();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.size(), text->properties().size()) << "the form shows the gauge's list";
+        std::sort(shown.begin(), shown.end());
+        const auto twice = std::adjacent_find(shown.begin(), shown.end());
+        EXPECT_TRUE(twice == shown.end()) << "shown twice: " << *twice;
+    }
+    EXPECT_EQ(keys(), normal);
+}
+
 // A colour map row is edited through the colour map picker: its button runs the colour map dialog,
 // whose confirmed map the gauge keeps; a cancelled dialog changes nothing; the picker follows a
 // change made elsewhere.
