@@ -105,6 +105,7 @@ struct DialogRow
     // keys ("Tab*13" presses Tab 13 times), "click:X,Y", "type:TEXT", or "place:TILE" (the gauge of
     // the palette's tile dragged onto the screen)
     std::vector<const char*> before = {};
+    const char* title = nullptr; // the title of the dialog under test, when the row names it
 };
 
 const DialogRow kDialogs[] = {
@@ -161,35 +162,49 @@ const DialogRow kDialogs[] = {
     // kind; the page's points are inside their controls whether the rows above lie 12 pixels lower or not)
     // a Linear channel's Calculate button: the scaling worked out from two points
     { .name = "CalculateScaling", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
-        .clickX = 1099, .clickY = 515, .before = { "Tab*13", "Down" } },
+        .clickX = 1099, .clickY = 515, .before = { "Tab*13", "Down" }, .title = "Calculate Scaling Function" },
     // a Text channel's list in the advanced form with a mask the simple form cannot hold, then
     // "Advanced" cleared: the question whether to simplify it
     { .name = "SimplifyQuestion", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
         .clickX = 400, .clickY = 770,
         .before = { "Tab*13", "Down*3", "click:400,770", "click:505,770", "click:505,770", "click:600,650", "Down*2",
-            "Left*2", "F2", "ctrl+a", "type:6", "Return" } },
+            "Left*2", "F2", "ctrl+a", "type:6", "Return" }, .title = "Text Channel" },
     // a Filter channel's first filter edited (F2), then the button of its editor: Configure Filter
     { .name = "FilterPicker", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
-        .clickX = 860, .clickY = 536, .before = { "Tab*13", "Down*4", "click:600,590", "F2" } },
+        .clickX = 860, .clickY = 536, .before = { "Tab*13", "Down*4", "click:600,590", "F2" },
+        .title = "Configure Filter" },
     // a text gauge's font: the button after the face, bold and italic (by Tab from the face)
     { .name = "GaugeFont", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
-        .keys = "space", .before = { "place:gauge-text.16x16.x100.png", "click:950,291", "Tab*3" } },
+        .keys = "space", .before = { "place:gauge-text.16x16.x100.png", "click:950,291", "Tab*3" },
+        .title = "Font" },
     // a text gauge's Text Color: the button after its field
     { .name = "GaugeColourPicker", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
-        .keys = "space", .before = { "place:gauge-text.16x16.x100.png", "click:1060,318", "Tab" } },
+        .keys = "space", .before = { "place:gauge-text.16x16.x100.png", "click:1060,318", "Tab" },
+        .title = "Pick Color" },
+    // a text gauge of a display model with direct colour (a setup whose name says so, reopened) with its
+    // layout unlocked and Color Mode set to Direct: its Colour Map button (by Shift+Tab from the
+    // Color Preview field)
+    { .name = "GaugeColourMap", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
+        .keys = "space",
+        .before = { "reopen:colour.vx34", "click:470,71", "place:gauge-text.16x16.x100.png", "click:1062,419", "Down*2",
+            "Return", "click:1062,522", "shift+Tab" }, .title = "Configure Color Map" },
     // its Custom...: the toolkit's colour chooser, which has no help
     { .name = "GaugeCustomColour", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = false,
-        .keys = "space", .steps = { "click:45,512" }, .before = { "place:gauge-text.16x16.x100.png", "click:1060,318", "Tab" } },
+        .keys = "space", .steps = { "click:45,512" },
+        .before = { "place:gauge-text.16x16.x100.png", "click:1060,318", "Tab" } },
     // a needle's Background Image: its ... button (by Tab from the Line Color field)
     { .name = "GaugeGraphicPick", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
-        .keys = "space", .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*3" } },
+        .keys = "space", .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*3" },
+        .title = "Select Graphic" },
     // its folder button: the toolkit's file chooser, which has no help
     { .name = "GaugeGraphicFile", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = false,
-        .keys = "space", .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*5" } },
+        .keys = "space", .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*5" },
+        .title = "Select Image File" },
     // a picture larger than the screen loaded through it: the dialog that resizes it to fit
     { .name = "GaugeGraphicResize", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
         .typedFile = "large.png", .file = DialogRow::File::BigPicture, .keys = "space",
-        .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*5" } },
+        .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*5" },
+        .title = "Resize to fit screen" },
 };
 
 struct Case
@@ -269,12 +284,35 @@ protected:
             screen.click(main, std::stoi(step.substr(6, comma - 6)), std::stoi(step.substr(comma + 1)));
         } else if (step.rfind("type:", 0) == 0) {
             screen.type(step.substr(5));
+        } else if (step.rfind("reopen:", 0) == 0) {
+            // saved, renamed to that name (whose extension names the display model) and opened
+            const fs::path home = std::getenv("HOME");
+            const fs::path saved = home / "reopened.qorvx7";
+            const fs::path renamed = home / step.substr(7);
+            AutomationClient client(socketPath());
+            const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+            if (made.hr != com::S_OK)
+                return false;
+            const com::AutomationReply save
+                = client.method(made.result.integer, u"SaveSetupAs", { automationtest::wireText(saved.u16string()) });
+            EXPECT_EQ(save.hr, com::S_OK) << com::Utf8FromUtf16(save.description);
+            std::error_code error;
+            fs::rename(saved, renamed, error);
+            const com::AutomationReply open
+                = client.method(made.result.integer, u"OpenSetup", { automationtest::wireText(renamed.u16string()) });
+            EXPECT_EQ(open.hr, com::S_OK) << com::Utf8FromUtf16(open.description);
+            client.release(made.result.integer);
+            if (save.hr != com::S_OK || error || open.hr != com::S_OK)
+                return false;
+            std::this_thread::sleep_for(600ms);
         } else if (step.rfind("place:", 0) == 0) {
             // dragged from its tile down onto the screen, where it is chosen
             const qor::testing::Picture tile = qor::testing::readPng(fs::path(TRELLIQ_ICONS) / step.substr(6));
             std::optional<std::pair<int, int>> at;
-            if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), tile)).has_value(); }, 30s))
+            if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), tile)).has_value(); }, 30s)) {
+                screen.screenshot(shot("no-tile"));
                 return false;
+            }
             screen.drag(main, at->first - main.x, at->second - main.y, at->first - main.x, at->second - main.y + 330);
             std::this_thread::sleep_for(600ms);
         } else {
@@ -413,6 +451,8 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                 screen.screenshot(from, shot("chooser"));
             ASSERT_TRUE(dialog) << "no box after " << file << "\n" << windowsShown(program.pid()) << "\n" << runLogs();
         }
+        if (c.dialog.title)
+            EXPECT_EQ(dialog->title, c.dialog.title) << "another window than the dialog under test";
         std::this_thread::sleep_for(300ms); // its first drawing
         screen.screenshot(*dialog, shot("dialog"));
         screen.activate(*dialog);
