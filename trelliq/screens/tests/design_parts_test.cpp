@@ -1289,6 +1289,12 @@ TEST_F(Rows, AColourMapRowIsEditedThroughTheColourMapDialog)
     property->refresh();
     EXPECT_EQ(stored, (ColourMap { 5, 10.0, 20.0 }));
     EXPECT_EQ(picker->colourMap(), stored) << "the picker follows the property";
+
+    // a property whose gauge went: the picker keeps what it shows
+    property->detach();
+    ASSERT_FALSE(property->isAlive());
+    EXPECT_NO_THROW(property->refresh());
+    EXPECT_EQ(picker->colourMap(), (ColourMap { 5, 10.0, 20.0 }));
     row.destroyEditor(model.get(), picker);
     pumpFor(10);
 }
