@@ -124,6 +124,13 @@ const HelpPageAlias kHelpPageAliases[] = {
     { "Duplicate Screen", "Duplicate Screen and Import Screen" },
     { "Select Graphic", "Select Graphic and Resize Graphic" },
     { "Resize Graphic", "Select Graphic and Resize Graphic" },
+    { "Resize Graphic for Selector", "Select Graphic and Resize Graphic" },
+    { "Resize to fit screen", "Select Graphic and Resize Graphic" },
+    { "Select Merge Graphic", "Select Graphic and Resize Graphic" },
+    { "Configure Color Map", "Configure Colour Map" },
+    // the channel editor's own dialogs are described with its page
+    { "Text Channel", "Channels" },
+    { "Configure Filter", "Channels" },
     { "Check for Updates", "Check for Update" },
     { "About *", "About" },
 };

@@ -714,6 +714,13 @@ TEST(ProgramKeys, DialogTitlesFindTheirHelpPages)
         { "Select Units", "Select Units" },
         { "Channel Selection", "Channel Selection" },
         { "Calculate Scaling Function", "Calculate Scaling Function" },
+        { "Configure Color Map", "Configure Colour Map" },
+        { "Configure Colour Map", "Configure Colour Map" },
+        { "Select Graphic", "Select Graphic and Resize Graphic" },
+        { "Resize to fit screen", "Select Graphic and Resize Graphic" },
+        { "Resize Graphic for Selector", "Select Graphic and Resize Graphic" },
+        { "Text Channel", "Channels" },
+        { "Configure Filter", "Channels" },
         { "Select", "Select" },
         { "Trigger", "Trigger" },
     };
