@@ -26,7 +26,8 @@ void GridKbdFindController::onKeyDown(wxKeyEvent& event)
     if (t < lastKeyTime_)
         lastKeyTime_ = t;
     const int k = event.GetKeyCode();
-    if (k < 0 || k > 255 || !std::isprint(k)) {
+    // with Alt or Ctrl held a letter is a button's mnemonic or a shortcut, not typed text
+    if (k < 0 || k > 255 || !std::isprint(k) || event.AltDown() || event.ControlDown() || event.RawControlDown() || event.MetaDown()) {
         event.Skip();
         return;
     }

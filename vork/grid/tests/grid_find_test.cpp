@@ -39,11 +39,15 @@ struct FindFixture
         finder.attach(nullptr);
         frame->Destroy();
     }
-    /// Presses a key at a time stamp; true when the controller passed it on.
-    bool key(int code, long time)
+    /// Presses a key at a time stamp (with modifiers held); true when the controller passed it on.
+    bool key(int code, long time, int modifiers = wxMOD_NONE)
     {
         wxKeyEvent e(wxEVT_KEY_DOWN);
         e.m_keyCode = code;
+        e.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+        e.SetRawControlDown((modifiers & wxMOD_CONTROL) != 0);
+        e.SetAltDown((modifiers & wxMOD_ALT) != 0);
+        e.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
         e.SetTimestamp(time);
         e.Skip(false);
         finder.onKeyDown(e);
@@ -69,6 +73,33 @@ TEST(GridKbdFind, RepeatedLetterStepsThenStops)
     EXPECT_FALSE(f.key('B', 10200)); // "BBB": nothing, consumed
     EXPECT_EQ(f.selectedRow(), 2);
     EXPECT_EQ(f.finder.prefix(), String("BBB"));
+}
+
+// A letter with Alt or Ctrl held is left to the dialog's mnemonics and shortcuts (Alt+A of an
+// "&Add..." button beside the list, Ctrl+C); with Shift it is typed as any letter.
+TEST(GridKbdFind, ALetterWithAltOrCtrlIsPassedOnAndWithShiftIsTyped)
+{
+    const struct
+    {
+        const char* name;
+        int modifiers;
+        bool passedOn;
+        int row;
+    } cases[] = {
+        { "Alt+B", wxMOD_ALT, true, 0 },
+        { "Ctrl+B", wxMOD_CONTROL, true, 0 },
+        { "Ctrl+Alt+B", wxMOD_CONTROL | wxMOD_ALT, true, 0 },
+        { "Shift+B", wxMOD_SHIFT, false, 1 },
+        { "B", wxMOD_NONE, false, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindFixture f;
+        f.selectRow(0);
+        EXPECT_EQ(f.key('B', 10000, c.modifiers), c.passedOn);
+        EXPECT_EQ(f.selectedRow(), c.row);
+        EXPECT_EQ(f.finder.prefix(), String(c.passedOn ? "" : "B"));
+    }
 }
 
 TEST(GridKbdFind, PrefixGrowsUntilThePauseSinceTheLastMatch)
