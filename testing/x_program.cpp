@@ -513,6 +513,16 @@ bool XSession::keyUntil(const std::string& chord, const std::function<bool()>& d
     return true;
 }
 
+void XSession::hold(const std::string& name, bool down)
+{
+    bool shift = false;
+    const KeyCode code = impl_->keycode(keysymOf(name), shift);
+    if (code == 0)
+        throw std::runtime_error("no key for " + name);
+    impl_->press(code, down);
+    sync();
+}
+
 void XSession::type(const std::string& text)
 {
     for (char c : text)

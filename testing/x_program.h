@@ -122,6 +122,9 @@ public:
     /// still reading its folder answers no Return).
     bool keyUntil(const std::string& chord, const std::function<bool()>& done, std::chrono::milliseconds timeout,
         std::chrono::milliseconds interval = std::chrono::milliseconds(2000));
+    /// Presses (down) or releases a single key and leaves it so, for a click made while a key is
+    /// held ("Home"; the names of key()).
+    void hold(const std::string& name, bool down);
     /// Types the text character by character (printable ASCII).
     void type(const std::string& text);
     /// Moves the pointer to (x, y) inside the window and clicks `button` (`clicks` times).

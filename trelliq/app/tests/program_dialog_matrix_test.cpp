@@ -53,6 +53,29 @@ std::string runLogs()
     return text;
 }
 
+/// The simulator host the program started, 0 for none.
+pid_t simulatorHostOf(pid_t program)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = slurp(entry.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        std::error_code unread;
+        if (parent == program && fs::read_symlink(entry.path() / "exe", unread).filename() == "Simrunner")
+            return static_cast<pid_t>(std::stoi(name));
+    }
+    return 0;
+}
+
 /// The help window that F1 opens beside a dialog that is not modal (its title names the program too).
 bool isHelpWindow(const XWindow& w)
 {
@@ -84,7 +107,7 @@ struct DialogRow
 {
     const char* name;
     const char* action;
-    const char* page; // the sidebar page shown first ("" for none)
+    const char* page; // the sidebar page shown first by its icon, or "row:N" by its row ("" for none)
     bool addChannel; // a new item through the page's add button first (a change an action asks to save)
     bool hasHelp; // F1 opens the help book
     // without an action: the click in the main window that opens it
@@ -95,7 +118,7 @@ struct DialogRow
     // a file (under the home folder) typed into the opened chooser with Return: the dialog under
     // test is the box that comes next
     const char* typedFile = nullptr;
-    enum class File { None, Saved, Damaged, Dbc, BigPicture } file = File::None; // the typed file made first
+    enum class File { None, Saved, Damaged, Dbc, BigPicture, Obdbc } file = File::None; // the typed file made first
     const char* keys = nullptr; // without an action: the keys in the main window that open it
     // the steps in the opened dialog, each opening the next window, the last one the dialog under
     // test: keys ("alt+s"), or "click:X,Y" at a point of the window
@@ -106,6 +129,9 @@ struct DialogRow
     // the palette's tile dragged onto the screen)
     std::vector<const char*> before = {};
     const char* title = nullptr; // the title of the dialog under test, when the row names it
+    int clickButton = 1; // the mouse button of the click
+    const char* heldKey = nullptr; // a key held down while the click is made (until its menu opens)
+    bool simulatorRunning = false; // the simulator started first by the page's Start button
 };
 
 const DialogRow kDialogs[] = {
@@ -205,6 +231,36 @@ const DialogRow kDialogs[] = {
         .typedFile = "large.png", .file = DialogRow::File::BigPicture, .keys = "space",
         .before = { "place:gauge-needle.16x16.x100.png", "click:1060,733", "Tab*5" },
         .title = "Resize to fit screen" },
+    // --- logger, simulator, timers, alarms, access, downloads, OBD-II
+    // the Logger page's Save, Load and Merge of a log setup: the toolkit's file chooser, which has no
+    // help (each point is inside its button with the rows 12 pixels lower too)
+    { .name = "LoggerSaveSetup", .action = "", .page = "row:8", .addChannel = false, .hasHelp = false,
+        .clickX = 82, .clickY = 301 },
+    { .name = "LoggerLoadSetup", .action = "", .page = "row:8", .addChannel = false, .hasHelp = false,
+        .clickX = 172, .clickY = 301 },
+    { .name = "LoggerMergeSetup", .action = "", .page = "row:8", .addChannel = false, .hasHelp = false,
+        .clickX = 262, .clickY = 301 },
+    // Bind CAN1 of the Simulator page's menu (a right click with Home held, the simulator running):
+    // Select CAN Port
+    { .name = "SelectCanPort", .action = "", .page = "simulator.x100.png", .addChannel = false, .hasHelp = true,
+        .clickX = 150, .clickY = 680, .menuItemY = 16, .clickButton = 3, .heldKey = "Home",
+        .simulatorRunning = true },
+    // a new timer's Quick Setup menu: Distance Timer... and Speed Range Timer... (the Logger and
+    // Timers pages by their rows: their icons are not told apart in one of the themes)
+    { .name = "DistanceTimer", .action = "", .page = "row:6", .addChannel = true, .hasHelp = true,
+        .clickX = 533, .clickY = 181, .menuItemY = 16 },
+    { .name = "SpeedTimer", .action = "", .page = "row:6", .addChannel = true, .hasHelp = true,
+        .clickX = 533, .clickY = 181, .menuItemY = 42 },
+    // Add Channel: the Add... of the list of trigger channels that the + of a new timer's Reset
+    // trigger opens (the Alarms page itself adds its channels without a dialog)
+    { .name = "AddAlarmChannel", .action = "", .page = "row:6", .addChannel = true, .hasHelp = true,
+        .clickX = 434, .clickY = 486, .steps = { "click:409,207", "alt+a" } },
+    // Import OBDII PID Scan... of the CAN page's Import menu: the toolkit's file chooser
+    { .name = "ImportObdiiScanChooser", .action = "", .page = "can-bus.x100.png", .addChannel = false,
+        .hasHelp = false, .clickX = 91, .clickY = 467, .menuItemY = 42 },
+    // Import OBDII Database... of an OBD-II database: the Import OBDII dialog with its ECU and PIDs
+    { .name = "ImportObdii", .action = "", .page = "can-bus.x100.png", .addChannel = false, .hasHelp = true,
+        .clickX = 91, .clickY = 467, .menuItemY = 67, .typedFile = "engine.obdbc", .file = DialogRow::File::Obdbc },
 };
 
 struct Case
@@ -347,7 +403,16 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         return true;
     }, 30s);
     screen.activate(*main);
-    if (*c.dialog.page) {
+    if (std::string(c.dialog.page).rfind("row:", 0) == 0) {
+        // an icon that is not told apart from the others in a theme: its row of the sidebar
+        const qor::testing::Picture before = screen.pixels(*main);
+        for (int tries = 0; tries < 3; ++tries) {
+            screen.click(*main, 16, 67 + 34 * std::stoi(c.dialog.page + 4));
+            if (waitUntil([&] { return screen.pixels(*main).pixels != before.pixels; }, 3s))
+                break;
+        }
+        std::this_thread::sleep_for(600ms);
+    } else if (*c.dialog.page) {
         ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / c.dialog.page)) << "no page " << c.dialog.page;
     }
     if (c.dialog.addChannel) {
@@ -387,20 +452,48 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         large.height = 1500;
         large.pixels.assign(static_cast<std::size_t>(large.width) * large.height, 0xff3070c0u);
         ASSERT_TRUE(qor::testing::writePng(large, file));
+    } else if (c.dialog.file == DialogRow::File::Obdbc) {
+        fs::copy_file(fs::path(TRELLIQ_TEST_DATA) / "engine.obdbc", file, fs::copy_options::overwrite_existing);
+    }
+    if (c.dialog.simulatorRunning) {
+        // its Start button, then the host it starts
+        screen.click(*main, 234, 680);
+        ASSERT_TRUE(waitUntil([&] { return simulatorHostOf(program.pid()) != 0; }, 60s)) << "no simulator host";
+        std::this_thread::sleep_for(1s);
+        screen.activate(*main);
     }
 
     std::optional<XWindow> dialog;
     std::vector<XWindow> behind; // the windows the dialog under test came from, first one first
     {
         std::optional<AsyncAction> opening;
+        // a key held for the click is let go once its menu is there (or the test ends)
+        struct Held
+        {
+            XSession& screen;
+            const char* key;
+            ~Held() { release(); }
+            void release()
+            {
+                if (key)
+                    screen.hold(key, false);
+                key = nullptr;
+            }
+        } held { screen, c.dialog.heldKey };
         if (*c.dialog.action)
             opening.emplace(c.dialog.action);
         else if (c.dialog.keys)
             screen.key(c.dialog.keys);
-        else
-            screen.click(*main, c.dialog.clickX, c.dialog.clickY);
+        else {
+            if (held.key) {
+                screen.hold(held.key, true);
+                std::this_thread::sleep_for(200ms);
+            }
+            screen.click(*main, c.dialog.clickX, c.dialog.clickY, c.dialog.clickButton);
+        }
         if (c.dialog.menuItemY >= 0) {
             std::optional<XWindow> menu = newDialog(program.pid(), { main->id }, 30s);
+            held.release();
             ASSERT_TRUE(menu) << "no menu for " << c.dialog.name;
             std::this_thread::sleep_for(300ms);
             screen.click(*menu, 40, c.dialog.menuItemY);
