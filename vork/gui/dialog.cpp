@@ -137,7 +137,11 @@ void Dialog::onCharHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE && enterButton_
         && enterButton_->IsShownOnScreen() && enterButton_->IsEnabled()) {
-        wxWindow* focus = wxWindow::FindFocus();
+        // the control the key came to: the toolkit's record of the focus can still name a window
+        // under the dialog when it was opened from a popup menu
+        wxWindow* focus = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (!focus || wxGetTopLevelParent(focus) != this)
+            focus = wxWindow::FindFocus();
         if (focus && wxGetTopLevelParent(focus) == this && !takesReturn(focus)) {
             if (auto* edit = dynamic_cast<TextEdit*>(focus))
                 edit->commit();

@@ -540,6 +540,52 @@ TEST(DialogKeys, ReturnPressesTheEnterButtonUnlessTheFocusTakesIt)
     processIdle();
 }
 
+// The control the key came to decides, not the toolkit's record of the focus: a dialog opened from
+// a popup menu gets its keys while that record still names a field of the window under it.
+TEST(DialogKeys, ReturnGoesByTheControlTheKeyCameTo)
+{
+    auto* under = new wxFrame(nullptr, wxID_ANY, "under");
+    auto* elsewhere = new wxTextCtrl(under, wxID_ANY, "under the dialog");
+    under->Show();
+    auto* dialog = new Dialog(under, "keys");
+    auto* line = new wxTextCtrl(dialog, wxID_ANY, "one line");
+    auto* other = new wxButton(dialog, wxID_ANY, "Other");
+    auto* go = new wxButton(dialog, wxID_OK, "Go");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    for (wxWindow* w : std::initializer_list<wxWindow*> { line, other, go })
+        sizer->Add(w, 0, wxEXPAND | wxALL, 2);
+    dialog->SetSizer(sizer);
+    dialog->setEnterButton(go);
+    int presses = 0;
+    go->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++presses; });
+    dialog->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return go->IsShownOnScreen(); }));
+    const struct
+    {
+        const char* name;
+        wxWindow* to; // the key's control
+        bool pressed;
+    } cases[] = {
+        { "a field of the dialog", line, true },
+        { "a button of the dialog", other, false },
+        { "a field of the window under it", elsewhere, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        elsewhere->SetFocus();
+        qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == elsewhere; });
+        const int before = presses;
+        wxKeyEvent hook(wxEVT_CHAR_HOOK);
+        hook.m_keyCode = WXK_RETURN;
+        hook.SetEventObject(c.to);
+        dialog->GetEventHandler()->ProcessEvent(hook);
+        EXPECT_EQ(presses - before, c.pressed ? 1 : 0);
+    }
+    dialog->Destroy();
+    under->Destroy();
+    processIdle();
+}
+
 // Only a plain Return or Enter presses the enter button, and only while it is shown and enabled;
 // other keys and Return with a modifier go on to the focused field.
 TEST(DialogKeys, OnlyAPlainReturnPressesAShownEnabledEnterButton)
