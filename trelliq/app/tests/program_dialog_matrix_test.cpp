@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -712,6 +713,117 @@ TEST_F(DialogMatrix, TheTerminateSignalEndsTheProgramAsExitDoes)
         EXPECT_GT(fs::file_size(backup), 0u) << backup;
         EXPECT_EQ(program.toolkitComplaints(), "");
     }
+}
+
+// Return in each text field of a new timer's Distance Timer and Speed Timer presses Ok: the dialog
+// ends and the timer takes the typed limits (the setup saved afterwards holds them).
+TEST_F(DialogMatrix, ReturnInTheTimerQuickSetupFieldsPressesOk)
+{
+    const struct
+    {
+        const char* name;
+        int menuItemY; // of the Quick Setup menu
+        int tabs; // from the first field, which has the keyboard when the dialog opens
+        const char* typed; // nullptr: Return in the field as it is
+        double low, high; // the timer's start and stop limits then
+    } cases[] = {
+        { "Speed Timer, From", 42, 2, "10", 10, 60 },
+        { "Speed Timer, To", 42, 3, "50", 0, 50 },
+        { "Speed Timer, Speed units", 42, 0, nullptr, 0, 60 },
+        { "Distance Timer, Distance", 16, 0, "0.5", 0, 0.5 },
+    };
+    ProgramRun program(TRELLIQ_PROGRAM, {});
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
+    ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s)) << "no automation socket";
+    screen.clickAt(1, 1);
+    // the splash goes by itself
+    waitUntil([&] {
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (!isMainWindow(w))
+                return false;
+        return true;
+    }, 30s);
+    screen.activate(*main);
+    // the Timers page and a new timer on it
+    const qor::testing::Picture before = screen.pixels(*main);
+    for (int tries = 0; tries < 3; ++tries) {
+        screen.click(*main, 16, 67 + 34 * 6);
+        if (waitUntil([&] { return screen.pixels(*main).pixels != before.pixels; }, 3s))
+            break;
+    }
+    std::this_thread::sleep_for(600ms);
+    screen.click(*main, 213, main->height - 39);
+    std::this_thread::sleep_for(600ms);
+    screen.clickAt(1, 1);
+    const auto limit = [](double value) {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        return editsteps::hexText(bytes, sizeof bytes);
+    };
+    int saves = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.activate(*main);
+        screen.click(*main, 533, 181);
+        // the menu (again, when it is shown anew before it takes the click), then the dialog
+        std::optional<XWindow> dialog;
+        for (int tries = 0; tries < 3; ++tries) {
+            dialog = newDialog(program.pid(), { main->id }, 20s);
+            ASSERT_TRUE(dialog) << "no Quick Setup menu or dialog";
+            if (dialog->height > 70)
+                break;
+            std::this_thread::sleep_for(600ms);
+            screen.click(*dialog, 40, c.menuItemY);
+            const unsigned long menu = dialog->id;
+            ASSERT_TRUE(waitUntil([&] { return !shown(program.pid(), menu); }, 10s)) << "the menu stays";
+        }
+        ASSERT_GT(dialog->height, 70) << "the menu item opened no dialog";
+        std::this_thread::sleep_for(600ms);
+        screen.activate(*dialog);
+        for (int tab = 0; tab < c.tabs; ++tab)
+            screen.key("Tab");
+        std::this_thread::sleep_for(300ms);
+        if (c.typed) {
+            screen.key("ctrl+a");
+            screen.type(c.typed);
+        }
+        screen.key("Return");
+        const bool ended = waitUntil([&] { return !shown(program.pid(), dialog->id); }, 10s);
+        EXPECT_TRUE(ended) << "Return did not press Ok";
+        if (!ended) {
+            screen.screenshot(*dialog, std::string("timer-quick-setup-return-") + std::to_string(saves));
+            screen.activate(*dialog);
+            screen.keyUntil("Escape", [&] { return !shown(program.pid(), dialog->id); }, 20s, 2s);
+            continue;
+        }
+        // the timer's limits in the setup saved now
+        const fs::path file = fs::path(std::getenv("HOME")) / ("quick-setup-" + std::to_string(++saves) + ".qorvx7");
+        AutomationClient client(socketPath());
+        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+        ASSERT_EQ(made.hr, com::S_OK);
+        const com::AutomationReply save
+            = client.method(made.result.integer, u"SaveSetupAs", { automationtest::wireText(file.u16string()) });
+        client.release(made.result.integer);
+        ASSERT_EQ(save.hr, com::S_OK) << com::Utf8FromUtf16(save.description);
+        editsteps::SavedSetup saved(file);
+        ASSERT_TRUE(saved.opened());
+        std::optional<editsteps::SavedSetup::Line> timer;
+        for (const editsteps::SavedSetup::Line& line : saved.lines())
+            if ((line.name == "Timer 1" || line.owner == "Timer 1") && line.values.count(VID_HIGH))
+                timer = line;
+        ASSERT_TRUE(timer) << "no limits of Timer 1 in the saved setup\n" << saved.dump();
+        EXPECT_EQ(timer->values[VID_LOW], limit(c.low)) << "start limit";
+        EXPECT_EQ(timer->values[VID_HIGH], limit(c.high)) << "stop limit";
+    }
+    AutomationClient client(socketPath());
+    const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+    ASSERT_EQ(made.hr, com::S_OK);
+    client.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+    const std::optional<int> status = program.waitForExit(60s);
+    ASSERT_TRUE(status) << "the program runs on after Exit\n" << runLogs();
+    EXPECT_EQ(*status, 0) << program.output();
+    EXPECT_EQ(program.toolkitComplaints(), "");
 }
 
 std::vector<Case> allCases()
