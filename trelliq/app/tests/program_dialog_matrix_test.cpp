@@ -256,6 +256,8 @@ const DialogRow kDialogs[] = {
     // trigger opens (the Alarms page itself adds its channels without a dialog)
     { .name = "AddAlarmChannel", .action = "", .page = "row:6", .addChannel = true, .hasHelp = true,
         .clickX = 434, .clickY = 486, .steps = { "click:409,207", "alt+a" } },
+    // (no row for the access password, which only a log reader asks and no window starts one, nor
+    // for Save Downloaded Setup, which follows a download from a display on the USB bus)
     // Import OBDII PID Scan... of the CAN page's Import menu: the toolkit's file chooser
     { .name = "ImportObdiiScanChooser", .action = "", .page = "can-bus.x100.png", .addChannel = false,
         .hasHelp = false, .clickX = 91, .clickY = 467, .menuItemY = 42 },
