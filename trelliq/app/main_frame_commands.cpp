@@ -132,6 +132,8 @@ const HelpPageAlias kHelpPageAliases[] = {
     { "Text Channel", "Channels" },
     { "Configure Filter", "Channels" },
     { "Check for Updates", "Check for Update" },
+    { "Import OBDII on Port *", "Import CAN" },
+    { "Select CAN Port", "Simulator" },
     { "About *", "About" },
 };
 

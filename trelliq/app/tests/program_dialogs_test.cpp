@@ -710,6 +710,8 @@ TEST(ProgramKeys, DialogTitlesFindTheirHelpPages)
         { "Select  Trigger", "Select Trigger and On Change Triggers" },
         { "Speed Timer", "Distance Timer and Speed Timer" },
         { "Save Setup", "Open Setup and Save Setup" },
+        { "Import OBDII on Port 1", "Import CAN" },
+        { "Select CAN Port", "Simulator" },
         { "About Qor Trelliq Studio", "About" },
         { "Select Units", "Select Units" },
         { "Channel Selection", "Channel Selection" },
