@@ -564,16 +564,20 @@ TEST(DialogKeys, ReturnGoesByTheControlTheKeyCameTo)
     {
         const char* name;
         wxWindow* to; // the key's control
+        wxWindow* focus; // the toolkit's record of the focus
         bool pressed;
     } cases[] = {
-        { "a field of the dialog", line, true },
-        { "a button of the dialog", other, false },
-        { "a field of the window under it", elsewhere, false },
+        { "a field of the dialog", line, elsewhere, true },
+        { "a button of the dialog", other, elsewhere, false },
+        { "a field of the window under it", elsewhere, elsewhere, false },
+        // a key whose control is not the dialog's goes by the recorded focus
+        { "none of the dialog's, the focus in its field", elsewhere, line, true },
+        { "none of the dialog's, the focus on its button", elsewhere, other, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        elsewhere->SetFocus();
-        qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == elsewhere; });
+        c.focus->SetFocus();
+        qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == c.focus; });
         const int before = presses;
         wxKeyEvent hook(wxEVT_CHAR_HOOK);
         hook.m_keyCode = WXK_RETURN;
