@@ -345,8 +345,16 @@ void SplitterLayout::RepositionChildren(const wxSize&)
 void SplitterLayout::calcMinSize()
 {
     if (firstItem_ && secondItem_) {
-        const wxSize a = contentsLeast_ ? itemLeast(firstItem_) : firstItem_->CalcMin();
-        const wxSize b = contentsLeast_ ? itemLeast(secondItem_) : secondItem_->CalcMin();
+        wxSize a = contentsLeast_ ? itemLeast(firstItem_) : firstItem_->CalcMin();
+        wxSize b = contentsLeast_ ? itemLeast(secondItem_) : secondItem_->CalcMin();
+        // counted as the panes are laid out: neither shorter than the least pane length, or an
+        // empty pane's length would come out of its neighbour's contents
+        if (contentsLeast_) {
+            int& alongA = horizontal_ ? a.x : a.y;
+            int& alongB = horizontal_ ? b.x : b.y;
+            alongA = std::max(alongA, minimumPane_);
+            alongB = std::max(alongB, minimumPane_);
+        }
         if (horizontal_)
             minSize_ = wxSize(a.x + b.x + sashWidth_, std::max(a.y, b.y));
         else

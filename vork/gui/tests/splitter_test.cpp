@@ -155,7 +155,11 @@ TEST(SplitterLayout, ContentsLeastHoldsTheSashWhereAPaneWouldBeCut)
         EXPECT_EQ(position, c.firstLength);
         const wxSize least = f.layout->CalcMin();
         if (c.on) {
-            EXPECT_EQ(least.x, 300 + 5) << "the row and the sash (the empty pane needs nothing)";
+            // the empty pane still gets the least pane length when laid out: counted, or the row
+            // would give it that much
+            EXPECT_EQ(least.x, 300 + 5 + 24) << "the row, the sash and the empty pane's least length";
+            f.size(least.x, 500);
+            EXPECT_GE(f.first->GetSize().x, 300) << "laid out at its least size, the row stays whole";
             // the list counts with room for its scroll bars, not its 2000 pixels
             EXPECT_GT(least.y, 30);
             EXPECT_LT(least.y, 300);
