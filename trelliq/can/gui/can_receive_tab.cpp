@@ -72,6 +72,9 @@ CanReceiveTab::CanReceiveTab(wxWindow* parent)
     mainSplitter_ = new Splitter(outerSplitter_);
     auto* filler = new wxPanel(outerSplitter_);
     topSplitter_ = new Splitter(mainSplitter_);
+    // each sash stops where a control would be cut; a smaller window scrolls the page
+    for (Splitter* splitter : { outerSplitter_, mainSplitter_, topSplitter_ })
+        splitter->setContentsLeast(true);
     pages_ = new PageContainer(mainSplitter_);
     auto* settings = new wxPanel(topSplitter_);
     auto* layout = new wxPanel(topSplitter_);

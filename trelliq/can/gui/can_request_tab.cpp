@@ -35,6 +35,8 @@ CanRequestTab::CanRequestTab(wxWindow* parent)
 {
     const int gap = defaultSpacing();
     splitter_ = new Splitter(this);
+    // the sash stops where a control would be cut; a smaller window scrolls the page
+    splitter_->setContentsLeast(true);
     auto* content = new wxPanel(splitter_);
     auto* filler = new wxPanel(splitter_);
     portPanel_ = new CanPortPanel(content);
