@@ -77,6 +77,10 @@ public:
     int firstSize() const { return firstSize_; }
     int secondSize() const { return secondSize_; }
     void setMinimumPane(int pixels) { minimumPane_ = pixels; }
+    /// The least length a pane is laid out at.
+    int minimumPane() const { return minimumPane_; }
+    /// The sash's thickness between the panes.
+    int sashWidth() const { return sashWidth_; }
     /// With it on, a pane that is a window with a sizer gets at least what its contents need: the
     /// sizer's least size with each scrolling window inside it (a grid, a list) counted at its own
     /// least size, or at room for its scroll bars when it has none, instead of its whole contents.

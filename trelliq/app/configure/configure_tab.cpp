@@ -257,9 +257,12 @@ void ConfigureTab::fitPageArea(bool toTop)
     wxWindow* page = container_->currentPage();
     // A page's own least size is a token one: what counts is what its contents need, as its
     // splitters count it. The Design page shares what room there is between its panes itself, the
-    // form keeping its width.
-    const bool sharesItsRoom = page && page == places_[static_cast<int>(ConfigurePage::Design)];
-    wxSize least = page && !sharesItsRoom ? vork::gui::wx::SplitterLayout::contentsLeastOf(page) : wxSize(1, 1);
+    // canvas column giving way first: it needs its tree and its form whole.
+    wxSize least(1, 1);
+    if (auto* design = dynamic_cast<ScreensTabPanel*>(page); design && design == designTab())
+        least = design->leastRoom();
+    else if (page)
+        least = vork::gui::wx::SplitterLayout::contentsLeastOf(page);
     // set on both sides: the host's best size (its page's size as it is) would otherwise count
     least.IncTo(wxSize(1, 1));
     auto* scrolled = static_cast<wxScrolledWindow*>(pageArea_);

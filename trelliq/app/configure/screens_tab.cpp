@@ -270,6 +270,20 @@ ScreensTabPanel::ScreensTabPanel(wxWindow* parent)
     form_->setModel(selectionModel_.get());
 }
 
+wxSize ScreensTabPanel::leastRoom() const
+{
+    using vork::gui::wx::SplitterLayout;
+    const int border = 2 * static_cast<int>(vork::gui::wx::dpiScale(this, 5u));
+    const wxSize tree = SplitterLayout::contentsLeastOf(tree_);
+    const wxSize form = SplitterLayout::contentsLeastOf(form_);
+    // the column at least as wide as its lock warning and palette row, and the canvas's scroll bars
+    const int column = std::max({ main_->minimumPane(), SplitterLayout::contentsLeastOf(top_).x,
+        SplitterLayout::contentsLeastOf(editor_->canvas().GetParent()).x });
+    const int width = tree.x + left_->sashWidth() + column + main_->sashWidth() + form.x + border;
+    const wxSize contents = SplitterLayout::contentsLeastOf(const_cast<ScreensTabPanel*>(this));
+    return wxSize(width, std::max({ tree.y + border, form.y + border, contents.y }));
+}
+
 ScreensTabPanel::~ScreensTabPanel()
 {
     UserSettings::instance().setValue(kMainSplitterKey, main_->saveState());

@@ -113,6 +113,9 @@ public:
     SelectionPropertyModel& selectionModel() const { return *selectionModel_; }
     vork::gui::wx::SplitterLayout* mainSplitter() const { return main_; }
     vork::gui::wx::SplitterLayout* leftSplitter() const { return left_; }
+    /// The room the page needs at least: the gauge tree and the form whole, the canvas column at
+    /// its least (the column gives way first), the height its contents need.
+    wxSize leastRoom() const;
 
 private:
     void onPageShown(std::uint16_t number);
