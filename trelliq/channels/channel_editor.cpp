@@ -137,6 +137,9 @@ ChannelEditor::ChannelEditor(wxWindow* parent, SensorLibrary* library, vork::Set
         for (UnitSelector* u : { displayUnits_, outputUnits_, inputUnits_ })
             u->SetMinSize(wxSize(unitWidth, -1));
     }
+    // the fields keep the sizes they measure before the toolkit has shown any: measured again on
+    // the screen they come out larger, and the rows would move from one visit to the next
+    keepMeasuredSizes({ nameEdit_, displayUnits_->edit(), outputUnits_->edit(), inputUnits_->edit(), unitsMode_ });
 
     setWindowHelp("ChannelEditor/channelNameLabel", nameLabel);
     setWindowHelp("ChannelEditor/channelName", nameEdit_);

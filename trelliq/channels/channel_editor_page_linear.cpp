@@ -50,6 +50,8 @@ ChannelEditorPageLinear::ChannelEditorPageLinear(wxWindow* container)
     minimum_ = new DoubleEdit(this, 0);
     auto* maximumLabel = new Label(this, vork::translate(L"Maximum"));
     maximum_ = new DoubleEdit(this, 1);
+    // measured before the toolkit shows them: measured again on the screen they come out larger
+    keepMeasuredSizes({ scalar_, offset_, minimum_, maximum_ });
 
     const int s = defaultSpacing();
     auto* values = new wxFlexGridSizer(5, s, s);

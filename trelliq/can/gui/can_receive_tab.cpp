@@ -186,6 +186,9 @@ void CanReceiveTab::buildSettings(wxWindow* parent)
     maskEnabled_ = new CheckBox(parent, vork::translate("Enabled"));
     maskLabel_ = new Label(parent, vork::translate("Mask"));
     maskEdit_ = new AppCanIdEdit(parent, 0x3FFFFFFF);
+    // the fields measured before the toolkit shows them: measured again on the screen they come
+    // out larger
+    keepMeasuredSizes({ baseIdEdit_->edit(), maskEdit_->edit() });
     auto* maskRow = new wxBoxSizer(wxHORIZONTAL);
     maskRow->Add(maskEnabled_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     maskRow->Add(maskLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
@@ -227,6 +230,8 @@ void CanReceiveTab::buildLayoutPanel(wxWindow* parent)
     view_ = new CanMessageView(parent);
     multiplexorLabel_ = new Label(parent, vork::translate("Multiplexor"));
     multiplexorSelector_ = new ComboBox(parent);
+    // measured before the toolkit shows it: measured again on the screen it comes out larger
+    keepMeasuredSizes({ multiplexorSelector_ });
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(multiplexorLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     row->Add(multiplexorSelector_, 0, wxALIGN_CENTER_VERTICAL);

@@ -14,6 +14,7 @@
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
+#include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/colour_picker.h"
 #include "vork/widgets/colour.h"
@@ -89,6 +90,9 @@ wxWindow* makeTextEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>&
     auto* edit = new vork::gui::wx::TextEdit(parent, shown.text);
     if (!shown.hint.empty())
         edit->SetHint(wxString(shown.hint));
+    // the row keeps the height the field measures before the toolkit shows it: measured again on
+    // the screen it comes out larger, and the rows below would move
+    vork::gui::wx::keepMeasuredSizes({ edit });
     std::weak_ptr<GaugeProperty> weak = property;
     edit->editingFinished.connect(edit, [weak](vork::String text) {
         if (auto p = weak.lock())
