@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstring>
 #include <cxxabi.h>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -238,6 +239,47 @@ void checkShownPage(wxWindow* page, ComplaintCatcher& complaints, const std::str
     EXPECT_EQ(complaints.take(), "");
 }
 
+/// Each shown window below `root` with its place, one a line.
+std::string shownRects(wxWindow* root)
+{
+    std::string out;
+    for (wxWindow* child : root->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        out += controlText(child) + "\n";
+        out += shownRects(child);
+    }
+    return out;
+}
+
+void forgetBestSizes(wxWindow* w)
+{
+    w->InvalidateBestSize();
+    for (wxWindow* child : w->GetChildren())
+        if (!child->IsTopLevel())
+            forgetBestSizes(child);
+}
+
+/// The page shown, then left for another and shown again with every window measured afresh (as a
+/// change of a text or a style does): no window moves.
+void checkMeasuredAgain(wxWindow* page, wxWindow* other, const std::function<void(wxWindow*)>& show,
+    ComplaintCatcher& complaints, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    frame().SendSizeEvent();
+    settle();
+    const std::string first = shownRects(page);
+    show(other);
+    settle();
+    show(page);
+    settle();
+    forgetBestSizes(page);
+    frame().SendSizeEvent();
+    settle();
+    EXPECT_EQ(shownRects(page), first);
+    EXPECT_EQ(complaints.take(), "");
+}
+
 std::string fileName(std::string text)
 {
     for (char& c : text)
@@ -335,24 +377,68 @@ TEST_P(PagesSqueezed, EveryPageKeepsItsControlsWholeAndTheToolkitQuiet)
     visitEveryPage(false);
 }
 
-// Passes in a process of its own; after the page visit above the linear page's number boxes and the
-// editor's unit list are laid out 8 pixels below the least sizes they report: enabled once that is
-// understood and mended.
-TEST_P(PagesSqueezed, DISABLED_EveryChannelKindsPageKeepsItsControlsWholeAndTheToolkitQuiet)
+// After the page visit above as well as in a process of its own: the fields keep the sizes they
+// measured before the toolkit showed them.
+TEST_P(PagesSqueezed, EveryChannelKindsPageKeepsItsControlsWholeAndTheToolkitQuiet)
 {
     visitEveryChannelKind(false);
 }
 
-// Each sash dragged to both of its stops: some pages' panes still give way below what their contents
-// need (see the lines these print); enabled once they are mended.
-TEST_P(PagesSqueezed, DISABLED_EveryPageKeepsItsControlsWholeWithEachSashAtItsStops)
+// Each sash dragged to both of its stops: a pane gives way no further than its contents need.
+TEST_P(PagesSqueezed, EveryPageKeepsItsControlsWholeWithEachSashAtItsStops)
 {
     visitEveryPage(true);
 }
 
-TEST_P(PagesSqueezed, DISABLED_EveryChannelKindsPageKeepsItsControlsWholeWithEachSashAtItsStops)
+TEST_P(PagesSqueezed, EveryChannelKindsPageKeepsItsControlsWholeWithEachSashAtItsStops)
 {
     visitEveryChannelKind(true);
+}
+
+// Each page, each channel kind's page among them, shown twice and measured again in between: the
+// toolkit measures a field it has shown larger than before, so a row that counted on the field's
+// measure would move from one visit to the next.
+TEST_P(PagesSqueezed, EveryPageKeepsItsRowsWhenShownAgainAndMeasuredAfresh)
+{
+    ConfigureTab& tab = configureTab();
+    const ConfigureItemModel& items = tab.items();
+    wxWindow* blank = nullptr;
+    for (int row = 0; row < items.size() && !blank; ++row)
+        if (items.at(row).page && items.at(row).page != tab.page(ConfigurePage::Setup))
+            blank = items.at(row).page;
+    const auto showPage = [&](wxWindow* page) {
+        tab.selectPage(page);
+        waitUntil([&] { return page->IsShownOnScreen(); }, 3000);
+    };
+    int visited = 0;
+    for (int row = 0; row < items.size(); ++row) {
+        wxWindow* page = items.at(row).page;
+        if (!page)
+            continue;
+        showPage(page);
+        if (!page->IsShownOnScreen())
+            continue;
+        wxWindow* other = page == tab.page(ConfigurePage::Setup) ? blank : tab.page(ConfigurePage::Setup);
+        checkMeasuredAgain(page, other, showPage, complaints, vork::toUtf8(items.at(row).caption) + " at " + GetParam().name);
+        ++visited;
+    }
+    EXPECT_GE(visited, 10);
+
+    auto* channels = dynamic_cast<ChannelsTab*>(tab.page(ConfigurePage::Channels));
+    ASSERT_TRUE(channels);
+    showPage(channels);
+    channels->list()->addChannel();
+    ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
+    ChannelSensorTypeSelector* types = channels->editor()->typeSelector();
+    for (int k = static_cast<int>(SensorKind::Linear); k <= static_cast<int>(SensorKind::Integrator); ++k) {
+        const auto kind = static_cast<SensorKind>(k);
+        if (!types->isAvailable(kind) || !channels->editor()->pageFor(kind))
+            continue;
+        channels->editor()->onTypeChosen(kind);
+        ASSERT_TRUE(waitUntil([&] { return channels->editor()->currentPage() == channels->editor()->pageFor(kind); }, 3000));
+        checkMeasuredAgain(channels, tab.page(ConfigurePage::Setup), showPage, complaints,
+            "channel kind " + std::to_string(k) + " at " + GetParam().name);
+    }
 }
 
 class ChannelListSqueezed : public PagesSqueezed
@@ -397,10 +483,9 @@ std::string sizeName(const ::testing::TestParamInfo<WindowSize>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChannelListSqueezed, ::testing::ValuesIn(kSizes), sizeName);
-// The pages as shown at the program's size. At the window's least size, and with the sashes at their
-// stops, the Alarms, Warning Messages, Timers, CAN, Logger and Image Selectors pages still cut a
-// control: those runs are enabled once the pages are mended.
+// The pages at the program's size and at the window's least size (where a page smaller than its
+// contents scrolls).
 INSTANTIATE_TEST_SUITE_P(ProgramSize, PagesSqueezed, ::testing::Values(kSizes[0]), sizeName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_LeastSize, PagesSqueezed, ::testing::Values(kSizes[1]), sizeName);
+INSTANTIATE_TEST_SUITE_P(LeastSize, PagesSqueezed, ::testing::Values(kSizes[1]), sizeName);
 
 } // namespace
