@@ -1,5 +1,7 @@
 #include "trelliq/app/status_bar.h"
 
+#include <algorithm>
+
 #include "trelliq/app/attached_display_panel.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/settings/themes.h"
@@ -14,6 +16,7 @@
 #include "vork/widgets/colour.h"
 #include "vork/widgets/dpi.h"
 
+#include <algorithm>
 #include <wx/dcbuffer.h>
 #include <wx/dcscreen.h>
 #include <wx/gauge.h>
@@ -315,8 +318,9 @@ void StatusBar::placeChildren()
 {
     const int m = margin(this);
     wxRect rect;
+    // at the window's least size the message field has no room left: it gets none, not less
     if (GetFieldRect(0, rect))
-        label_->SetSize(rect.x + m, rect.y, rect.width, rect.height);
+        label_->SetSize(rect.x + m, rect.y, std::max(rect.width, 0), std::max(rect.height, 0));
     if (GetFieldRect(1, rect))
         gauge_->Move(rect.x + 3, rect.y + 1);
     if (GetFieldRect(2, rect))

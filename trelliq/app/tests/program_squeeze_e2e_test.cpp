@@ -98,11 +98,13 @@ INSTANTIATE_TEST_SUITE_P(ProgramSize, ProgramSqueezeEndToEnd,
         return name;
     });
 
-// At the window's least size the Timers and CAN pages still squeeze radio and check buttons below
-// what the toolkit needs: enabled once they are mended.
+// A kept size below the window's least: the window opens at its least size (its menu bar's width,
+// 200 pixels high) and every page scrolls rather than squeezes. The light run still has bursts of
+// scroll bar complaints (a scroll bar laid out below its length while it fades in, not seen in the
+// program tests' own walk): enabled once that bar is found and mended.
 INSTANTIATE_TEST_SUITE_P(DISABLED_LeastSize, ProgramSqueezeEndToEnd,
-    ::testing::Values(SizeRun { "least-light", "0,0,200,200,0,0,0", 200, 200, false },
-        SizeRun { "least-dark", "0,0,200,200,0,0,0", 200, 200, true }),
+    ::testing::Values(SizeRun { "least-light", "0,0,200,200,0,0,0", 361, 200, false },
+        SizeRun { "least-dark", "0,0,200,200,0,0,0", 361, 200, true }),
     [](const ::testing::TestParamInfo<SizeRun>& info) {
         std::string name = info.param.name;
         for (char& c : name)
