@@ -103,9 +103,6 @@ CanTransmitTab::CanTransmitTab(wxWindow* parent)
     auto* filler = new wxPanel(outerSplitter_);
     auto* left = new wxPanel(messageSplitter_);
     signalsSplitter_ = new Splitter(messageSplitter_);
-    // each sash stops where a control would be cut; a smaller window scrolls the page
-    for (Splitter* splitter : { outerSplitter_, messageSplitter_, signalsSplitter_ })
-        splitter->setContentsLeast(true);
     auto* top = new wxPanel(signalsSplitter_);
     auto* bottom = new wxPanel(signalsSplitter_);
 
