@@ -73,8 +73,6 @@ GraphicSelectorEditor::GraphicSelectorEditor(wxWindow* parent)
     auto* nameLabel = new Label(this, vork::translate("Graphic Selector Name"));
     name_ = new TextEdit(this, vork::String(), wxTE_PROCESS_ENTER);
     name_->SetMinSize(wxSize(static_cast<int>(dpiScale(this, 250)), -1));
-    // measured before the toolkit shows it: measured again on the screen it comes out larger
-    keepMeasuredSizes({ name_ });
     auto* channelLabel = new Label(this, vork::translate("Input Channel"));
     picker_ = new ChannelPicker(this);
     auto* countLabel = new Label(this, vork::translate("Number of Graphics"));

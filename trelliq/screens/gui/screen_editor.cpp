@@ -8,7 +8,6 @@
 #include <wx/sizer.h>
 
 #include "trelliq/common/help_ids.h"
-#include "vork/axis/gui/layout_metrics.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
@@ -71,8 +70,6 @@ ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheCont
     fitToggle_->addItem(1, screenEditorIcon("fit-bounds.png"));
     zoomText_ = new TextEdit(bar, vork::String("100%"));
     zoomText_->SetMinSize(wxSize(zoomText_->GetTextExtent("99999%").x + 8, -1));
-    // measured before the toolkit shows it: measured again on the screen it comes out larger
-    vork::gui::wx::keepMeasuredSizes({ zoomText_ });
     zoomOut_ = new BitmapButton(bar, screenEditorIcon("zoom-out.png"));
     slider_ = new Slider(bar);
     slider_->SetRange(0, 1000);

@@ -8,7 +8,6 @@
 #include <wx/sizer.h>
 
 #include "trelliq/common/help_ids.h"
-#include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/icon_lookup.h"
 #include "vork/gui/window_help.h"
@@ -85,8 +84,6 @@ ZoomControls::ZoomControls(wxWindow* parent)
     fit_->addItem(1, screenEditorIcon("fit-bounds.png"));
     text_ = new TextEdit(this, vork::String("100%"));
     text_->SetMinSize(wxSize(text_->GetTextExtent("99999%").x + 8, -1));
-    // measured before the toolkit shows it: measured again on the screen it comes out larger
-    keepMeasuredSizes({ text_ });
     out_ = new BitmapButton(this, screenEditorIcon("zoom-out.png"));
     slider_ = new Slider(this);
     slider_->SetRange(0, 1000);
