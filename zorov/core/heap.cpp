@@ -33,7 +33,9 @@ namespace {
 // for the kernel to compact memory, so that a read's time would follow the machine's memory state.
 // Released blocks are kept for reuse. When the last small block is released, every chunk is free
 // again and the next blocks are cut in order from the first region on, so that a database read
-// after another one lies in memory as compactly as the first. Larger blocks come from malloc.
+// after another one lies in memory as compactly as the first, and its lists are walked in address
+// order; records kept for the library's life come from malloc, so that they never hold that back.
+// Larger blocks come from malloc.
 constexpr std::size_t kRegionSize = std::size_t(1) << 21;
 constexpr std::size_t kChunkSize = std::size_t(1) << 16;
 constexpr std::size_t kChunksPerRegion = kRegionSize / kChunkSize;
@@ -319,6 +321,33 @@ char* sig_db_strdup(const char* text)
     if (!text)
         return nullptr;
     return sig_db_strndup(text, std::strlen(text));
+}
+
+std::size_t sig_db_blocks_in_use()
+{
+#ifndef ZOROV_PLAIN_HEAP
+    Heap& h = heap();
+    std::lock_guard lock(h.mutex);
+    return h.live;
+#else
+    return 0;
+#endif
+}
+
+void* sig_db_malloc_lasting(std::size_t size)
+{
+    return std::calloc(1, size == 0 ? 1 : size);
+}
+
+char* sig_db_strdup_lasting(const char* text)
+{
+    if (!text)
+        return nullptr;
+    const std::size_t length = std::strlen(text);
+    auto* copy = static_cast<char*>(sig_db_malloc_lasting(length + 1));
+    if (copy)
+        std::memcpy(copy, text, length);
+    return copy;
 }
 
 bool zorov_core::allocateBlocks(const std::size_t* sizes, std::size_t count, void** blocks)

@@ -117,20 +117,35 @@ std::string fileStem(const char* path)
     return stem;
 }
 
+// Replaces the text in *field by a copy of text in a lasting block, reusing the block when the copy
+// fits; true after a copy. A failed allocation is reported as an assertion and leaves null.
+bool assignLasting(const char* text, char** field)
+{
+    const std::size_t length = std::strlen(text);
+    if (*field && std::strlen(*field) >= length) {
+        std::memmove(*field, text, length + 1);
+        return true;
+    }
+    sig_db_mfree(*field);
+    *field = sig_db_strdup_lasting(text);
+    return SIG_DB_CHECK(*field != nullptr, "*allocName", "SigbaseLDFcanwImpl");
+}
+
 } // namespace
 
 // ---- last-error record ----
 
+// The name lies in a lasting block: the record outlives the databases.
 V_last_db_error::V_last_db_error()
 {
-    AssignName("", &mName);
+    assignLasting("", &mName);
 }
 
 V_last_db_error::V_last_db_error(const V_last_db_error& other)
     : mCode(other.mCode)
     , mLine(other.mLine)
 {
-    AssignName(other.GetErrorName(), &mName);
+    assignLasting(other.GetErrorName(), &mName);
 }
 
 V_last_db_error& V_last_db_error::operator=(const V_last_db_error& other)
@@ -165,11 +180,11 @@ bool V_last_db_error::SetError(unsigned code, const char* name, unsigned line)
 bool V_last_db_error::SetErrorName(const char* name)
 {
     if (name)
-        return AssignName(name, &mName);
+        return assignLasting(name, &mName);
     // A fresh empty text, so that the name is never null.
     sig_db_mfree(mName);
     mName = nullptr;
-    AssignName("", &mName);
+    assignLasting("", &mName);
     return false;
 }
 

@@ -28,17 +28,21 @@ sigblk gStaticNoneSignal = [] {
     return s;
 }();
 
+// In lasting blocks: they stay while databases come and go.
 void makePlaceholders()
 {
     if (!gNoneNode) {
-        gNoneNode = sig_db_create_symbol();
+        gNoneNode = static_cast<symblk*>(sig_db_malloc_lasting(sizeof(symblk)));
         if (gNoneNode)
-            gNoneNode->name = zorov_db::heapCopy("None");
+            gNoneNode->name = sig_db_strdup_lasting("None");
     }
     if (!gNoneSignal) {
-        gNoneSignal = sig_db_create_sigblk();
-        if (gNoneSignal)
-            gNoneSignal->name = zorov_db::heapCopy("None");
+        gNoneSignal = static_cast<sigblk*>(sig_db_malloc_lasting(sizeof(sigblk)));
+        if (gNoneSignal) {
+            gNoneSignal->length = 1;
+            gNoneSignal->factor = 1.0;
+            gNoneSignal->name = sig_db_strdup_lasting("None");
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include "test_access.h"
 
 #include "zorov/core/dbc_reader.h"
+#include "zorov/core/heap.h"
+#include "zorov/db/library.h"
 #include "zorov/fibex/api.h"
 
 #include "platform/ui/scripted_ui.h"
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Access = SigbaseDatabaseTestAccess;
@@ -503,6 +506,41 @@ TEST_F(ManagerTest, RenameNeedsEveryName)
     EXPECT_EQ(first.SetDatabaseName(name, &out, "Body"), kSigbaseOk);
     EXPECT_STREQ(out, "Body");
     EXPECT_TRUE(ui.texts().empty());
+}
+
+// The library's own records (the placeholders, the last error's text) take no blocks among the
+// databases': once every database is released, the next one is read into the same places as the
+// one before, so that its lists lie in the order they are walked.
+TEST_F(ManagerTest, ADatabaseReadAgainLiesWhereTheOneBeforeLay)
+{
+    const std::size_t before = sig_db_blocks_in_use();
+    SigbaseLibraryDetach();
+    SigbaseLibraryAttach();
+    EXPECT_STREQ(SigbaseNoneFilterNode().name, "None");
+    EXPECT_STREQ(SigbaseNoneSubsignal().name, "None");
+    EXPECT_EQ(SigbaseNoneSubsignal().length, 1);
+    EXPECT_EQ(SigbaseNoneSubsignal().factor, 1.0);
+    SigbaseDatabase::GetLastDbError()->SetError(7, "a last error whose name is longer than before", 3);
+    EXPECT_STREQ(SigbaseDatabase::GetLastDbError()->GetErrorName(), "a last error whose name is longer than before");
+    EXPECT_EQ(sig_db_blocks_in_use(), before) << "the library's records count among the databases' blocks";
+    SigbaseDatabase::GetLastDbError()->Reset();
+    EXPECT_STREQ(SigbaseDatabase::GetLastDbError()->GetErrorName(), "");
+    EXPECT_EQ(sig_db_blocks_in_use(), before);
+    if (before != 0)
+        GTEST_SKIP() << before << " blocks of the heap are held, so it cannot start again in order";
+
+    const std::string path = kShared + "cantools/motohawk.dbc";
+    std::vector<const void*> places[2];
+    for (auto& place : places) {
+        const char* name = nullptr;
+        ASSERT_EQ(first.OpenDatabase(path.c_str(), &name, 0), kSigbaseOk) << first.GetInfoStringLastDBError();
+        const msgblk* message = Access::messages(dbtest::db(first, name));
+        ASSERT_NE(message, nullptr);
+        place = { message, message->name, message->signals, message->signals ? message->signals->receivers : nullptr };
+        first.CloseDatabase(name, false);
+        EXPECT_EQ(sig_db_blocks_in_use(), 0u) << "every block of the database released";
+    }
+    EXPECT_EQ(places[0], places[1]);
 }
 
 } // namespace
