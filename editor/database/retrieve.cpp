@@ -34,6 +34,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <utility>
@@ -566,8 +567,35 @@ VSgbDatabase::PendingReceptions::~PendingReceptions()
         node->Release();
 }
 
+namespace {
+
+/// Blocks of records given back by the databases, kept for the next open with their pages present.
+struct KeptChunks
+{
+    static constexpr std::size_t kMost = 4;
+    std::mutex mutex;
+    std::vector<void*> chunks;
+};
+
+KeptChunks& Kept()
+{
+    static KeptChunks* kept = new KeptChunks;
+    return *kept;
+}
+
+} // namespace
+
 VSgbDatabase::PendingReceptions::Record* VSgbDatabase::PendingReceptions::NewChunk(bool hugePages)
 {
+    {
+        KeptChunks& kept = Kept();
+        std::lock_guard lock(kept.mutex);
+        if (!kept.chunks.empty()) {
+            void* chunk = kept.chunks.back();
+            kept.chunks.pop_back();
+            return static_cast<Record*>(chunk);
+        }
+    }
     void* area = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED)
         throw std::bad_alloc();
@@ -585,6 +613,14 @@ VSgbDatabase::PendingReceptions::Record* VSgbDatabase::PendingReceptions::NewChu
 
 void VSgbDatabase::PendingReceptions::ChunkUnmap::operator()(Record* chunk) const
 {
+    KeptChunks& kept = Kept();
+    {
+        std::lock_guard lock(kept.mutex);
+        if (kept.chunks.size() < KeptChunks::kMost) {
+            kept.chunks.push_back(chunk);
+            return;
+        }
+    }
     munmap(chunk, kChunkBytes);
 }
 

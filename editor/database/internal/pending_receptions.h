@@ -35,13 +35,14 @@ struct VSgbDatabase::PendingReceptions
     /// Records come in blocks of 2 MiB of their own mapping; the blocks after the first in huge pages.
     static constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
     static constexpr std::size_t kChunkRecords = kChunkBytes / sizeof(Record);
+    /// Gives a block back: the process keeps a few for the next open, with their pages present.
     struct ChunkUnmap
     {
         void operator()(Record* chunk) const;
     };
-    /// A block of records aligned to its size; in huge pages where asked and the kernel has them (a
-    /// few faults instead of one per page), else in small pages (a small table makes only the pages it
-    /// touches). Throws std::bad_alloc.
+    /// A block of records aligned to its size: one given back before where there is one, else a new
+    /// one, in huge pages where asked and the kernel has them (a few faults instead of one per page),
+    /// else in small pages (a small table makes only the pages it touches). Throws std::bad_alloc.
     static Record* NewChunk(bool hugePages);
 
     explicit PendingReceptions(VSgbRowsetNodeRxSignal* rowset)

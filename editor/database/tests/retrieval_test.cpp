@@ -1027,6 +1027,43 @@ INSTANTIATE_TEST_SUITE_P(Asks, PendingReceptionTest,
         FirstAskCase { "TheCallToMakeThem", [](VSgbDatabase& d) { d.MakePendingReceptions(); } }),
     [](const ::testing::TestParamInfo<FirstAskCase>& info) { return std::string(info.param.name); });
 
+// A database opened after another one has closed takes the blocks of reception records that one gave
+// back: it makes its own rows only, as many as it read, however many the one before held.
+TEST_F(RetrievalTest, ReceptionsReadAfterAnotherDatabaseAreTheirOwn)
+{
+    const std::string more = testing::WriteDbc(std::string(kHeader) + kReceivers
+            + "BO_ 300 C: 8 N3\n SG_ S4 : 0|8@1+ (1,0) [0|255] \"\" N1,N2\n SG_ S5 : 8|8@1+ (1,0) [0|255] \"\" N1,N2,N3\n",
+        "more.dbc");
+    const std::string fewer = testing::WriteDbc(std::string(kHeader) + R"(BU_: P1 P2
+BO_ 7 Q: 8 P1
+ SG_ T1 : 0|8@1+ (1,0) [0|255] "" P2
+ SG_ T2 : 8|8@1+ (1,0) [0|255] "" P2,P1
+)",
+        "fewer.dbc");
+    struct Reception
+    {
+        std::string node, signal;
+        bool operator==(const Reception&) const = default;
+    };
+    const auto receptionsOf = [](const std::string& path) {
+        VSgbDatabase database;
+        EXPECT_EQ(database.Open(DescribeDataSource(path), false).Type(), 0);
+        EXPECT_TRUE(database.HasPendingReceptions());
+        std::vector<Reception> made;
+        for (VNodeRxSignalAd* reception : database.GetNodeRxSignalList())
+            made.push_back({ reception->GetNodeAd().GetName(), reception->GetMessageSignalAd().GetSignalAd().GetName() });
+        return made;
+    };
+    const std::vector<Reception> first = receptionsOf(more);
+    EXPECT_EQ(first.size(), 11u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<Reception> after = receptionsOf(fewer);
+        EXPECT_EQ(after, (std::vector<Reception> { { "P2", "T1" }, { "P2", "T2" }, { "P1", "T2" } }));
+        EXPECT_EQ(receptionsOf(more), first);
+    }
+}
+
 // A mapping that leaves its list before its receptions were asked for: they are made first and hold
 // it, as they would had they been made at the open; reading the mapping list alone makes nothing.
 TEST_F(RetrievalTest, AMappingLeavingItsListGetsItsReceptionsFirst)
