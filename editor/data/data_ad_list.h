@@ -129,6 +129,8 @@ public:
             DropPairIndex(true);
     }
     void AddDataAd(Ad& adapter) { Append(adapter); }
+    /// Room for that many adapters in all, so that appending them moves nothing.
+    void Reserve(std::size_t count) { mAdapters.reserve(count); }
     /// Moves the adapter's index entry from the DB_ID it had to the one it has now (its row got a new
     /// key); the list's order stays.
     void Reindex(Ad& adapter, DB_ID oldId)

@@ -492,6 +492,11 @@ bool VSgbDatabase::RetrieveMessageSignals()
     mMessageSignalIndex.clear();
     mMessageSignalIndexInListOrder = false;
     mMessageSignalIndexOfRows = mMessageSignals->empty();
+    // Nearly every signal is in one message: room for as many mappings as signals.
+    if (mMessageSignalIndexOfRows) {
+        mMessageSignals->Reserve(mSignals->size());
+        mMessageSignalIndex.reserve(mSignals->size());
+    }
     const ReadState state = EDITOR_READ(rowset, HasMessageSignalTable(), 5, [&](const VMessageSignal& row) {
         if (!lastMessage || !(lastKey == row.message)) {
             lastMessage = Required(FindMessageByKey(row.message), rowset, mSigbaseSession->GetRowsetMessage(),
