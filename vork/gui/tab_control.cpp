@@ -1,11 +1,48 @@
 // The tab control and its page container.
 #include "vork/gui/tab_control.h"
 
+#include <wx/app.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
 
 namespace vork::gui::wx {
+
+namespace {
+
+// The toolkit keeps a window's keyboard order as the list of its children that could take the
+// focus when the order was last built (a window inside a hidden page could not), and builds it
+// again only when children come or go. A page or container shown later would stay out of it and
+// Tab would pass over its controls: the windows around it and every window inside it build their
+// order again at the next idle time.
+#ifdef __WXGTK__
+void markKeyboardOrderStale(wxWindow* window)
+{
+    window->m_dirtyTabOrder = true;
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            markKeyboardOrderStale(child);
+}
+#endif
+
+void refreshKeyboardOrder(wxWindow* window, wxWindow* shown)
+{
+#ifdef __WXGTK__
+    for (wxWindow* w = window; w; w = w->GetParent()) {
+        w->m_dirtyTabOrder = true;
+        if (w->IsTopLevel())
+            break;
+    }
+    if (shown)
+        markKeyboardOrderStale(shown);
+    wxWakeUpIdle();
+#else
+    (void)window;
+    (void)shown;
+#endif
+}
+
+} // namespace
 
 // ---- page container
 
@@ -44,6 +81,15 @@ void PageContainer::showPage(wxWindow* page)
     placeCurrent();
     if (current_)
         current_->Show();
+    refreshKeyboardOrder(this, current_);
+}
+
+bool PageContainer::Show(bool show)
+{
+    const bool changed = Panel::Show(show);
+    if (changed && show)
+        refreshKeyboardOrder(this, this);
+    return changed;
 }
 
 void PageContainer::removePage(wxWindow* page)

@@ -26,6 +26,8 @@ public:
     void showPage(wxWindow* page);
     /// Forgets the page and hides it; the page is not destroyed.
     void removePage(wxWindow* page);
+    /// Showing the container puts it back into the keyboard order of the windows around it.
+    bool Show(bool show = true) override;
     wxWindow* currentPage() const { return current_; }
     const std::vector<wxWindow*>& pages() const { return pages_; }
 

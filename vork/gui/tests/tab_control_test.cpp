@@ -14,6 +14,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <string>
@@ -290,6 +291,87 @@ TEST(TabControl, AnEmptyPageAreaShowsTheFaceColour)
         }
         EXPECT_EQ(colourAt(0, h / 2), flat ? shadow : face);
         EXPECT_EQ(colourAt(w / 2, h - 1), flat ? shadow : face);
+    }
+}
+
+
+// A form like the program's editors: a field, the page container with the shown page's fields, a
+// field after it, all in a panel of no style of its own.
+struct PagedForm
+{
+    wxFrame* frame;
+    wxTextCtrl* before;
+    PageContainer* container;
+    std::vector<std::vector<wxTextCtrl*>> fields;
+    wxTextCtrl* after;
+
+    PagedForm()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "page keys", wxPoint(40, 40), wxSize(360, 260));
+        wxTheApp->SetTopWindow(frame);
+        auto* form = new Panel(frame, 0);
+        before = new wxTextCtrl(form, wxID_ANY, "before");
+        container = new PageContainer(form);
+        for (int p = 0; p < 2; ++p) {
+            auto* page = new Panel(container, 0);
+            auto* pageSizer = new wxBoxSizer(wxVERTICAL);
+            fields.emplace_back();
+            for (int f = 0; f < 2; ++f) {
+                auto* field = new wxTextCtrl(page, wxID_ANY, wxString::Format("page %d field %d", p, f));
+                fields.back().push_back(field);
+                pageSizer->Add(field, 0, wxEXPAND);
+            }
+            page->SetSizer(pageSizer);
+            container->addPage(page);
+        }
+        after = new wxTextCtrl(form, wxID_ANY, "after");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(before, 0, wxEXPAND);
+        sizer->Add(container, 1, wxEXPAND);
+        sizer->Add(after, 0, wxEXPAND);
+        form->SetSizer(sizer);
+        auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+        frameSizer->Add(form, 1, wxEXPAND);
+        frame->SetSizer(frameSizer);
+    }
+    ~PagedForm()
+    {
+        wxTheApp->SetTopWindow(nullptr);
+        frame->Destroy();
+        pumpFor(10);
+    }
+};
+
+// Tab and Shift+Tab walk from the field before the container into the shown page's fields, in
+// order, and on to the field after it; a hidden page's fields are passed over.
+TEST(PageContainer, TabWalksIntoTheShownPage)
+{
+    for (int shown : { 0, 1 }) {
+        SCOPED_TRACE("page " + std::to_string(shown));
+        PagedForm f;
+        // shown hidden first, as an editor with nothing to edit starts
+        f.container->Hide();
+        f.frame->Show();
+        f.frame->Layout();
+        ASSERT_TRUE(pumpUntil([&] { return f.frame->IsShownOnScreen(); }));
+        pumpFor(50);
+        f.container->Show();
+        f.container->showPage(f.container->pages()[std::size_t(shown)]);
+        f.frame->Layout();
+        pumpFor(50);
+        const std::vector<wxWindow*> order { f.before, f.fields[std::size_t(shown)][0], f.fields[std::size_t(shown)][1], f.after };
+        ASSERT_TRUE(gt::focusForTyping(f.before));
+        wxUIActionSimulator sim;
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            SCOPED_TRACE("Tab " + std::to_string(i));
+            sim.Char(WXK_TAB);
+            EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == order[i]; }, 2000));
+        }
+        for (std::size_t i = order.size() - 1; i-- > 0;) {
+            SCOPED_TRACE("Shift+Tab " + std::to_string(i));
+            sim.Char(WXK_TAB, wxMOD_SHIFT);
+            EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == order[i]; }, 2000));
+        }
     }
 }
 
