@@ -18,6 +18,7 @@
 #include "vork/widgets/text_edit.h"
 
 #include <wx/colordlg.h>
+#include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
@@ -352,6 +353,7 @@ ColourPickerDialog::ColourPickerDialog(wxWindow* parent, const String& title)
     custom_ = new Button(this, translate("&Custom..."));
     reset_ = new Button(this, translate("Reset to &Default"));
     custom_->clicked.connect(this, &ColourPickerDialog::onCustom);
+    Bind(wxEVT_CHAR_HOOK, &ColourPickerDialog::onDialogKey, this);
     reset_->clicked.connect(this, &ColourPickerDialog::resetToDefault);
 
     auto* actions = new wxBoxSizer(wxHORIZONTAL);
@@ -462,6 +464,21 @@ void ColourPickerDialog::chooseStripCell(const ModelIndex& index, bool acceptIt)
     colour_.copyDefault(keep);
     if (acceptIt)
         accept();
+}
+
+// Custom... and Cancel share their mnemonic letter, and the toolkit only moves the focus between
+// buttons that share one: the letter presses Custom... (Cancel keeps Escape).
+void ColourPickerDialog::onDialogKey(wxKeyEvent& event)
+{
+    wxString shown;
+    const int mark = wxControl::FindAccelIndex(custom_->GetLabel(), &shown);
+    const bool plainAlt = event.AltDown() && !event.ControlDown() && !event.RawControlDown() && !event.MetaDown();
+    if (plainAlt && mark >= 0 && custom_->IsEnabled()
+        && wxToupper(event.GetKeyCode()) == wxToupper(shown[std::size_t(mark)].GetValue())) {
+        onCustom();
+        return;
+    }
+    event.Skip();
 }
 
 void ColourPickerDialog::onCustom()

@@ -122,6 +122,7 @@ private:
     void onPageKey(wxKeyEvent& event);
     void onTabChanged(wxWindow* page);
     void onCustom();
+    void onDialogKey(wxKeyEvent& event);
     void accept();
 
     TabControl* tabs_;

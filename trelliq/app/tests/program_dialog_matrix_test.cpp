@@ -215,9 +215,9 @@ const DialogRow kDialogs[] = {
         .keys = "space",
         .before = { "reopen:colour.vx34", "click:470,71", "place:gauge-text.16x16.x100.png", "click:1062,419", "Down*2",
             "Return", "click:1062,522", "shift+Tab" }, .title = "Configure Color Map" },
-    // its Custom...: the toolkit's colour chooser, which has no help
+    // its Custom... (by its mnemonic): the toolkit's colour chooser, which has no help
     { .name = "GaugeCustomColour", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = false,
-        .keys = "space", .steps = { "click:45,512" },
+        .keys = "space", .steps = { "alt+c" },
         .before = { "place:gauge-text.16x16.x100.png", "click:1060,318", "Tab" } },
     // a needle's Background Image: its ... button (by Tab from the Line Color field)
     { .name = "GaugeGraphicPick", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,

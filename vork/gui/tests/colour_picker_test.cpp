@@ -27,6 +27,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -448,6 +449,48 @@ TEST(ColourPickerDialog, PageKeysStepThroughThePagesAndReturnAccepts)
         expected.push_back(i);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(s.picker->colour(), named("Red"));
+}
+
+// The mnemonics of the dialog's own buttons press them with the focus in a page: Alt+C opens the
+// toolkit's colour chooser (answered with Cancel, which leaves the picker open), Alt+D takes the default.
+TEST(ColourPickerDialog, ButtonMnemonicsPressTheirButtons)
+{
+    for (const char letter : { 'c', 'd' }) {
+        SCOPED_TRACE(std::string("Alt+") + letter);
+        Scene s;
+        s.picker->setColour(named("Coral"));
+        std::vector<std::string> titles;
+        bool stillOpen = false;
+        vork::gui::wx::testing::DialogAnswerer answerer(std::string("colour-picker-alt-") + letter, [&](wxDialog* d) {
+            titles.push_back(d->GetTitle().ToStdString());
+            if (titles.size() > 1) { // the toolkit's chooser
+                d->EndModal(wxID_CANCEL);
+                return;
+            }
+            auto* dialog = static_cast<ColourPickerDialog*>(d);
+            ModelGrid* grid = dialog->pageGrid(dialog->tabs()->currentIndex());
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
+            wxUIActionSimulator sim;
+            const wxRect r = dialog->GetScreenRect();
+            sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+            pumpFor(50);
+            sim.Char(letter, wxMOD_ALT);
+            pumpUntil([&] { return titles.size() > 1 || !dialog->IsModal(); }, 3000);
+            pumpFor(100);
+            stillOpen = dialog->IsModal();
+            if (stillOpen)
+                dialog->EndModal(wxID_CANCEL);
+        });
+        s.picker->showDialog();
+        if (letter == 'c') {
+            EXPECT_EQ(titles.size(), 2u) << "the chooser opened";
+            EXPECT_TRUE(stillOpen) << "a cancelled chooser leaves the picker open";
+            EXPECT_EQ(s.picker->colour(), named("Coral"));
+        } else {
+            EXPECT_EQ(titles.size(), 1u);
+            EXPECT_FALSE(stillOpen) << "the default taken ends the picker";
+        }
+    }
 }
 
 TEST(ColourPickerDialog, PlainReturnAcceptsToo)
