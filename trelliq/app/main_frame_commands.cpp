@@ -128,6 +128,10 @@ const HelpPageAlias kHelpPageAliases[] = {
     { "Resize to fit screen", "Select Graphic and Resize Graphic" },
     { "Select Merge Graphic", "Select Graphic and Resize Graphic" },
     { "Configure Color Map", "Configure Colour Map" },
+    // the gauge properties' own pickers are described with the Design page's properties
+    { "Font", "Design" },
+    { "Pick Color", "Design" },
+    { "Pick Colour", "Design" },
     // the channel editor's own dialogs are described with its page
     { "Text Channel", "Channels" },
     { "Configure Filter", "Channels" },
