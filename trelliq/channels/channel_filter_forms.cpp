@@ -516,6 +516,16 @@ Picker::Picker(wxWindow* parent, const SetupItemPtr& channelItem)
     , item_(channelItem)
 {
     button()->clicked.connect(this, [this] { openDialog(); });
+    edit()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int code = event.GetKeyCode();
+        const int modifiers = event.GetModifiers();
+        const bool arrow = code == WXK_UP || code == WXK_DOWN || code == WXK_NUMPAD_UP || code == WXK_NUMPAD_DOWN;
+        if ((code == WXK_F4 && modifiers == wxMOD_NONE) || (arrow && modifiers == wxMOD_ALT)) {
+            CallAfter([this] { openDialog(); });
+            return;
+        }
+        event.Skip();
+    });
 }
 
 void Picker::openDialog()

@@ -163,7 +163,8 @@ private:
     vork::Settings* settings_;
 };
 
-/// A text field (set by the owner to the kind's name) with a "..." button that opens the dialog.
+/// A text field (set by the owner to the kind's name) with a "..." button that opens the dialog;
+/// in the field F4, Alt+Down and Alt+Up press the button, as in the other pickers with a button.
 class Picker : public vork::gui::wx::ButtonEdit
 {
 public:

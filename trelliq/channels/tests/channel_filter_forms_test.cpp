@@ -334,6 +334,53 @@ TEST(ChannelFilterParamsForm, ARowOutsideTheKindsChoosesNone)
     picker->Destroy();
 }
 
+// A filter's editor in the chain (F2 on its row) reaches its "..." by the keyboard: F4, Alt+Down
+// and Alt+Up open Configure Filter from the field; a plain Down does not.
+TEST(ChannelFilterListPanel, TheEditorsKeysOpenConfigureFilter)
+{
+    const struct
+    {
+        const char* name;
+        int key;
+        int modifiers;
+        bool opens;
+    } cases[] = {
+        { "F4", WXK_F4, wxMOD_NONE, true },
+        { "Alt+Down", WXK_DOWN, wxMOD_ALT, true },
+        { "Alt+Up", WXK_UP, wxMOD_ALT, true },
+        { "Down", WXK_DOWN, wxMOD_NONE, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterFixture f;
+        f.select({ 0 });
+        vork::gui::wx::AbstractModelGrid* grid = f.panel()->grid();
+        grid->SetFocus();
+        wxUIActionSimulator sim;
+        const wxRect r = grid->GetScreenRect();
+        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
+        sim.Char(WXK_F2);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return grid->editor() != nullptr; }, 2000));
+        auto* picker = dynamic_cast<ChannelFilter::Picker*>(grid->editor());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(picker->edit()));
+        std::vector<std::string> titles;
+        vork::gui::wx::testing::DialogAnswerer answerer(std::string("filter_editor_keys_") + c.name, [&](wxDialog* dialog) {
+            titles.push_back(dialog->GetTitle().ToStdString());
+            vork::gui::wx::testing::clickButton(dialog, wxID_CANCEL);
+        });
+        sim.Char(c.key, c.modifiers);
+        qor::testing::pumpUntil([&] { return !titles.empty(); }, c.opens ? 3000 : 500);
+        if (c.opens)
+            EXPECT_EQ(titles, std::vector<std::string> { "Configure Filter" });
+        else
+            EXPECT_TRUE(titles.empty());
+        grid->endEdit(vork::CloseEditorAction::Cancel);
+        qor::testing::pumpFor(20);
+    }
+}
+
 // A number parameter takes a text that reads as a number, and nothing else: an empty text or one
 // that does not read keeps the value it had.
 TEST(ChannelFilterParamsForm, ANumberParameterTakesOnlyTextsThatReadAsNumbers)
