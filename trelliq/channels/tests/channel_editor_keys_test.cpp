@@ -139,6 +139,7 @@ TEST(ChannelEditorKeys, TabWalksFromTheChannelTypeIntoEachKindPage)
 
         wxWindow* first = pressAndWait(sim, wxMOD_NONE);
         EXPECT_TRUE(within(first, page)) << describeFocus(first);
+        vork::gui::wx::testing::saveScreenshot(f.frame, std::string("channel_editor_tab_into_") + c.name);
         std::vector<wxWindow*> walked { first };
         for (int i = 0; i < 30 && within(wxWindow::FindFocus(), page); ++i)
             walked.push_back(pressAndWait(sim, wxMOD_NONE));

@@ -365,6 +365,7 @@ TEST(ChannelFilterListPanel, TheEditorsKeysOpenConfigureFilter)
         auto* picker = dynamic_cast<ChannelFilter::Picker*>(grid->editor());
         ASSERT_NE(picker, nullptr);
         ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(picker->edit()));
+        vork::gui::wx::testing::saveScreenshot(f.frame, std::string("filter_editor_keys_") + c.name);
         std::vector<std::string> titles;
         vork::gui::wx::testing::DialogAnswerer answerer(std::string("filter_editor_keys_") + c.name, [&](wxDialog* dialog) {
             titles.push_back(dialog->GetTitle().ToStdString());
