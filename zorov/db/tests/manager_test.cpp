@@ -511,6 +511,19 @@ TEST_F(ManagerTest, RenameNeedsEveryName)
 // The library's own records (the placeholders, the last error's text) take no blocks among the
 // databases': once every database is released, the next one is read into the same places as the
 // one before, so that its lists lie in the order they are walked.
+// The library's heap hands its blocks to the sanitizers' heap when they watch memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizersHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitizersHeap = true;
+#else
+constexpr bool kSanitizersHeap = false;
+#endif
+#else
+constexpr bool kSanitizersHeap = false;
+#endif
+
 TEST_F(ManagerTest, ADatabaseReadAgainLiesWhereTheOneBeforeLay)
 {
     const std::size_t before = sig_db_blocks_in_use();
@@ -528,6 +541,8 @@ TEST_F(ManagerTest, ADatabaseReadAgainLiesWhereTheOneBeforeLay)
     EXPECT_EQ(sig_db_blocks_in_use(), before);
     if (before != 0)
         GTEST_SKIP() << before << " blocks of the heap are held, so it cannot start again in order";
+    if (kSanitizersHeap)
+        GTEST_SKIP() << "under the sanitizers the library's blocks come from their heap, which places them as it will";
 
     const std::string path = kShared + "cantools/motohawk.dbc";
     std::vector<const void*> places[2];
