@@ -33,6 +33,8 @@ constexpr int kLevelWarning = 1 << 4;
 
 LogWriter gDefaultWriter = nullptr;
 std::atomic<bool> gComplaintOutsideTest { false };
+std::string* gCollected = nullptr;
+std::atomic<bool> gTolerated { false };
 
 std::string_view FieldText(const LogField& field)
 {
@@ -55,10 +57,15 @@ int WriteMessage(int level, const LogField* fields, std::size_t count, void* dat
     if ((level & (kLevelCritical | kLevelWarning)) != 0 && isToolkitDomain(domain)) {
         const std::string text = std::string(domain) + ((level & kLevelCritical) ? "-CRITICAL: " : "-WARNING: ")
             + std::string(message);
-        if (::testing::UnitTest::GetInstance()->current_test_info())
+        if (gCollected)
+            *gCollected += text + "\n";
+        if (gTolerated) {
+            // a known complaint of the running test: written, fails nothing
+        } else if (::testing::UnitTest::GetInstance()->current_test_info()) {
             ADD_FAILURE() << "toolkit complaint: " << text;
-        else
+        } else {
             gComplaintOutsideTest = true;
+        }
     }
     return gDefaultWriter ? gDefaultWriter(level, fields, count, data) : 0;
 }
@@ -91,6 +98,16 @@ bool watchToolkitComplaints()
 bool toolkitComplainedOutsideTests()
 {
     return gComplaintOutsideTest;
+}
+
+void collectToolkitComplaints(std::string* lines)
+{
+    gCollected = lines;
+}
+
+void tolerateToolkitComplaints(bool on)
+{
+    gTolerated = on;
 }
 
 } // namespace qor::testing

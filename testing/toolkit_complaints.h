@@ -2,6 +2,7 @@
 // for the GUI test main.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace qor::testing {
@@ -18,5 +19,13 @@ bool watchToolkitComplaints();
 
 /// True once a complaint came while no test ran.
 bool toolkitComplainedOutsideTests();
+
+/// While set (not null), each complaint is also appended to the text as a line
+/// ("Gtk-CRITICAL: ...\n"), for a test that reports them with its own context.
+void collectToolkitComplaints(std::string* lines);
+
+/// While on, a complaint is written as before but fails nothing (nor the run when it comes outside a
+/// test): for a test named on a program's list of known complaints, each one a fault to mend.
+void tolerateToolkitComplaints(bool on);
 
 } // namespace qor::testing

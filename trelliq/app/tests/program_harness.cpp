@@ -4,6 +4,7 @@
 #include "trelliq/app/tests/program_harness.h"
 
 #include "testing/testsupport.h"
+#include "testing/toolkit_complaints.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/panels/setup_check_frame.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 void* holdDisplay();
@@ -242,12 +244,48 @@ std::string dialogText(wxDialog* dialog)
 
 } // namespace programtest
 
+namespace {
+
+// Tests during which (or, for the last one, at the program's end after which) the toolkit still
+// complains: each a fault of the program not yet mended. Their complaints are written but fail
+// nothing; every other test fails on one.
+const char* const kKnownComplaints[] = {
+    // a hidden cell editor moved by the grid's scroll: "gtk_widget_set_allocation: assertion
+    // '_gtk_widget_get_visible (widget) || _gtk_widget_is_toplevel (widget)' failed"
+    "Pages/PageEditMatrix.EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening/WarningMessage",
+    "Pages/PageEditMatrix.EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening/CanReceive",
+    "Pages/PageEditMatrix.EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening/CanTransmit",
+    // as the windows close: "Negative content width -4 (allocation 14, extents 9x9) while allocating
+    // gadget (node entry, owner GtkEntry)"
+    "ProgramCommands.TheAlarmAndOnChangeScreensEditTheirTriggersInTheForm",
+};
+
+class KnownComplaints : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+        bool known = false;
+        for (const char* k : kKnownComplaints)
+            known = known || name == k;
+        qor::testing::tolerateToolkitComplaints(known);
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     qor::testing::isolateEnvironment();
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    // a toolkit critical or warning fails the test it comes in, as in every other GUI test program
+    const char* tolerate = std::getenv("QOR_TOLERATE_TOOLKIT_COMPLAINTS");
+    if (!tolerate || !*tolerate) {
+        qor::testing::watchToolkitComplaints();
+        ::testing::UnitTest::GetInstance()->listeners().Append(new KnownComplaints);
+    }
     void* keepAlive = holdDisplay();
     wxApp::SetInitializerFunction(programtest::createProgram);
     char name[] = "Trelliq";
@@ -257,6 +295,10 @@ int main(int argc, char** argv)
     releaseDisplay(keepAlive);
     if (!programtest::g_ran) {
         std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    if (qor::testing::toolkitComplainedOutsideTests() && programtest::g_result == 0) {
+        std::fprintf(stderr, "the toolkit complained outside the tests\n");
         return 1;
     }
     return programtest::g_result;

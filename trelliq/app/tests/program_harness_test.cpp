@@ -10,6 +10,8 @@
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 
+#include <dlfcn.h>
+
 #include <optional>
 
 namespace harnesstest {
@@ -82,3 +84,16 @@ TEST(ProgramHarness, AModalBoxNobodyAnswersFailsTheTestWithItsTextAndIsCancelled
 }
 
 } // namespace harnesstest
+
+// The toolkit's warnings and criticals fail the test they come in, as in every GUI test program.
+TEST(ProgramHarness, AToolkitComplaintFailsTheTestItComesIn)
+{
+    // the log library's own entry (level flags: critical 1 << 3, warning 1 << 4)
+    using Log = void (*)(const char* domain, int level, const char* format, ...);
+    const auto log = reinterpret_cast<Log>(dlsym(RTLD_DEFAULT, "g_log"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_NONFATAL_FAILURE(log("Gtk", 1 << 4, "%s", "a complaint of the test's own"),
+        "toolkit complaint: Gtk-WARNING: a complaint of the test's own");
+    EXPECT_NONFATAL_FAILURE(log("GLib-GObject", 1 << 3, "%s", "a critical of the test's own"),
+        "toolkit complaint: GLib-GObject-CRITICAL: a critical of the test's own");
+}

@@ -15,6 +15,7 @@
 #include "vork/gui/splitter.h"
 #include "vork/widgets/spin_box.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "testing/toolkit_complaints.h"
 
 #include <gtest/gtest.h>
 #include <wx/control.h>
@@ -32,54 +33,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include <dlfcn.h>
-#include <sys/types.h>
 
 namespace {
 
 using namespace programtest;
 
-// --- the toolkit's complaints, caught through the log library's message writer (installed once
-// for the process, it passes every message on to the library's own writer)
-
-struct LogField
-{
-    const char* key;
-    const void* value;
-    ssize_t length;
-};
-using LogWriter = int (*)(int level, const LogField* fields, std::size_t count, void* data);
-using SetLogWriter = void (*)(LogWriter writer, void* data, void (*destroy)(void*));
-constexpr int kLevelCritical = 1 << 3;
-constexpr int kLevelWarning = 1 << 4;
-
-LogWriter g_defaultWriter = nullptr;
-std::string* g_caught = nullptr;
-
-std::string fieldText(const LogField& field)
-{
-    if (!field.value)
-        return {};
-    const char* text = static_cast<const char*>(field.value);
-    return field.length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(field.length));
-}
-
-int writeMessage(int level, const LogField* fields, std::size_t count, void* data)
-{
-    if (g_caught && (level & (kLevelCritical | kLevelWarning))) {
-        std::string domain;
-        std::string message;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0)
-                domain = fieldText(fields[i]);
-            else if (std::strcmp(fields[i].key, "MESSAGE") == 0)
-                message = fieldText(fields[i]);
-        }
-        if (domain.rfind("Gtk", 0) == 0 || domain.rfind("Gdk", 0) == 0 || domain.rfind("GLib", 0) == 0)
-            *g_caught += domain + ((level & kLevelCritical) ? "-CRITICAL: " : "-WARNING: ") + message + "\n";
-    }
-    return g_defaultWriter ? g_defaultWriter(level, fields, count, data) : 0;
-}
+// --- the toolkit's complaints (each also fails the test it comes in)
 
 /// Collects the critical and warning messages of the toolkit's domains while it lives.
 class ComplaintCatcher
@@ -87,18 +46,10 @@ class ComplaintCatcher
 public:
     ComplaintCatcher()
     {
-        static const bool installed = [] {
-            auto set = reinterpret_cast<SetLogWriter>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func"));
-            g_defaultWriter = reinterpret_cast<LogWriter>(dlsym(RTLD_DEFAULT, "g_log_writer_default"));
-            if (!set || !g_defaultWriter)
-                return false;
-            set(writeMessage, nullptr, nullptr);
-            return true;
-        }();
-        watching_ = installed;
-        g_caught = &lines_;
+        watching_ = qor::testing::watchToolkitComplaints();
+        qor::testing::collectToolkitComplaints(&lines_);
     }
-    ~ComplaintCatcher() { g_caught = nullptr; }
+    ~ComplaintCatcher() { qor::testing::collectToolkitComplaints(nullptr); }
     ComplaintCatcher(const ComplaintCatcher&) = delete;
     ComplaintCatcher& operator=(const ComplaintCatcher&) = delete;
 
