@@ -881,6 +881,12 @@ TEST(LinDatabaseLifetime, EveryObjectIsFreedOnceInAnyOrder)
                 [](LINdbDatabase& db) { Access::remove(db, Access::tables(db)); },
                 [](LINdbDatabase& db) { Access::remove(db, Access::tables(db)); } } },
     };
+    {
+        // the library's lasting records (its placeholders, the last error's name) come with the first
+        // database and outlive it
+        LINdbDatabase first(nullptr);
+        build(first);
+    }
     for (const auto& [label, steps] : orders) {
         const long before = lintest::liveAllocations();
         {

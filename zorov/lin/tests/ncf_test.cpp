@@ -905,6 +905,12 @@ TEST(NcfDatabaseLifetime, EveryObjectIsFreedOnceInAnyOrder)
              node->SetStatus(status);
          } } },
     };
+    {
+        // the library's lasting records (its placeholders, the last error's name) come with the first
+        // database and outlive it
+        NCFdbDatabase warm(nullptr);
+        buildNcf(warm);
+    }
     for (const auto& [label, steps] : orders) {
         const long before = lintest::liveAllocations();
         {
