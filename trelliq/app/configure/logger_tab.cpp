@@ -181,8 +181,6 @@ LoggerTab::LoggerTab(wxWindow* parent)
     const int gap = static_cast<int>(dpiScale(this, 5u));
     // the controls on the first pane of a splitter that fills the page; the second stays empty
     splitter_ = new Splitter(this);
-    // the sash stops where a control would be cut; a smaller window scrolls the page
-    splitter_->setContentsLeast(true);
     auto* content = new Panel(splitter_, 0, "LoggerTab/content");
     auto* rest = new Panel(splitter_, 0, "LoggerTab/rest");
     splitter_->split(content, rest, 1);
