@@ -189,17 +189,16 @@ const DialogRow kDialogs[] = {
     // kind; the page's points are inside their controls whether the rows above lie 12 pixels lower or not)
     // a Linear channel's Calculate button: the scaling worked out from two points
     { .name = "CalculateScaling", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
-        .clickX = 1099, .clickY = 515, .before = { "Tab*13", "Down" }, .title = "Calculate Scaling Function" },
+        .clickX = 1099, .clickY = 482, .before = { "Tab*13", "Down" }, .title = "Calculate Scaling Function" },
     // a Text channel's list in the advanced form with a mask the simple form cannot hold, then
     // "Advanced" cleared: the question whether to simplify it
     { .name = "SimplifyQuestion", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
         .clickX = 400, .clickY = 770,
         .before = { "Tab*13", "Down*3", "click:400,770", "click:505,770", "click:505,770", "click:600,650", "Down*2",
             "Left*2", "F2", "ctrl+a", "type:6", "Return" }, .title = "Text Channel" },
-    // a Filter channel's first filter edited (F2), then the button of its editor: Configure Filter
+    // a Filter channel's first filter edited (F2), then F4 in its editor (as its button): Configure Filter
     { .name = "FilterPicker", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
-        .clickX = 860, .clickY = 536, .before = { "Tab*13", "Down*4", "click:600,590", "F2" },
-        .title = "Configure Filter" },
+        .keys = "F4", .before = { "Tab*13", "Down*4", "click:600,590", "F2" }, .title = "Configure Filter" },
     // a text gauge's font: the button after the face, bold and italic (by Tab from the face)
     { .name = "GaugeFont", .action = "", .page = "display.x100.png", .addChannel = false, .hasHelp = true,
         .keys = "space", .before = { "place:gauge-text.16x16.x100.png", "click:950,291", "Tab*3" },
