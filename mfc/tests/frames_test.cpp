@@ -851,6 +851,35 @@ TEST_F(FramesTest, TheControlThatHadTheKeyboardGetsItBackOnceTheBoxIsAnswered)
     frame->Destroy();
 }
 
+// Escape answers Cancel where the box has it, its one button where it has one, and nothing otherwise.
+TEST(ToolkitBoxes, EscapeAnswersCancelOrTheOnlyButton)
+{
+    auto app = std::make_unique<CWinApp>();
+    app->InstallMessageBoxes();
+    const struct
+    {
+        const char* name;
+        unsigned style;
+        int escape;
+        int answer;
+    } cases[] = {
+        { "one button", platform::ui::MB_OK, platform::ui::IDOK, platform::ui::IDOK },
+        { "with cancel", platform::ui::MB_YESNOCANCEL, platform::ui::IDCANCEL, platform::ui::IDCANCEL },
+        { "two without cancel", platform::ui::MB_YESNO, wxID_NONE, platform::ui::IDNO },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int escape = -2;
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_box_escape", [&](wxDialog* dialog) {
+            escape = dialog->GetEscapeId();
+            vork::gui::wx::testing::clickButton(dialog, c.answer);
+        });
+        EXPECT_EQ(platform::ui::messageBox("Question?", "Box", c.style), c.answer);
+        EXPECT_EQ(escape, c.escape);
+    }
+    app.reset();
+}
+
 TEST(ToolkitBoxes, TheTextAndTheButtonsKeepTheirMargins)
 {
     auto app = std::make_unique<CWinApp>();
