@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 
 #include "alarm_gui_fixture.h"
+#include "cell_typing.h"
 #include "trelliq/alarms/alarm_condition_model.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/sensor_items.h"
@@ -879,16 +880,8 @@ TEST(AlarmConditionGrid, EscapeTakesATypedLimitBack)
             grid->beginEdit(true);
         else
             grid->editCell(row, AlarmConditionModel::Limit, true);
-        qor::testing::pumpFor(30);
-        wxWindow* editor = grid->editor();
-        if (!editor || !vork::gui::wx::testing::focusForTyping(editor))
+        if (!alarmtest::typeIntoOpenEditor(grid, text, key))
             return false;
-        dynamic_cast<wxTextEntry*>(editor)->SelectAll();
-        wxUIActionSimulator sim;
-        sim.Text(text);
-        qor::testing::pumpFor(30);
-        sim.Char(key);
-        qor::testing::pumpFor(60);
         return grid->editor() == nullptr || key == WXK_TAB;
     };
     const int steps = f.doc.steps();

@@ -11,6 +11,7 @@
 #include <wx/uiaction.h>
 
 #include "alarm_fixture.h"
+#include "cell_typing.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/shift_light_setup.h"
@@ -150,16 +151,8 @@ TEST(ShiftLightModel, EscapeInTheGridTakesATypedLimitBack)
     const auto typeInto = [&](int row, const char* text, int key) {
         grid->setSelection(vork::ModelSelection(grid->index(row, ShiftLightModel::Limit)));
         grid->beginEdit(true);
-        qor::testing::pumpFor(30);
-        wxWindow* editor = grid->editor();
-        if (!editor || !vork::gui::wx::testing::focusForTyping(editor))
+        if (!alarmtest::typeIntoOpenEditor(grid, text, key))
             return false;
-        dynamic_cast<wxTextEntry*>(editor)->SelectAll();
-        wxUIActionSimulator sim;
-        sim.Text(text);
-        qor::testing::pumpFor(30);
-        sim.Char(key);
-        qor::testing::pumpFor(60);
         return grid->editor() == nullptr;
     };
     const int steps = doc.steps();
