@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,10 +113,13 @@ void FileHandle::open(const String& path, FileOpenFlags flags)
         throw WinApiException(translate("Failed to open file"), code);
     }
     ::posix_fadvise(fd, 0, 0, (flags & FileOpenSequential) ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM);
+    // A file deleted on close loses its name at once: the descriptor keeps its data until it
+    // closes, and a process that is killed or crashes leaves nothing behind either.
+    if (flags & FileOpenDeleteOnClose)
+        ::unlink(native.c_str());
     close();
     fd_ = fd;
     owns_ = true;
-    deleteOnClose_ = (flags & FileOpenDeleteOnClose) ? native : std::string();
 }
 
 void FileHandle::close()
@@ -126,10 +128,6 @@ void FileHandle::close()
         return;
     ::close(fd_);
     fd_ = -1;
-    if (!deleteOnClose_.empty()) {
-        ::unlink(deleteOnClose_.c_str());
-        deleteOnClose_.clear();
-    }
 }
 
 bool FileHandle::flush()
@@ -275,13 +273,8 @@ void TFileStream::close()
 
 TempFileStream::TempFileStream(const String& path) : TFileStream(path, TempFileOpenFlags), path_(path) {}
 
-TempFileStream::~TempFileStream()
-{
-    std::error_code ignored;
-    const std::filesystem::path native(osPath(path_));
-    if (std::filesystem::exists(native, ignored))
-        std::filesystem::remove(native, ignored);
-}
+// The file lost its name when it was opened; a file made at that name since is another's.
+TempFileStream::~TempFileStream() = default;
 
 // ---------------------------------------------------------------------------------------------
 

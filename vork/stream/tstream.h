@@ -20,7 +20,7 @@ enum : FileOpenFlags {
     FileOpenReadAccess = 0x10,      ///< read access, as FileOpenRead
     FileOpenShareNoDelete = 0x20,   ///< with FileOpenShare: no delete sharing (no effect here)
     FileOpenTemporary = 0x40,       ///< a short-lived file (a hint only)
-    FileOpenDeleteOnClose = 0x80,   ///< the file is deleted when its handle closes
+    FileOpenDeleteOnClose = 0x80,   ///< the file is deleted: its name at open, its data at close
     FileOpenSequential = 0x8000000, ///< sequential access hint; random access without it
 };
 
@@ -84,7 +84,6 @@ public:
 private:
     int fd_ = -1;
     bool owns_ = false;
-    std::string deleteOnClose_;
 };
 
 /// A stream over a file.
@@ -114,7 +113,7 @@ private:
     FileHandle handle_;
 };
 
-/// A temporary file that is deleted when the stream is destroyed.
+/// A temporary file, deleted on close: its name is gone once it is open (path keeps the name it had).
 class TempFileStream : public TFileStream
 {
 public:

@@ -38,13 +38,35 @@ std::vector<double> ramp(std::uint64_t first, std::uint64_t count)
     return v;
 }
 
-std::vector<fs::path> cacheFiles()
+/// A cache file this process holds open: the name it was made under and its open descriptor.
+struct CacheFile
 {
-    std::vector<fs::path> found;
+    fs::path name;
+    fs::path descriptor; // /proc/self/fd/N: follows the file whether it has a name or not
+};
+
+/// The cache files held open: a cache file has no name in the folder once it is open, so a
+/// process that dies leaves none behind.
+std::vector<CacheFile> cacheFiles()
+{
+    std::vector<CacheFile> found;
     const char* tmp = std::getenv("TMPDIR");
-    for (const auto& entry : fs::directory_iterator(tmp && *tmp ? tmp : "/tmp"))
+    const fs::path folder = fs::weakly_canonical(tmp && *tmp ? tmp : "/tmp");
+    for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().rfind("SampleCache-", 0) == 0)
-            found.push_back(entry.path());
+            ADD_FAILURE() << "a cache file has a name: " << entry.path();
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        std::string text = target.string();
+        const std::string deleted = " (deleted)";
+        if (error || text.size() < deleted.size() || text.compare(text.size() - deleted.size(), deleted.size(), deleted) != 0)
+            continue;
+        text.resize(text.size() - deleted.size());
+        const fs::path name(text);
+        if (name.parent_path() == folder && name.filename().string().rfind("SampleCache-", 0) == 0)
+            found.push_back({ name, entry.path() });
+    }
     return found;
 }
 
@@ -83,7 +105,7 @@ TEST(SampleCache, MemoryUpToOneMebibyteThenAFile)
         else
             doubles.allocate(c.count);
         EXPECT_EQ(c.timed ? timed.inFile() : doubles.inFile(), c.file);
-        const std::vector<fs::path> files = cacheFiles();
+        const std::vector<CacheFile> files = cacheFiles();
         if (!c.file) {
             EXPECT_TRUE(files.empty());
             EXPECT_EQ(c.timed ? timed.blockCount() : doubles.blockCount(), c.timed ? 256u : 256u);
@@ -91,9 +113,9 @@ TEST(SampleCache, MemoryUpToOneMebibyteThenAFile)
         }
         ASSERT_EQ(files.size(), 1u);
         // "SampleCache-" + 36 characters of UUID + ".tmp"
-        EXPECT_EQ(files[0].filename().string().size(), 12u + 36u + 4u);
-        EXPECT_EQ(files[0].extension(), ".tmp");
-        EXPECT_EQ(fs::file_size(files[0]), c.bytes);
+        EXPECT_EQ(files[0].name.filename().string().size(), 12u + 36u + 4u);
+        EXPECT_EQ(files[0].name.extension(), ".tmp");
+        EXPECT_EQ(fs::file_size(files[0].descriptor), c.bytes);
         EXPECT_EQ(c.timed ? timed.blockCount() : doubles.blockCount(), 0u);
         EXPECT_EQ(c.timed ? timed.blockSize() : doubles.blockSize(), c.timed ? 65536u : 131072u);
     }

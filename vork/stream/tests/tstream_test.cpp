@@ -416,7 +416,8 @@ TEST(FileHandle, ClosedHandleHoldsNoDescriptor)
     ::close(other);
 
     h.open(str(doomed), vork::FileOpenRead | vork::FileOpenDeleteOnClose);
-    EXPECT_TRUE(std::filesystem::exists(doomed));
+    EXPECT_FALSE(std::filesystem::exists(doomed)); // the name goes at once
+    EXPECT_TRUE(h.isOpen());
     h.close();
     {
         SCOPED_TRACE("closed, deleting its file");
@@ -439,9 +440,43 @@ TEST(TempFileStream, LeavesNoFileBehind)
     {
         vork::TempFileStream s(str(path));
         EXPECT_EQ(s.size(), 0); // created afresh
-        s.write("abc", 3);
-        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        s.write("abcdef", 6);
+        ASSERT_TRUE(s.seek(2, vork::SeekBegin));
+        char back[4] = {};
+        s.read(back, 3);
+        EXPECT_STREQ(back, "cde");
+        EXPECT_EQ(s.path(), str(path));
+        // a file made at the name meanwhile is another's: the stream leaves it
+        writeFile(path, "other");
     }
+    EXPECT_EQ(readFile(path), "other");
+}
+
+TEST(TempFileStream, AProcessKilledWhileItIsOpenLeavesNoFileBehind)
+{
+    const auto path = scratchFolder() / "killed.tmp";
+    std::filesystem::remove(path);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vork::TempFileStream s(str(path));
+        s.write("abc", 3);
+        const char done = 1;
+        (void)!::write(ready[1], &done, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char done = 0;
+    EXPECT_EQ(::read(ready[0], &done, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
