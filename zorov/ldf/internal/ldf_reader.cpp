@@ -199,7 +199,7 @@ private:
             return;
         constexpr std::size_t kRuleEntries = 64;
         const std::size_t limit = static_cast<std::size_t>(parserMaxDepth());
-        if (2 * mList.size() + kRuleEntries < limit)
+        if (2 * (mList.size() + mOpenCommands) + kRuleEntries < limit)
             return;
         mOverflowChecked = true;
         const KeptPosition kept;
@@ -770,13 +770,8 @@ private:
                 Node name = checked(mAct.scheduleTableName(expect(LDF_TOKEN_identifier).release()));
                 skip(LDF_TOKEN_LBrace);
                 Node commands;
-                if (startsCommand(peek())) {
-                    const std::size_t commandsStart = listStart();
-                    do
-                        push(command());
-                    while (startsCommand(peek()));
-                    commands = nodeList<VGSchedtab_command_List>(commandsStart);
-                }
+                if (startsCommand(peek()))
+                    commands = scheduleCommands();
                 skip(LDF_TOKEN_RBrace);
                 push(checked(mAct.scheduleTable(name.release(), commands.release())));
             } while (peek() == LDF_TOKEN_identifier);
@@ -784,6 +779,29 @@ private:
         }
         skip(LDF_TOKEN_RBrace);
         done(kFlagScheduleTables, checked(mAct.scheduleTables(tables.release())));
+    }
+
+    // A table's commands. A frame entry goes into the list as it is read, without nodes of its
+    // own; each command counts as an open list element.
+    Node scheduleCommands()
+    {
+        std::vector<Node> commands;
+        std::vector<VNT_INNER_frame_name_and_frame_time> frames;
+        do {
+            if (peek() == LDF_TOKEN_identifier) {
+                const Node frame = frameRef();
+                const Node time = delay();
+                frames.emplace_back(
+                    *static_cast<const VGIdentifier*>(frame.get()), static_cast<const VGIntegerOrReal*>(time.get())->value);
+                commands.emplace_back();
+            } else {
+                commands.push_back(command());
+            }
+            ++mOpenCommands;
+            listGrew();
+        } while (startsCommand(peek()));
+        mOpenCommands = 0;
+        return checked(new VGSchedtab_command_List(std::move(commands), std::move(frames)));
     }
 
     static bool startsCommand(int token)
@@ -833,14 +851,10 @@ private:
         return raw;
     }
 
+    // A command other than a frame entry.
     Node command()
     {
         const int token = peek();
-        if (token == LDF_TOKEN_identifier) {
-            Node frame = frameRef();
-            Node time = delay();
-            return checked(mAct.frameEntry(frame.release(), time.release()));
-        }
         Node keyword = take();
         switch (token) {
         case LDF_TOKEN_MasterReq:
@@ -1059,6 +1073,7 @@ private:
     bool mHave = false;
     std::size_t mScanned = 0;
     std::vector<VGNode*> mList;
+    std::size_t mOpenCommands = 0; ///< commands of the table being read
     bool mOverflowChecked = false;
     std::size_t mOverflowAt = 0;
     bool mOverflow = false;

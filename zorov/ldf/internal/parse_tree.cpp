@@ -3,6 +3,7 @@
 #include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/lexical.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <type_traits>
@@ -360,8 +361,60 @@ VGElement::Members VNT_INNER_Schedule_table_def::members() const
 VGElement::Members VNT_INNER_frame_name_and_frame_time::members() const
 {
     Members list;
-    list.add("mFrame_name :", frame.get()).add("mFrame_time :", delay.get());
+    list.add("mFrame_name :", const_cast<VGIdentifier*>(&frame))
+        .add("mFrame_time :", const_cast<VGIntegerOrReal*>(&delay));
     return list;
+}
+
+VGSchedtab_command_List::VGSchedtab_command_List(std::unique_ptr<VGNode> first)
+{
+    InsertFront(std::move(first));
+}
+
+VGSchedtab_command_List::VGSchedtab_command_List(
+    std::vector<std::unique_ptr<VGNode>> commands, std::vector<VNT_INNER_frame_name_and_frame_time> frameEntries)
+    : mCommands(std::move(commands))
+    , mFrames(std::move(frameEntries))
+{
+    std::reverse(mCommands.begin(), mCommands.end());
+    std::reverse(mFrames.begin(), mFrames.end());
+}
+
+void VGSchedtab_command_List::InsertFront(std::unique_ptr<VGNode> command)
+{
+    if (!command)
+        return;
+    if (auto* entry = nodeAs<VNT_INNER_frame_name_and_frame_time>(command.get())) {
+        mFrames.push_back(*entry);
+        mCommands.emplace_back();
+        return;
+    }
+    mCommands.push_back(std::move(command));
+}
+
+void VGSchedtab_command_List::Print(TreeDump& out, int depth) const
+{
+    out.line(depth, caption, " [a NodeList]");
+    forEach([&](const VGNode& command) { command.Print(out, depth + 1); });
+}
+
+void VGSchedtab_command_List::Visit(VisitCallback callback, VGNode* parent)
+{
+    callback(this, parent);
+    forEach([&](VGNode& command) { command.Visit(callback, parent); });
+}
+
+void VGSchedtab_command_List::PassVisit(VisitCallback callback, VGNode* parent)
+{
+    callback(this, parent);
+    // A frame entry's members are leaves: the callback is all its visit does.
+    std::size_t frame = mFrames.size();
+    for (std::size_t i = mCommands.size(); i-- > 0;) {
+        if (mCommands[i])
+            mCommands[i]->PassVisit(callback, parent);
+        else
+            callback(&mFrames[--frame], parent);
+    }
 }
 
 VGElement::Members VNT_INNER_schedtab_diag_com::members() const

@@ -320,7 +320,6 @@ LDF_NODE_LIST(
 LDF_NODE_LIST(VGNode_composite_node_defList, "Composite node definitions")
 LDF_NODE_LIST(VGNode_functional_node_defList, "Functional node definitions")
 LDF_NODE_LIST(VGSchedule_table_defList, "Schedule Table Definitions", void Check(VGNode* parent) override;)
-LDF_NODE_LIST(VGSchedtab_command_List, "Schedtab commands")
 LDF_NODE_LIST(VGPID_List, "PID definitions")
 LDF_NODE_LIST(VGSignal_groups_defList, "Signal groups definitions", void Check(VGNode* parent) override;)
 LDF_NODE_LIST(VGSignal_name_and_group_offsetList, "Signal names and groups offsets")
@@ -569,6 +568,8 @@ protected:
     Members members() const override;
 };
 
+class VGSchedtab_command_List;
+
 class VNT_INNER_Schedule_table_def final : public VGElement
 {
 public:
@@ -593,17 +594,70 @@ public:
     std::unique_ptr<VGIntegerOrReal> delay;
 };
 
+/// A frame and its delay. Held in its table's command list, not as a node of its own: nearly every
+/// command of a table is one.
 class VNT_INNER_frame_name_and_frame_time final : public VGElement
 {
 public:
+    VNT_INNER_frame_name_and_frame_time(const VGIdentifier& f, double d)
+        : frame(f)
+        , delay(d)
+    {
+    }
     void Check(VGNode* parent) override;
     void Write(VGNode* parent) override;
-    std::unique_ptr<VGIdentifier> frame;
-    std::unique_ptr<VGIntegerOrReal> delay;
+    VGIdentifier frame;
+    VGIntegerOrReal delay;
 
 protected:
     const char* className() const override { return "VNT_INNER_frame_name_and_frame_time"; }
     Members members() const override;
+};
+
+/// The commands of a schedule table. Frame entries are held in the list; every other command is a
+/// node it owns. Made like the other lists (from the last command, each earlier one put in front),
+/// so the commands are kept in reverse.
+class VGSchedtab_command_List final : public VGNode
+{
+public:
+    static constexpr const char* caption = "Schedtab commands";
+    /// The list of one command; an absent one is ignored. A frame entry node is taken in and
+    /// destroyed.
+    explicit VGSchedtab_command_List(std::unique_ptr<VGNode> first);
+    /// The list of commands given in file order (the frame entries with a null node): each
+    /// command's node, and the frame entries in their order.
+    VGSchedtab_command_List(std::vector<std::unique_ptr<VGNode>> commands,
+        std::vector<VNT_INNER_frame_name_and_frame_time> frameEntries);
+    void Print(TreeDump& out, int depth) const override;
+    void Visit(VisitCallback callback, VGNode* parent) override;
+    void PassVisit(VisitCallback callback, VGNode* parent) override;
+    /// Puts a command in front; an absent one is ignored, a frame entry node is taken in.
+    void InsertFront(std::unique_ptr<VGNode> command);
+    std::size_t size() const { return mCommands.size(); }
+    /// Calls visit(command) for each command in file order.
+    template <class Visit> void forEach(Visit visit) { visitAll(*this, visit); }
+    template <class Visit> void forEach(Visit visit) const { visitAll(*this, visit); }
+    /// Calls visit(entry) for each frame entry in file order.
+    template <class Visit> void forEachFrameEntry(Visit visit)
+    {
+        for (std::size_t i = mFrames.size(); i-- > 0;)
+            visit(mFrames[i]);
+    }
+
+private:
+    template <class Self, class Visit> static void visitAll(Self& self, Visit& visit)
+    {
+        std::size_t frame = self.mFrames.size();
+        for (std::size_t i = self.mCommands.size(); i-- > 0;) {
+            if (self.mCommands[i])
+                visit(*self.mCommands[i]);
+            else
+                visit(self.mFrames[--frame]);
+        }
+    }
+    // Both in reverse; a null node stands for the next frame entry.
+    std::vector<std::unique_ptr<VGNode>> mCommands;
+    std::vector<VNT_INNER_frame_name_and_frame_time> mFrames;
 };
 
 class VNT_INNER_schedtab_diag_com final : public VGScheduleCommand

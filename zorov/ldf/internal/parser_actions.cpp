@@ -499,7 +499,10 @@ VGNode* ParserActions::sectionDone(int flag, VGNode* node)
 
 VGNode* ParserActions::prepend(VGNode* element, VGNode* list)
 {
-    static_cast<VGNodeList*>(list)->InsertFront(std::unique_ptr<VGNode>(element));
+    if (auto* commands = nodeAs<VGSchedtab_command_List>(list))
+        commands->InsertFront(std::unique_ptr<VGNode>(element));
+    else
+        static_cast<VGNodeList*>(list)->InsertFront(std::unique_ptr<VGNode>(element));
     return list;
 }
 
@@ -941,10 +944,11 @@ VGNode* ParserActions::scheduleTable(VGNode* name, VGNode* commands)
 
 VGNode* ParserActions::frameEntry(VGNode* frame, VGNode* delay)
 {
-    auto node = std::make_unique<VNT_INNER_frame_name_and_frame_time>();
-    node->frame = take<VGIdentifier>(frame);
-    node->delay = take<VGIntegerOrReal>(delay);
-    return node.release();
+    const auto name = take<VGIdentifier>(frame);
+    const auto time = take<VGIntegerOrReal>(delay);
+    if (!name || !time)
+        return nullptr;
+    return new VNT_INNER_frame_name_and_frame_time(*name, time->value);
 }
 
 bool ParserActions::commandAllowed(int mark)

@@ -376,11 +376,10 @@ void VNT_INNER_Schedule_table_def::Check(VGNode*)
     name->Bind(kSymScheduleTable);
     if (!commands)
         return;
-    for (const auto& command : commands->elements) {
-        auto* entry = nodeAs<VNT_INNER_frame_name_and_frame_time>(command.get());
-        if (entry && entry->frame->Exists(kSymFrame))
-            entry->frame->Lookup(kSymFrame, "Referencing Frame %s from Schedule table definition.");
-    }
+    commands->forEachFrameEntry([](VNT_INNER_frame_name_and_frame_time& entry) {
+        if (entry.frame.Exists(kSymFrame))
+            entry.frame.Lookup(kSymFrame, "Referencing Frame %s from Schedule table definition.");
+    });
 }
 
 void VNT_INNER_Schedule_table_def::Report(int code)
@@ -406,33 +405,30 @@ void VNT_INNER_frame_name_and_frame_time::Check(VGNode* parent)
 {
     RunState& run = runState();
     auto* table = static_cast<VNT_INNER_Schedule_table_def*>(parent);
-    if (frame->Exists(kSymFrame))
+    if (frame.Exists(kSymFrame))
         return;
     // A sporadic or event-triggered frame: the table gets no output, and its entries that send one
     // of that frame's associated frames are reported.
     auto suppress = [&](int kind, int code) {
         table->noOutput = true;
-        frame->Bind(kind);
-        const Symbol* carrier = frame->symbol();
+        frame.Bind(kind);
+        const Symbol* carrier = frame.symbol();
         if (!table->commands)
             return;
-        for (const auto& command : table->commands->elements) {
-            auto* entry = nodeAs<VNT_INNER_frame_name_and_frame_time>(command.get());
-            if (!entry)
-                continue;
+        table->commands->forEachFrameEntry([&](const VNT_INNER_frame_name_and_frame_time& entry) {
             const bool associated = std::any_of(carrier->associated.begin(), carrier->associated.end(),
-                [&](const Symbol* s) { return s->name == entry->frame->name(); });
+                [&](const Symbol* s) { return s->name == entry.frame.name(); });
             if (associated)
                 table->Report(code);
-        }
+        });
     };
-    if (frame->Exists(kSymSporadicFrame)) {
+    if (frame.Exists(kSymSporadicFrame)) {
         suppress(kSymSporadicFrame, 21);
-    } else if (frame->Exists(kSymEventTriggeredFrame)) {
+    } else if (frame.Exists(kSymEventTriggeredFrame)) {
         suppress(kSymEventTriggeredFrame, 22);
     } else {
         run.oneShotError = true;
-        frame->Lookup(kSymFrame,
+        frame.Lookup(kSymFrame,
             "Frame name %s does not exist within the frame identifier set! DBC OUTPUT WILL BE CORRUPTED!");
         run.corrupted = true;
     }

@@ -324,7 +324,7 @@ void VNT_INNER_Schedule_table_def::Write(VGNode*)
 
 void VNT_INNER_frame_name_and_frame_time::Write(VGNode* parent)
 {
-    scheduleEntry(parent, frame->symbol()->messageId, frame->name(), delay.get());
+    scheduleEntry(parent, frame.symbol()->messageId, frame.name(), &delay);
 }
 
 void VNT_INNER_schedtab_diag_com::Write(VGNode* parent)

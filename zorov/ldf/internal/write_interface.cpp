@@ -215,7 +215,7 @@ void VWriteInterface::reserveScheduleAttributes()
     for (const auto& element : root->scheduleTables->elements) {
         const auto* table = static_cast<const VNT_INNER_Schedule_table_def*>(element.get());
         if (table && table->commands)
-            entries += table->commands->elements.size();
+            entries += table->commands->size();
     }
     // Each entry adds a line to each of the three texts; these bounds are above the longest such
     // line (a name of at most 39 bytes, numbers of at most 24), so the texts never grow by copying.
