@@ -516,7 +516,8 @@ VGElement::Members VNT_INNER_signal_encoding_type_def::members() const
 VGElement::Members VNT_logical_value::members() const
 {
     Members list;
-    list.add("mSignal_value :", value.get()).add("mText_info :", text.get());
+    list.add("mSignal_value :", const_cast<VGInt*>(&value))
+        .add("mText_info :", text ? const_cast<VGString*>(&*text) : nullptr);
     return list;
 }
 
@@ -534,7 +535,8 @@ VGElement::Members VNT_physical_range::members() const
 VGElement::Members VNT_INNER_logical_value_or_physical_range::members() const
 {
     Members list;
-    list.add("mLogical_value :", logical.get()).add("mPhysical_range :", physical.get());
+    list.add("mLogical_value :", logical ? const_cast<VNT_logical_value*>(&*logical) : nullptr)
+        .add("mPhysical_range :", physical.get());
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -797,12 +798,19 @@ protected:
     Members members() const override;
 };
 
+/// A value and its text, held in its clause: an encoding type may have thousands.
 class VNT_logical_value final : public VGElement
 {
 public:
+    VNT_logical_value(std::int64_t v, std::unique_ptr<VGString> t)
+        : value(v)
+    {
+        if (t)
+            text.emplace(std::move(t->text));
+    }
     void Write(VGNode* parent) override;
-    std::unique_ptr<VGInt> value;
-    std::unique_ptr<VGString> text;
+    VGInt value; ///< always within 32 bits
+    std::optional<VGString> text;
 
 protected:
     const char* className() const override { return "VNT_logical_value"; }
@@ -829,7 +837,7 @@ class VNT_INNER_logical_value_or_physical_range final : public VGElement
 public:
     enum Marker : unsigned char { kNoMarker, kAsciiValue, kBcdValue };
     void Write(VGNode* parent) override;
-    std::unique_ptr<VNT_logical_value> logical;
+    std::optional<VNT_logical_value> logical;
     std::unique_ptr<VNT_physical_range> physical;
     Marker marker = kNoMarker;
 

@@ -1142,11 +1142,11 @@ VGNode* ParserActions::encodingType(VGNode* name, VGNode* values)
 
 VGNode* ParserActions::logicalValue(VGNode* value, VGNode* text)
 {
-    auto logical = std::make_unique<VNT_logical_value>();
-    logical->value = take<VGInt>(value);
-    logical->text = take<VGString>(text);
+    const auto number = take<VGInt>(value);
+    auto info = take<VGString>(text);
     auto node = std::make_unique<VNT_INNER_logical_value_or_physical_range>();
-    node->logical = std::move(logical);
+    if (number)
+        node->logical.emplace(number->value, std::move(info));
     return node.release();
 }
 

@@ -246,10 +246,10 @@ void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
     if (values) {
         for (const auto& element : values->elements) {
             auto* clause = static_cast<VNT_INNER_logical_value_or_physical_range*>(element.get());
-            if (const VNT_logical_value* logical = clause->logical.get()) {
+            if (const std::optional<VNT_logical_value>& logical = clause->logical) {
                 // Appended in place: no temporary texts for each of the many values.
                 char digits[24];
-                descriptions.append(digits, std::to_chars(digits, digits + sizeof digits, logical->value->value).ptr);
+                descriptions.append(digits, std::to_chars(digits, digits + sizeof digits, logical->value.value).ptr);
                 descriptions.append(" \"");
                 if (logical->text)
                     descriptions.append(logical->text->text);
@@ -287,7 +287,7 @@ void VNT_INNER_logical_value_or_physical_range::Write(VGNode*)
 
 void VNT_logical_value::Write(VGNode*)
 {
-    GetWriter().DBWriteLogicalValue("logical_value", optionalText(text.get()), value->low());
+    GetWriter().DBWriteLogicalValue("logical_value", optionalText(text ? &*text : nullptr), value.low());
 }
 
 void VNT_physical_range::Write(VGNode*)
