@@ -606,6 +606,94 @@ TEST(LdfParseTree, VisitReachesEveryPresentNodeInOrder)
     EXPECT_EQ(gVisited, parts);
 }
 
+namespace {
+
+std::unique_ptr<VNT_INNER_schedtab_diag_com> diagnosticCommand(const char* text, double delay)
+{
+    auto command = std::make_unique<VNT_INNER_schedtab_diag_com>();
+    command->command = std::make_unique<VGString>(text);
+    command->delay = std::make_unique<VGIntegerOrReal>(delay);
+    return command;
+}
+
+std::unique_ptr<VNT_INNER_frame_name_and_frame_time> frameEntry(Symbol* frame, double delay)
+{
+    return std::make_unique<VNT_INNER_frame_name_and_frame_time>(VGIdentifier(frame), delay);
+}
+
+} // namespace
+
+// The frame entries of a table are held in its list, the other commands are nodes: made from the
+// last command forwards (as the parser's actions do) or from commands in file order (as the reader
+// does), the list prints and visits every command in file order, each with the table as parent.
+TEST(LdfParseTree, ScheduleCommandsKeepTheirFileOrder)
+{
+    std::vector<std::unique_ptr<Symbol>> symbols;
+    Symbol* f1 = symbolNamed(symbols, "F1");
+    Symbol* f2 = symbolNamed(symbols, "F2");
+    // F1 10, MasterReq 11, F2 12.5, F1 13, SlaveResp 14, F2 15
+    TreeDump expected;
+    expected.line(2, "Schedtab commands", " [a NodeList]");
+    frameEntry(f1, 10)->Print(expected, 3);
+    diagnosticCommand("MasterReq", 11)->Print(expected, 3);
+    frameEntry(f2, 12.5)->Print(expected, 3);
+    frameEntry(f1, 13)->Print(expected, 3);
+    diagnosticCommand("SlaveResp", 14)->Print(expected, 3);
+    frameEntry(f2, 15)->Print(expected, 3);
+
+    VGSchedtab_command_List fromLast(frameEntry(f2, 15));
+    fromLast.InsertFront(diagnosticCommand("SlaveResp", 14));
+    fromLast.InsertFront(nullptr); // an absent command is left out
+    fromLast.InsertFront(frameEntry(f1, 13));
+    fromLast.InsertFront(frameEntry(f2, 12.5));
+    fromLast.InsertFront(diagnosticCommand("MasterReq", 11));
+    fromLast.InsertFront(frameEntry(f1, 10));
+
+    std::vector<std::unique_ptr<VGNode>> commands;
+    std::vector<VNT_INNER_frame_name_and_frame_time> entries;
+    for (int i = 0; i < 6; ++i) {
+        const bool frame = i != 1 && i != 4;
+        if (frame)
+            entries.emplace_back(VGIdentifier(i % 3 == 0 ? f1 : f2), i == 2 ? 12.5 : 10.0 + i);
+        commands.push_back(frame ? nullptr : diagnosticCommand(i == 1 ? "MasterReq" : "SlaveResp", 10.0 + i));
+    }
+    VGSchedtab_command_List inFileOrder(std::move(commands), std::move(entries));
+
+    for (VGSchedtab_command_List* list : { &fromLast, &inFileOrder }) {
+        SCOPED_TRACE(list == &fromLast ? "made from the last command" : "made in file order");
+        EXPECT_EQ(list->size(), 6u);
+        TreeDump dump;
+        list->Print(dump, 2);
+        EXPECT_EQ(dump.text(), expected.text());
+
+        // Each command's own print, in the order visited: the same text again.
+        VNT_INNER_Schedule_table_def table;
+        for (bool pass : { false, true }) {
+            gVisited.clear();
+            if (pass)
+                list->PassVisit(recordVisit, &table);
+            else
+                list->Visit(recordVisit, &table);
+            TreeDump visited;
+            visited.line(2, "Schedtab commands", " [a NodeList]");
+            int commandsSeen = 0;
+            for (const auto& [node, parent] : gVisited) {
+                if (node == list) {
+                    EXPECT_EQ(parent, &table);
+                    continue;
+                }
+                // Visit also reaches the members of each command, with the command as parent.
+                if (parent != &table)
+                    continue;
+                node->Print(visited, 3);
+                ++commandsSeen;
+            }
+            EXPECT_EQ(commandsSeen, 6);
+            EXPECT_EQ(visited.text(), expected.text());
+        }
+    }
+}
+
 // A token of more than 1000 bytes is echoed cut to 1000 bytes, back to the start of a character,
 // and marked.
 TEST(LdfConverter, LongTokensAreEchoedCut)

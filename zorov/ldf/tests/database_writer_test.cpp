@@ -65,6 +65,62 @@ TEST(LdfDatabaseWriter, TheBaseFileArrivesAsCallsInPassOrder)
     EXPECT_EQ(listed(run.calls), listed(expected));
 }
 
+// A table's frame entries among its other commands, and the logical values among the other
+// clauses of an encoding type, reach the import in file order.
+TEST(LdfDatabaseWriter, ScheduleSlotsAndEncodingValuesKeepTheirFileOrder)
+{
+    using ldf_test::edited;
+    const std::string ldf = edited(ldf_test::baseLdf(), "    F1 delay 10 ms;\n    F2 delay 10 ms;\n",
+                                "    F2 delay 5 ms;\n"
+                                "    SaveConfiguration {S2} delay 6 ms;\n"
+                                "    F1 delay 7.5 ms;\n"
+                                "    F1 delay 8 ms;\n"
+                                "    AssignNAD {S1} delay 9 ms;\n"
+                                "    F2 delay 10 ms;\n"
+                                "  }\n"
+                                "  T2 {\n"
+                                "    FreeFormat {1, 2, 3, 4, 5, 6, 7, 8} delay 11 ms;\n"
+                                "    F1 delay 12 ms;\n")
+        + "Signal_encoding_types {\n"
+          "  Enc {\n"
+          "    logical_value, 3, \"three\";\n"
+          "    physical_value, 4, 10, 1, 0;\n"
+          "    logical_value, 1;\n"
+          "    ascii_value;\n"
+          "    logical_value, 2, \"a text of more than fifteen bytes\";\n"
+          "  }\n"
+          "}\n";
+    const ImportRun run = importText(ldf);
+    ASSERT_EQ(run.parseErrors, 0) << listed(run.calls);
+    EXPECT_EQ(run.printResult, 0);
+    Calls ordered;
+    for (const std::string& call : run.calls) {
+        if (call.rfind("CreateScheduleTable", 0) == 0 || call.rfind("CreateEncodingType", 0) == 0
+            || (call.rfind("Add", 0) == 0 && call.find("Slot") != std::string::npos)
+            || call.rfind("AddLogicalValue", 0) == 0 || call.rfind("AddPhysicalRange", 0) == 0
+            || call.rfind("SetEncodingMarker", 0) == 0)
+            ordered.push_back(call);
+    }
+    const Calls expected = {
+        "CreateScheduleTable 'T1'",
+        "AddFrameSlot 'F2' 5",
+        "AddSaveConfigurationSlot 'S2' 6",
+        "AddFrameSlot 'F1' 7.5",
+        "AddFrameSlot 'F1' 8",
+        "AddAssignNADSlotForNode 'S1' 9",
+        "AddFrameSlot 'F2' 10",
+        "CreateScheduleTable 'T2'",
+        "AddFreeFormatSlot 11 1 2 3 4 5 6 7 8",
+        "AddFrameSlot 'F1' 12",
+        "CreateEncodingType 'Enc'",
+        "AddLogicalValue 'three' 3",
+        "AddPhysicalRange64 none 4 10 1 0",
+        "AddLogicalValue none 1",
+        "AddLogicalValue 'a text of more than fifteen bytes' 2",
+    };
+    EXPECT_EQ(listed(ordered), listed(expected));
+}
+
 TEST(LdfDatabaseWriter, ArgumentsAreConvertedAsTheImportTakesThem)
 {
     using ldf_test::edited;
