@@ -165,6 +165,13 @@ private:
         return node;
     }
 
+    // A step of an action that makes no node.
+    void checkedStep(bool)
+    {
+        if (mContext.failed)
+            throw Stop {};
+    }
+
     // The token just read fits nowhere: the automaton tells what it expected there.
     [[noreturn]] void syntaxError()
     {
@@ -790,9 +797,8 @@ private:
         do {
             if (peek() == LDF_TOKEN_identifier) {
                 const Node frame = frameRef();
-                const Node time = delay();
-                frames.emplace_back(
-                    *static_cast<const VGIdentifier*>(frame.get()), static_cast<const VGIntegerOrReal*>(time.get())->value);
+                const double time = delayValue();
+                frames.emplace_back(*static_cast<const VGIdentifier*>(frame.get()), time);
                 commands.emplace_back();
             } else {
                 commands.push_back(command());
@@ -832,6 +838,21 @@ private:
         skip(LDF_TOKEN_ms);
         skip(LDF_TOKEN_Semis);
         return checked(mAct.floatNumber(value.release()));
+    }
+
+    // delay() for a frame entry, whose delay is kept without a node.
+    double delayValue()
+    {
+        skip(LDF_TOKEN_delay);
+        const int token = peek();
+        if (token != LDF_TOKEN_real && token != LDF_TOKEN_integer)
+            syntaxError();
+        double value = 0;
+        checkedStep(mAct.numberValue(take().release(), value));
+        skip(LDF_TOKEN_ms);
+        skip(LDF_TOKEN_Semis);
+        checkedStep(mAct.floatValue(value));
+        return value;
     }
 
     // Integers separated by commas.

@@ -625,6 +625,23 @@ VGNode* ParserActions::number(VGNode* intOrReal)
     return number.release();
 }
 
+bool ParserActions::numberValue(VGNode* intOrReal, double& value)
+{
+    mNumberText = runState().tokenText;
+    std::unique_ptr<VGNode> node(intOrReal);
+    if (auto* integer = nodeAs<VGInt>(node.get()))
+        value = integer->asReal();
+    else if (auto* real = nodeAs<VGReal>(node.get()))
+        value = real->value;
+    else
+        value = 0.0;
+    if (!std::isfinite(value)) {
+        outOfRange(node.release());
+        return false;
+    }
+    return true;
+}
+
 VGNode* ParserActions::integer(VGNode* value, bool wide)
 {
     const VGInt::Range range = static_cast<VGInt*>(value)->range();

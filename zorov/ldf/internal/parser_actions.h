@@ -75,6 +75,17 @@ public:
             return outOfRange(number, mNumberText);
         return number;
     }
+    /// number and floatNumber for a value kept without a node: the first reads the value (false
+    /// when it is refused), the second checks it once the construct is read.
+    bool numberValue(VGNode* intOrReal, double& value);
+    bool floatValue(double value)
+    {
+        if (std::fabs(value) > FLT_MAX) {
+            outOfRange(nullptr, mNumberText);
+            return false;
+        }
+        return true;
+    }
     /// An integer that must fit 32 bits, or 64 bits when wide.
     VGNode* integer(VGNode* value, bool wide);
     /// Sets a section flag; the section's node passes through.
