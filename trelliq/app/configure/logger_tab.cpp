@@ -181,6 +181,8 @@ LoggerTab::LoggerTab(wxWindow* parent)
     const int gap = static_cast<int>(dpiScale(this, 5u));
     // the controls on the first pane of a splitter that fills the page; the second stays empty
     splitter_ = new Splitter(this);
+    // the sash stops where a control would be cut; a smaller window scrolls the page
+    splitter_->setContentsLeast(true);
     auto* content = new Panel(splitter_, 0, "LoggerTab/content");
     auto* rest = new Panel(splitter_, 0, "LoggerTab/rest");
     splitter_->split(content, rest, 1);
@@ -246,6 +248,10 @@ LoggerTab::LoggerTab(wxWindow* parent)
     leftOutNote_ = new Label(content, vork::String());
     rateNote_->Hide();
     leftOutNote_->Hide();
+    // a note wraps at the width it is given, so it asks for no width of its own: counted at the width
+    // it was last wrapped at, it would hold the sash where it stood
+    for (Label* note : { rateNote_, leftOutNote_ })
+        note->SetMinSize(wxSize(static_cast<int>(dpiScale(this, 50u)), -1));
     // the notes wrap at the list's width, again whenever it changes
     grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
