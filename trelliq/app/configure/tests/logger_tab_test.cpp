@@ -511,6 +511,61 @@ TEST(LoggerPage, TheNotesNameTheRowsARateAlsoSetAndTheChannelsLeftOut)
     EXPECT_EQ(said.find("Oil"), std::string::npos) << said;
 }
 
+// The sash dragged to its far stop and back to its near one: the notes below the list wrap at the
+// list's width each time and never hold the sash where it was; at the near stop every control of the
+// pane is whole, and the near stop is the same before and after.
+TEST(LoggerPage, TheSashComesBackPastTheNotesAndStopsBeforeAControlIsCut)
+{
+    UserSettings::instance().setValue("LoggerTab/splitter/main", vork::String());
+    LoggerFrame f;
+    vork::gui::wx::Splitter& splitter = *f.page->splitter();
+    wxWindow* pane = f.page->grid()->GetParent();
+    // both notes shown: a rate shared through an input, and the button channels left out
+    SetupItemPtr source;
+    UnifiedChannel& oil = showOneLoggedChannel(f, source);
+    UnifiedChannel& copy = f.doc.add(7, "Oil copy");
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("input"));
+        AlarmDocument::itemOf(copy)->createReference(1, VID_NAME, source.get());
+    }
+    f.page->processPending();
+    f.page->model().setRows({ LoggerChannel(vork::GuardedPtr<Channel>(&oil)), LoggerChannel(vork::GuardedPtr<Channel>(&copy)) });
+    wxWindow* editor = f.page->rateEditors().createEditor(f.frame, &f.page->model(), vork::ModelIndex(0, 1), {}, nullptr);
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>*>(editor);
+    ASSERT_TRUE(box);
+    box->selectValue(0);
+    editor->Destroy();
+    ASSERT_TRUE(f.page->sharedRateNote()->IsShown());
+    ASSERT_TRUE(f.page->leftOutNote()->IsShown()) << "a new setup's button channels";
+
+    const auto dragAndSettle = [&](int length) {
+        splittertest::dragSash(splitter, length);
+        // the notes wrap again after the list's size event, then the pane is laid out again
+        qor::testing::pumpFor(50);
+        splitter.updateLayout();
+        qor::testing::pumpFor(20);
+        return splitter.layout()->firstRect().width;
+    };
+    const int nearStop = dragAndSettle(0);
+    const int farStop = dragAndSettle(1 << 20);
+    ASSERT_GT(farStop, nearStop + 100) << "the frame leaves the sash room to move";
+    EXPECT_GT(f.page->leftOutNote()->GetSize().x, nearStop) << "wrapped at the far stop's width";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(dragAndSettle(0), nearStop) << "the notes wrapped wide do not hold the sash";
+        for (wxWindow* child : pane->GetChildren()) {
+            if (!child->IsShown())
+                continue;
+            SCOPED_TRACE(std::string(child->GetLabel().utf8_str()));
+            EXPECT_LE(child->GetRect().GetRight(), pane->GetClientSize().x) << "whole inside the pane";
+            EXPECT_GE(child->GetSize().x, child->GetEffectiveMinSize().x) << "at no less than its least width";
+        }
+        for (wxWindow* note : { static_cast<wxWindow*>(f.page->sharedRateNote()), static_cast<wxWindow*>(f.page->leftOutNote()) })
+            EXPECT_LE(note->GetBestSize().x, f.page->grid()->GetSize().x) << "wrapped at the list's width";
+        dragAndSettle(1 << 20);
+    }
+}
+
 // A text channel's number is listed after it by its own name; it reads the same input, so a rate set
 // on one is the other's too, and the note says so.
 TEST(LoggerPage, ATextChannelsNumberIsListedAfterItAndSharesItsRate)
