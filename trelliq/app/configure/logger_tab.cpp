@@ -26,6 +26,7 @@
 #include "trelliq/setup/unified_channel.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/grid/grid_axis.h"
 #include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/model_traits_renderer.h"
@@ -309,9 +310,12 @@ LoggerTab::LoggerTab(wxWindow* parent)
     load_->clicked.connect(this, [this] { onLoad(); });
     merge_->clicked.connect(this, [this] { onMerge(); });
     clear_->clicked.connect(this, [this] { clearLogSetup(); });
-    // the sash and the grid's columns as the user left them
+    // the sash and the grid's columns as the user left them, kept in the settings as they change:
+    // the main window writes its settings out before its pages go
     splitter_->restoreState(UserSettings::instance().getValue(kSplitterKey).toString());
     grid_->loadColumnWidths(UserSettings::instance().getValue(kColumnsKey).toString());
+    splitter_->sashMoved.connect(this, [this] { keepLayout(); });
+    grid_->columnSized.connect(this, [this](int, int) { keepLayout(); });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         processPending();
@@ -321,10 +325,18 @@ LoggerTab::LoggerTab(wxWindow* parent)
 LoggerTab::~LoggerTab()
 {
     listen(false);
-    UserSettings::instance().setValue(kSplitterKey, splitter_->saveState());
-    UserSettings::instance().setValue(kColumnsKey, grid_->saveColumnWidths());
+    keepLayout();
     grid_->setEditorFactory(nullptr);
     grid_->setModel(nullptr);
+}
+
+void LoggerTab::keepLayout()
+{
+    UserSettings& settings = UserSettings::instance();
+    settings.setValue(kSplitterKey, splitter_->saveState());
+    // a grid not laid out yet has no widths to keep: the ones loaded stay
+    if (grid_->columnAxis()->totalSize() > 0)
+        settings.setValue(kColumnsKey, grid_->saveColumnWidths());
 }
 
 vork::gui::wx::ModelEditorFactory& LoggerTab::rateEditors() const

@@ -366,6 +366,42 @@ TEST(LoggerPage, ASashTheUserDraggedComesBack)
     EXPECT_EQ(again.page->splitter()->firstSize(), dragged);
 }
 
+// The program writes its settings out before its pages go: the page keeps its sash and columns in
+// the settings as they change, not only when it goes; a page whose list was never laid out keeps
+// the widths it loaded.
+TEST(LoggerPage, TheSashAndTheColumnsAreInTheSettingsAsTheyChange)
+{
+    UserSettings& settings = UserSettings::instance();
+    settings.setValue("LoggerTab/splitter/main", vork::String());
+    settings.setValue("LoggerTab/channels", vork::String("<cols total=\"800\" widths=\"300;500\"/>"));
+    {
+        // built and gone with its list never given room
+        auto* hidden = new wxFrame(nullptr, wxID_ANY, "hidden");
+        auto* unlaid = new LoggerTab(hidden);
+        unlaid->grid()->SetSize(wxSize(0, 0));
+        qor::testing::pumpFor(10);
+        hidden->Destroy();
+        qor::testing::pumpFor(10);
+    }
+    LoggerFrame f;
+    const auto share = [&] {
+        return f.page->grid()->columnAxis()->size(0) / static_cast<float>(f.page->grid()->columnAxis()->totalSize());
+    };
+    ASSERT_GT(f.page->grid()->columnAxis()->totalSize(), 0);
+    EXPECT_NEAR(share(), 0.375f, 0.005f) << "the widths loaded, not the unlaid list's";
+    const int dragged = splittertest::dragSash(*f.page->splitter(), 520);
+    EXPECT_EQ(std::string(settings.getValue("LoggerTab/splitter/main").toString().utf8_str()),
+        std::to_string(dragged) + ",-1")
+        << "kept at the drag";
+    f.page->grid()->setColumnSize(0, 150.0f);
+    const float kept = share();
+    const std::string columns(settings.getValue("LoggerTab/channels").toString().utf8_str());
+    LoggerFrame reading; // the settings as they are now, the first page still there
+    EXPECT_NEAR(reading.page->grid()->columnAxis()->size(0) / static_cast<float>(reading.page->grid()->columnAxis()->totalSize()),
+        kept, 0.005f)
+        << columns;
+}
+
 TEST(LoggerPage, RunTimeLineAndNotSupportedWarning)
 {
     LoggerFrame f;
