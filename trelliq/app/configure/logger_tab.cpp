@@ -231,6 +231,9 @@ LoggerTab::LoggerTab(wxWindow* parent)
 
     grid_ = new ModelGridAuto(content, wxBORDER_THEME | wxVSCROLL | wxHSCROLL);
     grid_->setModel(model_.get());
+    // however small the window, the list keeps room for a few rows and its scroll bars (the page
+    // scrolls instead)
+    grid_->SetMinSize(wxSize(grid_->GetMinSize().x, static_cast<int>(dpiScale(this, 80u))));
     grid_->setEditorFactory(rateEditors_.get());
     // a click on a rate opens its list; Space, Return and F2 open the list of the current row
     grid_->setEditTriggers(grid_->editTriggers() | 0x20);

@@ -402,6 +402,23 @@ TEST(LoggerPage, TheSashAndTheColumnsAreInTheSettingsAsTheyChange)
         << columns;
 }
 
+// Laid out at the least size its contents need (a smaller window scrolls the page), the list still
+// shows a few rows beside its scroll bar: a list a row high has no room for the bar.
+TEST(LoggerPage, AtItsLeastSizeTheListKeepsRoomForAFewRows)
+{
+    LoggerFrame f;
+    ASSERT_GE(f.page->model().rowCount(), 4) << "a new setup's channels";
+    // measured again once the notes have wrapped at the list's new width
+    for (int round = 0; round < 3; ++round) {
+        f.page->SetSize(vork::gui::wx::SplitterLayout::contentsLeastOf(f.page));
+        f.page->Layout();
+        f.page->splitter()->updateLayout();
+        qor::testing::pumpFor(20);
+    }
+    EXPECT_GE(f.page->grid()->GetClientSize().y, 3 * f.page->grid()->rowAxis()->defaultSize())
+        << "the list at " << f.page->grid()->GetSize().x << "x" << f.page->grid()->GetSize().y;
+}
+
 TEST(LoggerPage, RunTimeLineAndNotSupportedWarning)
 {
     LoggerFrame f;
