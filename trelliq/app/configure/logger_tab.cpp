@@ -26,6 +26,7 @@
 #include "trelliq/setup/unified_channel.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/grid/grid_axis.h"
 #include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/model_traits_renderer.h"
@@ -181,6 +182,8 @@ LoggerTab::LoggerTab(wxWindow* parent)
     const int gap = static_cast<int>(dpiScale(this, 5u));
     // the controls on the first pane of a splitter that fills the page; the second stays empty
     splitter_ = new Splitter(this);
+    // the sash stops where a control would be cut; a smaller window scrolls the page
+    splitter_->setContentsLeast(true);
     auto* content = new Panel(splitter_, 0, "LoggerTab/content");
     auto* rest = new Panel(splitter_, 0, "LoggerTab/rest");
     splitter_->split(content, rest, 1);
@@ -228,6 +231,9 @@ LoggerTab::LoggerTab(wxWindow* parent)
 
     grid_ = new ModelGridAuto(content, wxBORDER_THEME | wxVSCROLL | wxHSCROLL);
     grid_->setModel(model_.get());
+    // however small the window, the list keeps room for a few rows and its scroll bars (the page
+    // scrolls instead)
+    grid_->SetMinSize(wxSize(grid_->GetMinSize().x, static_cast<int>(dpiScale(this, 80u))));
     grid_->setEditorFactory(rateEditors_.get());
     // a click on a rate opens its list; Space, Return and F2 open the list of the current row
     grid_->setEditTriggers(grid_->editTriggers() | 0x20);
@@ -246,6 +252,10 @@ LoggerTab::LoggerTab(wxWindow* parent)
     leftOutNote_ = new Label(content, vork::String());
     rateNote_->Hide();
     leftOutNote_->Hide();
+    // a note wraps at the width it is given, so it asks for no width of its own: counted at the width
+    // it was last wrapped at, it would hold the sash where it stood
+    for (Label* note : { rateNote_, leftOutNote_ })
+        note->SetMinSize(wxSize(static_cast<int>(dpiScale(this, 50u)), -1));
     // the notes wrap at the list's width, again whenever it changes
     grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -303,9 +313,12 @@ LoggerTab::LoggerTab(wxWindow* parent)
     load_->clicked.connect(this, [this] { onLoad(); });
     merge_->clicked.connect(this, [this] { onMerge(); });
     clear_->clicked.connect(this, [this] { clearLogSetup(); });
-    // the sash and the grid's columns as the user left them
+    // the sash and the grid's columns as the user left them, kept in the settings as they change:
+    // the main window writes its settings out before its pages go
     splitter_->restoreState(UserSettings::instance().getValue(kSplitterKey).toString());
     grid_->loadColumnWidths(UserSettings::instance().getValue(kColumnsKey).toString());
+    splitter_->sashMoved.connect(this, [this] { keepLayout(); });
+    grid_->columnSized.connect(this, [this](int, int) { keepLayout(); });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         processPending();
@@ -315,10 +328,18 @@ LoggerTab::LoggerTab(wxWindow* parent)
 LoggerTab::~LoggerTab()
 {
     listen(false);
-    UserSettings::instance().setValue(kSplitterKey, splitter_->saveState());
-    UserSettings::instance().setValue(kColumnsKey, grid_->saveColumnWidths());
+    keepLayout();
     grid_->setEditorFactory(nullptr);
     grid_->setModel(nullptr);
+}
+
+void LoggerTab::keepLayout()
+{
+    UserSettings& settings = UserSettings::instance();
+    settings.setValue(kSplitterKey, splitter_->saveState());
+    // a grid not laid out yet has no widths to keep: the ones loaded stay
+    if (grid_->columnAxis()->totalSize() > 0)
+        settings.setValue(kColumnsKey, grid_->saveColumnWidths());
 }
 
 vork::gui::wx::ModelEditorFactory& LoggerTab::rateEditors() const

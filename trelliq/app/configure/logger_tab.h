@@ -77,6 +77,8 @@ private:
     void setNote(vork::gui::wx::Label* note, const vork::String& text);
     void wrapNote(vork::gui::wx::Label* note, const vork::String& text);
     void loadFromFile(bool merge);
+    /// Writes the sash and the column widths into the user settings.
+    void keepLayout();
     void listen(bool on);
 
     std::shared_ptr<Setup> setup_;

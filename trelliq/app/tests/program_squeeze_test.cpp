@@ -293,16 +293,6 @@ void PagesSqueezed::visitEveryPage(bool dragSashes)
         if (!waitUntil([&] { return page->IsShownOnScreen(); }, 3000))
             continue; // a page the display model hides
         const std::string name = vork::toUtf8(items.at(row).caption);
-        if (page == tab.page(ConfigurePage::Logger) && (dragSashes || GetParam().size == wxSize())) {
-            // its splitter does not count the controls' pane (counting it lost the grid's column
-            // widths as the user left them): its sash and a window smaller than the page cut the
-            // trigger rows
-            std::printf("%s at %s: not checked, its sash stops before the controls are whole\n", name.c_str(),
-                GetParam().name);
-            vork::gui::wx::testing::saveScreenshot(&frame(), shot(fileName(name)));
-            ++visited;
-            continue;
-        }
         checkShownPage(page, complaints, name + " at " + GetParam().name, dragSashes);
         vork::gui::wx::testing::saveScreenshot(&frame(), shot(fileName(name)));
         ++visited;

@@ -366,6 +366,59 @@ TEST(LoggerPage, ASashTheUserDraggedComesBack)
     EXPECT_EQ(again.page->splitter()->firstSize(), dragged);
 }
 
+// The program writes its settings out before its pages go: the page keeps its sash and columns in
+// the settings as they change, not only when it goes; a page whose list was never laid out keeps
+// the widths it loaded.
+TEST(LoggerPage, TheSashAndTheColumnsAreInTheSettingsAsTheyChange)
+{
+    UserSettings& settings = UserSettings::instance();
+    settings.setValue("LoggerTab/splitter/main", vork::String());
+    settings.setValue("LoggerTab/channels", vork::String("<cols total=\"800\" widths=\"300;500\"/>"));
+    {
+        // built and gone with its list never given room
+        auto* hidden = new wxFrame(nullptr, wxID_ANY, "hidden");
+        auto* unlaid = new LoggerTab(hidden);
+        unlaid->grid()->SetSize(wxSize(0, 0));
+        qor::testing::pumpFor(10);
+        hidden->Destroy();
+        qor::testing::pumpFor(10);
+    }
+    LoggerFrame f;
+    const auto share = [&] {
+        return f.page->grid()->columnAxis()->size(0) / static_cast<float>(f.page->grid()->columnAxis()->totalSize());
+    };
+    ASSERT_GT(f.page->grid()->columnAxis()->totalSize(), 0);
+    EXPECT_NEAR(share(), 0.375f, 0.005f) << "the widths loaded, not the unlaid list's";
+    const int dragged = splittertest::dragSash(*f.page->splitter(), 520);
+    EXPECT_EQ(std::string(settings.getValue("LoggerTab/splitter/main").toString().utf8_str()),
+        std::to_string(dragged) + ",-1")
+        << "kept at the drag";
+    f.page->grid()->setColumnSize(0, 150.0f);
+    const float kept = share();
+    const std::string columns(settings.getValue("LoggerTab/channels").toString().utf8_str());
+    LoggerFrame reading; // the settings as they are now, the first page still there
+    EXPECT_NEAR(reading.page->grid()->columnAxis()->size(0) / static_cast<float>(reading.page->grid()->columnAxis()->totalSize()),
+        kept, 0.005f)
+        << columns;
+}
+
+// Laid out at the least size its contents need (a smaller window scrolls the page), the list still
+// shows a few rows beside its scroll bar: a list a row high has no room for the bar.
+TEST(LoggerPage, AtItsLeastSizeTheListKeepsRoomForAFewRows)
+{
+    LoggerFrame f;
+    ASSERT_GE(f.page->model().rowCount(), 4) << "a new setup's channels";
+    // measured again once the notes have wrapped at the list's new width
+    for (int round = 0; round < 3; ++round) {
+        f.page->SetSize(vork::gui::wx::SplitterLayout::contentsLeastOf(f.page));
+        f.page->Layout();
+        f.page->splitter()->updateLayout();
+        qor::testing::pumpFor(20);
+    }
+    EXPECT_GE(f.page->grid()->GetClientSize().y, 3 * f.page->grid()->rowAxis()->defaultSize())
+        << "the list at " << f.page->grid()->GetSize().x << "x" << f.page->grid()->GetSize().y;
+}
+
 TEST(LoggerPage, RunTimeLineAndNotSupportedWarning)
 {
     LoggerFrame f;
@@ -509,6 +562,61 @@ TEST(LoggerPage, TheNotesNameTheRowsARateAlsoSetAndTheChannelsLeftOut)
     EXPECT_EQ(said.rfind("Not listed, as the display cannot log the button inputs they read: ", 0), 0u) << said;
     EXPECT_NE(said.find("Horn"), std::string::npos) << said;
     EXPECT_EQ(said.find("Oil"), std::string::npos) << said;
+}
+
+// The sash dragged to its far stop and back to its near one: the notes below the list wrap at the
+// list's width each time and never hold the sash where it was; at the near stop every control of the
+// pane is whole, and the near stop is the same before and after.
+TEST(LoggerPage, TheSashComesBackPastTheNotesAndStopsBeforeAControlIsCut)
+{
+    UserSettings::instance().setValue("LoggerTab/splitter/main", vork::String());
+    LoggerFrame f;
+    vork::gui::wx::Splitter& splitter = *f.page->splitter();
+    wxWindow* pane = f.page->grid()->GetParent();
+    // both notes shown: a rate shared through an input, and the button channels left out
+    SetupItemPtr source;
+    UnifiedChannel& oil = showOneLoggedChannel(f, source);
+    UnifiedChannel& copy = f.doc.add(7, "Oil copy");
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("input"));
+        AlarmDocument::itemOf(copy)->createReference(1, VID_NAME, source.get());
+    }
+    f.page->processPending();
+    f.page->model().setRows({ LoggerChannel(vork::GuardedPtr<Channel>(&oil)), LoggerChannel(vork::GuardedPtr<Channel>(&copy)) });
+    wxWindow* editor = f.page->rateEditors().createEditor(f.frame, &f.page->model(), vork::ModelIndex(0, 1), {}, nullptr);
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>*>(editor);
+    ASSERT_TRUE(box);
+    box->selectValue(0);
+    editor->Destroy();
+    ASSERT_TRUE(f.page->sharedRateNote()->IsShown());
+    ASSERT_TRUE(f.page->leftOutNote()->IsShown()) << "a new setup's button channels";
+
+    const auto dragAndSettle = [&](int length) {
+        splittertest::dragSash(splitter, length);
+        // the notes wrap again after the list's size event, then the pane is laid out again
+        qor::testing::pumpFor(50);
+        splitter.updateLayout();
+        qor::testing::pumpFor(20);
+        return splitter.layout()->firstRect().width;
+    };
+    const int nearStop = dragAndSettle(0);
+    const int farStop = dragAndSettle(1 << 20);
+    ASSERT_GT(farStop, nearStop + 100) << "the frame leaves the sash room to move";
+    EXPECT_GT(f.page->leftOutNote()->GetSize().x, nearStop) << "wrapped at the far stop's width";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(dragAndSettle(0), nearStop) << "the notes wrapped wide do not hold the sash";
+        for (wxWindow* child : pane->GetChildren()) {
+            if (!child->IsShown())
+                continue;
+            SCOPED_TRACE(std::string(child->GetLabel().utf8_str()));
+            EXPECT_LE(child->GetRect().GetRight(), pane->GetClientSize().x) << "whole inside the pane";
+            EXPECT_GE(child->GetSize().x, child->GetEffectiveMinSize().x) << "at no less than its least width";
+        }
+        for (wxWindow* note : { static_cast<wxWindow*>(f.page->sharedRateNote()), static_cast<wxWindow*>(f.page->leftOutNote()) })
+            EXPECT_LE(note->GetBestSize().x, f.page->grid()->GetSize().x) << "wrapped at the list's width";
+        dragAndSettle(1 << 20);
+    }
 }
 
 // A text channel's number is listed after it by its own name; it reads the same input, so a rate set
