@@ -18,7 +18,7 @@ namespace {
 
 constexpr char kSource[] = "Database\\SgbCommand";
 
-bool ListRefersTo(const std::list<VSgbCommand*>& commands, const VSgbDocument& document)
+bool ListRefersTo(const std::vector<VSgbCommand*>& commands, const VSgbDocument& document)
 {
     auto found = std::find_if(
         commands.begin(), commands.end(), [&](const VSgbCommand* c) { return c->RefersTo(document); });
@@ -28,7 +28,7 @@ bool ListRefersTo(const std::list<VSgbCommand*>& commands, const VSgbDocument& d
     return true;
 }
 
-VValidationResultSet UndoList(const std::list<VSgbCommand*>& commands)
+VValidationResultSet UndoList(const std::vector<VSgbCommand*>& commands)
 {
     VValidationResultSet result;
     for (auto it = commands.rbegin(); it != commands.rend(); ++it)
@@ -36,7 +36,7 @@ VValidationResultSet UndoList(const std::list<VSgbCommand*>& commands)
     return result;
 }
 
-void DeleteAll(std::list<VSgbCommand*>& commands)
+void DeleteAll(std::vector<VSgbCommand*>& commands)
 {
     for (VSgbCommand* command : commands)
         delete command;

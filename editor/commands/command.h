@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <deque>
-#include <list>
+#include <vector>
 
 namespace editor {
 
@@ -83,10 +83,10 @@ public:
     VSgbCommand& LastCommand() const;
     std::size_t Size() const { return mCommands.size(); }
     /// The commands in the order they are done.
-    const std::list<VSgbCommand*>& GetCommands() const { return mCommands; }
+    const std::vector<VSgbCommand*>& GetCommands() const { return mCommands; }
 
 private:
-    std::list<VSgbCommand*> mCommands;
+    std::vector<VSgbCommand*> mCommands;
 };
 
 /// Commands already done one by one, undone together as one step. Owns them.
@@ -114,7 +114,7 @@ public:
     void DeleteCommands();
 
 private:
-    std::list<VSgbCommand*> mCommands;
+    std::vector<VSgbCommand*> mCommands;
 };
 
 /// The undo list, oldest first. Owns its commands.
