@@ -55,6 +55,78 @@ VValidationResultSet VSgbCreateNodeRxSignalWithTxNodeCommand::Undo()
     return VValidationResultSet(entry);
 }
 
+VSgbCreateNodeRxSignalsCommand::VSgbCreateNodeRxSignalsCommand(VSgbDocument& document)
+    : VSgbCreateCommand(document)
+{
+}
+
+VSgbCreateNodeRxSignalsCommand::~VSgbCreateNodeRxSignalsCommand() noexcept(false)
+{
+    for (const Entry& entry : mEntries) {
+        entry.node->Release();
+        entry.messageSignal->Release();
+    }
+}
+
+VValidationResultSet VSgbCreateNodeRxSignalsCommand::Do(bool registerCommand)
+{
+    return VSgbCommand::Do(registerCommand);
+}
+
+bool VSgbCreateNodeRxSignalsCommand::Takes(const VSgbDocument& document) const
+{
+    return &document == mDocument && (mEntries.size() < 2 || document.IsModified() == *mLaterWasModified);
+}
+
+VValidationResult VSgbCreateNodeRxSignalsCommand::CreateObject(VNodeRxSignalAd*& newObject)
+{
+    VSgbCreateRequest request;
+    request.parts = { mNode, mMessageSignal };
+    return CreateThrough(request, newObject, "GetDatabase().CreateDataAdImp(mNode, mMessageSignal, newDataAd)");
+}
+
+VValidationResultSet VSgbCreateNodeRxSignalsCommand::Add(
+    VNodeAd& node, VMessageSignalAd& messageSignal, VNodeRxSignalAd*& newObject)
+{
+    // The flag a reception's own command would have kept when made now.
+    const bool wasModified = mDocument->IsModified();
+    mWasModified = wasModified;
+    mNode = &node;
+    mMessageSignal = &messageSignal;
+    mNewObject = nullptr;
+    mCreatedKeys.reset();
+    VValidationResultSet result = VSgbCreateCommand::Do(false);
+    if (result.Type() == 0)
+        GetDatabase().AddVirtualNodeRxSignals(node, messageSignal);
+    if (result.Type() < 120 && mCreatedKeys) {
+        if (mEntries.empty())
+            mFirstWasModified = wasModified;
+        else if (!mLaterWasModified)
+            mLaterWasModified = wasModified;
+        mEntries.push_back(Entry { &node, &messageSignal, *mCreatedKeys });
+        node.AddRef();
+        messageSignal.AddRef();
+        newObject = mNewObject;
+    }
+    mCreatedKeys.reset();
+    return result;
+}
+
+VValidationResultSet VSgbCreateNodeRxSignalsCommand::Undo()
+{
+    VValidationResultSet result;
+    for (auto entry = mEntries.rbegin(); entry != mEntries.rend(); ++entry) {
+        mWasModified = entry + 1 == mEntries.rend() ? mFirstWasModified : *mLaterWasModified;
+        mCreatedKeys.emplace(entry->keys);
+        VValidationResultSet undone = UndoFound(FindCreated());
+        if (undone.Type() == 0)
+            GetDatabase().RemoveVirtualNodeRxSignals(*entry->node, *entry->messageSignal);
+        result.Append(undone);
+    }
+    mCreatedKeys.reset();
+    return result;
+}
+
 VSgbCreateMessageSignalCommand::VSgbCreateMessageSignalCommand(
     VSgbDocument& document, VMessageAd& message, VSignalAd& signal, const VMessageSignalAd* values)
     : VSgbCreateCommand(document)

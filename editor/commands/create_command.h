@@ -20,6 +20,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -292,6 +293,44 @@ public:
             GetDatabase().RemoveVirtualNodeRxSignals(*mNode, *mMessageSignal);
         return result;
     }
+};
+
+/// Receptions of mapped signals made one after another into one list, held by one command instead
+/// of a command each: every Add does what Do of its own reception command does, and Undo takes each
+/// back as that command's Undo would, the newest first.
+class VSgbCreateNodeRxSignalsCommand : public VSgbCreateCommand<VNodeRxSignalAd>
+{
+public:
+    explicit VSgbCreateNodeRxSignalsCommand(VSgbDocument& document);
+    ~VSgbCreateNodeRxSignalsCommand() noexcept(false) override;
+
+    /// Registers when asked; the receptions are made by Add.
+    VValidationResultSet Do(bool registerCommand) override;
+    /// Creates the reception; it is held (its node and mapping counted) unless the create is refused.
+    VValidationResultSet Add(VNodeAd& node, VMessageSignalAd& messageSignal, VNodeRxSignalAd*& newObject);
+    VValidationResultSet Undo() override;
+    /// A further reception joins when the document's modified flag is what the receptions after the
+    /// first found: Undo gives each back the flag its own command would have kept.
+    bool Takes(const VSgbDocument& document) const;
+    std::size_t Count() const { return mEntries.size(); }
+
+protected:
+    VValidationResult CreateObject(VNodeRxSignalAd*& newObject) override;
+
+private:
+    struct Entry
+    {
+        VNodeAd* node;
+        VMessageSignalAd* messageSignal;
+        VNodeRxSignal keys;
+    };
+    /// In blocks: no reallocation of the whole as the run grows.
+    std::deque<Entry> mEntries;
+    /// The modified flag the first reception found, and the one every later reception found.
+    bool mFirstWasModified = false;
+    std::optional<bool> mLaterWasModified;
+    VNodeAd* mNode = nullptr;
+    VMessageSignalAd* mMessageSignal = nullptr;
 };
 
 /// A node receiving a mapped signal from one transmitting node.

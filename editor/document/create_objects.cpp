@@ -15,6 +15,7 @@
 #include "editor/strings/res_string.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace editor {
@@ -381,6 +382,43 @@ VValidationResultSet VSgbDatabaseDocument::CreateDataAd(
         result.Append(CreateDataAd(node, signal, scratch, doneCommands));
     }
     TraceCommandResult(33165, result.Type(), "valResSet", kCreateSource, 1300);
+    return result;
+}
+
+VValidationResultSet VSgbDatabaseDocument::CreateJoinedDataAd(VNodeAd& node, VMessageSignalAd& messageSignal,
+    bool withSignal, VNodeRxSignalAd*& newObject, VSgbDoneCommands& doneCommands)
+{
+    VValidationResultSet result;
+    if (RefusedByCanModify(*this, result))
+        return result;
+    if (!GetDatabase().HasNodeRxSignalTable())
+        return VValidationResultSet(VValidationResult(216));
+    // The list's newest command when it holds receptions made here; else a new one.
+    auto* joined = doneCommands.Size() > 0 ? dynamic_cast<VSgbCreateNodeRxSignalsCommand*>(&doneCommands.LastCommand())
+                                           : nullptr;
+    if (joined && !joined->Takes(*this))
+        joined = nullptr;
+    std::unique_ptr<VSgbCreateNodeRxSignalsCommand> made;
+    if (!joined) {
+        made = std::make_unique<VSgbCreateNodeRxSignalsCommand>(*this);
+        joined = made.get();
+    }
+    result = joined->Add(node, messageSignal, newObject);
+    if (result.Type() >= 120) {
+        TraceCommandResult(33164, result.Type(), "valResSet", kCreateSource, 1400);
+        return result;
+    }
+    if (made)
+        doneCommands.AddCommand(*made.release());
+    VSgbDatabase& database = GetDatabase();
+    if (withSignal && database.HasNodeRxSigTable()) {
+        VSignalAd& signal = messageSignal.GetSignalAd();
+        if (!database.FindNodeRxSig(node, signal)) {
+            VNodeRxSigAd* scratch = nullptr;
+            result.Append(CreateDataAd(node, signal, scratch, &doneCommands));
+        }
+    }
+    TraceCommandResult(33165, result.Type(), "valResSet", kCreateSource, 1410);
     return result;
 }
 

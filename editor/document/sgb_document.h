@@ -248,6 +248,10 @@ public:
     /// withSignal: the node also receives the message signal's signal when it does not yet.
     VValidationResultSet CreateDataAd(VNodeAd& node, VMessageSignalAd& messageSignal, bool withSignal,
         VNodeRxSignalAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
+    /// As the reception's create above into the list, but a reception made right after another made
+    /// this way joins that one's command instead of a command of its own (for runs of many).
+    VValidationResultSet CreateJoinedDataAd(VNodeAd& node, VMessageSignalAd& messageSignal, bool withSignal,
+        VNodeRxSignalAd*& newObject, VSgbDoneCommands& doneCommands);
     VValidationResultSet CreateDataAd(
         VNodeAd& node, VSignalAd& signal, VNodeRxSigAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
     VValidationResultSet CreateDataAd(

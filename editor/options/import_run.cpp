@@ -628,7 +628,7 @@ void VSgbImportRun::ImportNodeLinks()
         const auto own = present.find(keyOf(destNode, *mapping));
         VNodeRxSignalAd* counterpart = own == present.end() ? nullptr : own->second;
         if (!counterpart && objects) {
-            const VValidationResultSet result = mDestination.CreateDataAd(destNode, *mapping, !bothRxSig, counterpart, mDone.get());
+            const VValidationResultSet result = mDestination.CreateJoinedDataAd(destNode, *mapping, !bothRxSig, counterpart, *mDone);
             if (counterpart)
                 addPresent(counterpart);
             else if (result.Type() >= 120)

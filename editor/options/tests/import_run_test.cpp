@@ -1667,6 +1667,165 @@ TEST_F(ImportRunTest, EveryTableAfterAnImportAndAfterItsUndoIsWhatWasRecorded)
     }
 }
 
+/// A DBC body of many messages, each signal received by several nodes: many receptions in a row.
+std::string ManyReceptionsBody(int messages, int signals)
+{
+    std::string body = "BU_: R1 R2 R3 T1\n";
+    for (int m = 0; m < messages; ++m) {
+        body += "BO_ " + std::to_string(500 + m) + " Many" + std::to_string(m) + ": 8 T1\n";
+        for (int s = 0; s < signals; ++s)
+            body += " SG_ Sig" + std::to_string(m) + "_" + std::to_string(s) + " : " + std::to_string(s * 8)
+                + "|8@1+ (1,0) [0|255] \"\" R1,R2,R3\n";
+    }
+    return body;
+}
+
+// Receptions made one after another share one command. Made either way from the same start, through
+// a refused create, a signal reception made in between and a document marked unmodified on the way,
+// the rows, the answers and the modified flag are those of a command per reception, and so is the
+// document one Undo gives back.
+TEST_F(ImportRunTest, JoinedReceptionsLeaveWhatACommandEachLeavesAndUndoAlike)
+{
+    const std::string body = "BU_: N1 N2 N3\nBO_ 100 M1: 8 N1\n SG_ A : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+                             " SG_ B : 8|8@1+ (1,0) [0|255] \"\" N2\nBO_ 200 M2: 8 N2\n SG_ C : 0|8@1+ (1,0) [0|255] \"\" N1\n";
+    struct Step
+    {
+        const char* node;
+        const char* message;
+        const char* signal;
+        bool withSignal;
+        bool markedUnmodified;
+    };
+    const Step steps[] = {
+        { "N3", "M1", "A", true, false },
+        { "N3", "M1", "B", false, false },
+        { "N1", "M1", "A", true, false },
+        { "N3", "M1", "A", false, false }, // made already
+        { "N2", "M2", "C", true, false },
+        { "N1", "M1", "B", false, true },
+        { "N3", "M2", "C", false, false },
+    };
+    struct Outcome
+    {
+        std::vector<std::string> answers;
+        std::string after;
+        std::string undone;
+        std::string before;
+        bool modifiedAfter = false;
+        bool modifiedUndone = true;
+        std::size_t commands = 0;
+    };
+    const auto run = [&](bool zod, bool joined) {
+        Outcome outcome;
+        ResetNewKeyCounters();
+        auto document = zod ? OpenZodDocument(body, "receptions_made_in_a_row.dbc")
+                            : OpenDbcDocument(body, "receptions_made_in_a_row.dbc");
+        VSgbDatabase& database = document->GetDatabase();
+        outcome.before = DumpDatabase(database);
+        auto* list = new VSgbDoneCommands(TheCommandManager());
+        for (const Step& step : steps) {
+            if (step.markedUnmodified)
+                document->SetModifiedFlag(false);
+            VNodeAd* node = database.FindNode(step.node);
+            VMessageSignalAd* mapping = Mapping(database, step.message, step.signal);
+            EXPECT_TRUE(node && mapping) << step.node << " " << step.signal;
+            if (!node || !mapping)
+                continue;
+            VNodeRxSignalAd* made = nullptr;
+            const VValidationResultSet result = joined
+                ? document->CreateJoinedDataAd(*node, *mapping, step.withSignal, made, *list)
+                : document->CreateDataAd(*node, *mapping, step.withSignal, made, list);
+            outcome.answers.push_back(std::to_string(result.Type()) + (made ? " made" : " none")
+                + (document->IsModified() ? " modified" : ""));
+        }
+        outcome.after = DumpDatabase(database, true);
+        outcome.modifiedAfter = document->IsModified();
+        outcome.commands = list->Size();
+        list->RegisterWithManager();
+        EXPECT_LT(document->OnEditUndo().Type(), 120);
+        outcome.undone = DumpDatabase(database);
+        outcome.modifiedUndone = document->IsModified();
+        return outcome;
+    };
+    // A database with the signal receptions' table (made along) and a DBC file (which saves, so the
+    // modified flag counts).
+    for (const bool zod : { true, false }) {
+        SCOPED_TRACE(zod ? "with signal receptions" : "DBC file");
+        const Outcome separate = run(zod, false);
+        const Outcome joined = run(zod, true);
+        ASSERT_EQ(separate.answers.size(), std::size(steps));
+        EXPECT_EQ(joined.answers, separate.answers);
+        EXPECT_EQ(joined.after, separate.after);
+        EXPECT_NE(joined.after, joined.before);
+        EXPECT_EQ(joined.modifiedAfter, separate.modifiedAfter);
+        EXPECT_EQ(joined.undone, joined.before);
+        EXPECT_EQ(separate.undone, separate.before);
+        EXPECT_EQ(joined.modifiedUndone, separate.modifiedUndone);
+        EXPECT_FALSE(joined.modifiedUndone);
+        EXPECT_LT(joined.commands, separate.commands);
+    }
+}
+
+// An import into a database that holds objects of the same names, failing after its receptions were
+// made: every row is as before, the document unmodified, and no undo step is left.
+TEST_F(ImportRunTest, ARunFailingAfterItsReceptionsLeavesTheDatabaseAsItWas)
+{
+    source = OpenDbcDocument(ManyReceptionsBody(12, 4) + "BO_ 100 M1: 8 R1\n SG_ Clash : 0|8@1+ (1,0) [0|255] \"\" R2\n",
+        "failing_late_source.dbc");
+    // M1 is kept (no replacing): the line that says so comes at the end of the run.
+    destination = OpenZodDocument("BU_: R1 R9\nBO_ 100 M1: 8 R9\n SG_ Own : 0|8@1+ (1,0) [0|255] \"\" R1\n",
+        "failing_late_into.dbc");
+    VSgbDatabase& into = destination->GetDatabase();
+    const std::string before = DumpDatabase(into);
+    const std::size_t receptionsBefore = into.GetNodeRxSignalList().size();
+    ASSERT_FALSE(destination->IsModified());
+    std::size_t receptionsAtTheFailure = 0;
+    log.SetObserver([&](const std::string& text) {
+        if (text.find("M1 wasn't imported") != std::string::npos) {
+            receptionsAtTheFailure = into.GetNodeRxSignalList().size();
+            throw std::runtime_error("window gone");
+        }
+    });
+    const std::size_t stepsBefore = TheCommandManager().Size();
+    VImportChoices choices;
+    choices.replaceObjects = false;
+    EXPECT_THROW(RunImport(choices), std::runtime_error);
+    // R1 is kept, not taken: the receptions of R2 and R3 were made when the run failed.
+    EXPECT_EQ(receptionsAtTheFailure, receptionsBefore + 12 * 4 * 2);
+    EXPECT_EQ(DumpDatabase(into), before);
+    EXPECT_FALSE(destination->IsModified());
+    EXPECT_EQ(TheCommandManager().Size(), stepsBefore);
+}
+
+// Many receptions into a database holding some of the same names: the file saved after the run
+// opens again to the same rows and saves the same bytes, and one Undo gives back the rows before.
+TEST_F(ImportRunTest, ASaveAfterAnImportOfManyReceptionsReadsBackTheSameBytes)
+{
+    source = OpenDbcDocument(ManyReceptionsBody(30, 6), "many_receptions_source.dbc");
+    destination = OpenDbcDocument("BU_: R1 R4\nBO_ 500 Many0: 8 R4\n SG_ Sig0_0 : 0|4@1+ (1,0) [0|15] \"\" R4\n",
+        "many_receptions_into.dbc");
+    VSgbDatabase& into = destination->GetDatabase();
+    const std::string before = DumpDatabase(into);
+    VImportChoices choices;
+    choices.replaceObjects = true;
+    ASSERT_TRUE(RunImport(choices));
+    // Many0's identifier is taken in the file: it stays out with its receptions.
+    EXPECT_EQ(into.GetNodeRxSignalList().size(), 29u * 6u * 3u + 1u);
+    const std::string saved = (qor::testing::scratchFolder() / "many_receptions_saved.dbc").string();
+    ASSERT_TRUE(destination->WriteCopyTo(saved));
+    {
+        VSgbDatabaseDocument reopened;
+        ASSERT_TRUE(reopened.OpenReadOnly(saved, true)) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(reopened.GetDatabase().GetNodeRxSignalList().size(), into.GetNodeRxSignalList().size());
+        EXPECT_EQ(reopened.GetDatabase().GetMessageSignalList().size(), into.GetMessageSignalList().size());
+        const std::string again = (qor::testing::scratchFolder() / "many_receptions_again.dbc").string();
+        ASSERT_TRUE(reopened.WriteCopyTo(again));
+        EXPECT_TRUE(qor::testing::readFile(again) == qor::testing::readFile(saved));
+    }
+    EXPECT_LT(destination->OnEditUndo().Type(), 120);
+    EXPECT_EQ(DumpDatabase(into), before);
+}
+
 TEST_F(ImportRunTest, EveryAttributeValueArrivesOnItsOwnObject)
 {
     struct Case
