@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -269,6 +270,11 @@ public:
     }
     /// Whether receptions read at the open still wait to be made.
     bool HasPendingReceptions() const { return mPendingReceptions != nullptr; }
+    /// The receptions read at the open that still wait to be made, visited in the order the lists
+    /// will hold them without making them: visit(node, mapping, baseObject) for each, until it answers
+    /// false. Answers how many were visited, or nothing when none wait (the lists hold them then).
+    std::optional<std::size_t> VisitPendingReceptions(
+        const std::function<bool(VNodeAd& node, VMessageSignalAd& mapping, bool baseObject)>& visit) const;
     VSgbDataAdList<VNodeRxSignalAd>& GetNodeRxSignalSubObjList() { return *mNodeRxSignalSubObjList; }
     VSgbDataAdList<VNodeTxMsgAd>& GetNodeTxMsgList() { return *mNodeTxMsgs; }
     VSgbDataAdList<VNetworkNodeAd>& GetNetworkNodeList() { return *mNetworkNodes; }

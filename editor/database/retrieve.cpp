@@ -738,6 +738,27 @@ void VSgbDatabase::MakeReceptionsNow() const
     }
 }
 
+std::optional<std::size_t> VSgbDatabase::VisitPendingReceptions(
+    const std::function<bool(VNodeAd& node, VMessageSignalAd& mapping, bool baseObject)>& visit) const
+{
+    const PendingReceptions* pending = mPendingReceptions.get();
+    if (!pending)
+        return std::nullopt;
+    // What the adapters made of the records would answer: a base object by its transmitter column.
+    std::size_t visited = 0;
+    while (visited < pending->size()) {
+        const PendingReceptions::Record& record = pending->At(visited);
+        const DB_ID txNode = record.ids[3];
+        const bool baseObject = txNode == VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes
+            || txNode == VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes;
+        ++visited;
+        // A visit that made the receptions ends the walk: the records are gone.
+        if (!visit(pending->NodeOf(record), *record.mapping, baseObject) || mPendingReceptions.get() != pending)
+            break;
+    }
+    return visited;
+}
+
 void VSgbDatabase::DropPendingReceptions()
 {
     mNodeRxSignals->DropPendingMaker();

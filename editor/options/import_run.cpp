@@ -36,6 +36,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace editor {
 
@@ -597,33 +599,44 @@ void VSgbImportRun::ImportNodeLinks()
         return ReceptionKey(reinterpret_cast<std::uintptr_t>(&node), reinterpret_cast<std::uintptr_t>(&mapping));
     };
     VFlatMap<ReceptionKey, VNodeRxSignalAd*> present;
-    present.reserve(into.GetNodeRxSignalList().size() + from.GetNodeRxSignalList().size());
+    // A source that still holds its receptions as read is visited without making them, when no value
+    // of theirs could come along (no definition for receptions): every visit finds what the made
+    // adapters would give, a reception's name being its mapping's.
+    const bool asRead = from.HasPendingReceptions() && (!values || from.CollectAttrDefsOfObjectType(7).empty());
+    std::size_t sourceReceptions = 0;
+    std::size_t withTransmitter = 0;
+    if (asRead)
+        from.VisitPendingReceptions([&](VNodeAd&, VMessageSignalAd&, bool baseObject) {
+            ++(baseObject ? sourceReceptions : withTransmitter);
+            return true;
+        });
+    else
+        sourceReceptions = from.GetNodeRxSignalList().size();
+    present.reserve(into.GetNodeRxSignalList().size() + sourceReceptions);
     const auto addPresent = [&](VNodeRxSignalAd* own) {
         if (own && own->IsBaseObj())
             present[keyOf(own->GetNodeAd(), own->GetMessageSignalAd())] = own;
     };
     for (VNodeRxSignalAd* own : ImportListCopy(into.GetNodeRxSignalList()))
         addPresent(own);
-    for (VNodeRxSignalAd* reception : ImportListCopy(from.GetNodeRxSignalList())) {
-        if (!reception || !reception->IsBaseObj())
-            continue;
+    // One source reception: its adapter, or null when visited as read.
+    const auto take = [&](const VNodeAd& sourceNode, const VMessageSignalAd& sourceMapping, VNodeRxSignalAd* reception) {
         VDataAdRoot* node = nullptr;
         VMessageSignalAd* mapping = nullptr;
         if (objects) {
-            const auto taken = mTaken.find(&reception->GetNodeAd());
+            const auto taken = mTaken.find(&sourceNode);
             node = taken == mTaken.end() ? nullptr : taken->second;
-            mapping = TakenMappingOf(reception->GetMessageSignalAd());
+            mapping = TakenMappingOf(sourceMapping);
         } else {
-            const auto found = mCounterparts.find(&reception->GetNodeAd());
+            const auto found = mCounterparts.find(&sourceNode);
             node = found == mCounterparts.end() ? nullptr : found->second;
-            const VMessageSignalAd& sourceMapping = reception->GetMessageSignalAd();
             const auto message = mCounterparts.find(&sourceMapping.GetMessageAd());
             const auto signal = mCounterparts.find(&sourceMapping.GetSignalAd());
             if (message != mCounterparts.end() && signal != mCounterparts.end())
                 mapping = into.FindItem(*message->second->GetDbID(), *signal->second->GetDbID());
         }
         if (!node || !mapping)
-            continue;
+            return;
         auto& destNode = static_cast<VNodeAd&>(*node);
         const auto own = present.find(keyOf(destNode, *mapping));
         VNodeRxSignalAd* counterpart = own == present.end() ? nullptr : own->second;
@@ -632,13 +645,34 @@ void VSgbImportRun::ImportNodeLinks()
             if (counterpart)
                 addPresent(counterpart);
             else if (result.Type() >= 120)
-                LogFailure(7, reception->GetQualifiedName(), result);
+                LogFailure(7, reception ? reception->GetQualifiedName() : sourceMapping.GetQualifiedName(), result);
         }
-        if (counterpart && values)
+        // As read only without definitions for receptions: an adapter would bring no value.
+        if (counterpart && values && reception)
             ImportAttributeValues(*reception, *counterpart);
+    };
+    // The receptions visited as read are the first of the list the adapters make, in its order: were
+    // they made on the way, the rest is taken from the list.
+    std::size_t done = 0;
+    if (asRead)
+        from.VisitPendingReceptions([&](VNodeAd& node, VMessageSignalAd& mapping, bool baseObject) {
+            if (baseObject) {
+                take(node, mapping, nullptr);
+                ++done;
+            }
+            return true;
+        });
+    const bool allAsRead = asRead && done == sourceReceptions;
+    const std::vector<VNodeRxSignalAd*> sourceList
+        = allAsRead ? std::vector<VNodeRxSignalAd*>() : ImportListCopy(from.GetNodeRxSignalList());
+    for (std::size_t at = asRead ? done : 0; at < sourceList.size(); ++at) {
+        VNodeRxSignalAd* reception = sourceList[at];
+        if (!reception || !reception->IsBaseObj())
+            continue;
+        take(reception->GetNodeAd(), reception->GetMessageSignalAd(), reception);
     }
     // Receptions limited to one transmitter: receiver, transmitter and mapping taken in this run.
-    if (!objects)
+    if (!objects || (allAsRead && withTransmitter == 0))
         return;
     for (VNodeRxSignalAd* reception : ImportListCopy(from.GetNodeRxSignalSubObjList())) {
         if (!reception || !reception->HasTxNode())

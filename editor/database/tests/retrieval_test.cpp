@@ -19,7 +19,9 @@
 #include <functional>
 #include <locale>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace editor {
@@ -1026,6 +1028,46 @@ INSTANTIATE_TEST_SUITE_P(Asks, PendingReceptionTest,
             [](VSgbDatabase& d) { EXPECT_EQ(d.CollectNodeRxSignalsOfNode(NodeNamed(d, "N3")).size(), 3u); } },
         FirstAskCase { "TheCallToMakeThem", [](VSgbDatabase& d) { d.MakePendingReceptions(); } }),
     [](const ::testing::TestParamInfo<FirstAskCase>& info) { return std::string(info.param.name); });
+
+// The receptions as read are visited in the order the list will hold them, with the node and mapping
+// their adapters get, as base objects, without making any; a visit that answers false ends the walk,
+// and so does one that makes them (the rows are gone then).
+TEST_F(RetrievalTest, AVisitOfTheReceptionsAsReadMeetsWhatTheListWillHold)
+{
+    const std::string path = testing::WriteDbc(std::string(kHeader) + kReceivers, "visited_receivers.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(database.Open(DescribeDataSource(path), false).Type(), 0);
+    ASSERT_TRUE(database.HasPendingReceptions());
+    using Visited = std::tuple<VNodeAd*, VMessageSignalAd*, bool>;
+    std::vector<Visited> visited;
+    const auto all = database.VisitPendingReceptions([&](VNodeAd& node, VMessageSignalAd& mapping, bool base) {
+        visited.emplace_back(&node, &mapping, base);
+        return true;
+    });
+    ASSERT_EQ(all, std::optional<std::size_t>(6));
+    EXPECT_TRUE(database.HasPendingReceptions());
+    std::size_t calls = 0;
+    EXPECT_EQ(database.VisitPendingReceptions([&](VNodeAd&, VMessageSignalAd&, bool) { return ++calls < 2; }),
+        std::optional<std::size_t>(2));
+    EXPECT_EQ(calls, 2u);
+    EXPECT_TRUE(database.HasPendingReceptions());
+    calls = 0;
+    EXPECT_EQ(database.VisitPendingReceptions([&](VNodeAd&, VMessageSignalAd&, bool) {
+        ++calls;
+        database.MakePendingReceptions();
+        return true;
+    }),
+        std::optional<std::size_t>(1));
+    EXPECT_EQ(calls, 1u);
+    EXPECT_FALSE(database.HasPendingReceptions());
+    EXPECT_EQ(database.VisitPendingReceptions([](VNodeAd&, VMessageSignalAd&, bool) { return true; }), std::nullopt);
+
+    std::vector<Visited> made;
+    for (VNodeRxSignalAd* reception : database.GetNodeRxSignalList())
+        made.emplace_back(&reception->GetNodeAd(), &reception->GetMessageSignalAd(), reception->IsBaseObj());
+    EXPECT_TRUE(database.GetNodeRxSignalSubObjList().empty());
+    EXPECT_EQ(visited, made);
+}
 
 // A database opened after another one has closed takes the blocks of reception records that one gave
 // back: it makes its own rows only, as many as it read, however many the one before held.

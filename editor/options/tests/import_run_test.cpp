@@ -1808,11 +1808,17 @@ TEST_F(ImportRunTest, ASaveAfterAnImportOfManyReceptionsReadsBackTheSameBytes)
     const std::string before = DumpDatabase(into);
     VImportChoices choices;
     choices.replaceObjects = true;
+    ASSERT_TRUE(source->GetDatabase().HasPendingReceptions());
     ASSERT_TRUE(RunImport(choices));
+    // The source's receptions were taken as read, not made.
+    EXPECT_TRUE(source->GetDatabase().HasPendingReceptions());
     // Many0's identifier is taken in the file: it stays out with its receptions.
     EXPECT_EQ(into.GetNodeRxSignalList().size(), 29u * 6u * 3u + 1u);
-    const std::string saved = (qor::testing::scratchFolder() / "many_receptions_saved.dbc").string();
-    ASSERT_TRUE(destination->WriteCopyTo(saved));
+    const std::string written = (qor::testing::scratchFolder() / "many_receptions_saved.dbc").string();
+    ASSERT_TRUE(destination->WriteCopyTo(written));
+    // Read back under a name no document of this process has saved to.
+    const std::string saved = (qor::testing::scratchFolder() / "many_receptions_read_back.dbc").string();
+    qor::testing::writeFile(saved, qor::testing::readFile(written));
     {
         VSgbDatabaseDocument reopened;
         ASSERT_TRUE(reopened.OpenReadOnly(saved, true)) << ::testing::PrintToString(ui.texts());
