@@ -70,6 +70,48 @@ private:
     int mCode;
 };
 
+/// A database noting the virtual receptions it adds and removes, that answers the nth reception
+/// created with a warning and refuses the mth with 130.
+class ReceptionsDatabase : public VSgbDatabase
+{
+public:
+    ReceptionsDatabase(int warned, int refused)
+        : mWarned(warned)
+        , mRefused(refused)
+    {
+    }
+    using VSgbDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (request.objectType != ObjectTypeOf<VNodeRxSignalAd>())
+            return VSgbDatabase::CreateDataAdImp(request, newObject);
+        ++mMade;
+        if (mMade == mRefused) {
+            newObject = nullptr;
+            return VValidationResult(130);
+        }
+        const VValidationResult entry = VSgbDatabase::CreateDataAdImp(request, newObject);
+        return mMade == mWarned && entry.Code() == 0 ? VValidationResult(52) : entry;
+    }
+    void AddVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& messageSignal) override
+    {
+        steps.push_back("add " + node.GetName() + " " + messageSignal.GetSignalAd().GetName());
+        VSgbDatabase::AddVirtualNodeRxSignals(node, messageSignal);
+    }
+    void RemoveVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& messageSignal) override
+    {
+        steps.push_back("remove " + node.GetName() + " " + messageSignal.GetSignalAd().GetName());
+        VSgbDatabase::RemoveVirtualNodeRxSignals(node, messageSignal);
+    }
+
+    std::vector<std::string> steps;
+
+private:
+    int mWarned;
+    int mRefused;
+    int mMade = 0;
+};
+
 class CreateObjectsTest : public DatabaseFixture
 {
 protected:
@@ -730,6 +772,7 @@ TEST_F(CreateObjectsTest, EachCreateWithoutItsTableIsRefusedWithTheKindsCode)
     VSignalAd& b = *db().FindSignal("B");
     VSignalGroupAd& g1 = *db().FindSignalGroup("G1");
     VValueDescriptionAd& drive = **db().GetValueDescriptionList().begin();
+    VSgbDoneCommands joinedList(TheCommandManager());
     static char sentinel[16];
     const struct
     {
@@ -770,6 +813,8 @@ TEST_F(CreateObjectsTest, EachCreateWithoutItsTableIsRefusedWithTheKindsCode)
             OUT_CALL(VMessageSignalAd, CreateDataAd(m1, *db().FindSignal("C"), true, out)), 212, true },
         { "reception from a transmitter", [&]() -> bool& { return db().HasNodeRxSignalTable(); },
             OUT_CALL(VNodeRxSignalAd, CreateDataAd(n1, n2, Mapping("M1", "A"), out)), 216 },
+        { "reception joining a list", [&]() -> bool& { return db().HasNodeRxSignalTable(); },
+            OUT_CALL(VNodeRxSignalAd, CreateJoinedDataAd(n1, Mapping("M1", "A"), false, out, joinedList)), 216 },
         { "multiplexing range", [&]() -> bool& { return db().HasMultiplexExtTable(); },
             OUT_CALL(VMultiplexExtAd, CreateDataAd(Mapping("M1", "B"), Mapping("M1", "A"), "0-1", out)), 84, true },
         { "value text entry", [&]() -> bool& { return db().HasVTEntryTable(); },
@@ -840,6 +885,58 @@ TEST_F(CreateObjectsTest, AReceptionOfAMappingReceivesItsSignalInTheSameStepWhen
         EXPECT_EQ(db().CollectNodeRxSignalsOfNode(n2).size(), receptions);
         EXPECT_EQ(db().FindNodeRxSig(n2, signal) != nullptr, c.alreadyReceived);
     }
+}
+
+// Receptions made into one list, each with a command of its own or joining the one made before: the
+// same answers and rows, the virtual receptions added only after a clean create, a refused one left
+// out, and one Undo removing them all, newest first, as the commands of their own do.
+TEST_F(CreateObjectsTest, JoinedReceptionsAnswerAndUndoAsACommandEach)
+{
+    struct Made
+    {
+        std::vector<std::string> answers;
+        std::vector<std::string> steps;
+        std::size_t commands = 0;
+    };
+    const auto make = [&](bool joined) {
+        Made made;
+        document.reset();
+        auto owned = std::make_unique<ReceptionsDatabase>(2, 3);
+        ReceptionsDatabase& database = *owned;
+        Open(std::move(owned));
+        const std::size_t before = db().GetNodeRxSignalList().size();
+        auto* list = new VSgbDoneCommands(TheCommandManager());
+        const std::pair<const char*, std::pair<const char*, const char*>> receptions[]
+            = { { "N3", { "M1", "A" } }, { "N3", { "M1", "B" } }, { "N1", { "M2", "C" } }, { "N2", { "M2", "C" } } };
+        for (const auto& [node, mapping] : receptions) {
+            VNodeRxSignalAd* out = nullptr;
+            VNodeAd& receiver = *db().FindNode(node);
+            VMessageSignalAd& ms = Mapping(mapping.first, mapping.second);
+            const VValidationResultSet result = joined ? document->CreateJoinedDataAd(receiver, ms, false, out, *list)
+                                                       : document->CreateDataAd(receiver, ms, false, out, list);
+            made.answers.push_back(std::to_string(result.Type()) + (out ? " made" : " none"));
+        }
+        EXPECT_EQ(db().GetNodeRxSignalList().size(), before + 3);
+        made.commands = list->Size();
+        list->RegisterWithManager();
+        made.steps = database.steps;
+        database.steps.clear();
+        EXPECT_EQ(document->OnEditUndo().Type(), 0);
+        made.steps.push_back("undone");
+        made.steps.insert(made.steps.end(), database.steps.begin(), database.steps.end());
+        EXPECT_EQ(db().GetNodeRxSignalList().size(), before);
+        EXPECT_FALSE(document->IsModified());
+        return made;
+    };
+    const Made separate = make(false);
+    const Made joined = make(true);
+    EXPECT_EQ(separate.answers, (std::vector<std::string> { "0 made", "52 made", "130 none", "0 made" }));
+    EXPECT_EQ(separate.steps,
+        (std::vector<std::string> { "add N3 A", "add N2 C", "undone", "remove N2 C", "remove N3 B", "remove N3 A" }));
+    EXPECT_EQ(joined.answers, separate.answers);
+    EXPECT_EQ(joined.steps, separate.steps);
+    EXPECT_EQ(separate.commands, 3u);
+    EXPECT_EQ(joined.commands, 1u);
 }
 
 // 120, the lowest refusal, refuses like any higher code: the refused command leaves the caller's list

@@ -1816,7 +1816,7 @@ TEST_F(ImportRunTest, ASaveAfterAnImportOfManyReceptionsReadsBackTheSameBytes)
     EXPECT_EQ(into.GetNodeRxSignalList().size(), 29u * 6u * 3u + 1u);
     const std::string written = (qor::testing::scratchFolder() / "many_receptions_saved.dbc").string();
     ASSERT_TRUE(destination->WriteCopyTo(written));
-    // Read back under a name no document of this process has saved to.
+    // Read back from a copy of the file, as the destination keeps its own open.
     const std::string saved = (qor::testing::scratchFolder() / "many_receptions_read_back.dbc").string();
     qor::testing::writeFile(saved, qor::testing::readFile(written));
     {
