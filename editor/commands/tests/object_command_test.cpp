@@ -217,6 +217,113 @@ TEST_F(ObjectCommands, UndoOfAReceptionForATransmitterDeletesItsOwnRow)
     rows->Close();
 }
 
+/// Notes the virtual receptions added and removed.
+class VirtualReceptionsDatabase : public SuiteDatabase
+{
+public:
+    void AddVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& messageSignal) override
+    {
+        steps.push_back("add " + node.GetName() + " " + messageSignal.GetSignalAd().GetName());
+        SuiteDatabase::AddVirtualNodeRxSignals(node, messageSignal);
+    }
+    void RemoveVirtualNodeRxSignals(VNodeAd& node, VMessageSignalAd& messageSignal) override
+    {
+        steps.push_back("remove " + node.GetName() + " " + messageSignal.GetSignalAd().GetName());
+        SuiteDatabase::RemoveVirtualNodeRxSignals(node, messageSignal);
+    }
+    std::vector<std::string> steps;
+};
+
+// One command holding receptions made one after another: each Add does what a reception's own command
+// does and Undo takes each back as that one would, the newest first (hints, modified flag, virtual
+// receptions, rows). A further reception joins while the flag is what the later ones found.
+TEST_F(ObjectCommands, ReceptionsJoinedInOneCommandDoAndUndoAsTheirOwnCommands)
+{
+    struct Run
+    {
+        std::vector<std::string> steps;
+        std::vector<long> hints;
+        std::vector<bool> modified;
+        std::size_t rowsAfter = 0;
+        std::size_t rowsUndone = 0;
+    };
+    const std::string body = DbcHeader()
+        + "BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n SG_ T : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
+          " SG_ U : 16|8@1+ (1,0) [0|0] \"\" Dash\n";
+    const auto run = [&](bool joined) {
+        Run result;
+        auto* rows = new VirtualReceptionsDatabase;
+        SuiteDocument document { std::unique_ptr<SuiteDatabase>(rows) };
+        EXPECT_EQ(document.Open(WriteScratchDbc(body, "joined_receptions.dbc")), platform::com::S_OK);
+        VNodeAd* engine = rows->FindNode("Engine");
+        VMessageSignalAd* s = rows->FindMessageSignal("M", "S");
+        VMessageSignalAd* t = rows->FindMessageSignal("M", "T");
+        VMessageSignalAd* u = rows->FindMessageSignal("M", "U");
+        EXPECT_TRUE(engine && s && t && u);
+        if (!engine || !s || !t || !u)
+            return result;
+        const std::size_t before = rows->nodeRxSignals.size();
+        std::vector<const VDataAdRoot*> made;
+        {
+            VSgbCreateNodeRxSignalsCommand together(document);
+            VSgbDoneCommands apart(TheCommandManager());
+            for (VMessageSignalAd* mapping : { s, t, u }) {
+                if (joined) {
+                    EXPECT_TRUE(together.Takes(document));
+                    VNodeRxSignalAd* out = nullptr;
+                    EXPECT_LT(together.Add(*engine, *mapping, out).Type(), 120);
+                    made.push_back(out);
+                } else {
+                    auto* own = new VSgbCreateNodeRxSignalCommand(document, *engine, *mapping);
+                    EXPECT_LT(own->Do(false).Type(), 120);
+                    made.push_back(own->GetNewObject());
+                    apart.AddCommand(*own);
+                }
+            }
+            result.rowsAfter = rows->nodeRxSignals.size() - before;
+            if (joined) {
+                EXPECT_EQ(together.Count(), 3u);
+                // A flag other than the later receptions found, or another document, starts a new command.
+                document.SetModifiedFlag(false);
+                EXPECT_FALSE(together.Takes(document));
+                document.SetModifiedFlag(true);
+                EXPECT_TRUE(together.Takes(document));
+                SuiteDocument other;
+                EXPECT_FALSE(together.Takes(other));
+                document.modifiedHistory.resize(document.modifiedHistory.size() - 2);
+            }
+            rows->steps.push_back("undo");
+            EXPECT_EQ((joined ? together.Undo() : apart.Undo()).Type(), 0);
+            result.rowsUndone = rows->nodeRxSignals.size() - before;
+        }
+        result.steps = rows->steps;
+        result.modified = document.modifiedHistory;
+        for (const SuiteDocument::Hint& hint : document.hints) {
+            result.hints.push_back(hint.hint);
+            if (hint.hint == VSgbUpdateHint::Deleted) {
+                EXPECT_FALSE(made.empty());
+                if (!made.empty()) {
+                    EXPECT_EQ(hint.object, made.back());
+                    made.pop_back();
+                }
+            }
+        }
+        rows->Close();
+        return result;
+    };
+    const Run apart = run(false);
+    const Run together = run(true);
+    EXPECT_EQ(apart.steps, (std::vector<std::string> { "add Engine S", "add Engine T", "add Engine U", "undo",
+                               "remove Engine U", "remove Engine T", "remove Engine S" }));
+    EXPECT_EQ(together.steps, apart.steps);
+    EXPECT_EQ(together.hints, apart.hints);
+    EXPECT_EQ(together.modified, apart.modified);
+    EXPECT_EQ(apart.rowsAfter, 3u);
+    EXPECT_EQ(together.rowsAfter, 3u);
+    EXPECT_EQ(apart.rowsUndone, 0u);
+    EXPECT_EQ(together.rowsUndone, 0u);
+}
+
 /// Records the start bit each create request of a mapping asks for.
 class StartBitDatabase : public SuiteDatabase
 {
