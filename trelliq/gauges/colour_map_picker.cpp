@@ -34,6 +34,8 @@ ColourGradientPanel::ColourGradientPanel(wxWindow* parent, long style)
 {
     gradient_.start = 0.0;
     gradient_.end = 1.0;
+    // a picture: neither a click nor Tab gives it the focus
+    setFocusPolicy(1);
     canvas_.attach(this, [this](vork::gui::wx::BitmapBuffer& buffer) {
         wxMemoryDC dc(buffer.bitmap());
         drawStrip(dc, wxSize(buffer.width(), buffer.height()));
@@ -161,6 +163,8 @@ ColourMapPickerDialog::ColourMapPickerDialog(wxWindow* parent)
     preview_->SetMinSize(wxSize(-1, FromDIP(48)));
     Button* ok = createOkButton(this);
     Button* cancel = createCancelButton(this);
+    // Return in the list or a number field takes the map
+    setEnterButton(ok);
 
     const int gap = FromDIP(6);
     auto* grid = new wxFlexGridSizer(2, gap, gap);

@@ -35,6 +35,8 @@ public:
     /// The cached row of pixels; null before the first drawing and after a change of the map.
     const wxBitmap& strip() const { return strip_; }
 
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
 private:
     ColourMapGradient gradient_;
     wxBitmap strip_;

@@ -132,6 +132,57 @@ TEST_F(ColourMapEditors, ChangesInTheDialogAreTakenOnlyWhenConfirmed)
     EXPECT_EQ(picker->colourMap(), (ColourMap { 4, 10.0, 250.0 }));
 }
 
+// Return in the dialog takes its map as OK does, wherever the focus is among the list and the
+// number fields (a value typed and not yet committed included); Tab passes the strips by.
+TEST_F(ColourMapEditors, ReturnInTheDialogTakesTheMap)
+{
+    struct Case
+    {
+        const char* name;
+        vork::gui::wx::DoubleEdit* (*field)(ColourMapPickerDialog*); // null: the preset list
+        const char* typed;
+        ColourMap taken;
+    };
+    const Case cases[] = {
+        { "preset list", nullptr, "", { 6, 10.0, 20.0 } },
+        { "start value", [](ColourMapPickerDialog* d) { return d->startEdit(); }, "-5", { 6, -5.0, 20.0 } },
+        { "end value", [](ColourMapPickerDialog* d) { return d->endEdit(); }, "1000.5", { 6, -5.0, 1000.5 } },
+    };
+    picker->setColourMap({ 4, 10.0, 20.0 });
+    EXPECT_FALSE(picker->stripPanel()->AcceptsFocusFromKeyboard()) << "the row's strip takes the focus";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emitted.clear();
+        pick(
+            [&](ColourMapPickerDialog* d) {
+                EXPECT_FALSE(d->preview()->AcceptsFocusFromKeyboard()) << "the preview takes the focus";
+                wxWindow* focus = d->presetList();
+                if (c.field) {
+                    vork::gui::wx::DoubleEdit* edit = c.field(d);
+                    edit->SetFocus();
+                    edit->SelectAll();
+                    edit->WriteText(c.typed); // as typed: not committed yet
+                    focus = edit;
+                } else {
+                    d->presetList()->SetSelection(6);
+                    wxCommandEvent chosen(wxEVT_CHOICE, d->presetList()->GetId());
+                    d->presetList()->HandleWindowEvent(chosen);
+                    d->presetList()->SetFocus();
+                }
+                wxKeyEvent hook(wxEVT_CHAR_HOOK);
+                hook.m_keyCode = WXK_RETURN;
+                hook.SetEventObject(focus);
+                d->GetEventHandler()->ProcessEvent(hook);
+                if (d->IsModal()) // Return did nothing: left by Cancel
+                    clickButton(d, wxID_CANCEL);
+            },
+            "colour-map-dialog-return");
+        ASSERT_EQ(emitted.size(), 1u) << "Return took nothing";
+        EXPECT_EQ(emitted[0], c.taken);
+        EXPECT_EQ(picker->colourMap(), c.taken);
+    }
+}
+
 TEST_F(ColourMapEditors, DialogListsPresetsAndHidesThePreviewForNone)
 {
     ColourMapPickerDialog dialog(frame);
