@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -807,6 +808,245 @@ TEST_P(ProgramFormEndToEnd, EveryShiftLightLimitIsKeptWhicheverWayItIsCommittedA
     EXPECT_EQ(differingPixels(lightsForm("lights-reopened"), lightsAfter), 0u)
         << "the shift lights of the fresh process show other limits";
     expectItsSaveHoldsTheSetup(program, saved, file->dump());
+}
+
+// The colour map of a text gauge whose display model has direct colour (a setup saved under that
+// model's extension and opened), its Color Mode set to Direct: the row's "..." button opens the
+// colour map dialog by a click, or by Space or Return once Tab has reached it (F4 and Alt+Down open
+// nothing there: the row has no list of its own, and no text to type into); the dialog's map is taken
+// by a click on OK, by Return in its fields or on its buttons, and Escape or Cancel take nothing.
+TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEndedAndReadBackInAFreshProcess)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    const fs::path home = std::getenv("HOME");
+    const fs::path made = home / (std::string("e2e-map-") + GetParam().name + ".qorvx7");
+    ASSERT_NO_FATAL_FAILURE(saveAs(made));
+    const fs::path saved = home / (std::string("e2e-map-") + GetParam().name + ".vx34");
+    fs::rename(made, saved);
+    ASSERT_EQ(client->method(app, u"OpenSetup", { automationtest::wireText(saved.u16string()) }).hr, com::S_OK);
+    pause(600);
+    showPage(Design);
+    screen.click(main, 470, 72); // "Unlock Layout": an opened setup's layout starts locked
+    pause(500);
+    const std::optional<std::pair<int, int>> tile = findIcon("gauge-text.16x16.x100.png");
+    ASSERT_TRUE(tile) << "no text gauge in the palette";
+    screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + 330);
+    pause(600);
+    // where the form puts the text gauge's colour rows once its Color Mode is Direct
+    const int field = main.width - 80, button = main.width - 20;
+    const int colourMode = 419, colourMap = 492, colourPreview = 522;
+    screen.click(main, field, colourMode);
+    pause(500);
+    screen.key("Down");
+    screen.key("Down");
+    screen.key("Return");
+    pause(600);
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    std::optional<SavedSetup> base(std::in_place, saved);
+    ASSERT_TRUE(base->opened());
+    selectGauge();
+    const Picture formBefore = formPicture("map-form-before");
+
+    const auto dialogShown = [&](int milliseconds) {
+        return screen.waitForWindow(
+            pid, [](const XWindow& w) { return w.dialog && w.title == "Configure Color Map"; },
+            std::chrono::milliseconds(milliseconds));
+    };
+    const auto dialogGone = [&](const XWindow& dialog) {
+        return waitUntil([&] {
+            for (const XWindow& w : screen.windowsOf(pid))
+                if (w.id == dialog.id)
+                    return false;
+            return true;
+        }, 5000);
+    };
+    // the "..." button reached from the Color Preview field by Shift+Tab, the keyboard's focus on it
+    const auto focusButton = [&] {
+        screen.click(main, field, colourPreview);
+        pause(300);
+        screen.key("shift+Tab");
+        pause(300);
+    };
+    // the dialog's own keys: the preset list has the focus as it opens; Tab goes on to the start
+    // value, the end value, OK and Cancel
+    const auto presets = [&](const char* key, int times) {
+        for (int i = 0; i < times; ++i) {
+            screen.key(key);
+            pause(150);
+        }
+    };
+    const auto typeValue = [&](int tabs, const std::string& text) {
+        presets("Tab", tabs);
+        screen.key("ctrl+a");
+        screen.type(text);
+        pause(200);
+    };
+    // where the dialog puts its buttons: at its bottom right edge
+    const auto clickButton = [&](const XWindow& dialog, bool ok) {
+        screen.click(dialog, dialog.width - (ok ? 136 : 50), dialog.height - 28);
+    };
+
+    // opened and left without taking its map: Escape, Cancel (a click, and Return on it)
+    struct Opened
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(const XWindow&)> end;
+    };
+    const Opened cancelled[] = {
+        { "a click and Escape", [&] { screen.click(main, button, colourMap); },
+            [&](const XWindow&) { presets("Down", 3); typeValue(1, "44"); screen.key("Escape"); } },
+        { "Space and a click on Cancel", [&] { focusButton(); screen.key("space"); },
+            [&](const XWindow& d) { presets("Down", 2); typeValue(2, "77"); clickButton(d, false); } },
+        { "Return and Return on Cancel", [&] { focusButton(); screen.key("Return"); },
+            [&](const XWindow&) { presets("Down", 4); presets("Tab", 4); screen.key("Return"); } },
+    };
+    for (const Opened& c : cancelled) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        const std::optional<XWindow> dialog = dialogShown(5000);
+        ASSERT_TRUE(dialog) << "no colour map dialog";
+        screen.activate(*dialog);
+        pause(400);
+        c.end(*dialog);
+        EXPECT_TRUE(dialogGone(*dialog)) << "the dialog stays";
+        pause(300);
+        EXPECT_FALSE(modified()) << title();
+    }
+    // F4, Alt+Down and a typed key on the button open nothing and change nothing
+    focusButton();
+    for (const char* key : { "F4", "alt+Down", "a" }) {
+        SCOPED_TRACE(key);
+        screen.key(key);
+        EXPECT_FALSE(dialogShown(800)) << "a dialog opens";
+        EXPECT_FALSE(modified()) << title();
+    }
+    selectGauge();
+    EXPECT_EQ(differingPixels(formPicture("map-form-cancelled"), formBefore), 0u)
+        << "the form shows another colour map after the dialog was cancelled";
+
+    // three maps taken one after another, each opened and ended another way: a click and a click on
+    // OK ({None} offered as "5 Colour", three presets down: "Blue - Red"), Space and Return in the
+    // start value, Return on the button and Return on OK; each is a step of its own
+    const Opened taken[] = {
+        { "a click and a click on OK", [&] { screen.click(main, button, colourMap); },
+            [&](const XWindow& d) {
+                presets("Down", 3);
+                typeValue(1, "10");
+                typeValue(1, "250");
+                screen.screenshot(d, shot("map-dialog-edited"));
+                clickButton(d, true);
+            } },
+        { "Space and Return in the start value", [&] { focusButton(); screen.key("space"); },
+            [&](const XWindow&) { presets("Down", 5); typeValue(1, "-5"); screen.key("Return"); } },
+        { "Return and Return on OK", [&] { focusButton(); screen.key("Return"); },
+            [&](const XWindow&) { presets("Up", 1); typeValue(2, "1000.5"); presets("Tab", 1); screen.key("Return"); } },
+    };
+    for (const Opened& c : taken) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        const std::optional<XWindow> dialog = dialogShown(5000);
+        ASSERT_TRUE(dialog) << "no colour map dialog";
+        screen.activate(*dialog);
+        pause(400);
+        c.end(*dialog);
+        EXPECT_TRUE(dialogGone(*dialog)) << "the dialog stays";
+        pause(300);
+        EXPECT_TRUE(showsModified(true)) << title();
+    }
+    selectGauge();
+    screen.screenshot(main, shot("map-design-edited"));
+
+    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_TRUE(clickIcon("undo.x100.png"));
+    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
+    ASSERT_TRUE(clickIcon("redo.x100.png"));
+    pause(300);
+    selectGauge();
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    const Picture formAfter = formPicture("map-form-edited");
+    EXPECT_GT(differingPixels(formAfter, formBefore), 0u) << "the row shows no strip";
+    // the dialog as it opens over the kept map, photographed and left by Escape
+    const auto dialogPicture = [&](const std::string& name) {
+        screen.click(main, button, colourMap);
+        std::optional<XWindow> dialog = dialogShown(5000);
+        if (!dialog)
+            return Picture();
+        screen.activate(*dialog);
+        pause(400);
+        // the toolkit rings the focused control only once the keyboard was used in the window
+        screen.key("Tab");
+        screen.key("shift+Tab");
+        pause(300);
+        screen.screenshot(*dialog, shot(name));
+        const Picture out = screen.pixels(*dialog);
+        screen.key("Escape");
+        dialogGone(*dialog);
+        pause(300);
+        return out;
+    };
+    const Picture dialogAfter = dialogPicture("map-dialog-kept");
+    EXPECT_GT(dialogAfter.width, 0) << "no colour map dialog";
+    EXPECT_FALSE(modified()) << title();
+    finish(program);
+
+    // the data store: exactly the colour map differs from the setup saved before: the gauge's colour
+    // input goes through a hidden modifier channel of its own, which holds the last map taken
+    // (preset 8, "Incandescent": 1 offered for {None}, three down, five down, one up) and reads the
+    // input through the setup's colour map operation
+    std::optional<SavedSetup> file(std::in_place, saved);
+    ASSERT_TRUE(file->opened());
+    const std::string modifier = "Text:Modifier.1", operation = "Color Map Operation", input = "Last Lap Time";
+    const auto hex16 = [](int v) { return storedHex<std::uint16_t>(static_cast<std::uint16_t>(v)); };
+    const auto value = [](int vid, const std::string& hex) { return " " + std::to_string(vid) + "=" + hex; };
+    const auto named = [](const std::string& name) { return " " + std::to_string(VID_NAME) + "=\"" + name + "\""; };
+    const auto reference = [&](const std::string& target, int tid, int key) {
+        return "+ " + target + " " + std::to_string(TID_REFERENCE) + named(target) + value(VID_REF, hex16(tid))
+            + value(VID_RID, hex16(key)) + "\n";
+    };
+    const std::string expected = modifier + named(modifier) + "\n" + "+ " + modifier + " " + std::to_string(TID_OUTPUT)
+        + named(modifier) + value(VID_MIN, storedHex<double>(-5.0)) + value(VID_MAX, storedHex<double>(1000.5))
+        + value(VID_OUTPUT, hex16(1)) + value(VID_AUTO, storedHex<std::uint8_t>(1))
+        + value(VID_HX_MOD_TYPE, storedHex<std::uint8_t>(2)) + value(VID_HIDDEN, storedHex<std::uint8_t>(1))
+        + value(VID_COLOUR_GRADIENT, storedHex<std::uint32_t>(8)) + "\n" + reference(operation, TID_COLOUR_GRADIENT, 65)
+        + reference(input, TID_OUTPUT, 1) + "+ " + operation + " " + std::to_string(TID_COLOUR_GRADIENT) + named(operation)
+        + "\n";
+    EXPECT_EQ(valueChanges(*base, *file), expected);
+
+    // a fresh process over the file: its form and its dialog show what the first one's showed, and
+    // its save is the same setup whole
+    ASSERT_NO_FATAL_FAILURE(start(program, saved));
+    showPage(Design);
+    screen.click(main, 470, 72);
+    pause(500);
+    selectGauge();
+    EXPECT_EQ(differingPixels(formPicture("map-form-reopened"), formAfter), 0u)
+        << "the form of the fresh process shows another colour map";
+    EXPECT_EQ(visiblyDifferingPixels(dialogPicture("map-dialog-reopened"), dialogAfter, 24), 0u)
+        << "the dialog of the fresh process shows another colour map";
+    // its save (automation gives a file the setups' own extension) is the same setup whole but for
+    // the file name that a setup records of itself
+    const fs::path again = home / "again" / fs::path(saved).replace_extension(".qorvx7").filename();
+    fs::create_directories(again.parent_path());
+    ASSERT_NO_FATAL_FAILURE(saveAs(again));
+    finish(program);
+    SavedSetup reopened(again);
+    ASSERT_TRUE(reopened.opened());
+    const auto withoutOwnName = [](std::string dump) {
+        const std::string key = " " + std::to_string(VID_LOCAL_FILENAME) + "=";
+        for (std::size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + 1)) {
+            const std::size_t end = dump.find_first_of(" \n", at + key.size());
+            dump.erase(at + key.size(), end - at - key.size());
+        }
+        return dump;
+    };
+    EXPECT_EQ(lineDifferences(withoutOwnName(file->dump()), withoutOwnName(reopened.dump())), "")
+        << "the setup saved by the fresh process is another";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
