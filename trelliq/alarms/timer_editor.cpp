@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include "platform/ui/ui.h"
 #include "setupvocab/vocabulary.h"
 #include "trelliq/alarms/alarm_info.h"
 #include "trelliq/alarms/refused_text.h"
@@ -422,24 +423,45 @@ void TimerEditor::writeTimer()
     SetupChannel* own = ownChannel(live);
     if (!live || !own || !own->item() || updating_)
         return;
-    Setup& setup = live->getSetup();
-    SetupUndoScope scope(setup, vork::translate("Modified Timer Channel"));
-    TimerEditorBusy busy(updating_);
-    SetupItemPtr item = own->item();
-    const std::uint16_t stored = item->getReferenceId();
-    const TimerType type = chosenType();
-    if (static_cast<std::uint16_t>(type) != stored)
-        timers::changeType(*live, type);
+    vork::String refused;
+    {
+        Setup& setup = live->getSetup();
+        SetupUndoScope scope(setup, vork::translate("Modified Timer Channel"));
+        TimerEditorBusy busy(updating_);
+        SetupItemPtr item = own->item();
+        const std::uint16_t stored = item->getReferenceId();
+        const TimerType type = chosenType();
+        if (static_cast<std::uint16_t>(type) != stored) {
+            // a type the setup has no source for (a display model without a stopwatch) is refused
+            // and changes nothing
+            try {
+                timers::changeType(*live, type);
+            } catch (const vork::Exception& e) {
+                refused = e.message();
+            }
+        }
+        if (refused.empty())
+            writeValues(*live, *own, type);
+    }
+    if (refused.empty())
+        return;
+    refresh();
+    platform::ui::messageBox(vork::toUtf8(refused), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR, this);
+}
+
+void TimerEditor::writeValues(Channel& live, SetupChannel& own, TimerType type)
+{
+    SetupItemPtr item = own.item();
     const vork::String name = name_->getValue();
-    if (name != live->getName())
-        live->setName(name);
+    if (name != live.getName())
+        live.setName(name);
     item->insertValueT<std::uint8_t>(VID_HOURS, static_cast<std::uint8_t>(hours_->value()));
     item->insertValueT<std::uint8_t>(VID_MINUTES, static_cast<std::uint8_t>(minutes_->value()));
     item->insertValueT<std::uint8_t>(VID_SECONDS, static_cast<std::uint8_t>(seconds_->value()));
     item->insertValueT<std::uint16_t>(VID_MILLISECS, static_cast<std::uint16_t>(milliseconds_->value()));
     if (type == TimerType::Performance) {
         vork::GuardedPtr<SetupChannel> picked = input_->outputSetupChannel();
-        own->setSource(1, vork::GuardedPtr<Channel>(picked.get()));
+        own.setSource(1, vork::GuardedPtr<Channel>(picked.get()));
         SetupItemPtr andItem = andInput_->channelItem();
         item->setReference(timers::andInputKey, andItem.get());
         writeIfChanged<std::uint8_t>(*item, VID_COMPARATOR, startComparison_->value());
@@ -447,10 +469,10 @@ void TimerEditor::writeTimer()
         writeIfChanged<double>(*item, VID_LOW, startLimit_->value());
         writeIfChanged<double>(*item, VID_HIGH, stopLimit_->value());
         writeIfChanged<std::uint16_t>(*item, VID_OPERATOR, operation_->value());
-        own->setInputUnits(units_->value());
+        own.setInputUnits(units_->value());
     }
     item->insertValueIfChangedT<std::uint16_t>(VID_GAUGE, timers::gaugeCode);
-    ensureMonitorGauge(monitorGaugeGroup(setup), item.get());
+    ensureMonitorGauge(monitorGaugeGroup(live.getSetup()), item.get());
 }
 
 void TimerEditor::onUpdateUI(wxUpdateUIEvent& event)

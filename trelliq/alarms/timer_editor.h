@@ -14,6 +14,7 @@
 #include "vork/widgets/combo_box.h"
 
 class ChannelPicker;
+class SetupChannel;
 class UnitSelector;
 class wxSizer;
 class wxUpdateUIEvent;
@@ -37,7 +38,8 @@ public:
 
     void refresh() override;
     void setChannel(const vork::GuardedPtr<Channel>& channel) override;
-    /// Writes the controls into the channel; nothing while loading or writing.
+    /// Writes the controls into the channel; nothing while loading or writing. A type the setup
+    /// cannot give the timer is refused with a box, the timer left as it was.
     void writeTimer();
 
     void showQuickSetupMenu();
@@ -74,6 +76,8 @@ public:
 private:
     void showTriggerRows(TimerType type);
     TimerType chosenType() const;
+    /// The name, the initial value and the performance settings of a timer of that type.
+    void writeValues(Channel& live, SetupChannel& own, TimerType type);
     void watchItem(SetupItemPtr item);
 
     bool updating_ = false;

@@ -226,6 +226,12 @@ SetupItemPtr SetupChannel::setSensorType(ChannelSensorType type)
     }
     if (!library && type == sensorType())
         return getSensor();
+    // refused before anything changes: the channel keeps its sensor
+    if (isPersistentlySharedType(type)) {
+        SetupItemPtr top = getSetup().setupItem();
+        if (top && !top->childAt(type, 0))
+            throw vork::Exception(vork::translate("Sensor instance not found"));
+    }
     SetupUndoScope scope(*item_, undoText("Change sensor type on channel %0", getDisplayName()));
     if (!ChannelFilter::TypeModel::instance().findByTid(type) && modifierKind() == 0)
         InputModifierChain(item_, 1).clear();

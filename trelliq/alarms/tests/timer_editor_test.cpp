@@ -44,7 +44,8 @@ std::string testName()
 
 struct TimerFrame
 {
-    TimerFrame()
+    explicit TimerFrame(std::int16_t model = 8)
+        : doc(model)
     {
         frame = new wxFrame(nullptr, wxID_ANY, "timers", wxPoint(20, 20), wxSize(560, 760));
         editor = new TimerEditor(frame);
@@ -198,6 +199,35 @@ TEST(TimerEditor, ChoosingPerformanceWritesOnceInOneStep)
     qor::testing::pumpFor(20);
     EXPECT_TRUE(f.editor->isPerformanceShown());
     EXPECT_EQ(f.shownRows(), std::vector<int> { TimerReset });
+}
+
+// A display model without a stopwatch source (its new setups have none): choosing Stopwatch for a
+// performance timer is refused with a box; the timer keeps its type and its sensor, no undo step is
+// made, the page shows the stored type again and no exception leaves the button's handler.
+TEST(TimerEditor, AStopwatchTheSetupCannotGiveIsRefusedAndChangesNothing)
+{
+    TimerFrame f(4);
+    UnifiedChannel& t = f.bind(14, "Sprint");
+    SetupItemPtr item = f.item(t);
+    ASSERT_EQ(item->getReferenceId(), 260);
+    const SetupItemPtr sensor = item->getReference(65);
+    ASSERT_TRUE(sensor);
+    const int steps = f.doc.steps();
+    platform::ui::ScriptedUi ui;
+    vork::gui::wx::RadioButton* button = f.editor->typeButton(TimerType::Stopwatch);
+    button->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, button->GetId());
+    click.SetEventObject(button);
+    click.SetInt(1);
+    EXPECT_NO_THROW(button->GetEventHandler()->ProcessEvent(click));
+    EXPECT_EQ(ui.texts(), std::vector<std::string> { "Sensor instance not found" });
+    EXPECT_EQ(item->getReferenceId(), 260);
+    EXPECT_EQ(item->getReference(65), sensor) << "the timer lost its sensor";
+    EXPECT_EQ(f.doc.steps(), steps);
+    qor::testing::pumpFor(20);
+    EXPECT_TRUE(f.editor->typeButton(TimerType::Performance)->GetValue());
+    EXPECT_FALSE(f.editor->typeButton(TimerType::Stopwatch)->GetValue());
+    EXPECT_TRUE(f.editor->isPerformanceShown());
 }
 
 TEST(TimerEditor, CommittedNameRenamesAndARefusedNameComesBack)

@@ -373,6 +373,29 @@ TEST_F(ChannelSensors, PersistentlySharedSensorsAreReferencedNotCopied)
     EXPECT_EQ(held, d.top().childAt(TID_INTEGRATOR, 0));
 }
 
+// A persistently shared type whose instance the setup lacks is refused before anything changes:
+// the channel keeps its sensor, its templates and its units, and no undo step is made.
+TEST_F(ChannelSensors, ARefusedPersistentlySharedTypeLeavesTheChannelAsItWas)
+{
+    SetupChannel& first = d.add(6, "Oil");
+    ASSERT_EQ(d.top().childCount(TID_COLOUR_GRADIENT), 0);
+    const SetupItemPtr sensor = first.getSensor();
+    ASSERT_TRUE(sensor);
+    const std::uint16_t type = first.sensorType();
+    const int templates = first.item()->childCount(TID_REF_TEMPLATE);
+    const int references = first.item()->childCount(TID_REFERENCE);
+    const vork::String units = first.item()->getString(VID_UNITS);
+    const int steps = d.history().position();
+    EXPECT_EQ(what([&] { first.setSensorType(TID_COLOUR_GRADIENT); }), "Sensor instance not found");
+    EXPECT_EQ(first.getSensor(), sensor);
+    EXPECT_EQ(first.sensorType(), type);
+    EXPECT_EQ(first.item()->childCount(TID_REF_TEMPLATE), templates);
+    EXPECT_EQ(first.item()->childCount(TID_REFERENCE), references);
+    EXPECT_EQ(first.item()->getString(VID_UNITS), units);
+    EXPECT_EQ(d.history().position(), steps);
+    EXPECT_EQ(d.top().childCount(TID_COLOUR_GRADIENT), 0);
+}
+
 TEST_F(ChannelSensors, ANonFilterTypeClearsTheInputChain)
 {
     SetupChannel& src = d.output("Src");
