@@ -425,23 +425,19 @@ void TimerEditor::writeTimer()
         return;
     vork::String refused;
     {
-        Setup& setup = live->getSetup();
-        SetupUndoScope scope(setup, vork::translate("Modified Timer Channel"));
+        SetupUndoScope scope(live->getSetup(), vork::translate("Modified Timer Channel"));
         TimerEditorBusy busy(updating_);
-        SetupItemPtr item = own->item();
-        const std::uint16_t stored = item->getReferenceId();
         const TimerType type = chosenType();
-        if (static_cast<std::uint16_t>(type) != stored) {
-            // a type the setup has no source for (a display model without a stopwatch) is refused
-            // and changes nothing
-            try {
+        // a write the setup refuses (a type it has no source for, an input that would make a loop)
+        // is taken back whole
+        try {
+            if (static_cast<std::uint16_t>(type) != own->item()->getReferenceId())
                 timers::changeType(*live, type);
-            } catch (const vork::Exception& e) {
-                refused = e.message();
-            }
-        }
-        if (refused.empty())
             writeValues(*live, *own, type);
+        } catch (const vork::Exception& e) {
+            refused = e.message();
+            scope.cancel();
+        }
     }
     if (refused.empty())
         return;

@@ -38,8 +38,8 @@ public:
 
     void refresh() override;
     void setChannel(const vork::GuardedPtr<Channel>& channel) override;
-    /// Writes the controls into the channel; nothing while loading or writing. A type the setup
-    /// cannot give the timer is refused with a box, the timer left as it was.
+    /// Writes the controls into the channel; nothing while loading or writing. A write the setup
+    /// refuses is said in a box and taken back whole, the page showing the timer as it was.
     void writeTimer();
 
     void showQuickSetupMenu();

@@ -230,6 +230,26 @@ TEST(TimerEditor, AStopwatchTheSetupCannotGiveIsRefusedAndChangesNothing)
     EXPECT_TRUE(f.editor->isPerformanceShown());
 }
 
+// A performance timer given itself as its input: the write is refused with a box and taken back
+// whole (the name written before the input is the old one again), no undo step is made.
+TEST(TimerEditor, AnInputThatWouldMakeALoopIsRefusedAndTheWholeWriteTakenBack)
+{
+    TimerFrame f;
+    UnifiedChannel& t = f.bind(14, "Sprint");
+    SetupItemPtr item = f.item(t);
+    const int steps = f.doc.steps();
+    platform::ui::ScriptedUi ui;
+    f.editor->nameEdit()->ChangeValue("Renamed"); // typed, not yet committed
+    // picked as a user picks it: the write follows at once
+    EXPECT_NO_THROW(f.editor->inputPicker()->setChannel(vork::GuardedPtr<Channel>(&t)));
+    EXPECT_EQ(ui.texts(), std::vector<std::string> { "Can't set a source channel hat would cause a circular reference" });
+    EXPECT_EQ(alarmtest::u8(t.getName()), "Sprint");
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(item->getReferenceId(), 260);
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(alarmtest::u8(f.editor->nameEdit()->getValue()), "Sprint");
+}
+
 TEST(TimerEditor, CommittedNameRenamesAndARefusedNameComesBack)
 {
     TimerFrame f;
