@@ -159,9 +159,20 @@ GridViewport::GridViewport(AbstractGrid* grid, long style)
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent& e) { e.Skip(); });
 }
 
-void GridViewport::ScrollWindow(int dx, int dy, const wxRect* rect)
+void GridViewport::ScrollWindow(int dx, int dy, const wxRect*)
 {
-    wxWindow::ScrollWindow(dx, dy, rect);
+    // the toolkit's scroll would also move the hidden children (closed editors kept for the next
+    // edit), which it refuses to place: the viewport repaints and moves only its shown children; a
+    // hidden one is placed anew when it edits again
+    if (dx != 0 || dy != 0) {
+        for (wxWindow* child : GetChildren()) {
+            if (!child->IsShown() || child->IsTopLevel())
+                continue;
+            const wxPoint to = child->GetPosition() + wxPoint(dx, dy);
+            child->Move(to, wxSIZE_USE_EXISTING | wxSIZE_ALLOW_MINUS_ONE);
+        }
+        Refresh(false);
+    }
     grid_->dismissCellTip();
     grid_->onScrolled();
 }

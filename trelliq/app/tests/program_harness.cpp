@@ -250,11 +250,6 @@ namespace {
 // complains: each a fault of the program not yet mended. Their complaints are written but fail
 // nothing; every other test fails on one.
 const char* const kKnownComplaints[] = {
-    // a hidden cell editor moved by the grid's scroll: "gtk_widget_set_allocation: assertion
-    // '_gtk_widget_get_visible (widget) || _gtk_widget_is_toplevel (widget)' failed"
-    "Pages/PageEditMatrix.EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening/WarningMessage",
-    "Pages/PageEditMatrix.EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening/CanReceive",
-    "Pages/PageEditMatrix.EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening/CanTransmit",
     // as the windows close: "Negative content width -4 (allocation 14, extents 9x9) while allocating
     // gadget (node entry, owner GtkEntry)"
     "ProgramCommands.TheAlarmAndOnChangeScreensEditTheirTriggersInTheForm",

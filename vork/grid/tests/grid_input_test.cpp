@@ -5,6 +5,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include "testing/testsupport.h"
+#include "testing/toolkit_complaints.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -497,6 +498,59 @@ TEST(GridKeys, PageKeysScrollAWindowful)
         }
     }
     EXPECT_TRUE(f.grid->moves.empty());
+}
+
+// Scrolling moves the viewport's shown children with the cells and leaves hidden ones alone (the
+// toolkit refuses to place a hidden window and complains); a hidden editor shown again for the next
+// edit is placed on its new cell.
+TEST(GridScroll, MovesShownChildrenAndLeavesHiddenOnes)
+{
+    GridFrame f(wxSize(300, 200));
+    f.grid->setTable(200, 3);
+    f.grid->setRowSize(20.0f);
+    f.grid->relayout();
+    f.settle();
+    int px = 0, py = 0;
+    f.grid->GetScrollPixelsPerUnit(&px, &py);
+    ASSERT_GT(py, 0);
+    wxWindow* viewport = f.grid->viewport();
+    auto* shown = new wxTextCtrl(viewport, wxID_ANY, "shown", wxPoint(10, 30), wxSize(80, 24));
+    auto* hidden = new wxTextCtrl(viewport, wxID_ANY, "hidden", wxPoint(10, 60), wxSize(80, 24));
+    auto* neverShown = new wxTextCtrl;
+    neverShown->Hide();
+    neverShown->Create(viewport, wxID_ANY, "never shown", wxPoint(10, 90), wxSize(80, 24));
+    f.settle();
+    hidden->Hide();
+    f.settle();
+
+    std::string complaints;
+    qor::testing::collectToolkitComplaints(&complaints);
+    const wxPoint hiddenAt = hidden->GetPosition();
+    const int steps[] = { 3, 5, -2, 0, -6 };
+    int top = 0;
+    for (int step : steps) {
+        SCOPED_TRACE(step);
+        const wxPoint before = shown->GetPosition();
+        top += step;
+        f.grid->Scroll(0, top);
+        f.settle();
+        EXPECT_EQ(shown->GetPosition(), before - wxPoint(0, step * py));
+        EXPECT_EQ(shown->GetScreenRect().GetPosition(), viewport->ClientToScreen(shown->GetPosition()));
+        EXPECT_EQ(hidden->GetPosition(), hiddenAt);
+    }
+    f.grid->Scroll(0, 4);
+    f.settle();
+    qor::testing::collectToolkitComplaints(nullptr);
+    EXPECT_EQ(complaints, "");
+
+    // a kept editor shown again sits on the cell it edits
+    const wxRect cell = f.grid->clientCellRect(6, 1);
+    hidden->Show();
+    f.grid->setEditor(hidden, 6, 1, false);
+    f.settle();
+    EXPECT_TRUE(hidden->GetRect().Intersects(cell)) << "editor at " << hidden->GetPosition().y << ", cell at "
+                                                    << cell.y;
+    EXPECT_EQ(hidden->GetScreenRect().GetPosition(), viewport->ClientToScreen(hidden->GetPosition()));
 }
 
 // The grid has the focus while its viewport has it, not while another window does.

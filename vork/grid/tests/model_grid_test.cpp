@@ -8,6 +8,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include "testing/testsupport.h"
+#include "testing/toolkit_complaints.h"
 
 #include <gtest/gtest.h>
 
@@ -838,6 +839,77 @@ TEST(ModelGrid, EditorMovedWithTheSelectionKeepsItsPlaceOnTheScreen)
     EXPECT_EQ(f.grid->viewStartPixels().y, 79 * rowHeight);
     EXPECT_EQ(editor->GetScreenPosition(), onScreen);
     EXPECT_EQ(f.grid->clientCellRect(89, 0).y, f.grid->viewport()->ScreenToClient(onScreen).y);
+}
+
+/// A factory that keeps its one text editor hidden in the viewport for the next edit.
+class KeptTextEditor : public ModelEditorFactory
+{
+public:
+    wxWindow* createEditor(wxWindow* parent, Model* model, const ModelIndex& index, const EditorAlignment&,
+        ModelEditorHost*) override
+    {
+        if (kept && kept->GetParent() == parent) {
+            kept->ChangeValue(model->text(index, RoleDisplay));
+            kept->Show();
+            return kept;
+        }
+        ++made;
+        kept = new wxTextCtrl(parent, wxID_ANY, model->text(index, RoleDisplay));
+        return kept;
+    }
+    void destroyEditor(wxWindow* editor, Model*, const ModelIndex&, const EditorAlignment&, ModelEditorHost*) override
+    {
+        editor->Hide();
+    }
+    wxTextCtrl* kept = nullptr;
+    int made = 0;
+};
+
+// An editor kept hidden for the next edit gives the focus back to the grid when it closes, stays
+// where it is while the grid scrolls (no toolkit complaint), and edits the next cell on that cell.
+TEST(ModelGrid, AKeptEditorWaitsHiddenThroughScrollingAndEditsTheNextCellInPlace)
+{
+    const CloseEditorAction actions[] = { CloseEditorAction::Commit, CloseEditorAction::Cancel };
+    for (CloseEditorAction action : actions) {
+        SCOPED_TRACE(action == CloseEditorAction::Commit ? "committed" : "cancelled");
+        ModelGridFrame f;
+        RefCountedGuardedPtr<TableModel> model(new TableModel(100, { "A" }));
+        for (int r = 0; r < 100; ++r)
+            model->extraFlags[{ r, 0 }] = ItemEditable;
+        KeptTextEditor editors;
+        f.grid->setModel(model.get());
+        f.grid->setEditorFactory(&editors);
+        f.settle();
+        std::string complaints;
+        qor::testing::collectToolkitComplaints(&complaints);
+
+        f.grid->setSelection(ModelSelection(ModelIndex(1, 0)));
+        wxWindow* editor = f.grid->editCell(1, 0, true);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(focusForTyping(editor));
+        f.grid->endEdit(action);
+        pumpFor(30);
+        EXPECT_FALSE(editor->IsShown());
+        EXPECT_EQ(wxWindow::FindFocus(), f.grid->viewport());
+
+        f.grid->setSelection(ModelSelection(ModelIndex(80, 0)));
+        f.grid->ensureCellVisible(80, 0);
+        pumpFor(30);
+        ASSERT_GT(f.grid->viewStartPixels().y, 0);
+        EXPECT_EQ(f.grid->editCell(80, 0, true), editor);
+        f.settle();
+        EXPECT_EQ(editors.made, 1);
+        EXPECT_TRUE(editor->IsShownOnScreen());
+        EXPECT_EQ(editors.kept->GetValue(), "r80c0");
+        const wxRect cell = f.grid->clientCellRect(80, 0);
+        const wxPoint at = f.grid->viewport()->ScreenToClient(editor->GetScreenPosition());
+        EXPECT_TRUE(cell.Contains(at)) << "editor at " << at.y << ", cell at " << cell.y;
+        f.grid->endEdit(CloseEditorAction::Cancel);
+        f.grid->ensureCellVisible(0, 0);
+        f.settle();
+        qor::testing::collectToolkitComplaints(nullptr);
+        EXPECT_EQ(complaints, "");
+    }
 }
 
 TEST(ModelGrid, ModelChangesReachTheGrid)
