@@ -281,6 +281,26 @@ TEST(ProgramCommands, TheAlarmAndOnChangeScreensEditTheirTriggersInTheForm)
         << "no on-change trigger editor in the form";
     EXPECT_NE(triggers->model(), nullptr);
     EXPECT_EQ(descendant<AlarmTriggerModelEditor>(design.propertyForm()), nullptr);
+
+    // the list with its delay fields stands under its label across the form, each field with room
+    // for a value beside its label (laid out by the toolkit within the test)
+    waitUntil([] { return false; }, 300);
+    const PropertyForm::PropertyRow* row = nullptr;
+    for (const auto& category : design.propertyForm()->categories())
+        for (const auto& r : category->properties)
+            if (r->editor == triggers)
+                row = r.get();
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->label, nullptr);
+    EXPECT_GE(triggers->GetPosition().y, row->label->GetRect().GetBottom()) << "under its label";
+    EXPECT_LT(triggers->GetPosition().x, row->label->GetRect().GetRight()) << "across both columns";
+    for (wxWindow* field : { static_cast<wxWindow*>(triggers->initialDelayEdit()),
+             static_cast<wxWindow*>(triggers->revertTimeoutEdit()) }) {
+        SCOPED_TRACE(field == triggers->initialDelayEdit() ? "initial delay" : "revert timeout");
+        EXPECT_GE(field->GetSize().x, field->GetBestSize().x);
+        EXPECT_LE(field->GetRect().GetRight(), triggers->GetClientSize().x) << "inside the editor";
+    }
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-on-change-screen-form");
 }
 
 TEST(ProgramCommands, HelpOpensTheBookWithAPageForEveryMenuPageAndDialog)

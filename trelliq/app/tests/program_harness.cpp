@@ -244,31 +244,6 @@ std::string dialogText(wxDialog* dialog)
 
 } // namespace programtest
 
-namespace {
-
-// Tests during which (or, for the last one, at the program's end after which) the toolkit still
-// complains: each a fault of the program not yet mended. Their complaints are written but fail
-// nothing; every other test fails on one.
-const char* const kKnownComplaints[] = {
-    // as the windows close: "Negative content width -4 (allocation 14, extents 9x9) while allocating
-    // gadget (node entry, owner GtkEntry)"
-    "ProgramCommands.TheAlarmAndOnChangeScreensEditTheirTriggersInTheForm",
-};
-
-class KnownComplaints : public ::testing::EmptyTestEventListener
-{
-    void OnTestStart(const ::testing::TestInfo& test) override
-    {
-        const std::string name = std::string(test.test_suite_name()) + "." + test.name();
-        bool known = false;
-        for (const char* k : kKnownComplaints)
-            known = known || name == k;
-        qor::testing::tolerateToolkitComplaints(known);
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -277,10 +252,8 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     // a toolkit critical or warning fails the test it comes in, as in every other GUI test program
     const char* tolerate = std::getenv("QOR_TOLERATE_TOOLKIT_COMPLAINTS");
-    if (!tolerate || !*tolerate) {
+    if (!tolerate || !*tolerate)
         qor::testing::watchToolkitComplaints();
-        ::testing::UnitTest::GetInstance()->listeners().Append(new KnownComplaints);
-    }
     void* keepAlive = holdDisplay();
     wxApp::SetInitializerFunction(programtest::createProgram);
     char name[] = "Trelliq";

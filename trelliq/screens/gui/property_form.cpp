@@ -197,11 +197,13 @@ void PropertyForm::appendCategory(vork::PropertyModel& model, vork::Property& ca
 
 namespace {
 
-/// The font selector holds a face field, two toggles, a button and a size box: beside a label the
-/// value column leaves the face field too narrow to read.
-bool needsWholeRow(wxWindow* editor)
+/// The font selector holds a face field, two toggles, a button and a size box, the on-change
+/// triggers a list above two labelled delay fields: beside a label the value column leaves the face
+/// field or the delay fields too narrow to read.
+bool needsWholeRow(const PropertyForm::PropertyRow& row)
 {
-    return dynamic_cast<GaugeFontSelector*>(editor) != nullptr;
+    return dynamic_cast<GaugeFontSelector*>(row.editor) != nullptr
+        || (row.property && row.property->name() == vork::String("screen/onChangeTriggers"));
 }
 
 } // namespace
@@ -262,7 +264,7 @@ void PropertyForm::layoutControls()
                     grid->Add(row->label, wxGBPosition(r, 0), wxGBSpan(1, 1), wxALIGN_RIGHT | wxTOP,
                         formScaled(row->label, 3));
                 if (row->editor) {
-                    if (row->label && needsWholeRow(row->editor)) {
+                    if (row->label && needsWholeRow(*row)) {
                         // under its label, across both columns
                         ++r;
                         grid->Add(row->editor, wxGBPosition(r, 0), wxGBSpan(1, 2), wxEXPAND | wxLEFT | wxRIGHT, border);
