@@ -8,6 +8,7 @@
 #include "vork/gui/menu.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 
 // --- the delegate
 
@@ -101,6 +102,21 @@ CanMultiplexSpinBox::CanMultiplexSpinBox(wxWindow* parent)
         row->Add(dropDown_, 0, wxEXPAND | wxSHAPED);
     valueChanged.connect(this, &CanMultiplexSpinBox::onValueChanged);
     dropDown_->clicked.connect(this, [this] { showMenu(); });
+}
+
+bool CanMultiplexSpinBox::Layout()
+{
+    const bool laidOut = SpinBoxGeneric::Layout();
+    // a grid row leaves less inside the border than two arrows with the theme's button padding need:
+    // the arrows keep that height, centred over the border, rather than being squeezed below it
+    const int least = 2 * vork::gui::wx::dpiScaleSize(this, 0, 10).y;
+    wxRect arrows = spinButton()->GetRect();
+    if (arrows.height < least) {
+        arrows.y -= (least - arrows.height) / 2;
+        arrows.height = least;
+        spinButton()->SetSize(arrows);
+    }
+    return laidOut;
 }
 
 void CanMultiplexSpinBox::setMultiplexor(const CanMultiplexor& multiplexor)

@@ -49,6 +49,8 @@ public:
     void setMultiplexor(const CanMultiplexor& multiplexor);
     const CanMultiplexor& multiplexor() const { return multiplexor_; }
     vork::gui::wx::Button* dropDownButton() const { return dropDown_; }
+    /// As the spin box, but the step arrows are never laid out shorter than the theme lets them be.
+    bool Layout() override;
 
     /// The menu's entries: "Off", "Multiplexor", then "m=0" to "m=15".
     static constexpr int kMenuEntries = 18;

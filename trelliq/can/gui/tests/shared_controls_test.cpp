@@ -11,6 +11,8 @@
 #include "trelliq/can/gui/internal/cell_editors.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -26,6 +28,7 @@
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
+#include "testing/toolkit_complaints.h"
 
 namespace {
 
@@ -257,6 +260,34 @@ TEST_F(SpinFixture, MenuEntries)
 }
 
 // --- the port panel
+
+// Laid out a grid row high, the box keeps each step arrow at least ten pixels high (the theme's
+// button padding), centred on the box; where there is room the arrows fill the box as before. The
+// toolkit lays it out without a complaint.
+TEST_F(SpinFixture, TheStepArrowsKeepTheirLeastHeightInAGridRow)
+{
+    frame->SetClientSize(wxSize(300, 120));
+    frame->Show();
+    std::string complaints;
+    qor::testing::collectToolkitComplaints(&complaints);
+    const int heights[] = { 20, 18, 26, 40 };
+    for (int height : heights) {
+        SCOPED_TRACE(height);
+        box->SetSize(wxRect(10, 10, 124, height));
+        qor::testing::pumpFor(40);
+        wxWindow* arrows = box->spinButton();
+        const wxRect inside(box->GetClientSize());
+        const wxRect at = arrows->GetRect();
+        EXPECT_GE(at.height, std::max(20, inside.height));
+        EXPECT_LE(std::abs(at.y + at.height / 2 - inside.height / 2), 1) << "centred";
+        for (wxWindow* arrow : arrows->GetChildren())
+            EXPECT_GE(arrow->GetSize().y, 10);
+        if (height == 20)
+            vork::gui::wx::testing::saveScreenshot(frame, "can_multiplex_box_a_row_high");
+    }
+    qor::testing::collectToolkitComplaints(nullptr);
+    EXPECT_EQ(complaints, "");
+}
 
 TEST(CellEditors, TakeTheCellsAlignmentAndSelectTheirWholeText)
 {
