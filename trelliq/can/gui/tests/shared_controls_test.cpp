@@ -257,9 +257,11 @@ TEST_F(SpinFixture, MenuEntries)
     box->chooseMenuEntry(0);
     ASSERT_EQ(emitted.size(), 2u);
     EXPECT_EQ(emitted[1].mode, kMultiplexNone);
+    box->chooseMenuEntry(2);
+    ASSERT_EQ(emitted.size(), 3u);
+    EXPECT_EQ(emitted[2].mode, kMultiplexed);
+    EXPECT_EQ(emitted[2].index, 0u) << "the first index entry is m=0";
 }
-
-// --- the port panel
 
 // Laid out a grid row high, the box keeps each step arrow at least ten pixels high (the theme's
 // button padding), centred on the box; where there is room the arrows fill the box as before. The
@@ -288,6 +290,8 @@ TEST_F(SpinFixture, TheStepArrowsKeepTheirLeastHeightInAGridRow)
     qor::testing::collectToolkitComplaints(nullptr);
     EXPECT_EQ(complaints, "");
 }
+
+// --- the port panel
 
 TEST(CellEditors, TakeTheCellsAlignmentAndSelectTheirWholeText)
 {
