@@ -34,7 +34,6 @@ constexpr int kLevelWarning = 1 << 4;
 LogWriter gDefaultWriter = nullptr;
 std::atomic<bool> gComplaintOutsideTest { false };
 std::string* gCollected = nullptr;
-std::atomic<bool> gTolerated { false };
 
 std::string_view FieldText(const LogField& field)
 {
@@ -59,9 +58,7 @@ int WriteMessage(int level, const LogField* fields, std::size_t count, void* dat
             + std::string(message);
         if (gCollected)
             *gCollected += text + "\n";
-        if (gTolerated) {
-            // a known complaint of the running test: written, fails nothing
-        } else if (::testing::UnitTest::GetInstance()->current_test_info()) {
+        if (::testing::UnitTest::GetInstance()->current_test_info()) {
             ADD_FAILURE() << "toolkit complaint: " << text;
         } else {
             gComplaintOutsideTest = true;
@@ -103,11 +100,6 @@ bool toolkitComplainedOutsideTests()
 void collectToolkitComplaints(std::string* lines)
 {
     gCollected = lines;
-}
-
-void tolerateToolkitComplaints(bool on)
-{
-    gTolerated = on;
 }
 
 } // namespace qor::testing

@@ -24,8 +24,4 @@ bool toolkitComplainedOutsideTests();
 /// ("Gtk-CRITICAL: ...\n"), for a test that reports them with its own context.
 void collectToolkitComplaints(std::string* lines);
 
-/// While on, a complaint is written as before but fails nothing (nor the run when it comes outside a
-/// test): for a test named on a program's list of known complaints, each one a fault to mend.
-void tolerateToolkitComplaints(bool on);
-
 } // namespace qor::testing
