@@ -724,17 +724,18 @@ void VLDFParserInterface::AddFrameSlot(const char* frame, float delay)
     const std::string_view name(frame);
     if (I_lin_db_uncond_frame_t* found = slotFrame(frame, name)) {
         if (name == kMasterRequest || name == kSlaveResponse)
-            insertSlot(new I_lin_db_slot_diagnostic(new V_lin_db_slot_diagnostic(delay, found, &mLindb)));
+            insertSlot(makeSlot<I_lin_db_slot_diagnostic, V_lin_db_slot_diagnostic>(delay, found, &mLindb));
         else
-            insertSlot(new I_lin_db_slot_uncframe(new V_lin_db_slot_uncframe(delay, found, &mLindb)));
+            insertSlot(makeSlot<I_lin_db_slot_uncframe, V_lin_db_slot_uncframe>(delay, found, &mLindb));
     }
     // Most files have neither kind: no search then.
     if (index.sporadicFrameNames.empty() && index.eventTriggeredNames.empty())
         return;
     if (I_lin_db_sporadic_frames* found = find(index.sporadicFrameNames, name))
-        insertSlot(new I_lin_db_slot_sporadic(new V_lin_db_slot_sporadic(delay, found, &mLindb)));
+        insertSlot(makeSlot<I_lin_db_slot_sporadic, V_lin_db_slot_sporadic>(delay, found, &mLindb));
     if (I_lin_db_event_triggered_frames* found = find(index.eventTriggeredNames, name))
-        insertSlot(new I_lin_db_slot_eventtriggered(new V_lin_db_slot_eventtriggered(delay, found, &mLindb)));
+        insertSlot(
+            makeSlot<I_lin_db_slot_eventtriggered, V_lin_db_slot_eventtriggered>(delay, found, &mLindb));
 }
 
 void VLDFParserInterface::AddAssignNADSlot(
@@ -742,8 +743,8 @@ void VLDFParserInterface::AddAssignNADSlot(
 {
     if (!mCurScheduleTable)
         return;
-    insertSlot(new I_lin_db_slot_assign_nad(
-        new V_lin_db_slot_assign_nad(delay, initialNad, newNad, supplier, function, &mLindb)));
+    insertSlot(makeSlot<I_lin_db_slot_assign_nad, V_lin_db_slot_assign_nad>(
+        delay, initialNad, newNad, supplier, function, &mLindb));
 }
 
 void VLDFParserInterface::AddFrameIdSlot(
@@ -758,7 +759,9 @@ void VLDFParserInterface::AddFrameIdSlot(
         assign = true;
     else
         return;
-    auto* slot = new V_lin_db_slot_unassignassign(assign, delay, nullptr, nullptr, &mLindb);
+    auto* object = new VHeldSlot<I_lin_db_slot_unassignassign, V_lin_db_slot_unassignassign>(
+        assign, delay, nullptr, nullptr, &mLindb);
+    V_lin_db_slot_unassignassign* slot = &object->implementation();
     const LINdbUniqData& index = *mLindb.mUniqData;
     I_lin_db_frame* found = find(index.uncondFrameNames, frame);
     if (!found)
@@ -767,7 +770,7 @@ void VLDFParserInterface::AddFrameIdSlot(
         slot->SetFrame(found);
     if (I_lin_db_sym_t* named = find(index.nodeNames, node))
         slot->SetNode(named);
-    insertSlot(new I_lin_db_slot_unassignassign(slot));
+    insertSlot(object);
 }
 
 void VLDFParserInterface::AddFreeFormatSlot(
@@ -776,7 +779,7 @@ void VLDFParserInterface::AddFreeFormatSlot(
     if (!mCurScheduleTable)
         return;
     const int data[8] = { d1, d2, d3, d4, d5, d6, d7, d8 };
-    insertSlot(new I_lin_db_slot_freeformat(new V_lin_db_slot_freeformat(delay, data, &mLindb)));
+    insertSlot(makeSlot<I_lin_db_slot_freeformat, V_lin_db_slot_freeformat>(delay, data, &mLindb));
 }
 
 void VLDFParserInterface::AddAssignFrameIdRangeSlot(
@@ -784,25 +787,27 @@ void VLDFParserInterface::AddAssignFrameIdRangeSlot(
 {
     if (!mCurScheduleTable || !SIG_DB_CHECK(node != nullptr, "NULL != nodeName", kSource))
         return;
-    auto* slot = new V_lin_db_slot_AssignFrameIdRange(delay, FindNode(node), startIndex, &mLindb);
+    auto* object = new VHeldSlot<I_lin_db_slot_AssignFrameIdRange, V_lin_db_slot_AssignFrameIdRange>(
+        delay, FindNode(node), startIndex, &mLindb);
+    V_lin_db_slot_AssignFrameIdRange* slot = &object->implementation();
     for (int i = 0; pids && i < count; ++i)
         slot->AppendPID(static_cast<unsigned char>(pids[i] & 0xFF));
-    insertSlot(new I_lin_db_slot_AssignFrameIdRange(slot));
+    insertSlot(object);
 }
 
 void VLDFParserInterface::AddAssignNADSlotForNode(const char* node, float delay)
 {
     if (!mCurScheduleTable)
         return;
-    insertSlot(new I_lin_db_slot_assign_nad(new V_lin_db_slot_assign_nad(delay, FindNode(node), &mLindb)));
+    insertSlot(makeSlot<I_lin_db_slot_assign_nad, V_lin_db_slot_assign_nad>(delay, FindNode(node), &mLindb));
 }
 
 void VLDFParserInterface::AddSaveConfigurationSlot(const char* node, float delay)
 {
     if (!mCurScheduleTable)
         return;
-    insertSlot(new I_lin_db_slot_SaveConfiguration(
-        new V_lin_db_slot_SaveConfiguration(delay, FindNode(node), &mLindb)));
+    insertSlot(makeSlot<I_lin_db_slot_SaveConfiguration, V_lin_db_slot_SaveConfiguration>(
+        delay, FindNode(node), &mLindb));
 }
 
 void VLDFParserInterface::AddConditionalChangeNADSlot(
@@ -810,8 +815,9 @@ void VLDFParserInterface::AddConditionalChangeNADSlot(
 {
     if (!mCurScheduleTable)
         return;
-    insertSlot(new I_lin_db_slot_ConditionalChangeNAD(new V_lin_db_slot_ConditionalChangeNAD(delay, nad, id,
-        byteIndex, static_cast<unsigned char>(mask), static_cast<unsigned char>(invert), newNad, &mLindb)));
+    insertSlot(makeSlot<I_lin_db_slot_ConditionalChangeNAD, V_lin_db_slot_ConditionalChangeNAD>(delay, nad,
+        id, byteIndex, static_cast<unsigned char>(mask), static_cast<unsigned char>(invert), newNad,
+        &mLindb));
 }
 
 void VLDFParserInterface::AddDataDumpSlot(const char* node, float delay, const int* data)
@@ -820,7 +826,7 @@ void VLDFParserInterface::AddDataDumpSlot(const char* node, float delay, const i
         return;
     const int values[5] = { data[0], data[1], data[2], data[3], data[4] };
     insertSlot(
-        new I_lin_db_slot_DataDump(new V_lin_db_slot_DataDump(delay, FindNode(node), values, &mLindb)));
+        makeSlot<I_lin_db_slot_DataDump, V_lin_db_slot_DataDump>(delay, FindNode(node), values, &mLindb));
 }
 
 void VLDFParserInterface::ResolveCollisionTables()

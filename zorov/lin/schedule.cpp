@@ -76,7 +76,7 @@ unsigned V_lin_db_sched_t::AddUncFrameSlot(float delay, I_lin_db_uncond_frame_t*
 {
     if (!frame)
         return VGeneralConflicts::kInvalidParameter;
-    InsertSlot(new I_lin_db_slot_uncframe(new V_lin_db_slot_uncframe(delay, frame, mDatabase)), position);
+    InsertSlot(makeSlot<I_lin_db_slot_uncframe, V_lin_db_slot_uncframe>(delay, frame, mDatabase), position);
     return 0;
 }
 
@@ -84,7 +84,8 @@ unsigned V_lin_db_sched_t::AddDiagnosticSlot(float delay, I_lin_db_uncond_frame_
 {
     if (!frame)
         return VGeneralConflicts::kInvalidParameter;
-    InsertSlot(new I_lin_db_slot_diagnostic(new V_lin_db_slot_diagnostic(delay, frame, mDatabase)), position);
+    InsertSlot(
+        makeSlot<I_lin_db_slot_diagnostic, V_lin_db_slot_diagnostic>(delay, frame, mDatabase), position);
     return 0;
 }
 
@@ -92,7 +93,7 @@ unsigned V_lin_db_sched_t::AddSporadicSlot(float delay, I_lin_db_sporadic_frames
 {
     if (!frame)
         return VGeneralConflicts::kInvalidParameter;
-    InsertSlot(new I_lin_db_slot_sporadic(new V_lin_db_slot_sporadic(delay, frame, mDatabase)), position);
+    InsertSlot(makeSlot<I_lin_db_slot_sporadic, V_lin_db_slot_sporadic>(delay, frame, mDatabase), position);
     return 0;
 }
 
@@ -101,7 +102,7 @@ unsigned V_lin_db_sched_t::AddEventTriggeredSlot(
 {
     if (!frame)
         return VGeneralConflicts::kInvalidParameter;
-    InsertSlot(new I_lin_db_slot_eventtriggered(new V_lin_db_slot_eventtriggered(delay, frame, mDatabase)),
+    InsertSlot(makeSlot<I_lin_db_slot_eventtriggered, V_lin_db_slot_eventtriggered>(delay, frame, mDatabase),
         position);
     return 0;
 }
@@ -111,8 +112,8 @@ unsigned V_lin_db_sched_t::AddAssignFrameIdSlot(
 {
     if (!node || !frame)
         return VGeneralConflicts::kInvalidParameter;
-    InsertSlot(new I_lin_db_slot_unassignassign(
-                   new V_lin_db_slot_unassignassign(assign, delay, node, frame, mDatabase)),
+    InsertSlot(makeSlot<I_lin_db_slot_unassignassign, V_lin_db_slot_unassignassign>(
+                   assign, delay, node, frame, mDatabase),
         position);
     return 0;
 }
@@ -120,8 +121,8 @@ unsigned V_lin_db_sched_t::AddAssignFrameIdSlot(
 unsigned V_lin_db_sched_t::AddAssignNADSlot(
     float delay, int oldNAD, int newNAD, int supplierID, int functionID, int position)
 {
-    InsertSlot(new I_lin_db_slot_assign_nad(
-                   new V_lin_db_slot_assign_nad(delay, oldNAD, newNAD, supplierID, functionID, mDatabase)),
+    InsertSlot(makeSlot<I_lin_db_slot_assign_nad, V_lin_db_slot_assign_nad>(
+                   delay, oldNAD, newNAD, supplierID, functionID, mDatabase),
         position);
     return 0;
 }
@@ -130,7 +131,8 @@ unsigned V_lin_db_sched_t::AddFreeFormatSlot(
     float delay, int d1, int d2, int d3, int d4, int d5, int d6, int d7, int d8, int position)
 {
     const int data[8] = { d1, d2, d3, d4, d5, d6, d7, d8 };
-    InsertSlot(new I_lin_db_slot_freeformat(new V_lin_db_slot_freeformat(delay, data, mDatabase)), position);
+    InsertSlot(
+        makeSlot<I_lin_db_slot_freeformat, V_lin_db_slot_freeformat>(delay, data, mDatabase), position);
     return 0;
 }
 
@@ -151,7 +153,8 @@ unsigned V_lin_db_sched_t::AddAssignNADSlotForNode(float delay, I_lin_db_sym_t* 
 {
     if (!node)
         return VGeneralConflicts::kInvalidParameter;
-    InsertSlot(new I_lin_db_slot_assign_nad(new V_lin_db_slot_assign_nad(delay, node, mDatabase)), position);
+    InsertSlot(
+        makeSlot<I_lin_db_slot_assign_nad, V_lin_db_slot_assign_nad>(delay, node, mDatabase), position);
     return 0;
 }
 
@@ -160,13 +163,14 @@ unsigned V_lin_db_sched_t::AddAssignFrameIdRangeSlot(float delay, I_lin_db_sym_t
 {
     if (!node)
         return VGeneralConflicts::kInvalidParameter;
-    auto* slot = new V_lin_db_slot_AssignFrameIdRange(delay, node, startIndex, mDatabase);
+    auto* object = new VHeldSlot<I_lin_db_slot_AssignFrameIdRange, V_lin_db_slot_AssignFrameIdRange>(
+        delay, node, startIndex, mDatabase);
+    V_lin_db_slot_AssignFrameIdRange* slot = &object->implementation();
     // Only the PIDs given are stored, without gaps.
     for (const char* pid : { pid1, pid2, pid3, pid4 }) {
         if (pid)
             slot->AppendPID(static_cast<unsigned char>(*pid));
     }
-    auto* object = new I_lin_db_slot_AssignFrameIdRange(slot);
     InsertSlot(object, position);
     return object->GetConflicts();
 }
@@ -176,7 +180,7 @@ unsigned V_lin_db_sched_t::AddSaveConfigurationSlot(float delay, I_lin_db_sym_t*
     if (!node)
         return VGeneralConflicts::kInvalidParameter;
     InsertSlot(
-        new I_lin_db_slot_SaveConfiguration(new V_lin_db_slot_SaveConfiguration(delay, node, mDatabase)),
+        makeSlot<I_lin_db_slot_SaveConfiguration, V_lin_db_slot_SaveConfiguration>(delay, node, mDatabase),
         position);
     return 0;
 }
@@ -184,9 +188,9 @@ unsigned V_lin_db_sched_t::AddSaveConfigurationSlot(float delay, I_lin_db_sym_t*
 unsigned V_lin_db_sched_t::AddConditionalChangeNADSlot(
     float delay, int nad, int id, int byteIndex, int mask, int invert, int newNAD, int position)
 {
-    InsertSlot(new I_lin_db_slot_ConditionalChangeNAD(new V_lin_db_slot_ConditionalChangeNAD(delay, nad, id,
-                   byteIndex, static_cast<unsigned char>(mask), static_cast<unsigned char>(invert), newNAD,
-                   mDatabase)),
+    InsertSlot(makeSlot<I_lin_db_slot_ConditionalChangeNAD, V_lin_db_slot_ConditionalChangeNAD>(delay, nad,
+                   id, byteIndex, static_cast<unsigned char>(mask), static_cast<unsigned char>(invert),
+                   newNAD, mDatabase),
         position);
     return 0;
 }
@@ -198,7 +202,7 @@ unsigned V_lin_db_sched_t::AddDataDumpSlot(
         return VGeneralConflicts::kInvalidParameter;
     const int data[5] = { d1 & 0xFF, d2 & 0xFF, d3 & 0xFF, d4 & 0xFF, d5 & 0xFF };
     InsertSlot(
-        new I_lin_db_slot_DataDump(new V_lin_db_slot_DataDump(delay, node, data, mDatabase)), position);
+        makeSlot<I_lin_db_slot_DataDump, V_lin_db_slot_DataDump>(delay, node, data, mDatabase), position);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "zorov/lin/schedule_interfaces.h"
 
+#include <utility>
 #include <vector>
 
 class LINdbDatabase;
@@ -246,3 +247,27 @@ private:
     I_lin_db_sym_t* mNode;
     std::vector<int> mData;
 };
+
+/// A slot object with its implementation in the same allocation: deleting the object ends both.
+template <class Interface, class Implementation> class VHeldSlot final : public Interface
+{
+public:
+    template <class... Args>
+    explicit VHeldSlot(Args&&... args)
+        : Interface(&mImplementation)
+        , mImplementation(std::forward<Args>(args)...)
+    {
+    }
+    // The implementation is a member: the base deletes only one of its own.
+    ~VHeldSlot() override { this->mSlot = nullptr; }
+    Implementation& implementation() { return mImplementation; }
+
+private:
+    Implementation mImplementation;
+};
+
+/// A new slot object of the interface, holding an implementation made of args.
+template <class Interface, class Implementation, class... Args> Interface* makeSlot(Args&&... args)
+{
+    return new VHeldSlot<Interface, Implementation>(std::forward<Args>(args)...);
+}
