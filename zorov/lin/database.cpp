@@ -844,7 +844,7 @@ template <class Rename> void LINdbDatabase::RenameAll(bool withMaster, Rename re
         if (!name)
             return;
         // The name stays the object's, unchanged, until SetName replaces it.
-        const std::string renamed = rename(name);
+        const std::string& renamed = rename(name);
         if (renamed != name)
             object->SetName(renamed.c_str());
     };
@@ -878,11 +878,10 @@ void LINdbDatabase::AddChannelPostfix()
     if (!linGlobal || !linGlobal->GetChannelName(&channel))
         return;
     const std::string postfix = std::string("_") + channel;
-    RenameAll(false, [&postfix](const char* name) {
-        const std::size_t length = std::strlen(name);
-        std::string renamed;
-        renamed.reserve(length + postfix.size());
-        renamed.append(name, length).append(postfix);
+    // One text for every new name: the renaming allocates only where the names are kept.
+    std::string renamed;
+    RenameAll(false, [&postfix, &renamed](const char* name) -> const std::string& {
+        renamed.assign(name).append(postfix);
         return renamed;
     });
 }

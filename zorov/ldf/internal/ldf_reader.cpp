@@ -794,6 +794,9 @@ private:
     {
         std::vector<Node> commands;
         std::vector<VNT_INNER_frame_name_and_frame_time> frames;
+        // The tables of a file tend to be alike: room for as many commands as the last one had.
+        commands.reserve(mLastTableCommands);
+        frames.reserve(mLastTableFrames);
         do {
             if (peek() == LDF_TOKEN_identifier) {
                 const Node frame = frameRef();
@@ -807,6 +810,8 @@ private:
             listGrew();
         } while (startsCommand(peek()));
         mOpenCommands = 0;
+        mLastTableCommands = commands.size();
+        mLastTableFrames = frames.size();
         return checked(new VGSchedtab_command_List(std::move(commands), std::move(frames)));
     }
 
@@ -1095,6 +1100,8 @@ private:
     std::size_t mScanned = 0;
     std::vector<VGNode*> mList;
     std::size_t mOpenCommands = 0; ///< commands of the table being read
+    std::size_t mLastTableCommands = 0; ///< commands of the table read last
+    std::size_t mLastTableFrames = 0; ///< frame entries of the table read last
     bool mOverflowChecked = false;
     std::size_t mOverflowAt = 0;
     bool mOverflow = false;
