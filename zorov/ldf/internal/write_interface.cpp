@@ -1,6 +1,7 @@
 #include "zorov/ldf/internal/write_interface.h"
 
 #include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/prefault.h"
 #include "zorov/ldf/internal/run_state.h"
 #include "zorov/ldf/internal/write_dbc.h"
 #include "zorov/ldf/lexical.h"
@@ -39,7 +40,8 @@ bool isDbcName(std::string_view name)
 {
     return !name.empty() && name.size() <= 31
         && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_')
-        && std::all_of(name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
+        && std::all_of(
+            name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
 }
 
 // text += MakeDbcName(name), without a copy of a name that stays as it is.
@@ -211,11 +213,14 @@ void VWriteInterface::reserveScheduleAttributes()
     const VNT_LIN_description_file* root = runState().root.get();
     if (!root || !root->scheduleTables)
         return;
-    std::size_t entries = 0;
+    std::size_t entries = 0, written = 0;
     for (const auto& element : root->scheduleTables->elements) {
         const auto* table = static_cast<const VNT_INNER_Schedule_table_def*>(element.get());
-        if (table && table->commands)
+        if (table && table->commands) {
             entries += table->commands->size();
+            if (!table->noOutput)
+                written += table->commands->size();
+        }
     }
     // Each entry adds a line to each of the three texts; these bounds are above the longest such
     // line (a name of at most 39 bytes, numbers of at most 24), so the texts never grow by copying.
@@ -224,6 +229,12 @@ void VWriteInterface::reserveScheduleAttributes()
     mAttributeDefinitions.reserve(kHeaderRoom + entries * kDefinitionLine);
     mAttributeDefaults.reserve(kHeaderRoom + entries * kDefaultLine);
     mAttributeValues.reserve(kHeaderRoom + entries * kValueLine);
+    // What the entries of tables with output fill at the least (a name of 19 bytes, numbers of one
+    // digit) is made present at once rather than page by page as the lines arrive.
+    constexpr std::size_t kShortestName = 19, kLeastDefinition = 28, kLeastDefault = 19, kLeastValue = 16;
+    for (auto [text, line] : { std::pair { &mAttributeDefinitions, kLeastDefinition },
+             std::pair { &mAttributeDefaults, kLeastDefault }, std::pair { &mAttributeValues, kLeastValue } })
+        prefaultForWrite(text->data() + text->size(), written * (line + kShortestName));
 }
 
 void VWriteInterface::DBWriteDBHeader(const std::string& manufacturer)
@@ -466,9 +477,9 @@ int VWriteInterface::DBWriteFile()
 {
     int result = 0;
     if (!runState().corrupted && mOutput) {
-        const std::string_view pieces[] = { "\n", mHeader, "\n", mNodeList, "\n\n\n", mMessages, "\n",
-            mAttributeDefinitions, "\n", mAttributeDefaults, "\n", mAttributeValues, "\n", mValueDescriptions,
-            "\n" };
+        const std::string_view pieces[]
+            = { "\n", mHeader, "\n", mNodeList, "\n\n\n", mMessages, "\n", mAttributeDefinitions, "\n",
+                  mAttributeDefaults, "\n", mAttributeValues, "\n", mValueDescriptions, "\n" };
         std::size_t size = 0;
         for (const std::string_view piece : pieces)
             size += piece.size();
