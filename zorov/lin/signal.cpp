@@ -375,9 +375,7 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
             if (entry != names->end()
                 && (entry->second == this
                     || IsSameSignal(*static_cast<V_lin_db_sig_t_ext*>(entry->second)))) {
-                I_lin_db_sig_t_ext* const object = entry->second;
-                names->erase(entry);
-                names->emplace(newName, object);
+                names->rename(entry, newName);
             }
         }
     }

@@ -62,25 +62,34 @@ public:
     /// move up, so that no search stops short.
     void erase(iterator entry)
     {
-        const std::size_t mask = mSlots.size() - 1;
         const auto index = static_cast<std::uint32_t>(entry - mEntries.data());
-        std::size_t hole = slotOf(entry->first, codeOf(entry->first));
+        const std::size_t hole = slotOf(entry->first, codeOf(entry->first));
         const auto last = static_cast<std::uint32_t>(mEntries.size() - 1);
         if (index != last) {
             mSlots[slotOfEntry(last)].entry = index;
             mEntries[index] = std::move(mEntries[last]);
         }
         mEntries.pop_back();
-        for (std::size_t next = (hole + 1) & mask; mSlots[next].code; next = (next + 1) & mask) {
-            const std::size_t home = mSlots[next].code & mask;
-            // A slot whose home lies after the hole (in probing order) stays where it is.
-            if (((next - home) & mask) < ((next - hole) & mask))
-                continue;
-            mSlots[hole] = mSlots[next];
-            hole = next;
-        }
-        mSlots[hole] = Slot();
+        freeSlot(hole);
     }
+    /// What erase(entry) and then emplace(name, its object) give: the entry takes the new name where
+    /// it is, or, when the name is entered already, is removed and the name keeps its own object.
+    void rename(iterator entry, std::string_view name)
+    {
+        const std::uint64_t code = codeOf(name);
+        if (const Slot& taken = mSlots[slotOf(name, code)]; taken.code) {
+            if (&mEntries[taken.entry] != entry)
+                erase(entry);
+            return;
+        }
+        const auto index = static_cast<std::uint32_t>(entry - mEntries.data());
+        freeSlot(slotOf(entry->first, codeOf(entry->first)));
+        entry->first.assign(name);
+        Slot& slot = mSlots[slotOf(name, code)];
+        slot.code = code;
+        slot.entry = index;
+    }
+
     /// Removes the entry of name; the number of entries removed.
     std::size_t erase(std::string_view name)
     {
@@ -118,6 +127,20 @@ private:
         while (mSlots[at].code && !(mSlots[at].code == code && mEntries[mSlots[at].entry].first == name))
             at = (at + 1) & mask;
         return at;
+    }
+    // Empties the slot; the slots after it in the run move up, so that no search stops short.
+    void freeSlot(std::size_t hole)
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        for (std::size_t next = (hole + 1) & mask; mSlots[next].code; next = (next + 1) & mask) {
+            const std::size_t home = mSlots[next].code & mask;
+            // A slot whose home lies after the hole (in probing order) stays where it is.
+            if (((next - home) & mask) < ((next - hole) & mask))
+                continue;
+            mSlots[hole] = mSlots[next];
+            hole = next;
+        }
+        mSlots[hole] = Slot();
     }
     // The slot that holds the entry of that index.
     std::size_t slotOfEntry(std::uint32_t index) const

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "zorov/ldf/name_hash.h"
-#include "zorov/lin/internal/name_index.h"
 #include "zorov/lin/database.h"
+#include "zorov/lin/internal/name_index.h"
 #include "zorov/lin/ncf_frame.h"
 #include "zorov/lin/ncf_interfaces.h"
 
@@ -70,6 +70,10 @@ struct LINdbUniqData
             auto it = names.find(oldName);
             if (it == names.end() || it->second != object)
                 return;
+            if constexpr (requires { names.rename(it, newName); }) {
+                names.rename(it, newName);
+                return;
+            }
             names.erase(it);
         }
         names.emplace(newName, object);

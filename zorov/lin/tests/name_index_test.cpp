@@ -131,7 +131,7 @@ TEST(NameIndex, RandomChangesAgreeWithTheModel)
         for (int step = 0; step < 4000; ++step) {
             const std::string name = someName();
             Object* object = &objects[random() % objects.size()];
-            switch (random() % 4) {
+            switch (random() % 5) {
             case 0:
             case 1: {
                 const bool added = model.emplace(name, object).second;
@@ -141,6 +141,19 @@ TEST(NameIndex, RandomChangesAgreeWithTheModel)
             case 2:
                 EXPECT_EQ(index.erase(name), model.erase(name));
                 break;
+            case 3: {
+                // In place, to a name that may be free, taken or the entry's own.
+                const auto entry = index.find(name);
+                ASSERT_EQ(entry != index.end(), model.count(name) == 1);
+                if (entry == index.end())
+                    break;
+                const std::string renamed = someName();
+                Object* const held = entry->second;
+                index.rename(entry, renamed);
+                model.erase(name);
+                model.emplace(renamed, held);
+                break;
+            }
             default: {
                 const auto entry = index.find(name);
                 ASSERT_EQ(entry != index.end(), model.count(name) == 1);
@@ -163,6 +176,63 @@ TEST(NameIndex, RandomChangesAgreeWithTheModel)
         EXPECT_TRUE(index.empty());
         EXPECT_EQ(index.find(model.begin()->first), index.end());
     }
+}
+
+// rename gives what erase and emplace of the new name give: to a free name the entry moves, to a
+// taken one it goes and the other object keeps the name, to its own name nothing changes.
+TEST(NameIndex, RenameIsEraseThenEmplace)
+{
+    Object a { 1 }, b { 2 }, c { 3 };
+    struct Case
+    {
+        const char* label;
+        const char* from;
+        const char* to;
+        std::map<std::string, Object*> after;
+    };
+    const std::vector<Case> cases = {
+        { "to a free name", "A", "A_Bench", { { "A_Bench", &a }, { "B", &b }, { "C", &c } } },
+        { "to a taken name", "A", "B", { { "B", &b }, { "C", &c } } },
+        { "to its own name", "B", "B", { { "A", &a }, { "B", &b }, { "C", &c } } },
+        { "to the empty name", "C", "", { { "A", &a }, { "B", &b }, { "", &c } } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        NameIndex<Object> index;
+        index.emplace("A", &a);
+        index.emplace("B", &b);
+        index.emplace("C", &c);
+        index.rename(index.find(test.from), test.to);
+        expectSame(index, test.after);
+        // The index goes on working: a further name and a removal.
+        std::map<std::string, Object*> model = test.after;
+        index.emplace("D", &a);
+        model.emplace("D", &a);
+        EXPECT_EQ(index.erase(test.to), model.erase(test.to));
+        expectSame(index, model);
+    }
+}
+
+// Every name of a full index given the same postfix, one after the other, as a database does for its
+// channel: each is found under its new name only, through the growth of the table before.
+TEST(NameIndex, EveryNameRenamedInTurnStaysFindable)
+{
+    std::vector<Object> objects(500);
+    NameIndex<Object> index;
+    std::map<std::string, Object*> model;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const std::string name = "Signal_" + std::to_string(i);
+        index.emplace(name, &objects[i]);
+        model.emplace(name, &objects[i]);
+    }
+    std::map<std::string, Object*> renamed;
+    for (const auto& [name, object] : model) {
+        index.rename(index.find(name), name + "_Bench");
+        renamed.emplace(name + "_Bench", object);
+    }
+    expectSame(index, renamed);
+    for (const auto& [name, object] : model)
+        EXPECT_EQ(index.find(name), index.end()) << name;
 }
 
 } // namespace
