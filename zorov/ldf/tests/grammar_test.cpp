@@ -293,6 +293,26 @@ TEST(LdfGrammar, ProtocolVersionAsRealBecomesItsText)
     }
 }
 
+// A quoted version that is no number: a J2602 text stands for version 2, any other text for the
+// number it begins with.
+TEST(LdfGrammar, ProtocolVersionTextBecomesItsNumber)
+{
+    struct Case
+    {
+        const char* written;
+        const char* value;
+    };
+    for (const Case& c : { Case { "\"J2602_1_1.0\"", "2" }, Case { "\"SAE_J2602\"", "2" },
+             Case { "\"2.1a\"", "2.1" }, Case { "\"2.2\"", "2.2" } }) {
+        SCOPED_TRACE(c.written);
+        const auto conversion = ldf_test::convert(edited(
+            baseLdf(), "LIN_protocol_version = \"2.1\"", std::string("LIN_protocol_version = ") + c.written));
+        ASSERT_EQ(conversion.parseErrors, 0);
+        EXPECT_NE(conversion.dbc.find(std::string("BA_ \"LinProtocolVersion\" ") + c.value + ";\n"),
+            std::string::npos);
+    }
+}
+
 std::string withSignals(int count)
 {
     std::string signals;
