@@ -129,6 +129,50 @@ TEST_F(LinSchedules, SlotsArePlacedByPositionAndRemovedWithTheirTable)
     table->RemoveSlot(nullptr);
 }
 
+// A slot a caller makes with its own implementation and the slots of the creating operations (each
+// made with its implementation at once) share a table: each kind keeps its data, each is removed on
+// its own, and the table deletes the rest.
+TEST_F(LinSchedules, SlotsOfEveryMakingAreRemovedAndDeletedAlike)
+{
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+    I_lin_db_sym_t* node = Access::node(db, "N");
+    ASSERT_EQ(
+        table->InsertSlot(new I_lin_db_slot_uncframe(new V_lin_db_slot_uncframe(1, frame, &db)), 0), 0u);
+    table->AddUncFrameSlot(2, frame, 0);
+    table->AddFreeFormatSlot(3, 1, 2, 3, 4, 5, 6, 7, 8, 0);
+    const char pid = 0x42;
+    table->AddAssignFrameIdRangeSlot(4, node, 0, &pid, nullptr, nullptr, nullptr, 0);
+    ASSERT_EQ(table->InsertSlot(new I_lin_db_slot_freeformat(
+                                    new V_lin_db_slot_freeformat(5, { 9, 9, 9, 9, 9, 9, 9, 9 }, &db)),
+                  0),
+        0u);
+    table->AddDataDumpSlot(6, node, 1, 2, 3, 4, 5, 0);
+    std::vector<float> delays;
+    for (I_lin_db_schedt_slot* slot : slots(table))
+        delays.push_back(slot->GetSlotTime());
+    EXPECT_EQ(delays, (std::vector<float> { 1, 2, 3, 4, 5, 6 }));
+    const std::vector<I_lin_db_schedt_slot*> made = slots(table);
+    EXPECT_EQ(static_cast<I_lin_db_slot_uncframe*>(made[1])->GetUncFrame(), frame);
+    EXPECT_EQ(static_cast<I_lin_db_slot_freeformat*>(made[2])->GetFreeFormatData(7), 8);
+    unsigned char stored = 0;
+    EXPECT_EQ(static_cast<I_lin_db_slot_AssignFrameIdRange*>(made[3])->GetPID(stored, 0), kLINValueStored);
+    EXPECT_EQ(stored, 0x42);
+    EXPECT_EQ(static_cast<I_lin_db_slot_DataDump*>(made[5])->GetDataDumpByte(4), 5);
+    // The caller's own slot, a made one, then the caller's second one.
+    table->RemoveSlot(made[0]);
+    table->RemoveSlot(made[3]);
+    table->RemoveSlot(made[4]);
+    delays.clear();
+    for (I_lin_db_schedt_slot* slot : slots(table))
+        delays.push_back(slot->GetSlotTime());
+    EXPECT_EQ(delays, (std::vector<float> { 2, 3, 6 }));
+    // The database's end deletes the table with the rest of both makings.
+    ASSERT_EQ(
+        table->InsertSlot(new I_lin_db_slot_uncframe(new V_lin_db_slot_uncframe(7, frame, &db)), 0), 0u);
+    EXPECT_EQ(slots(table).size(), 4u);
+}
+
 TEST_F(LinSchedules, AssignFrameIdRangeKeepsTheGivenPIDs)
 {
     I_lin_db_sym_t* node = Access::node(db, "N");
