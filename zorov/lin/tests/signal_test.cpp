@@ -62,6 +62,11 @@ TEST_F(LinSignalTest, SizeAndInitValue)
     EXPECT_EQ(scalar->SetSize(-1), VSignalConflicts::kWrongScalarSignalSize);
     EXPECT_EQ(scalar->SetSize(20), VSignalConflicts::kWrongScalarSignalSize);
     EXPECT_EQ(scalar->GetSize(), 20);
+    // The largest size is stored (and reported as too large for a scalar); one more is refused.
+    EXPECT_EQ(scalar->SetSize(65535), VSignalConflicts::kWrongScalarSignalSize);
+    EXPECT_EQ(scalar->GetSize(), 65535);
+    EXPECT_EQ(scalar->SetSize(65536), VSignalConflicts::kWrongScalarSignalSize);
+    EXPECT_EQ(scalar->GetSize(), 65535);
     EXPECT_EQ(scalar->SetSize(8), 0u);
     EXPECT_EQ(scalar->SetInitValue(-1), VSignalConflicts::kSignalInitValueInvalidRange);
     EXPECT_EQ(scalar->GetInitValue(), -1);
