@@ -55,6 +55,22 @@ TextEdit::~TextEdit()
     accelerators_.restore();
 }
 
+wxSize TextEdit::DoGetBestSize() const
+{
+    wxSize best = wxTextCtrl::DoGetBestSize();
+    if (keptBestHeight_ > 0)
+        best.y = keptBestHeight_;
+    else
+        keptBestHeight_ = best.y;
+    return best;
+}
+
+bool TextEdit::SetFont(const wxFont& font)
+{
+    keptBestHeight_ = 0;
+    return wxTextCtrl::SetFont(font);
+}
+
 bool isTextEditingKey(const wxKeyEvent& event)
 {
     if (event.GetEventType() != wxEVT_KEY_DOWN && event.GetEventType() != wxEVT_CHAR_HOOK)
