@@ -35,6 +35,9 @@ TextEdit::TextEdit(wxWindow* parent, const String& text, long style)
     Bind(wxEVT_KEY_DOWN, &TextEdit::onKeyDown, this);
     Bind(wxEVT_CHAR_HOOK, &TextEdit::onCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &TextEdit::onClose, this);
+    // measured now, before the box is laid out (the toolkit measured it for the base class alone)
+    InvalidateBestSize();
+    CacheBestSize(GetBestSize());
     GuardedPtr<TextEdit> self(this);
     CallAfter([self] {
         if (TextEdit* e = self.get()) {
@@ -58,17 +61,14 @@ TextEdit::~TextEdit()
 wxSize TextEdit::DoGetBestSize() const
 {
     wxSize best = wxTextCtrl::DoGetBestSize();
-    if (keptBestHeight_ > 0)
+    const wxString font = GetFont().GetNativeFontInfoDesc();
+    if (keptBestHeight_ > 0 && font == keptFont_) {
         best.y = keptBestHeight_;
-    else
+    } else {
         keptBestHeight_ = best.y;
+        keptFont_ = font;
+    }
     return best;
-}
-
-bool TextEdit::SetFont(const wxFont& font)
-{
-    keptBestHeight_ = 0;
-    return wxTextCtrl::SetFont(font);
 }
 
 bool isTextEditingKey(const wxKeyEvent& event)

@@ -69,8 +69,6 @@ public:
     const String& committedText() const { return committedText_; }
     bool Destroy() override;
     bool TransferDataFromWindow() override;
-    /// Measures the box afresh in the new font.
-    bool SetFont(const wxFont& font) override;
 
     Signal<int, int> lengthChanged;
     Signal<String> editingFinished;
@@ -114,6 +112,7 @@ private:
     int wheelAccumulator_ = 0;
     int verticalAlignment_ = 0;
     mutable int keptBestHeight_ = 0;
+    mutable wxString keptFont_; ///< the font the kept height was measured in
     int margins_[4] { 0, 0, 0, 0 };
     RCPtr<Validator> validator_;
     EditingKeyAccelerators accelerators_;
