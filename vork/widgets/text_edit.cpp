@@ -35,9 +35,9 @@ TextEdit::TextEdit(wxWindow* parent, const String& text, long style)
     Bind(wxEVT_KEY_DOWN, &TextEdit::onKeyDown, this);
     Bind(wxEVT_CHAR_HOOK, &TextEdit::onCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &TextEdit::onClose, this);
-    // measured now, before the box is laid out (the toolkit measured it for the base class alone)
-    InvalidateBestSize();
-    CacheBestSize(GetBestSize());
+    // its height measured now, before the box is laid out
+    keptBestHeight_ = wxTextCtrl::DoGetBestSize().y;
+    keptFont_ = GetFont().GetNativeFontInfoDesc();
     GuardedPtr<TextEdit> self(this);
     CallAfter([self] {
         if (TextEdit* e = self.get()) {
