@@ -2,6 +2,7 @@
 
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/settings/settings_property.h"
+#include "vork/widgets/toolkit_theme.h"
 #include "vork/value/variant.h"
 
 #include <algorithm>
@@ -235,11 +236,14 @@ public:
     ContentsMeasure(const ContentsMeasure&) = delete;
     ContentsMeasure& operator=(const ContentsMeasure&) = delete;
 
-    /// The window's least size when it scrolls: its own where set, else room for its scroll bars.
+    /// The window's least size when it scrolls: its own where set, else room for its scroll bars;
+    /// never less than the toolkit lays its scroll bars out at.
     wxSize scrolledLeast(wxWindow* w) const
     {
         const wxSize own = w->GetMinSize();
-        return wxSize(own.x > 0 ? own.x : room_.x, own.y > 0 ? own.y : room_.y);
+        const ScrollBarsRoom bars = scrollBarsLeastRoom(w);
+        return wxSize(std::max(own.x > 0 ? own.x : room_.x, bars.width),
+            std::max(own.y > 0 ? own.y : room_.y, bars.height));
     }
     void window(wxWindow* w)
     {
@@ -247,8 +251,8 @@ public:
             return;
         const wxSize own = w->GetMinSize();
         if (scrolls(w)) {
-            if (own.x <= 0 || own.y <= 0)
-                lower(w, scrolledLeast(w));
+            if (const wxSize least = scrolledLeast(w); least != own)
+                lower(w, least);
             return; // what it scrolls needs no room of its own
         }
         // a panel's best size kept from before a change of its contents (a text, a font) would

@@ -35,6 +35,9 @@ TextEdit::TextEdit(wxWindow* parent, const String& text, long style)
     Bind(wxEVT_KEY_DOWN, &TextEdit::onKeyDown, this);
     Bind(wxEVT_CHAR_HOOK, &TextEdit::onCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &TextEdit::onClose, this);
+    // its height measured now, before the box is laid out
+    keptBestHeight_ = wxTextCtrl::DoGetBestSize().y;
+    keptFont_ = GetFont().GetNativeFontInfoDesc();
     GuardedPtr<TextEdit> self(this);
     CallAfter([self] {
         if (TextEdit* e = self.get()) {
@@ -53,6 +56,19 @@ TextEdit::TextEdit(wxWindow* parent, const String& text, long style)
 TextEdit::~TextEdit()
 {
     accelerators_.restore();
+}
+
+wxSize TextEdit::DoGetBestSize() const
+{
+    wxSize best = wxTextCtrl::DoGetBestSize();
+    const wxString font = GetFont().GetNativeFontInfoDesc();
+    if (keptBestHeight_ > 0 && font == keptFont_) {
+        best.y = keptBestHeight_;
+    } else {
+        keptBestHeight_ = best.y;
+        keptFont_ = font;
+    }
+    return best;
 }
 
 bool isTextEditingKey(const wxKeyEvent& event)

@@ -82,6 +82,10 @@ public:
     Signal<> focusLost;
 
 protected:
+    /// The toolkit's measure of the box, taken once per font: the toolkit counts where the text
+    /// lies in the box as it is laid out, so a box measured again once shown would measure taller
+    /// at each layout.
+    wxSize DoGetBestSize() const override;
     virtual void giveFocusAway();
     /// What Enter does.
     virtual void acceptInput();
@@ -107,6 +111,8 @@ private:
     String committedText_;
     int wheelAccumulator_ = 0;
     int verticalAlignment_ = 0;
+    mutable int keptBestHeight_ = 0;
+    mutable wxString keptFont_; ///< the font the kept height was measured in
     int margins_[4] { 0, 0, 0, 0 };
     RCPtr<Validator> validator_;
     EditingKeyAccelerators accelerators_;

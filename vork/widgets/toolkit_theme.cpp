@@ -1,6 +1,9 @@
-// The toolkit's dark variant through its settings object.
+// The toolkit's dark variant through its settings object; its scroll bars' least sizes.
 #include "vork/widgets/toolkit_theme.h"
 
+#include <wx/window.h>
+
+#include <algorithm>
 #include <dlfcn.h>
 
 namespace vork::gui::wx {
@@ -49,11 +52,72 @@ struct Styles
     bool usable() const { return create && load && screen && add && remove && unref && freeError && screen(); }
 };
 
+struct ScrolledWindows
+{
+    using Type = unsigned long (*)();
+    using IsA = int (*)(void* instance, unsigned long type);
+    using Bar = void* (*)(void* scrolled);
+    using Policy = void (*)(void* scrolled, int* horizontal, int* vertical);
+    using Preferred = void (*)(void* widget, int* least, int* natural);
+
+    Type type = reinterpret_cast<Type>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    IsA isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    Bar horizontal = reinterpret_cast<Bar>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_hscrollbar"));
+    Bar vertical = reinterpret_cast<Bar>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_vscrollbar"));
+    Policy policy = reinterpret_cast<Policy>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_policy"));
+    Preferred width = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    Preferred height = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+
+    bool usable() const { return type && isA && horizontal && vertical && policy && width && height; }
+};
+
+// the toolkit's policies that show a bar: always, and when the contents do not fit
+constexpr int kPolicyAlways = 0;
+constexpr int kPolicyAutomatic = 1;
+
+bool mayShow(int policy)
+{
+    return policy == kPolicyAlways || policy == kPolicyAutomatic;
+}
+
 // above the theme and the settings, as an application's own rules are
 constexpr unsigned kApplicationPriority = 600;
 void* g_styles = nullptr;
 
 } // namespace
+
+ScrollBarsRoom scrollBarsLeastRoom(const wxWindow* window)
+{
+    static const ScrolledWindows gtk;
+    ScrollBarsRoom room;
+    void* widget = window ? static_cast<void*>(window->GetHandle()) : nullptr;
+    if (!widget || !gtk.usable() || !gtk.isA(widget, gtk.type()))
+        return room;
+    int horizontalPolicy = -1;
+    int verticalPolicy = -1;
+    gtk.policy(widget, &horizontalPolicy, &verticalPolicy);
+    void* horizontal = mayShow(horizontalPolicy) ? gtk.horizontal(widget) : nullptr;
+    void* vertical = mayShow(verticalPolicy) ? gtk.vertical(widget) : nullptr;
+    int natural = 0;
+    int along = 0;
+    int across = 0;
+    if (horizontal) {
+        gtk.width(horizontal, &along, &natural);
+        gtk.height(horizontal, &across, &natural);
+        room.width = std::max(room.width, along);
+        room.height = std::max(room.height, across);
+    }
+    if (vertical) {
+        int verticalAlong = 0;
+        int verticalAcross = 0;
+        gtk.height(vertical, &verticalAlong, &natural);
+        gtk.width(vertical, &verticalAcross, &natural);
+        // both bars: each runs beside the other
+        room.width = std::max(room.width + (horizontal ? verticalAcross : 0), verticalAcross);
+        room.height = std::max(verticalAlong + (horizontal ? across : 0), room.height);
+    }
+    return room;
+}
 
 bool setToolkitDarkTheme(bool dark)
 {

@@ -99,10 +99,9 @@ INSTANTIATE_TEST_SUITE_P(ProgramSize, ProgramSqueezeEndToEnd,
     });
 
 // A kept size below the window's least: the window opens at its least size (its menu bar's width,
-// 200 pixels high) and every page scrolls rather than squeezes. The light run still has bursts of
-// scroll bar complaints (a scroll bar laid out below its length while it fades in, not seen in the
-// program tests' own walk): enabled once that bar is found and mended.
-INSTANTIATE_TEST_SUITE_P(DISABLED_LeastSize, ProgramSqueezeEndToEnd,
+// 200 pixels high) and every page scrolls rather than squeezes: no scrolling pane is laid out below
+// what its scroll bars need (a bar that fades in is laid out again at every step).
+INSTANTIATE_TEST_SUITE_P(LeastSize, ProgramSqueezeEndToEnd,
     ::testing::Values(SizeRun { "least-light", "0,0,200,200,0,0,0", 361, 200, false },
         SizeRun { "least-dark", "0,0,200,200,0,0,0", 361, 200, true }),
     [](const ::testing::TestParamInfo<SizeRun>& info) {

@@ -443,10 +443,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ChannelListSqueezed, ::testing::ValuesIn(kSizes)
 INSTANTIATE_TEST_SUITE_P(ProgramSize, PagesSqueezed, ::testing::Values(kSizes[0]), sizeName);
 INSTANTIATE_TEST_SUITE_P(LeastSize, PagesSqueezed, ::testing::Values(kSizes[1]), sizeName);
 INSTANTIATE_TEST_SUITE_P(ProgramSize, PagesMeasuredAgain, ::testing::Values(kSizes[0]), sizeName);
-// At the least size the zoom fields of the Design, Simulator and Images pages and the image
-// selector's name field measure 45 pixels high on the first showing and 39 measured afresh (their
-// own tests hold them at least as tall as they measure on the screen, so they do not keep their
-// first measure): enabled once those fields measure alike.
-INSTANTIATE_TEST_SUITE_P(DISABLED_LeastSize, PagesMeasuredAgain, ::testing::Values(kSizes[1]), sizeName);
+// At the least size the text fields (the zoom fields of the Design, Simulator and Images pages, the
+// image selector's name field) have been laid out more than once before they are measured afresh.
+INSTANTIATE_TEST_SUITE_P(LeastSize, PagesMeasuredAgain, ::testing::Values(kSizes[1]), sizeName);
 
 } // namespace

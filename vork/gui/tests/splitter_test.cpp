@@ -7,6 +7,7 @@
 #include "vork/gui/tests/gui_test_app.h"
 #include "vork/settings/settings_property.h"
 #include "vork/value/variant.h"
+#include "vork/widgets/toolkit_theme.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -485,6 +486,63 @@ TEST(SplitterLayout, SizerPanesFollowEveryResize)
         f.size(c.from.x, c.from.y);
         f.size(c.to.x, c.to.y);
         EXPECT_EQ(held->GetRect(), c.inSizer);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A scrolling pane never goes below what the toolkit lays its scroll bars out at, whatever least
+// size it has of its own (the splitter panel gives its panes a token one): dragged to its stop,
+// and counted in the layout's least size, alone or inside a pane.
+TEST(SplitterLayout, AScrollingPaneKeepsTheRoomItsScrollBarsNeed)
+{
+    struct Case
+    {
+        const char* name;
+        wxSize own; // the scrolling window's own least size
+        bool nested; // inside a plain panel with a sizer, not the pane itself
+    };
+    const Case cases[] = {
+        { "a token least size", wxSize(1, 1), false },
+        { "none of its own", wxDefaultSize, false },
+        { "a token least size, inside a pane", wxSize(1, 1), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutFixture f;
+        wxWindow* holder = c.nested ? static_cast<wxWindow*>(f.second) : static_cast<wxWindow*>(f.owner);
+        // shown at a size its bars fit in before the layout places it
+        auto* list = new wxScrolledWindow(holder, wxID_ANY, wxDefaultPosition, wxSize(300, 300), wxVSCROLL | wxHSCROLL);
+        list->SetVirtualSize(2000, 2000);
+        list->SetScrollRate(10, 10);
+        list->SetMinSize(c.own);
+        wxWindow* pane = list;
+        if (c.nested) {
+            auto* column = new wxBoxSizer(wxVERTICAL);
+            column->Add(list, 1, wxEXPAND);
+            f.second->SetSizer(column);
+            f.second->SetMinSize(wxSize(1, 1));
+            f.second->SetSize(300, 300);
+            pane = f.second;
+        } else {
+            f.second->Hide();
+        }
+        f.frame->Show();
+        pumpFor(50);
+        const ScrollBarsRoom room = scrollBarsLeastRoom(list);
+        ASSERT_GT(room.width, 0);
+        ASSERT_GT(room.height, 0);
+        f.layout->setContentsLeast(true);
+        f.layout->setPanes(f.first, pane, true);
+        f.size(800, 500);
+        int position = 1 << 20;
+        f.layout->onSashDragged(position);
+        f.layout->updateLayout();
+        EXPECT_GE(list->GetSize().x, room.width) << "the sash at its far stop";
+        EXPECT_GE(f.layout->CalcMin().y, room.height) << "the layout's least height";
+        EXPECT_EQ(list->GetMinSize(), c.own) << "the measuring leaves its least size as it was";
     }
 }
 

@@ -16,6 +16,7 @@
 #include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
@@ -1040,6 +1041,61 @@ TEST(Label, AutoWrapFollowsTheWidth)
     EXPECT_EQ(lines(), 1);
     label->SetLabel("short");
     EXPECT_EQ(label->GetLabel(), "short");
+}
+
+} // namespace
+
+namespace {
+
+// The room the toolkit's scroll bars need: each bar's least length along it where it may show,
+// nothing for a window without them.
+TEST(ToolkitTheme, ScrollBarsLeastRoomCountsTheBarsAWindowMayShow)
+{
+    Window w;
+    auto* both = w.add(new wxScrolledWindow(w.frame, wxID_ANY, wxDefaultPosition, wxSize(200, 100), wxVSCROLL | wxHSCROLL));
+    auto* upright = w.add(new wxScrolledWindow(w.frame, wxID_ANY, wxDefaultPosition, wxSize(200, 100), wxVSCROLL));
+    auto* plain = w.add(new Panel(w.frame, wxTAB_TRAVERSAL));
+    for (wxScrolledWindow* s : { both, upright }) {
+        s->SetVirtualSize(2000, 2000);
+        s->SetScrollRate(10, 10);
+    }
+    w.show("toolkit_scroll_bars_room");
+    const ScrollBarsRoom bothRoom = scrollBarsLeastRoom(both);
+    const ScrollBarsRoom uprightRoom = scrollBarsLeastRoom(upright);
+    const ScrollBarsRoom none = scrollBarsLeastRoom(plain);
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.height, 0);
+    EXPECT_EQ(scrollBarsLeastRoom(nullptr).width, 0);
+    // a bar is longer than it is thick: its slider and its trough
+    EXPECT_GT(uprightRoom.height, uprightRoom.width);
+    EXPECT_GT(uprightRoom.width, 0);
+    EXPECT_GE(bothRoom.height, uprightRoom.height);
+    EXPECT_GT(bothRoom.width, uprightRoom.width) << "the horizontal bar's length";
+}
+
+// A text box measures alike however often it is laid out and measured again; a new font measures
+// it afresh.
+TEST(TextEdit, MeasuresAlikeOnceShownAndLaidOutAgain)
+{
+    Window w;
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* edit = new TextEdit(w.frame, String("100%"));
+    row->Add(edit, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    w.sizer->Add(row, 0, wxEXPAND);
+    const int first = edit->GetBestSize().y;
+    w.show("text_edit_measured_again");
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        edit->InvalidateBestSize();
+        EXPECT_EQ(edit->GetBestSize().y, first);
+        w.frame->Layout();
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(edit->GetSize().y, first);
+    }
+    wxFont larger = edit->GetFont();
+    larger.SetPointSize(larger.GetPointSize() * 3);
+    edit->SetFont(larger);
+    EXPECT_GT(edit->GetBestSize().y, first) << "measured in the new font";
 }
 
 } // namespace
