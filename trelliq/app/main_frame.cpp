@@ -702,7 +702,7 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     wxBusyCursor busy;
     if (animTimer_)
         animTimer_->stopTicks();
-    saveSettings();
+    const bool settingsSaved = saveSettings();
     saveWorkspace();
     if (dockPanel_) {
         dockPanel_->clear();
@@ -711,6 +711,7 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     vork::gui::wx::ActionHandler::instance().detachWindow(this);
     trace("AppMainFrame::onClose DestroyChildren");
     DestroyChildren();
+    saveSettingsLeftByPages(!settingsSaved);
     appCommandHistory().removeListener(this);
     if (setup_) {
         setup_->removeSetupListener(this);

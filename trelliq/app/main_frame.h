@@ -212,7 +212,11 @@ public:
     /// that name, else the entry a dialog of that title is described on; empty for none.
     static vork::String helpPageNameFor(const vork::String& title);
     void loadSettings();
-    void saveSettings();
+    /// Stores the window's place and writes the settings; a failure is shown. False when it failed.
+    bool saveSettings();
+    /// Writes what the pages left in the settings as they went, when anything changed; a failure is
+    /// shown unless shown already.
+    void saveSettingsLeftByPages(bool failureShown);
 
     // --- menu bar
     void createMenuBar();

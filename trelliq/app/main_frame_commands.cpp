@@ -566,7 +566,7 @@ void AppMainFrame::loadSettings()
     }
 }
 
-void AppMainFrame::saveSettings()
+bool AppMainFrame::saveSettings()
 {
     trace("AppMainFrame::saveSettings");
     try {
@@ -575,9 +575,27 @@ void AppMainFrame::saveSettings()
         const int display = wxDisplay::GetFromWindow(this);
         settings.setValue("display_index", display == wxNOT_FOUND ? 0 : display);
         settings.saveAll();
+        return true;
     } catch (const vork::Exception& e) {
         showDetailedMessage(vork::translate("Could not save settings file."), e.message(),
             okButtonList(vork::String(), true, vork::gui::wx::Icon()));
+        return false;
+    }
+}
+
+void AppMainFrame::saveSettingsLeftByPages(bool failureShown)
+{
+    trace("AppMainFrame::saveSettingsLeftByPages");
+    // pages keep their sashes and columns as they are destroyed, after the first write
+    UserSettings& settings = UserSettings::instance();
+    if (!settings.isPending())
+        return;
+    try {
+        settings.saveDefault();
+    } catch (const vork::Exception& e) {
+        if (!failureShown)
+            showDetailedMessage(vork::translate("Could not save settings file."), e.message(),
+                okButtonList(vork::String(), true, vork::gui::wx::Icon()));
     }
 }
 
