@@ -1,0 +1,227 @@
+// The configure pages' sashes in the built program: each dragged by the mouse, the program ended
+// by its window's close box, the File menu's Exit or an automation exit, and started again; the
+// sash comes back where it was left, in the saved settings and on the screen.
+#include "trelliq/app/tests/program_run_steps.h"
+#include "trelliq/app/automation/tests/automation_client.h"
+
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace program_layout_e2e {
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+using automationtest::AutomationClient;
+using qor::testing::Picture;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+
+void pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+enum class Ending { CloseBox, MenuExit, AutomationExit };
+
+struct PageCase
+{
+    const char* name;
+    int row; ///< the page's row in the sidebar
+    const char* key; ///< where the page keeps the sash in the user settings
+    int sashX; ///< about where the sash lies in the program's window at its first start
+    int sashY;
+    int dragBy; ///< how far the sash is dragged to the right
+    Ending ending;
+    bool dark;
+    int compareRight = 0; ///< the right and bottom ends of the part compared after the restart; 0: all
+    int compareBottom = 0;
+};
+
+/// The program started and shown at the size it takes on a 1366 by 768 screen, a new setup open.
+class ShownProgram
+{
+public:
+    ShownProgram()
+        : program_(TRELLIQ_PROGRAM, { "-embedding" })
+    {
+        if (!qor::testing::waitFor([] { return fs::exists(programrun::socketPath()); }, std::chrono::seconds(120)))
+            return;
+        client_.emplace(programrun::socketPath());
+        const com::AutomationReply created = client_->create(u"QorTrelliq.Application");
+        if (created.hr != com::S_OK)
+            return;
+        app_ = created.result.integer;
+        if (client_->method(app_, u"NewSetup").hr != com::S_OK)
+            return;
+        com::WireValue shown;
+        shown.vt = com::VT_I4;
+        shown.integer = 1;
+        if (client_->put(app_, u"Visible", shown).hr != com::S_OK)
+            return;
+        main_ = screen.waitForWindow(program_.pid(), programrun::isMainWindow, std::chrono::seconds(60));
+        if (main_)
+            screen.activate(*main_);
+    }
+
+    /// Ends the program as the user or a client does; its exit status.
+    std::optional<int> end(Ending how)
+    {
+        switch (how) {
+        case Ending::CloseBox:
+            screen.closeWindow(*main_);
+            break;
+        case Ending::MenuExit:
+            // Exit is the File menu's last item
+            screen.activate(*main_);
+            screen.key("alt+f");
+            pause(600);
+            screen.key("Up");
+            pause(300);
+            screen.key("Return");
+            break;
+        case Ending::AutomationExit:
+            client_->method(app_, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+            break;
+        }
+        const std::optional<int> status = program_.waitForExit(std::chrono::seconds(60));
+        client_.reset();
+        return status;
+    }
+
+    const std::optional<XWindow>& main() const { return main_; }
+    ProgramRun& program() { return program_; }
+
+    XSession& screen = qor::testing::sharedXSession();
+
+private:
+    ProgramRun program_;
+    std::optional<AutomationClient> client_;
+    std::int64_t app_ = 0;
+    std::optional<XWindow> main_;
+};
+
+class PageLayoutEndToEnd : public ::testing::TestWithParam<PageCase>
+{
+protected:
+    void SetUp() override
+    {
+        programrun::firstRunWithTheme(GetParam().dark);
+        std::ofstream(programrun::dataFolder() / "user_settings.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><user_settings><kvp><![CDATA["
+               "{\"geometry/main\":\"0,0,1366,768,0,0,0\"}]]></kvp></user_settings>";
+    }
+
+    std::string shot(const std::string& what) const
+    {
+        return std::string("e2e-layout-") + GetParam().name + "-" + what;
+    }
+
+    /// The page shown by a click on its row of the sidebar, the pointer parked away from it.
+    static void showPage(ShownProgram& run, int row)
+    {
+        pause(1500);
+        run.screen.click(*run.main(), 16, 67 + 34 * row);
+        pause(800);
+        park(run);
+    }
+    /// The pointer in the window's lower right, where no page has a control that a click changes.
+    static void park(ShownProgram& run)
+    {
+        run.screen.click(*run.main(), run.main()->width - 60, run.main()->height - 90);
+        pause(1200);
+    }
+    static int differing(const Picture& a, const Picture& b, int right = 0, int bottom = 0)
+    {
+        int count = 0;
+        const int width = right > 0 ? std::min({ right, a.width, b.width }) : std::min(a.width, b.width);
+        const int height = bottom > 0 ? std::min({ bottom, a.height, b.height }) : std::min(a.height, b.height) - 40;
+        for (int y = 50; y < height; ++y)
+            for (int x = 40; x < width; ++x)
+                count += a.at(x, y) != b.at(x, y);
+        return count;
+    }
+    /// A value of the saved user settings as its JSON text holds it; empty when missing.
+    static std::string savedValue(const std::string& key)
+    {
+        const std::string text = programrun::slurp(programrun::dataFolder() / "user_settings.xml");
+        const std::string head = "\"" + key + "\":\"";
+        const std::size_t at = text.find(head);
+        if (at == std::string::npos)
+            return std::string();
+        const std::size_t end = text.find('"', at + head.size());
+        return text.substr(at + head.size(), end - at - head.size());
+    }
+};
+
+TEST_P(PageLayoutEndToEnd, TheDraggedSashComesBackAfterARestart)
+{
+    const PageCase& page = GetParam();
+    Picture left;
+    std::string saved;
+    {
+        ShownProgram run;
+        ASSERT_TRUE(run.main()) << run.program().output();
+        showPage(run, page.row);
+        const Picture before = run.screen.pixels(*run.main());
+        // the sash is looked for near where it lies: a drag anywhere else leaves the page as it was
+        bool moved = false;
+        for (int dx = 0; dx <= 12 && !moved; dx = dx > 0 ? -dx : 2 - dx) {
+            run.screen.drag(*run.main(), page.sashX + dx, page.sashY, page.sashX + dx + page.dragBy, page.sashY);
+            park(run);
+            left = run.screen.pixels(*run.main());
+            moved = differing(before, left) > 2000;
+        }
+        ASSERT_TRUE(moved) << "no sash near " << page.sashX << "," << page.sashY;
+        EXPECT_TRUE(run.screen.screenshot(*run.main(), shot("dragged")));
+        EXPECT_EQ(run.end(page.ending), 0) << run.program().output();
+        EXPECT_EQ(run.program().toolkitComplaints(), "");
+        saved = savedValue(page.key);
+        EXPECT_NE(saved, "") << programrun::slurp(programrun::dataFolder() / "user_settings.xml");
+    }
+
+    ShownProgram again;
+    ASSERT_TRUE(again.main()) << again.program().output();
+    showPage(again, page.row);
+    const Picture back = again.screen.pixels(*again.main());
+    // a sash a pixel off moves a whole column of pixels; the simulator's frame rate text may change
+    EXPECT_LT(differing(back, left, page.compareRight, page.compareBottom), 100) << "pixels of the page that moved after the restart";
+    EXPECT_TRUE(again.screen.screenshot(*again.main(), shot("restarted")));
+    EXPECT_EQ(again.end(Ending::CloseBox), 0) << again.program().output();
+    EXPECT_EQ(again.program().toolkitComplaints(), "");
+    EXPECT_EQ(savedValue(page.key), saved);
+}
+
+// each page ends the program another way; two run in each theme. Of the design page, compared are
+// the tree's upper part and the sash only: the canvas column, the form and the page's foot settle a
+// few pixels apart after a drag.
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutEndToEnd,
+    ::testing::Values(
+        PageCase { "design", 1, "ScreensTabPanel/splitter/left", 292, 400, 120, Ending::MenuExit, false, 414, 640 },
+        PageCase { "simulator", 2, "SimulatorTab/splitter", 336, 300, 120, Ending::MenuExit, false },
+        PageCase { "channels", 3, "ChannelsTab/splitter/main", 348, 300, 120, Ending::CloseBox, false },
+        PageCase { "channels-dark", 3, "ChannelsTab/splitter/main", 348, 300, 120, Ending::CloseBox, true },
+        PageCase { "logger", 8, "LoggerTab/splitter/main", 838, 400, -200, Ending::AutomationExit, false },
+        PageCase { "images", 9, "GraphicBitmapPanel/splitter", 195, 400, 120, Ending::AutomationExit, false },
+        PageCase { "image-selectors", 10, "GraphicSelectorPanel/splitter/main", 225, 400, 120, Ending::CloseBox, false },
+        PageCase { "images-dark", 9, "GraphicBitmapPanel/splitter", 195, 400, 120, Ending::MenuExit, true }),
+    [](const ::testing::TestParamInfo<PageCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == '-')
+                c = '_';
+        return name;
+    });
+
+} // namespace program_layout_e2e
