@@ -918,3 +918,72 @@ TEST(DeviceActions, TheDisplayCommandsGoToTheDeviceComponentElseAreLogged)
         qor::testing::pumpFor(50);
     }
 }
+
+namespace {
+
+/// A page that keeps its layout in the user settings as it goes, as the configure pages do.
+class LayoutKeepingPage : public wxWindow
+{
+public:
+    LayoutKeepingPage(wxWindow* parent, std::string value)
+        : wxWindow(parent, wxID_ANY)
+        , value_(std::move(value))
+    {
+    }
+    ~LayoutKeepingPage() override { UserSettings::instance().setValue("FrameCloseTest/splitter", vork::String(value_)); }
+
+private:
+    std::string value_;
+};
+
+std::string savedSettingsText()
+{
+    return qor::testing::readFile(vork::toUtf8(userSettingsFilePath()));
+}
+
+} // namespace
+
+// What a page writes to the settings as the main window's close destroys it reaches the file in
+// the close.
+TEST(FrameClose, WhatThePagesKeepAsTheyGoReachesTheSettingsFile)
+{
+    for (const char* value : { "310,-1", "-1,275" }) {
+        SCOPED_TRACE(value);
+        AppMainFrame* frame = shelltest::makeFrame();
+        new LayoutKeepingPage(frame, value);
+        int boxes = 0;
+        DialogAnswerer answer("frame-close-settings", [&](wxDialog* d) {
+            ++boxes;
+            d->EndModal(wxID_OK);
+        });
+        ASSERT_TRUE(frame->Close());
+        // written by the close itself, not by a save posted for later: the program's loop ends
+        // with the close and may not run it
+        const std::string saved = savedSettingsText();
+        qor::testing::pumpFor(20);
+        EXPECT_NE(saved.find(std::string("\"FrameCloseTest/splitter\":\"") + value + "\""), std::string::npos) << saved;
+        EXPECT_EQ(boxes, 0);
+    }
+}
+
+// A settings file that cannot be written is told once, though the close writes it twice.
+TEST(FrameClose, ASettingsFileThatCannotBeWrittenIsToldOnce)
+{
+    AppMainFrame* frame = shelltest::makeFrame();
+    new LayoutKeepingPage(frame, "123,-1");
+    const std::filesystem::path file = vork::toUtf8(userSettingsFilePath());
+    std::filesystem::remove(file);
+    // a folder where the file goes: neither write can replace it
+    std::filesystem::create_directories(file / "taken");
+    std::vector<std::string> boxes;
+    DialogAnswerer answer("frame-close-settings-fail", [&](wxDialog* d) {
+        boxes.push_back(shelltest::dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    ASSERT_TRUE(frame->Close());
+    qor::testing::pumpFor(20);
+    std::filesystem::remove_all(file);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Could not save settings file."), std::string::npos) << boxes[0];
+    UserSettings::instance().saveDefault();
+}
