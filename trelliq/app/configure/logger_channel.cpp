@@ -267,6 +267,18 @@ LoggerChannelModelTraits::LoggerChannelModelTraits()
         = [](const LoggerChannel& row, const vork::ModelIndex&) { return vork::Variant(std::int32_t(row.rate())); };
 }
 
+vork::String LoggerChannelModelTraits::widthHint(int column)
+{
+    switch (column) {
+    case ChannelColumn:
+        return vork::String("Longish Channel Name");
+    case RateColumn:
+        return vork::String("9999 Seconds");
+    default:
+        return vork::String();
+    }
+}
+
 void LoggerChannelModel::setRows(std::vector<LoggerChannel> rows)
 {
     clear();

@@ -77,6 +77,9 @@ public:
     enum Column { ChannelColumn, RateColumn };
     LoggerChannelModelTraits();
 
+    /// The text a column is made wide enough for, with four spaces after it, until the user sizes it.
+    static vork::String widthHint(int column);
+
     /// Set while the rate editor writes a value.
     bool editing = false;
 };

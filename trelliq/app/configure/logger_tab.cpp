@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
@@ -316,12 +317,15 @@ LoggerTab::LoggerTab(wxWindow* parent)
     // the sash and the grid's columns as the user left them, kept in the settings as they change:
     // the main window writes its settings out before its pages go
     splitter_->restoreState(UserSettings::instance().getValue(kSplitterKey).toString());
-    grid_->loadColumnWidths(UserSettings::instance().getValue(kColumnsKey).toString());
+    const vork::String columns = UserSettings::instance().getValue(kColumnsKey).toString();
+    grid_->loadColumnWidths(columns);
+    widthsSettled_ = !columns.empty();
     splitter_->sashMoved.connect(this, [this] { keepLayout(); });
     grid_->columnSized.connect(this, [this](int, int) { keepLayout(); });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         processPending();
+        applyWidthHints();
     });
 }
 
@@ -340,6 +344,23 @@ void LoggerTab::keepLayout()
     // a grid not laid out yet has no widths to keep: the ones loaded stay
     if (grid_->columnAxis()->totalSize() > 0)
         settings.setValue(kColumnsKey, grid_->saveColumnWidths());
+}
+
+void LoggerTab::applyWidthHints()
+{
+    const int available = grid_->columnAxis()->totalSize();
+    if (widthsSettled_ || available <= 0)
+        return;
+    widthsSettled_ = true;
+    wxClientDC dc(grid_);
+    dc.SetFont(grid_->GetFont());
+    const auto hinted = [&dc](int column) {
+        return dc.GetTextExtent(wxString(LoggerChannelModelTraits::widthHint(column) + "    ")).GetWidth();
+    };
+    const int rate = hinted(LoggerChannelModelTraits::RateColumn);
+    const int sizes[] = { std::max(hinted(LoggerChannelModelTraits::ChannelColumn), available - rate), rate };
+    grid_->setColumnSizes(sizes, 2);
+    grid_->Refresh();
 }
 
 vork::gui::wx::ModelEditorFactory& LoggerTab::rateEditors() const

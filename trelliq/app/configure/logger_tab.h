@@ -79,6 +79,9 @@ private:
     void loadFromFile(bool merge);
     /// Writes the sash and the column widths into the user settings.
     void keepLayout();
+    /// Without widths kept from an earlier start: once the list has its width, the rate column as
+    /// wide as its hint, the name column the rest (at least its hint).
+    void applyWidthHints();
     void listen(bool on);
 
     std::shared_ptr<Setup> setup_;
@@ -108,6 +111,7 @@ private:
     vork::String rateNoteText_;
     vork::String leftOutNoteText_;
     int wrappedWidth_ = -1;
+    bool widthsSettled_ = false;
     vork::gui::wx::IconLabel* warning_ = nullptr;
     bool listening_ = false;
     bool refreshPending_ = false;

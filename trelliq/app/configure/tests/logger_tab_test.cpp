@@ -8,6 +8,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <wx/dcclient.h>
 
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -351,6 +353,27 @@ TEST(LoggerPage, TheSashAndTheColumnsComeBackAsTheUserLeftThem)
     again.page->splitter()->updateLayout();
     splittertest::expectSideBySide(*again.page->splitter());
     EXPECT_EQ(static_cast<int>(again.page->grid()->columnAxis()->size(0)), 211);
+}
+
+// Without widths kept from an earlier start the rate column is as wide as "9999 Seconds" and four
+// spaces in the list's font, the name column the rest and at least as wide as its own hint.
+TEST(LoggerPage, WithoutKeptWidthsTheColumnsTakeTheirHints)
+{
+    UserSettings::instance().setValue("LoggerTab/channels", vork::String());
+    LoggerFrame f;
+    vork::gui::wx::ModelGridAuto& grid = *f.page->grid();
+    wxClientDC dc(&grid);
+    dc.SetFont(grid.GetFont());
+    const int rate = dc.GetTextExtent("9999 Seconds    ").GetWidth();
+    const int name = dc.GetTextExtent("Longish Channel Name    ").GetWidth();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return std::abs(grid.columnAxis()->size(1) - rate) < 1.0f; }))
+        << grid.columnAxis()->size(0) << " " << grid.columnAxis()->size(1) << " of " << grid.columnAxis()->totalSize();
+    EXPECT_GE(grid.columnAxis()->size(0), static_cast<float>(name));
+    EXPECT_NEAR(grid.columnAxis()->size(0) + grid.columnAxis()->size(1), grid.columnAxis()->totalSize(), 1.0f);
+    // the widths the user leaves are kept; the hints do not come back over them
+    grid.setColumnSize(0, 200.0f);
+    qor::testing::pumpFor(30);
+    EXPECT_NEAR(grid.columnAxis()->size(0), 200.0f, 3.0f);
 }
 
 TEST(LoggerPage, ASashTheUserDraggedComesBack)
