@@ -203,7 +203,7 @@ TEST_P(PageLayoutEndToEnd, TheDraggedSashComesBackAfterARestart)
     EXPECT_EQ(savedValue(page.key), saved);
 }
 
-// each page ends the program another way; two run in each theme. Of the design page, compared are
+// each page ends the program another way; three run in the dark theme. Of the design page, compared are
 // the tree's upper part and the sash only: the canvas column, the form and the page's foot settle a
 // few pixels apart after a drag.
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutEndToEnd,
@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutEndToEnd,
         PageCase { "channels", 3, "ChannelsTab/splitter/main", 348, 300, 120, Ending::CloseBox, false },
         PageCase { "channels-dark", 3, "ChannelsTab/splitter/main", 348, 300, 120, Ending::CloseBox, true },
         PageCase { "logger", 8, "LoggerTab/splitter/main", 838, 400, -200, Ending::AutomationExit, false },
+        PageCase { "logger-dark", 8, "LoggerTab/splitter/main", 838, 400, -200, Ending::CloseBox, true },
         PageCase { "images", 9, "GraphicBitmapPanel/splitter", 195, 400, 120, Ending::AutomationExit, false },
         PageCase { "image-selectors", 10, "GraphicSelectorPanel/splitter/main", 225, 400, 120, Ending::CloseBox, false },
         PageCase { "images-dark", 9, "GraphicBitmapPanel/splitter", 195, 400, 120, Ending::MenuExit, true }),
