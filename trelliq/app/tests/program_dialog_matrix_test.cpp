@@ -546,8 +546,9 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                 screen.screenshot(from, shot("chooser"));
             ASSERT_TRUE(dialog) << "no box after " << file << "\n" << windowsShown(program.pid()) << "\n" << runLogs();
         }
-        if (c.dialog.title)
+        if (c.dialog.title) {
             EXPECT_EQ(dialog->title, c.dialog.title) << "another window than the dialog under test";
+        }
         std::this_thread::sleep_for(300ms); // its first drawing
         screen.screenshot(*dialog, shot("dialog"));
         screen.activate(*dialog);

@@ -284,7 +284,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfGaugeFieldIsKeptWhicheverWayItIsCommitted
     // where the form puts its fields in the program's window: the editors' column at the right edge
     const int field = main.width - 80;
     const int colourText = main.width - 110;
-    const int input = 119, left = 241, top = 273, width = 305, height = 337, fill = 451, separators = 478,
+    const int input = 119, left = 241, top = 273, width = 305, height = 337, fill = 451,
               square = 505, end = 595;
     const Picture formBefore = formPicture("form-before");
 

@@ -51,68 +51,30 @@ struct PageCase
     int compareBottom = 0;
 };
 
-/// The program started and shown at the size it takes on a 1366 by 768 screen, a new setup open.
-class ShownProgram
+using programrun::ShownProgram;
+
+/// Ends the program as the user or a client does; its exit status.
+std::optional<int> endProgram(ShownProgram& run, Ending how)
 {
-public:
-    ShownProgram()
-        : program_(TRELLIQ_PROGRAM, { "-embedding" })
-    {
-        if (!qor::testing::waitFor([] { return fs::exists(programrun::socketPath()); }, std::chrono::seconds(120)))
-            return;
-        client_.emplace(programrun::socketPath());
-        const com::AutomationReply created = client_->create(u"QorTrelliq.Application");
-        if (created.hr != com::S_OK)
-            return;
-        app_ = created.result.integer;
-        if (client_->method(app_, u"NewSetup").hr != com::S_OK)
-            return;
-        com::WireValue shown;
-        shown.vt = com::VT_I4;
-        shown.integer = 1;
-        if (client_->put(app_, u"Visible", shown).hr != com::S_OK)
-            return;
-        main_ = screen.waitForWindow(program_.pid(), programrun::isMainWindow, std::chrono::seconds(60));
-        if (main_)
-            screen.activate(*main_);
+    switch (how) {
+    case Ending::CloseBox:
+        run.screen.closeWindow(*run.main());
+        break;
+    case Ending::MenuExit:
+        // Exit is the File menu's last item
+        run.screen.activate(*run.main());
+        run.screen.key("alt+f");
+        pause(600);
+        run.screen.key("Up");
+        pause(300);
+        run.screen.key("Return");
+        break;
+    case Ending::AutomationExit:
+        run.client()->method(run.app(), u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+        break;
     }
-
-    /// Ends the program as the user or a client does; its exit status.
-    std::optional<int> end(Ending how)
-    {
-        switch (how) {
-        case Ending::CloseBox:
-            screen.closeWindow(*main_);
-            break;
-        case Ending::MenuExit:
-            // Exit is the File menu's last item
-            screen.activate(*main_);
-            screen.key("alt+f");
-            pause(600);
-            screen.key("Up");
-            pause(300);
-            screen.key("Return");
-            break;
-        case Ending::AutomationExit:
-            client_->method(app_, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
-            break;
-        }
-        const std::optional<int> status = program_.waitForExit(std::chrono::seconds(60));
-        client_.reset();
-        return status;
-    }
-
-    const std::optional<XWindow>& main() const { return main_; }
-    ProgramRun& program() { return program_; }
-
-    XSession& screen = qor::testing::sharedXSession();
-
-private:
-    ProgramRun program_;
-    std::optional<AutomationClient> client_;
-    std::int64_t app_ = 0;
-    std::optional<XWindow> main_;
-};
+    return run.waitForExit();
+}
 
 class PageLayoutEndToEnd : public ::testing::TestWithParam<PageCase>
 {
@@ -120,9 +82,7 @@ protected:
     void SetUp() override
     {
         programrun::firstRunWithTheme(GetParam().dark);
-        std::ofstream(programrun::dataFolder() / "user_settings.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><user_settings><kvp><![CDATA["
-               "{\"geometry/main\":\"0,0,1366,768,0,0,0\"}]]></kvp></user_settings>";
+        programrun::mainWindowAt1366x768();
     }
 
     std::string shot(const std::string& what) const
@@ -200,7 +160,7 @@ TEST_P(PageLayoutEndToEnd, TheDraggedSashComesBackAfterARestart)
         }
         ASSERT_TRUE(moved) << "no sash near " << page.sashX << "," << page.sashY;
         EXPECT_TRUE(run.screen.screenshot(*run.main(), shot("dragged")));
-        EXPECT_EQ(run.end(page.ending), 0) << run.program().output();
+        EXPECT_EQ(endProgram(run, page.ending), 0) << run.program().output();
         EXPECT_EQ(run.program().toolkitComplaints(), "");
         saved = savedValue(page.key);
         EXPECT_NE(saved, "") << programrun::slurp(programrun::dataFolder() / "user_settings.xml");
@@ -216,7 +176,7 @@ TEST_P(PageLayoutEndToEnd, TheDraggedSashComesBackAfterARestart)
     // a sash a pixel off moves a whole column of pixels; the simulator's frame rate text may change
     EXPECT_LT(differing(back, left, compareRight, page.compareBottom), 100) << "pixels of the page that moved after the restart";
     EXPECT_TRUE(again.screen.screenshot(*again.main(), shot("restarted")));
-    EXPECT_EQ(again.end(Ending::CloseBox), 0) << again.program().output();
+    EXPECT_EQ(endProgram(again, Ending::CloseBox), 0) << again.program().output();
     EXPECT_EQ(again.program().toolkitComplaints(), "");
     EXPECT_EQ(savedValue(page.key), saved);
 }

@@ -40,52 +40,7 @@ void pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-/// The program started and shown at the size it takes on a 1366 by 768 screen, a new setup open.
-class ShownProgram
-{
-public:
-    ShownProgram()
-        : program_(TRELLIQ_PROGRAM, { "-embedding" })
-    {
-        if (!qor::testing::waitFor([] { return fs::exists(programrun::socketPath()); }, std::chrono::seconds(120)))
-            return;
-        client_.emplace(programrun::socketPath());
-        const com::AutomationReply created = client_->create(u"QorTrelliq.Application");
-        if (created.hr != com::S_OK)
-            return;
-        app_ = created.result.integer;
-        if (client_->method(app_, u"NewSetup").hr != com::S_OK)
-            return;
-        com::WireValue shown;
-        shown.vt = com::VT_I4;
-        shown.integer = 1;
-        if (client_->put(app_, u"Visible", shown).hr != com::S_OK)
-            return;
-        main_ = screen.waitForWindow(program_.pid(), programrun::isMainWindow, std::chrono::seconds(60));
-        if (main_)
-            screen.activate(*main_);
-    }
-
-    /// Released as the last client goes; the program's exit status.
-    std::optional<int> end()
-    {
-        if (client_ && app_)
-            client_->release(app_);
-        client_.reset();
-        return program_.waitForExit(std::chrono::seconds(60));
-    }
-
-    const std::optional<XWindow>& main() const { return main_; }
-    ProgramRun& program() { return program_; }
-
-    XSession& screen = qor::testing::sharedXSession();
-
-private:
-    ProgramRun program_;
-    std::optional<AutomationClient> client_;
-    std::int64_t app_ = 0;
-    std::optional<XWindow> main_;
-};
+using programrun::ShownProgram;
 
 class LoggerPageEndToEnd : public ::testing::TestWithParam<ThemeRun>
 {
@@ -93,9 +48,7 @@ protected:
     void SetUp() override
     {
         programrun::firstRunWithTheme(GetParam().dark);
-        std::ofstream(programrun::dataFolder() / "user_settings.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><user_settings><kvp><![CDATA["
-               "{\"geometry/main\":\"0,0,1366,768,0,0,0\"}]]></kvp></user_settings>";
+        programrun::mainWindowAt1366x768();
     }
 
     std::string shot(const std::string& what) const
@@ -189,7 +142,7 @@ TEST_P(LoggerPageEndToEnd, TheSashAtItsStopAndTheColumnsComeBackAfterARestart)
         EXPECT_LT(stop, right - 100) << "the sash moved (notes wrapped wide hold it where it was)";
         EXPECT_GT(stop, 300) << "it stops before the controls are cut";
         EXPECT_TRUE(run.screen.screenshot(*run.main(), shot("sash-at-stop")));
-        EXPECT_EQ(run.end(), 0) << run.program().output();
+        EXPECT_EQ(run.release(), 0) << run.program().output();
         EXPECT_EQ(run.program().toolkitComplaints(), "");
         sash = savedValue("LoggerTab/splitter/main");
         EXPECT_NE(sash, "") << programrun::slurp(programrun::dataFolder() / "user_settings.xml");
@@ -208,7 +161,7 @@ TEST_P(LoggerPageEndToEnd, TheSashAtItsStopAndTheColumnsComeBackAfterARestart)
             differing += back.at(x, y) != left.at(x, y);
     EXPECT_EQ(differing, 0) << "pixels of the list's first rows that moved";
     EXPECT_TRUE(again.screen.screenshot(*again.main(), shot("restarted")));
-    EXPECT_EQ(again.end(), 0) << again.program().output();
+    EXPECT_EQ(again.release(), 0) << again.program().output();
     EXPECT_EQ(again.program().toolkitComplaints(), "");
     EXPECT_EQ(savedValue("LoggerTab/splitter/main"), sash);
     EXPECT_NEAR(nameShare(), 0.375, 0.005) << savedValue("LoggerTab/channels");

@@ -9,10 +9,12 @@
 #include "testing/x_program.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -93,6 +95,73 @@ public:
 
 private:
     std::thread thread_;
+};
+
+/// Settings that place the main window as on a 1366 by 768 screen at the next start.
+inline void mainWindowAt1366x768()
+{
+    std::ofstream(dataFolder() / "user_settings.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><user_settings><kvp><![CDATA["
+           "{\"geometry/main\":\"0,0,1366,768,0,0,0\"}]]></kvp></user_settings>";
+}
+
+/// The program started for automation, shown with a new setup open; main() is empty when a step
+/// failed.
+class ShownProgram
+{
+public:
+    ShownProgram()
+        : program_(TRELLIQ_PROGRAM, { "-embedding" })
+    {
+        namespace com = platform::com;
+        if (!qor::testing::waitFor([] { return std::filesystem::exists(socketPath()); }, std::chrono::seconds(120)))
+            return;
+        client_.emplace(socketPath());
+        const com::AutomationReply created = client_->create(u"QorTrelliq.Application");
+        if (created.hr != com::S_OK)
+            return;
+        app_ = created.result.integer;
+        if (client_->method(app_, u"NewSetup").hr != com::S_OK)
+            return;
+        com::WireValue shown;
+        shown.vt = com::VT_I4;
+        shown.integer = 1;
+        if (client_->put(app_, u"Visible", shown).hr != com::S_OK)
+            return;
+        main_ = screen.waitForWindow(program_.pid(), isMainWindow, std::chrono::seconds(60));
+        if (main_)
+            screen.activate(*main_);
+    }
+
+    /// Released as the last client goes; the program's exit status.
+    std::optional<int> release()
+    {
+        if (client_ && app_)
+            client_->release(app_);
+        client_.reset();
+        return program_.waitForExit(std::chrono::seconds(60));
+    }
+
+    /// The client let go once the program ended; its exit status.
+    std::optional<int> waitForExit()
+    {
+        const std::optional<int> status = program_.waitForExit(std::chrono::seconds(60));
+        client_.reset();
+        return status;
+    }
+
+    const std::optional<qor::testing::XWindow>& main() const { return main_; }
+    qor::testing::ProgramRun& program() { return program_; }
+    automationtest::AutomationClient* client() { return client_ ? &*client_ : nullptr; }
+    std::int64_t app() const { return app_; }
+
+    qor::testing::XSession& screen = qor::testing::sharedXSession();
+
+private:
+    qor::testing::ProgramRun program_;
+    std::optional<automationtest::AutomationClient> client_;
+    std::int64_t app_ = 0;
+    std::optional<qor::testing::XWindow> main_;
 };
 
 } // namespace programrun
