@@ -210,6 +210,21 @@ protected:
     {
         return waitUntil([&] { return modified() == wanted; }, 3000);
     }
+    /// Saved by Ctrl+S; an undo past the save leaves the setup modified; redo, then (after
+    /// beforeSaveAgain) a save again.
+    void saveUndoPastItRedoAndSaveAgain(const std::function<void()>& beforeSaveAgain = {})
+    {
+        screen.key("ctrl+s");
+        ASSERT_TRUE(showsModified(false)) << title();
+        ASSERT_TRUE(clickIcon("undo.x100.png"));
+        EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
+        ASSERT_TRUE(clickIcon("redo.x100.png"));
+        pause(300);
+        if (beforeSaveAgain)
+            beforeSaveAgain();
+        screen.key("ctrl+s");
+        ASSERT_TRUE(showsModified(false)) << title();
+    }
     /// Shows a page by a click on its row of the sidebar, again until the window changes.
     void showPage(int row)
     {
@@ -365,16 +380,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfGaugeFieldIsKeptWhicheverWayItIsCommitted
     selectGauge();
     screen.screenshot(main, shot("design-edited"));
 
-    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
-    screen.key("ctrl+s");
-    ASSERT_TRUE(showsModified(false)) << title();
-    ASSERT_TRUE(clickIcon("undo.x100.png"));
-    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
-    ASSERT_TRUE(clickIcon("redo.x100.png"));
-    pause(300);
-    selectGauge();
-    screen.key("ctrl+s");
-    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_NO_FATAL_FAILURE(saveUndoPastItRedoAndSaveAgain([&] { selectGauge(); }));
     const Picture formAfter = formPicture("form-edited");
     EXPECT_GT(differingPixels(formAfter, formBefore), 0u);
     finish(program);
@@ -586,15 +592,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     screen.key("Return"); // takes the channel from the list and ends the cell's edit
     pause(400);
 
-    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
-    screen.key("ctrl+s");
-    ASSERT_TRUE(showsModified(false)) << title();
-    ASSERT_TRUE(clickIcon("undo.x100.png"));
-    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
-    ASSERT_TRUE(clickIcon("redo.x100.png"));
-    pause(300);
-    screen.key("ctrl+s");
-    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_NO_FATAL_FAILURE(saveUndoPastItRedoAndSaveAgain());
     pause(500);
     // the Timers and Alarms forms as they show the timer and the alarm (the condition list's buttons
     // left out: they follow that list's selection)
@@ -759,15 +757,7 @@ TEST_P(ProgramFormEndToEnd, EveryShiftLightLimitIsKeptWhicheverWayItIsCommittedA
     showPage(Design);
     showPage(Setup);
 
-    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
-    screen.key("ctrl+s");
-    ASSERT_TRUE(showsModified(false)) << title();
-    ASSERT_TRUE(clickIcon("undo.x100.png"));
-    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
-    ASSERT_TRUE(clickIcon("redo.x100.png"));
-    pause(300);
-    screen.key("ctrl+s");
-    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_NO_FATAL_FAILURE(saveUndoPastItRedoAndSaveAgain());
     // the grid as it shows the limits, the last light chosen
     const auto lightsForm = [&](const std::string& name) {
         click(led(7));
@@ -959,16 +949,7 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
     selectGauge();
     screen.screenshot(main, shot("map-design-edited"));
 
-    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
-    screen.key("ctrl+s");
-    ASSERT_TRUE(showsModified(false)) << title();
-    ASSERT_TRUE(clickIcon("undo.x100.png"));
-    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
-    ASSERT_TRUE(clickIcon("redo.x100.png"));
-    pause(300);
-    selectGauge();
-    screen.key("ctrl+s");
-    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_NO_FATAL_FAILURE(saveUndoPastItRedoAndSaveAgain([&] { selectGauge(); }));
     const Picture formAfter = formPicture("map-form-edited");
     EXPECT_GT(differingPixels(formAfter, formBefore), 0u) << "the row shows no strip";
     // the dialog as it opens over the kept map, photographed and left by Escape
