@@ -478,7 +478,7 @@ bool SigbaseDatabase::IsPathEqual(const char* path) const
         return false;
     if (isMemoryText(path) || isMemoryText(mDbPath))
         return std::strcmp(path, mDbPath) == 0;
-    if (absoluteForm(path) != absoluteForm(mDbPath))
+    if (mWrittenSinceRead || absoluteForm(path) != absoluteForm(mDbPath))
         return false;
     return SigbaseFileModifyTime(mDbPath) == mModifyTime;
 }

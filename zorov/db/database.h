@@ -247,6 +247,9 @@ protected:
     std::int32_t mCacheCount = 0;
     char* mDbPath = nullptr;
     std::int64_t mModifyTime = 0;
+    /// Written to a file since the read: the file is no longer the one read, even where the file
+    /// system gives the write the same modification time as the read (a coarse clock).
+    bool mWrittenSinceRead = false;
     symblk* mNodeList = nullptr;
     msgblk* mMessageList = nullptr;
     env_var_blk* mEnvvarList = nullptr;

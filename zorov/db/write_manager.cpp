@@ -276,8 +276,10 @@ SigbaseError SigbaseWriteManager::WriteDatabase(const char* dbName, const char* 
             return kSigbaseLocked;
         }
         SigbaseError result = database->Write(path);
-        if (result == kSigbaseOk)
+        if (result == kSigbaseOk) {
+            database->mWrittenSinceRead = true;
             NotifyChanges(*this, *database);
+        }
         return result;
     }
     for (DbListNode* node = mDatabaseList; node; node = node->next) {
@@ -289,8 +291,10 @@ SigbaseError SigbaseWriteManager::WriteDatabase(const char* dbName, const char* 
     SigbaseError first = kSigbaseOk;
     for (DbListNode* node = mDatabaseList; node; node = node->next) {
         SigbaseError result = node->database->Write(nullptr);
-        if (result == kSigbaseOk)
+        if (result == kSigbaseOk) {
+            node->database->mWrittenSinceRead = true;
             NotifyChanges(*this, *node->database);
+        }
         else if (first == kSigbaseOk)
             first = result;
     }

@@ -336,6 +336,60 @@ TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
     EXPECT_NE(contentsOf(backup).find("New_Signal_20"), std::string::npos);
 }
 
+// A new signal saved with Ctrl+S, then File > Import Database... of the file just saved: the window
+// that wrote it keeps it open while the import reads it, and the import's dialog comes up with no
+// failure box. The saved file is given the time it had when the program read it, as a file system
+// with a coarse clock gives a save that follows the read closely.
+TEST_F(SigbaseProgram, TheFileJustSavedOpensAgainForAnImport)
+{
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const auto readTime = fs::last_write_time(original);
+    ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
+    screen.key("Return"); // OK
+    ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
+    screen.activate(*main);
+    ASSERT_TRUE(screen.keyUntil(
+        "ctrl+s", [&] { return contentsOf(original).find("New_Signal_20") != std::string::npos; }, 30s))
+        << Titles(program);
+    fs::last_write_time(original, readTime);
+
+    // "i" is the mnemonic of Import Database... and of Plug-Ins: the first press marks the first.
+    const std::optional<XWindow> files
+        = MenuUntilWindow(program, *main, { "alt+f", "i", "Return" }, "Import Database", 10s);
+    if (!files)
+        screen.screenshot("binary_import_no_file_dialog");
+    ASSERT_TRUE(files) << Titles(program);
+    // The open dialog starts in the document's folder; Ctrl+L gives its location field for the name.
+    qor::testing::waitFor(
+        [&] {
+            const qor::testing::Picture shown = screen.pixels(*files);
+            return shown.width > 0 && shown.height > 0;
+        },
+        30s);
+    screen.activate(*files);
+    screen.key("ctrl+l");
+    screen.type(original.filename().string());
+    const auto imported = [&] {
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (w.title.find("Import Sigbase++ Data") != std::string::npos)
+                return true;
+        return false;
+    };
+    if (!screen.keyUntil("Return", imported, 60s))
+        screen.screenshot("binary_import_of_the_saved_file_not_shown");
+    ASSERT_TRUE(imported()) << Titles(program);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    if (const std::optional<XWindow> dialog = Window(program, "Import Sigbase++ Data"))
+        screen.screenshot(*dialog, "binary_import_of_the_saved_file");
+    screen.key("Escape");
+    ASSERT_TRUE(Gone(program, "Import Sigbase++ Data")) << Titles(program);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    EXPECT_NE(contentsOf(original).find("New_Signal_20"), std::string::npos);
+}
+
 // -p and -pt open the database as a plain file argument does and print nothing; the help says so.
 TEST_F(SigbaseProgram, ThePrintSwitchesOpenTheDatabaseAsTheHelpSays)
 {

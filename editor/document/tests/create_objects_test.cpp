@@ -146,15 +146,25 @@ protected:
         const auto& held = TheCommandManager().GetCommands();
         return held.empty() ? nullptr : held.back();
     }
-    /// Saves, then reads what was written through a database of its own (from a copy of the file, as
-    /// the document keeps its own open).
+    /// Saves, then reads what was written through a database of its own, from the saved file itself
+    /// while the document keeps it open; a copy of the file reads the same.
     std::unique_ptr<VSgbDatabase> SaveAndReopen()
     {
         EXPECT_TRUE(document->DoFileSave());
-        const std::string copy = testing::WriteDbc(qor::testing::readFile(path), "saved" + std::to_string(++mSaves) + ".dbc");
         auto reopened = std::make_unique<VSgbDatabase>();
-        EXPECT_EQ(reopened->Open(DescribeDataSource(copy), true).Type(), 0);
+        EXPECT_EQ(reopened->Open(DescribeDataSource(path), true).Type(), 0) << ::testing::PrintToString(ui.texts());
+        const std::string copy = testing::WriteDbc(qor::testing::readFile(path), "saved" + std::to_string(++mSaves) + ".dbc");
+        VSgbDatabase fromCopy;
+        EXPECT_EQ(fromCopy.Open(DescribeDataSource(copy), true).Type(), 0);
+        EXPECT_EQ(NodeNames(*reopened), NodeNames(fromCopy));
         return reopened;
+    }
+    static std::vector<std::string> NodeNames(VSgbDatabase& database)
+    {
+        std::vector<std::string> names;
+        for (VNodeAd* node : database.GetNodeList())
+            names.push_back(node->GetName());
+        return names;
     }
     int mSaves = 0;
     static std::size_t Count(VSgbDatabase& database, const std::string& nodeName)

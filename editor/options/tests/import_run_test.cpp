@@ -1816,10 +1816,11 @@ TEST_F(ImportRunTest, ASaveAfterAnImportOfManyReceptionsReadsBackTheSameBytes)
     EXPECT_EQ(into.GetNodeRxSignalList().size(), 29u * 6u * 3u + 1u);
     const std::string written = (qor::testing::scratchFolder() / "many_receptions_saved.dbc").string();
     ASSERT_TRUE(destination->WriteCopyTo(written));
-    // Read back from a copy of the file, as the destination keeps its own open.
-    const std::string saved = (qor::testing::scratchFolder() / "many_receptions_read_back.dbc").string();
-    qor::testing::writeFile(saved, qor::testing::readFile(written));
-    {
+    // Read back from the written file itself while the destination stays open, and from a copy of it.
+    const std::string copy = (qor::testing::scratchFolder() / "many_receptions_read_back.dbc").string();
+    qor::testing::writeFile(copy, qor::testing::readFile(written));
+    for (const std::string& saved : { written, copy }) {
+        SCOPED_TRACE(saved);
         VSgbDatabaseDocument reopened;
         ASSERT_TRUE(reopened.OpenReadOnly(saved, true)) << ::testing::PrintToString(ui.texts());
         EXPECT_EQ(reopened.GetDatabase().GetNodeRxSignalList().size(), into.GetNodeRxSignalList().size());

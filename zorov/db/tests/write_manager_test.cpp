@@ -533,6 +533,36 @@ TEST_F(WriteManagerTest, SecondWriteManagerCannotOpenTheSameFile)
     EXPECT_EQ(reader.OpenDatabase(path.c_str(), &out, 0), kSigbaseOk);
 }
 
+// A file a write manager has written is not the one it read, also where the write got the read's
+// modification time (a coarse file system clock): another write manager opens it and reads it anew.
+TEST_F(WriteManagerTest, AWrittenFileOpensInAnotherWriteManagerAlsoWithTheReadsTime)
+{
+    node("Engine");
+    ASSERT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+    manager.CloseDatabase(name, false);
+    const std::string copy = (folder / "copy.dbc").string();
+    for (const bool ownPath : { true, false }) {
+        SCOPED_TRACE(ownPath ? "saved" : "saved as");
+        SigbaseWriteManager first(static_cast<void*>(nullptr));
+        const char* firstName = nullptr;
+        ASSERT_EQ(first.OpenDatabase(path.c_str(), &firstName, 0), kSigbaseOk);
+        const auto readTime = fs::last_write_time(path);
+        ASSERT_NE(first.CreateNode(firstName, 1000), nullptr);
+        const std::string written = ownPath ? path : copy;
+        ASSERT_EQ(first.WriteDatabase(firstName, ownPath ? nullptr : written.c_str()), kSigbaseOk);
+        fs::last_write_time(written, readTime);
+        EXPECT_FALSE(Access::isPathEqual(dbtest::db(first, firstName), written.c_str()));
+
+        SigbaseWriteManager second(static_cast<void*>(nullptr));
+        const char* secondName = nullptr;
+        ASSERT_EQ(second.OpenDatabase(written.c_str(), &secondName, 0), kSigbaseOk);
+        EXPECT_NE(&dbtest::db(second, secondName), &dbtest::db(first, firstName));
+        EXPECT_NE(second.GetNode("Engine", secondName), nullptr);
+        second.CloseDatabase(secondName, false);
+        first.CloseDatabase(firstName, false);
+    }
+}
+
 // Line feeds of a text with and without a carriage return before them.
 std::pair<std::size_t, std::size_t> crLfAndLf(const std::string& text)
 {
