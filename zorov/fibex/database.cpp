@@ -172,6 +172,7 @@ bool VFlexRayFibexDatabase::load()
     sig_db_mfree(mDbPath);
     mDbPath = mDocument->Path() ? sig_db_strdup(mDocument->Path()) : nullptr;
     mModifyTime = SigbaseFileModifyTime(mDbPath);
+    mWrittenSinceRead = false; // the file as read again
     mSymbolsShortened = false;
     mAttributeDefinitions->DefineDefaults();
     VFibexDatabaseReader reader(*this);

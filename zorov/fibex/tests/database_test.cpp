@@ -502,3 +502,23 @@ TEST_F(FibexWriteTest, ClearFreesTheFibexObjects)
     EXPECT_EQ(manager.WriteDatabase(name, (folder / "rebuilt.dbc").c_str()), kSigbaseOk);
     manager.CloseDatabase(nullptr, false);
 }
+
+// A database that wrote DBC text elsewhere and read its FIBEX file again is once more the one read
+// from that file: a second write manager is refused it.
+TEST_F(FibexWriteTest, ReadAgainAfterAWriteItHoldsItsFileAgain)
+{
+    manager.ClearDatabase(name);
+    symblk* node = manager.CreateNode(name, 0);
+    msgblk* message = manager.CreateMessage(name, 0);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(message, nullptr);
+    node->name = sig_db_strdup("Node");
+    message->name = sig_db_strdup("Message");
+    ASSERT_EQ(manager.WriteDatabase(name, (folder / "written.dbc").c_str()), kSigbaseOk);
+    ASSERT_EQ(manager.ReopenDatabase(name), kSigbaseOk);
+    ASSERT_NE(manager.GetFibexCluster(name), nullptr);
+    SigbaseWriteManager other(static_cast<void*>(nullptr));
+    const char* otherName = nullptr;
+    EXPECT_EQ(other.OpenDatabase(source.c_str(), &otherName, 0u), kSigbaseOpenForWrite);
+    manager.CloseDatabase(nullptr, false);
+}
