@@ -1,6 +1,6 @@
 // The timing analysis and the signal packer against the editor's open of the same DBC file.
 //
-//   editor_busload_bench              Google Benchmark, warm
+//   editor_busload_bench              Google Benchmark, warm (SimulateSmall: the simulation alone)
 //   editor_busload_bench --compare N  in N fresh processes and N warm runs per side: median processor
 //                                     time (one clock) and peak memory
 //   editor_busload_bench --checksum   hashes of the estimation's full simulation result (every record,
@@ -246,6 +246,40 @@ void BM_EstimateSmall(benchmark::State& state)
             state.SkipWithError("estimation failed");
 }
 BENCHMARK(BM_EstimateSmall)->Unit(benchmark::kMillisecond);
+
+/// The simulation alone, as the evaluation runs it: the kernel's share of the estimation.
+void BM_SimulateSmall(benchmark::State& state)
+{
+    auto database = bench::openEditorDatabase(smallDbcFile());
+    if (!database) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    TakeCycleTimesFromAttributes(*database);
+    editor::VNetworkAd* network = *database->GetNetworkList().begin();
+    editor::VBusloadComputation computation(network, nullptr);
+    editor::VBusloadOptions options;
+    options.mBaudRate = 10000000;
+    std::string status;
+    std::vector<editor::VBusloadMessageResult> results;
+    editor::VBusloadSimInput input;
+    if (computation.Prepare(*database, options, true, status, results, input, nullptr) != 0) {
+        state.SkipWithError("preparation failed");
+        return;
+    }
+    editor::BusSimMessageSet set;
+    editor::BusloadKernelInput(input, set);
+    for (auto _ : state) {
+        editor::BusSimResult sim;
+        sim.receiveBufferCapacity = static_cast<std::uint32_t>(std::max(options.mReceiverBuffer, 0));
+        sim.keepStationTimes = false;
+        sim.listLostFrames = false;
+        sim.keepTimelineSet = false;
+        editor::BusSimRun(set, sim);
+        benchmark::DoNotOptimize(sim.endTime);
+    }
+}
+BENCHMARK(BM_SimulateSmall)->Unit(benchmark::kMillisecond);
 
 void BM_OpenStandard(benchmark::State& state)
 {
