@@ -47,14 +47,34 @@ inline std::size_t nameHash(std::string_view text)
     return static_cast<std::size_t>(hash);
 }
 
-/// Equal texts; names of eight to thirty-two bytes compare a word at a time.
+/// Equal texts; names of up to thirty-two bytes compare a word (or half or quarter word) at a time.
 inline bool sameName(std::string_view a, std::string_view b)
 {
     const std::size_t size = a.size();
     if (size != b.size())
         return false;
-    if (size < 8 || size > 32)
+    if (size > 32)
         return a == b;
+    if (size < 8) {
+        // Two overlapping pieces cover the text: four bytes each from four on, two from two on.
+        if (size >= 4) {
+            std::uint32_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 4);
+            std::memcpy(&a1, a.data() + size - 4, 4);
+            std::memcpy(&b0, b.data(), 4);
+            std::memcpy(&b1, b.data() + size - 4, 4);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        if (size >= 2) {
+            std::uint16_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 2);
+            std::memcpy(&a1, a.data() + size - 2, 2);
+            std::memcpy(&b0, b.data(), 2);
+            std::memcpy(&b1, b.data() + size - 2, 2);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        return size == 0 || a[0] == b[0];
+    }
     const auto differs = [&a, &b](std::size_t at) {
         std::uint64_t left, right;
         std::memcpy(&left, a.data() + at, 8);

@@ -3,6 +3,7 @@
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
 #include "zorov/ldf/lexical.h"
+#include "zorov/ldf/name_hash.h"
 
 #include "ldf_syntax_tokens.h"
 
@@ -162,7 +163,7 @@ const Keyword* findKeyword(std::string_view word)
     for (std::size_t i = kByLength.first[length]; i < kByLength.first[length + 1]; ++i) {
         const Keyword& keyword = kKeywords[kByLength.order[i]];
         if (keyword.text[0] == word[0] && keyword.text[length - 1] == word[length - 1]
-            && std::char_traits<char>::compare(keyword.text.data(), word.data(), length) == 0)
+            && sameName(keyword.text, word))
             return &keyword;
     }
     return nullptr;
