@@ -4,6 +4,8 @@
 #include "zorov/ldf/internal/write_interface.h"
 #include "zorov/ldf/name_hash.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace zorov_ldf {
@@ -20,6 +22,28 @@ MessageLog& messageLog()
         run.log = std::make_unique<MessageLog>();
     return *run.log;
 }
+
+namespace {
+
+// The table's own hash. Names of eight to twenty-four bytes (nearly every name of a description
+// file) are three overlapping words multiplied side by side and mixed once; others take the full
+// name hash.
+std::size_t tableHash(std::string_view text)
+{
+    const std::size_t size = text.size();
+    if (size < 8 || size > 24)
+        return nameHash(text);
+    std::uint64_t first, middle, last;
+    std::memcpy(&first, text.data(), 8);
+    std::memcpy(&middle, text.data() + (size - 8) / 2, 8);
+    std::memcpy(&last, text.data() + size - 8, 8);
+    std::uint64_t hash = (first * 0x9e3779b97f4a7c15ULL) ^ std::rotl(middle * 0xc2b2ae3d27d4eb4fULL, 21)
+        ^ std::rotl(last * 0x165667b19e3779f9ULL, 43) ^ size;
+    hash *= 0x9e3779b97f4a7c15ULL;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+} // namespace
 
 void NameTable::grow()
 {
@@ -41,7 +65,7 @@ NameEntry& NameTable::enter(std::string_view text)
 {
     if (mEntries.size() * 2 >= mSlots.size())
         grow();
-    const std::size_t hash = nameHash(text);
+    const std::size_t hash = tableHash(text);
     const std::size_t mask = mSlots.size() - 1;
     std::size_t at = hash & mask;
     while (NameEntry* entry = mSlots[at]) {
