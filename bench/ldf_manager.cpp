@@ -7,11 +7,13 @@
 //                                     per megabyte, peak memory against the file size; then the same
 //                                     warm (an open after a first one in the process), and the LDF's
 //                                     conversion to DBC text alone, fresh and warm, against the DBC open
-//   ldf_manager_bench --phase ldf|dbc|text|parse|scan [warm]   one open (text: the LDF parsed and
-//                                     written as DBC text in memory; parse: the LDF's parse alone, the
-//                                     step every LDF open starts with; scan: the tokens of that parse
-//                                     alone, each with its value, made and freed) in this process, the
-//                                     first or, with warm, the one after a first (for --compare)
+//   ldf_manager_bench --phase ldf|dbc|text|parse|scan|floor|floordbc [warm]   one open (text: the LDF
+//                                     parsed and written as DBC text in memory; parse: the LDF's parse
+//                                     alone, the step every LDF open starts with; scan: the tokens of
+//                                     that parse alone, each with its value, made and freed; floor: the
+//                                     LDF read and its tokens only counted, floordbc the same over the
+//                                     DBC file) in this process, the first or, with warm, the one after
+//                                     a first (for --compare)
 //   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
@@ -22,10 +24,12 @@
 #include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/write_interface.h"
+#include "zorov/ldf/text_source.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -132,6 +136,78 @@ bool scanOnly(const std::string& path)
     return true;
 }
 
+// The least a scan of the text can cost: the file read as the parse reads it, and its tokens counted
+// as the scanner forms them (words and numbers, quoted texts, punctuation; blanks, line ends and
+// comments skipped), with nothing kept, no value made and no name entered. Returns the token count
+// (0 when the file cannot be read).
+std::size_t countTokensOnly(const std::string& path)
+{
+    zorov_ldf::TextSource source;
+    if (!source.loadFile(path))
+        return 0;
+    enum : unsigned char { kBlank, kLine, kWord, kQuote, kSlash, kOther };
+    static const std::array<unsigned char, 256> kinds = [] {
+        std::array<unsigned char, 256> table {};
+        for (int c = 0; c < 256; ++c) {
+            const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                || c == '_' || c == '.' || c == '+' || c == '-';
+            table[c] = c == '\n'                                     ? kLine
+                : word                                               ? kWord
+                : c == '"'                                           ? kQuote
+                : c == '/'                                           ? kSlash
+                : c == ' ' || c == '\t' || c == '\r' || c < 32 ? kBlank
+                                                                     : kOther;
+        }
+        return table;
+    }();
+    const std::string_view text = source.text();
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::size_t tokens = 0;
+    std::size_t lines = 0;
+    while (at < end) {
+        switch (kinds[static_cast<unsigned char>(*at)]) {
+        case kBlank:
+            ++at;
+            break;
+        case kLine:
+            ++lines;
+            ++at;
+            break;
+        case kWord:
+            ++tokens;
+            while (at < end && kinds[static_cast<unsigned char>(*at)] == kWord)
+                ++at;
+            break;
+        case kQuote: {
+            ++tokens;
+            const void* close = std::memchr(at + 1, '"', static_cast<std::size_t>(end - at - 1));
+            at = close ? static_cast<const char*>(close) + 1 : end;
+            break;
+        }
+        case kSlash:
+            if (at + 1 < end && at[1] == '/') {
+                const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+                at = feed ? static_cast<const char*>(feed) : end;
+            } else if (at + 1 < end && at[1] == '*') {
+                const std::string_view rest(at + 2, static_cast<std::size_t>(end - at - 2));
+                const std::size_t close = rest.find("*/");
+                at = close == std::string_view::npos ? end : at + 2 + close + 2;
+            } else {
+                ++tokens;
+                ++at;
+            }
+            break;
+        default:
+            ++tokens;
+            ++at;
+            break;
+        }
+    }
+    benchmark::DoNotOptimize(lines);
+    return tokens;
+}
+
 // One open in this process (with warm, the one after a first open and close); prints the processor
 // seconds of the open, the file's size and the memory the open left in use (the database with what it
 // keeps of the file; for text, nothing is kept).
@@ -144,6 +220,18 @@ int phase(const std::string& kind, bool warm)
     const std::string& path = kind == "dbc" ? bench::standardDbcFile() : bench::ldfFile(4);
     if (path.empty())
         return 1;
+    if (kind == "floor" || kind == "floordbc") {
+        const std::string& file = kind == "floor" ? path : bench::standardDbcFile();
+        if (warm && countTokensOnly(file) == 0)
+            return 1;
+        const double t0 = bench::processCpuSeconds();
+        const std::size_t tokens = countTokensOnly(file);
+        const double t1 = bench::processCpuSeconds();
+        if (tokens == 0)
+            return 1;
+        std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(file)), tokens);
+        return 0;
+    }
     if (kind == "text" || kind == "parse" || kind == "scan") {
         bool (*const step)(const std::string&) = kind == "text" ? convertToText
             : kind == "parse"                                   ? parseOnly
@@ -181,11 +269,12 @@ int phase(const std::string& kind, bool warm)
 // against the DBC open of the same round and kind, and each side's peak.
 void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
 {
-    constexpr int kKinds = 5;
-    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan" };
-    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes };
+    constexpr int kKinds = 7;
+    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc" };
+    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes };
     std::vector<double> times[kKinds][2];
     long peak[kKinds][2] = {};
+    unsigned long long tokens[kKinds] = {};
     for (int r = 0; r < rounds; ++r)
         for (int w = 0; w < 2; ++w)
             for (int k = 0; k < kKinds; ++k) {
@@ -194,7 +283,8 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
                     args.push_back("warm");
                 const bench::FreshRun run = bench::runFresh(self, args);
                 double seconds = 0;
-                std::sscanf(run.output.c_str(), "%lf", &seconds);
+                unsigned long long size = 0;
+                std::sscanf(run.output.c_str(), "%lf %llu %llu", &seconds, &size, &tokens[k]);
                 times[k][w].push_back(seconds);
                 peak[k][w] = std::max(peak[k][w], run.peakKiB);
             }
@@ -208,7 +298,7 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0, bench::median(times[k][1]) * 1e3,
             bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
     }
-    for (int k : { 0, 2, 3, 4 }) {
+    for (int k : { 0, 2, 3, 4, 5, 6 }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[k][w].size(); ++r)
@@ -221,6 +311,8 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             ratios[1].front(), ratios[1].back(), static_cast<double>(peak[k][0]) / static_cast<double>(peak[1][0]),
             static_cast<double>(peak[k][1]) / static_cast<double>(peak[1][1]));
     }
+    std::printf("tokens per MB (floor: counted, nothing kept): ldf %.0f, dbc %.0f (%.2fx)\n", tokens[5] / (bytes[5] / 1e6),
+        tokens[6] / (bytes[6] / 1e6), (tokens[5] / bytes[5]) / (tokens[6] / bytes[6]));
 }
 
 int compare(const char* self, int rounds)
