@@ -114,12 +114,11 @@ public:
 private:
     // ---- tokens
 
+    // The token at the read position; its value is made only when it is taken.
     int peek()
     {
         if (!mHave) {
-            VGNode* value = nullptr;
-            mToken = mContext.scan(&value);
-            mValue.reset(value);
+            mToken = mContext.next();
             mHave = true;
             if (++mScanned == mOverflowAt)
                 overflow();
@@ -130,14 +129,17 @@ private:
     Node take()
     {
         mHave = false;
-        return std::move(mValue);
+        const bool failedBefore = mContext.failed;
+        Node value(mContext.value());
+        if (mContext.failed && !failedBefore)
+            throw Stop {};
+        return value;
     }
     void skip(int token)
     {
         if (peek() != token)
             syntaxError();
         mHave = false;
-        mValue.reset();
     }
     Node expect(int token)
     {
@@ -150,7 +152,6 @@ private:
         if (peek() != token)
             return false;
         mHave = false;
-        mValue.reset();
         return true;
     }
 
@@ -321,7 +322,6 @@ private:
     void begin(int flag)
     {
         mHave = false;
-        mValue.reset();
         checked(mAct.sectionStart(flag));
     }
     void done(int flag, Node node) { checked(mAct.sectionDone(flag, node.release())); }
@@ -799,9 +799,9 @@ private:
         frames.reserve(mLastTableFrames);
         do {
             if (peek() == LDF_TOKEN_identifier) {
-                const Node frame = frameRef();
+                const VGIdentifier frame = frameName();
                 const double time = delayValue();
-                frames.emplace_back(*static_cast<const VGIdentifier*>(frame.get()), time);
+                frames.emplace_back(frame, time);
                 commands.emplace_back();
             } else {
                 commands.push_back(command());
@@ -845,6 +845,20 @@ private:
         return checked(mAct.floatNumber(value.release()));
     }
 
+    // frameRef() for a frame entry, whose name is kept without a node.
+    VGIdentifier frameName()
+    {
+        if (peek() != LDF_TOKEN_identifier)
+            syntaxError();
+        mHave = false;
+        NameEntry* entry = mContext.name();
+        if (!entry)
+            throw Stop {};
+        VGIdentifier name(*entry);
+        checkedStep(mAct.checkDeclaredName(name, kDeclFrame));
+        return name;
+    }
+
     // delay() for a frame entry, whose delay is kept without a node.
     double delayValue()
     {
@@ -853,7 +867,13 @@ private:
         if (token != LDF_TOKEN_real && token != LDF_TOKEN_integer)
             syntaxError();
         double value = 0;
-        checkedStep(mAct.numberValue(take().release(), value));
+        std::int32_t small = 0;
+        if (mContext.smallInteger(small)) {
+            mHave = false;
+            mAct.smallNumberValue(small, value);
+        } else {
+            checkedStep(mAct.numberValue(take().release(), value));
+        }
         skip(LDF_TOKEN_ms);
         skip(LDF_TOKEN_Semis);
         checkedStep(mAct.floatValue(value));
@@ -1095,7 +1115,6 @@ private:
     ParseContext& mContext;
     ParserActions& mAct;
     int mToken = 0;
-    Node mValue;
     bool mHave = false;
     std::size_t mScanned = 0;
     std::vector<VGNode*> mList;

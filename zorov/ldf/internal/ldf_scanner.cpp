@@ -271,6 +271,15 @@ void countTokenValue()
         throw std::bad_alloc();
 }
 
+// Up to nine decimal digits.
+std::int32_t smallValue(std::string_view digits)
+{
+    std::int32_t number = 0;
+    for (const char digit : digits)
+        number = number * 10 + (digit - '0');
+    return number;
+}
+
 VGIdentifier* makeIdentifier(std::string_view text)
 {
     return new VGIdentifier(runState().names.enter(text));
@@ -358,17 +367,69 @@ void LdfScanner::restart(std::string_view text)
     // A UTF-8 byte-order mark is not part of the description.
     mPos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     mInComment = false;
+    mPending = Pending::kNone;
     runState().readPosition = 0;
 }
 
 int LdfScanner::LDFScan(VGNode** value)
 {
     *value = nullptr;
-    const int token = scanToken(value);
+    mPending = Pending::kNone;
+    const int token = scanToken();
+    *value = takeValue();
     runState().readPosition = mPos;
     if (token == 0)
         runState().pidCounter = 0;
     return token;
+}
+
+int LdfScanner::nextToken()
+{
+    mPending = Pending::kNone;
+    const int token = scanToken();
+    runState().readPosition = mPos;
+    if (token == 0)
+        runState().pidCounter = 0;
+    return token;
+}
+
+VGNode* LdfScanner::takeValue()
+{
+    const Pending pending = mPending;
+    mPending = Pending::kNone;
+    switch (pending) {
+    case Pending::kNone:
+        return nullptr;
+    case Pending::kText:
+        return new VGString(std::string(mPendingText));
+    case Pending::kName:
+        return makeIdentifier(mPendingText);
+    case Pending::kSmall:
+        return new VGInt(smallValue(mPendingText));
+    case Pending::kDecimal:
+        return makeDecimal(mPendingText);
+    case Pending::kHex:
+        return makeHex(mPendingText);
+    case Pending::kReal:
+        return new VGReal(cRealValue(mPendingText));
+    }
+    return nullptr;
+}
+
+bool LdfScanner::smallInteger(std::int32_t& number) const
+{
+    if (mPending != Pending::kSmall)
+        return false;
+    number = smallValue(mPendingText);
+    return true;
+}
+
+NameEntry* LdfScanner::takeName()
+{
+    if (mPending != Pending::kName)
+        return nullptr;
+    mPending = Pending::kNone;
+    return &runState().names.enter(mPendingText);
 }
 
 void LdfScanner::skipBlockComment()
@@ -387,7 +448,7 @@ void LdfScanner::skipBlockComment()
     }
 }
 
-int LdfScanner::scanToken(VGNode** value)
+int LdfScanner::scanToken()
 {
     RunState& run = runState();
     const std::size_t size = mText.size();
@@ -433,7 +494,7 @@ int LdfScanner::scanToken(VGNode** value)
             mPos = close + 1;
             run.tokenText = mText.substr(start, mPos - start);
             if (mValues)
-                *value = new VGString(std::string(mText.substr(start + 1, close - start - 1)));
+                pend(Pending::kText, mText.substr(start + 1, close - start - 1));
             return LDF_TOKEN_char_string;
         }
         case Punctuation:
@@ -454,11 +515,11 @@ int LdfScanner::scanToken(VGNode** value)
             run.tokenText = token;
             if (const Keyword* keyword = findKeyword(token)) {
                 if (keyword->command && mValues)
-                    *value = makeIdentifier(token);
+                    pend(Pending::kName, token);
                 return keyword->token;
             }
             if (mValues)
-                *value = makeIdentifier(token);
+                pend(Pending::kName, token);
             return LDF_TOKEN_identifier;
         }
         default:
@@ -478,16 +539,8 @@ int LdfScanner::scanToken(VGNode** value)
                 const std::string_view token(at, length);
                 mPos = start + length;
                 run.tokenText = token;
-                if (length <= 9) {
-                    std::int32_t number = 0;
-                    for (const char digit : token)
-                        number = number * 10 + (digit - '0');
-                    if (mValues)
-                        *value = new VGInt(number);
-                } else {
-                    if (mValues)
-                        *value = makeDecimal(token);
-                }
+                if (mValues)
+                    pend(length <= 9 ? Pending::kSmall : Pending::kDecimal, token);
                 return LDF_TOKEN_integer;
             }
         }
@@ -543,19 +596,19 @@ int LdfScanner::scanToken(VGNode** value)
         switch (bestForm) {
         case formHex:
             if (mValues)
-                *value = makeHex(token);
+                pend(Pending::kHex, token);
             return LDF_TOKEN_integer;
         case formDecimal:
             if (mValues)
-                *value = makeDecimal(token);
+                pend(Pending::kDecimal, token);
             return LDF_TOKEN_integer;
         case formReal:
             if (mValues)
-                *value = new VGReal(cRealValue(token));
+                pend(Pending::kReal, token);
             return LDF_TOKEN_real;
         default:
             if (mValues)
-                *value = makeIdentifier(token);
+                pend(Pending::kName, token);
             return LDF_TOKEN_identifier;
         }
     }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace zorov_ldf {
 
 class VGNode;
+struct NameEntry;
 
 class LdfScanner
 {
@@ -16,17 +18,37 @@ public:
     void restart(std::string_view text);
     /// The next token code with its value (a new node, or none); 0 at the end of the input.
     int LDFScan(VGNode** value);
+    /// The next token code as LDFScan gives it; its value is made only when takeValue asks for it.
+    int nextToken();
+    /// The value of the token nextToken read, as LDFScan makes it (none when it has none or was
+    /// taken); a name is entered here.
+    VGNode* takeValue();
+    /// The token's value when it is an integer of up to nine decimal digits, without a node.
+    bool smallInteger(std::int32_t& number) const;
+    /// The name a name token stands for, entered, without a node (null for any other token); the
+    /// value is taken.
+    NameEntry* takeName();
     /// Whether tokens get their values (on at start); without, names are not entered either.
     void makeValues(bool on) { mValues = on; }
 
 private:
-    int scanToken(VGNode** value);
+    /// The value the token read holds until it is taken.
+    enum class Pending : unsigned char { kNone, kText, kName, kSmall, kDecimal, kHex, kReal };
+
+    int scanToken();
     void skipBlockComment();
+    void pend(Pending kind, std::string_view text)
+    {
+        mPending = kind;
+        mPendingText = text;
+    }
 
     std::string_view mText;
     std::size_t mPos = 0;
     bool mInComment = false;
     bool mValues = true;
+    Pending mPending = Pending::kNone;
+    std::string_view mPendingText;
 };
 
 /// Test hook: the scanner fails for want of memory when it has made count more token values

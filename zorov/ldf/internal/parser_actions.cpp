@@ -273,6 +273,10 @@ void LDFAddScheduleTableName(const std::string& name)
 
 // ---- the parse context
 
+namespace {
+constexpr const char* kScannerOverflowText = "fatal error - scanner input buffer overflow";
+}
+
 int ParseContext::scan(VGNode** value)
 {
     try {
@@ -281,9 +285,42 @@ int ParseContext::scan(VGNode** value)
         // The scanner could not keep its token: the error is reported here, and the token that
         // no rule accepts ends the parse without a second report.
         failed = true;
-        LDFReportError("fatal error - scanner input buffer overflow", nullptr, 0, 1);
+        LDFReportError(kScannerOverflowText, nullptr, 0, 1);
         *value = nullptr;
         return LDF_TOKEN_unexpexted_char;
+    }
+}
+
+int ParseContext::next()
+{
+    try {
+        return mScanner.nextToken();
+    } catch (const std::bad_alloc&) {
+        failed = true;
+        LDFReportError(kScannerOverflowText, nullptr, 0, 1);
+        return LDF_TOKEN_unexpexted_char;
+    }
+}
+
+VGNode* ParseContext::value()
+{
+    try {
+        return mScanner.takeValue();
+    } catch (const std::bad_alloc&) {
+        failed = true;
+        LDFReportError(kScannerOverflowText, nullptr, 0, 1);
+        return nullptr;
+    }
+}
+
+NameEntry* ParseContext::name()
+{
+    try {
+        return mScanner.takeName();
+    } catch (const std::bad_alloc&) {
+        failed = true;
+        LDFReportError(kScannerOverflowText, nullptr, 0, 1);
+        return nullptr;
     }
 }
 
@@ -693,6 +730,14 @@ VGNode* ParserActions::checkDeclared(VGNode* name, int kind)
     if (!referenced(*identifier, kind))
         return fail();
     return identifier.release();
+}
+
+bool ParserActions::checkDeclaredName(const VGIdentifier& name, int kind)
+{
+    if (referenced(name, kind))
+        return true;
+    fail();
+    return false;
 }
 
 VGNode* ParserActions::configuration(VGNode* name, VGNode* compositeNodes)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zorov/ldf/internal/declarations.h"
+#include "zorov/ldf/internal/ldf_scanner.h"
 #include "zorov/ldf/internal/ldf_syntax.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
@@ -78,6 +79,12 @@ public:
     /// number and floatNumber for a value kept without a node: the first reads the value (false
     /// when it is refused), the second checks it once the construct is read.
     bool numberValue(VGNode* intOrReal, double& value);
+    /// numberValue for an integer of up to nine digits read without a node.
+    void smallNumberValue(std::int32_t number, double& value)
+    {
+        mNumberText = runState().tokenText;
+        value = number;
+    }
     bool floatValue(double value)
     {
         if (std::fabs(value) > FLT_MAX) {
@@ -95,6 +102,8 @@ public:
     VGNode* frameFactors(VGNode* bits, VGNode* percent);
     VGNode* declare(VGNode* name, int kind);
     VGNode* checkDeclared(VGNode* name, int kind);
+    /// checkDeclared for a name kept without a node: false after a report.
+    bool checkDeclaredName(const VGIdentifier& name, int kind);
 
     VGNode* configuration(VGNode* name, VGNode* compositeNodes);
     VGNode* compositeNode(VGNode* name, VGNode* logicalNodes);
@@ -208,6 +217,16 @@ struct ParseContext
     ParserActions act;
     bool failed = false;
     int scan(VGNode** value);
+    /// The next token without its value, which value() makes when it is wanted.
+    int next();
+    /// The value of the token next() read (null when it has none); null with failed set when it
+    /// could not be made.
+    VGNode* value();
+    /// The token next() read as an integer of up to nine decimal digits, without a node.
+    bool smallInteger(std::int32_t& number) const { return mScanner.smallInteger(number); }
+    /// The name of the name token next() read, without a node; null with failed set when it could
+    /// not be entered.
+    NameEntry* name();
     void syntaxError(std::span<const std::string_view> expected);
     void stackOverflow();
 
