@@ -371,67 +371,6 @@ void LdfScanner::restart(std::string_view text)
     runState().readPosition = 0;
 }
 
-int LdfScanner::LDFScan(VGNode** value)
-{
-    *value = nullptr;
-    mPending = Pending::kNone;
-    const int token = scanToken();
-    *value = takeValue();
-    runState().readPosition = mPos;
-    if (token == 0)
-        runState().pidCounter = 0;
-    return token;
-}
-
-int LdfScanner::nextToken()
-{
-    mPending = Pending::kNone;
-    const int token = scanToken();
-    runState().readPosition = mPos;
-    if (token == 0)
-        runState().pidCounter = 0;
-    return token;
-}
-
-VGNode* LdfScanner::takeValue()
-{
-    const Pending pending = mPending;
-    mPending = Pending::kNone;
-    switch (pending) {
-    case Pending::kNone:
-        return nullptr;
-    case Pending::kText:
-        return new VGString(std::string(mPendingText));
-    case Pending::kName:
-        return makeIdentifier(mPendingText);
-    case Pending::kSmall:
-        return new VGInt(smallValue(mPendingText));
-    case Pending::kDecimal:
-        return makeDecimal(mPendingText);
-    case Pending::kHex:
-        return makeHex(mPendingText);
-    case Pending::kReal:
-        return new VGReal(cRealValue(mPendingText));
-    }
-    return nullptr;
-}
-
-bool LdfScanner::smallInteger(std::int32_t& number) const
-{
-    if (mPending != Pending::kSmall)
-        return false;
-    number = smallValue(mPendingText);
-    return true;
-}
-
-NameEntry* LdfScanner::takeName()
-{
-    if (mPending != Pending::kName)
-        return nullptr;
-    mPending = Pending::kNone;
-    return &runState().names.enter(mPendingText);
-}
-
 void LdfScanner::skipBlockComment()
 {
     RunState& run = runState();
@@ -448,7 +387,7 @@ void LdfScanner::skipBlockComment()
     }
 }
 
-int LdfScanner::scanToken()
+inline int LdfScanner::scanToken()
 {
     RunState& run = runState();
     const std::size_t size = mText.size();
@@ -612,6 +551,67 @@ int LdfScanner::scanToken()
             return LDF_TOKEN_identifier;
         }
     }
+}
+
+int LdfScanner::LDFScan(VGNode** value)
+{
+    *value = nullptr;
+    mPending = Pending::kNone;
+    const int token = scanToken();
+    *value = takeValue();
+    runState().readPosition = mPos;
+    if (token == 0)
+        runState().pidCounter = 0;
+    return token;
+}
+
+int LdfScanner::nextToken()
+{
+    mPending = Pending::kNone;
+    const int token = scanToken();
+    runState().readPosition = mPos;
+    if (token == 0)
+        runState().pidCounter = 0;
+    return token;
+}
+
+VGNode* LdfScanner::takeValue()
+{
+    const Pending pending = mPending;
+    mPending = Pending::kNone;
+    switch (pending) {
+    case Pending::kNone:
+        return nullptr;
+    case Pending::kText:
+        return new VGString(std::string(mPendingText));
+    case Pending::kName:
+        return makeIdentifier(mPendingText);
+    case Pending::kSmall:
+        return new VGInt(smallValue(mPendingText));
+    case Pending::kDecimal:
+        return makeDecimal(mPendingText);
+    case Pending::kHex:
+        return makeHex(mPendingText);
+    case Pending::kReal:
+        return new VGReal(cRealValue(mPendingText));
+    }
+    return nullptr;
+}
+
+bool LdfScanner::smallInteger(std::int32_t& number) const
+{
+    if (mPending != Pending::kSmall)
+        return false;
+    number = smallValue(mPendingText);
+    return true;
+}
+
+NameEntry* LdfScanner::takeName()
+{
+    if (mPending != Pending::kName)
+        return nullptr;
+    mPending = Pending::kNone;
+    return &runState().names.enter(mPendingText);
 }
 
 } // namespace zorov_ldf

@@ -35,7 +35,7 @@ private:
     /// The value the token read holds until it is taken.
     enum class Pending : unsigned char { kNone, kText, kName, kSmall, kDecimal, kHex, kReal };
 
-    int scanToken();
+    [[gnu::always_inline]] inline int scanToken();
     void skipBlockComment();
     void pend(Pending kind, std::string_view text)
     {

@@ -291,15 +291,11 @@ int ParseContext::scan(VGNode** value)
     }
 }
 
-int ParseContext::next()
+int ParseContext::scannerFailed()
 {
-    try {
-        return mScanner.nextToken();
-    } catch (const std::bad_alloc&) {
-        failed = true;
-        LDFReportError(kScannerOverflowText, nullptr, 0, 1);
-        return LDF_TOKEN_unexpexted_char;
-    }
+    failed = true;
+    LDFReportError(kScannerOverflowText, nullptr, 0, 1);
+    return LDF_TOKEN_unexpexted_char;
 }
 
 VGNode* ParseContext::value()

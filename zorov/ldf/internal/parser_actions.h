@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -218,7 +219,14 @@ struct ParseContext
     bool failed = false;
     int scan(VGNode** value);
     /// The next token without its value, which value() makes when it is wanted.
-    int next();
+    int next()
+    {
+        try {
+            return mScanner.nextToken();
+        } catch (const std::bad_alloc&) {
+            return scannerFailed();
+        }
+    }
     /// The value of the token next() read (null when it has none); null with failed set when it
     /// could not be made.
     VGNode* value();
@@ -231,6 +239,9 @@ struct ParseContext
     void stackOverflow();
 
 private:
+    /// Reports that the scanner could not keep its token; the token no rule accepts.
+    int scannerFailed();
+
     LdfScanner& mScanner;
 };
 
