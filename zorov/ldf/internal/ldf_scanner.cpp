@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -106,67 +108,107 @@ constexpr std::string_view kKeywordTokenNames[] = { "TOKEN_LIN_description_file"
     "TOKEN_LIN_sig_byte_order_little_endian" };
 static_assert(std::size(kKeywordTokenNames) == 52);
 
-// Keywords by length, then by first and last byte; a word reaches the text comparison only when
-// those agree.
+// Keywords in a table of 256 places without collisions. A word's place comes from its length and
+// its first and last bytes (eight each from eight bytes on, else four or two, overlapping): words of
+// up to sixteen bytes are these two numbers and their length, so that only longer ones compare the
+// bytes in between.
+constexpr std::size_t kShortestKeyword = 2;
 constexpr std::size_t kLongestKeyword = 32;
 constexpr std::size_t kKeywordCount = std::size(kKeywords);
+constexpr std::uint64_t kKeywordMultiplier = 0xfebd684cf3bbef6fULL;
 
-struct KeywordsByLength
+struct WordEnds
 {
-    std::array<unsigned char, kLongestKeyword + 2> first {}; ///< index of the first of each length
-    std::array<unsigned char, kKeywordCount> order {};
-    /// Per length, a bit for each letter that starts a keyword of that length.
-    std::array<std::uint64_t, kLongestKeyword + 1> initials {};
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
 };
 
-// The bit of a letter in an initials mask: capitals 0 to 25, small letters 26 to 51.
-constexpr int letterBit(unsigned char c)
+// count bytes at text as a number, the first lowest.
+template <std::size_t count> constexpr std::uint64_t littleEndian(const char* text)
 {
-    return c <= 'Z' ? c - 'A' : c - 'a' + 26;
+    if (std::is_constant_evaluated()) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+        return value;
+    }
+    if constexpr (count == 8) {
+        std::uint64_t value;
+        std::memcpy(&value, text, 8);
+        return value;
+    } else if constexpr (count == 4) {
+        std::uint32_t value;
+        std::memcpy(&value, text, 4);
+        return value;
+    } else {
+        std::uint16_t value;
+        std::memcpy(&value, text, 2);
+        return value;
+    }
 }
 
-constexpr KeywordsByLength kByLength = [] {
-    KeywordsByLength table;
-    std::size_t next = 0;
-    for (std::size_t length = 0; length <= kLongestKeyword; ++length) {
-        table.first[length] = static_cast<unsigned char>(next);
-        for (std::size_t k = 0; k < kKeywordCount; ++k) {
-            if (kKeywords[k].text.size() == length) {
-                table.order[next++] = static_cast<unsigned char>(k);
-                table.initials[length] |= std::uint64_t { 1 } << letterBit(kKeywords[k].text[0]);
-            }
-        }
+// The ends of a word of two bytes or more.
+constexpr WordEnds wordEnds(const char* text, std::size_t length)
+{
+    if (length >= 8)
+        return { littleEndian<8>(text), littleEndian<8>(text + length - 8) };
+    if (length >= 4)
+        return { littleEndian<4>(text), littleEndian<4>(text + length - 4) };
+    return { littleEndian<2>(text), littleEndian<2>(text + length - 2) };
+}
+
+constexpr std::size_t keywordPlace(WordEnds ends, std::size_t length)
+{
+    return static_cast<std::size_t>(((ends.first ^ (ends.last << 1) ^ length) * kKeywordMultiplier) >> 56);
+}
+
+struct KeywordTable
+{
+    std::array<unsigned char, 256> place {}; ///< 1 + the keyword's index, 0 for none
+    std::array<WordEnds, kKeywordCount> ends {};
+    bool collision = false;
+};
+
+constexpr KeywordTable kKeywordTable = [] {
+    KeywordTable table;
+    for (std::size_t k = 0; k < kKeywordCount; ++k) {
+        const std::string_view text = kKeywords[k].text;
+        table.ends[k] = wordEnds(text.data(), text.size());
+        const std::size_t place = keywordPlace(table.ends[k], text.size());
+        if (table.place[place])
+            table.collision = true;
+        table.place[place] = static_cast<unsigned char>(k + 1);
     }
-    table.first[kLongestKeyword + 1] = static_cast<unsigned char>(next);
     return table;
 }();
-static_assert(kByLength.first[kLongestKeyword + 1] == kKeywordCount, "every keyword has a length");
+static_assert(!kKeywordTable.collision, "every keyword has a place of its own");
 static_assert(
     [] {
         for (const Keyword& keyword : kKeywords) {
-            if (!isLetter(static_cast<unsigned char>(keyword.text[0])))
+            if (!isLetter(static_cast<unsigned char>(keyword.text[0])) || keyword.text.size() < kShortestKeyword
+                || keyword.text.size() > kLongestKeyword)
                 return false;
         }
         return true;
     }(),
-    "every keyword starts with a letter");
+    "every keyword starts with a letter and has a length the table takes");
 
 const Keyword* findKeyword(std::string_view word)
 {
     const std::size_t length = word.size();
-    if (length > kLongestKeyword || length == 0)
+    if (length > kLongestKeyword || length < kShortestKeyword)
         return nullptr;
-    // Most words are names: no keyword of their length starts with their letter.
-    const auto initial = static_cast<unsigned char>(word[0]);
-    if (!isLetter(initial) || !(kByLength.initials[length] >> letterBit(initial) & 1))
+    const WordEnds ends = wordEnds(word.data(), length);
+    const unsigned char place = kKeywordTable.place[keywordPlace(ends, length)];
+    if (!place)
         return nullptr;
-    for (std::size_t i = kByLength.first[length]; i < kByLength.first[length + 1]; ++i) {
-        const Keyword& keyword = kKeywords[kByLength.order[i]];
-        if (keyword.text[0] == word[0] && keyword.text[length - 1] == word[length - 1]
-            && sameName(keyword.text, word))
-            return &keyword;
-    }
-    return nullptr;
+    const Keyword& keyword = kKeywords[place - 1];
+    const WordEnds& expected = kKeywordTable.ends[place - 1];
+    if (keyword.text.size() != length || expected.first != ends.first || expected.last != ends.last)
+        return nullptr;
+    if (length > 16 && !sameName(keyword.text, word))
+        return nullptr;
+    return &keyword;
 }
 
 constexpr int punctuationToken(unsigned char c)
