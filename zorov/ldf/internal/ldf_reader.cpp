@@ -1038,12 +1038,20 @@ private:
         switch (token) {
         case LDF_TOKEN_logical_value: {
             skip(LDF_TOKEN_Comma);
-            Node value = integer();
+            // A number of up to nine digits goes into the clause without a node of its own.
+            std::int32_t small = 0;
+            Node value;
+            const bool plain = peek() == LDF_TOKEN_integer && mContext.smallInteger(small);
+            if (plain)
+                mHave = false;
+            else
+                value = integer();
             Node text;
             if (accept(LDF_TOKEN_Comma))
                 text = expect(LDF_TOKEN_char_string);
             skip(LDF_TOKEN_Semis);
-            return checked(mAct.logicalValue(value.release(), text.release()));
+            return checked(plain ? mAct.logicalValue(small, text.release())
+                                 : mAct.logicalValue(value.release(), text.release()));
         }
         case LDF_TOKEN_physical_value: {
             skip(LDF_TOKEN_Comma);

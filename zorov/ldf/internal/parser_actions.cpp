@@ -1208,6 +1208,14 @@ VGNode* ParserActions::logicalValue(VGNode* value, VGNode* text)
     return node.release();
 }
 
+VGNode* ParserActions::logicalValue(std::int64_t value, VGNode* text)
+{
+    auto info = take<VGString>(text);
+    auto node = std::make_unique<VNT_INNER_logical_value_or_physical_range>();
+    node->logical.emplace(value, std::move(info));
+    return node.release();
+}
+
 VGNode* ParserActions::physicalRange(
     VGNode* minimum, VGNode* maximum, VGNode* scale, VGNode* offset, VGNode* unit)
 {

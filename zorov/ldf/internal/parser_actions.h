@@ -162,6 +162,8 @@ public:
 
     VGNode* encodingType(VGNode* name, VGNode* values);
     VGNode* logicalValue(VGNode* value, VGNode* text);
+    /// logicalValue for a number read without a node.
+    VGNode* logicalValue(std::int64_t value, VGNode* text);
     VGNode* physicalRange(VGNode* minimum, VGNode* maximum, VGNode* scale, VGNode* offset, VGNode* unit);
     VGNode* markerValue(int marker);
     VGNode* representation(VGNode* encoding, VGNode* first, VGNode* more);
