@@ -226,6 +226,54 @@ TEST(LdfScanner, EveryKeywordAndItsNearMisses)
 
 // Integers beyond 32 bits: the range and the real as written, whatever else the scanner made in
 // between, and none of it for a later small integer.
+// A token read without its value: the value taken afterwards is the one LDFScan gives, a plain
+// number of up to nine digits reads without a node, a name without a node is entered once, and a
+// value is taken at most once.
+TEST(LdfScanner, ValuesTakenAfterTheTokenAreTheValuesOfTheScan)
+{
+    const std::string text = "Frame_1 delay 123456789 1234567890 -5 0x10 2.5 12ms \"a b\" Nodes MasterReq ; Frame_1";
+    std::vector<std::string> deferred;
+    std::vector<std::string> smalls;
+    cleanupRun();
+    {
+        LdfScanner scanner;
+        scanner.restart(text);
+        for (int token; (token = scanner.nextToken()) != 0;) {
+            std::int32_t number = 0;
+            if (scanner.smallInteger(number))
+                smalls.push_back(std::to_string(number));
+            std::unique_ptr<VGNode> value(scanner.takeValue());
+            deferred.push_back(describe(token, value.get()));
+            // Taken once: nothing is left for a second request.
+            EXPECT_EQ(scanner.takeValue(), nullptr);
+            EXPECT_EQ(scanner.takeName(), nullptr);
+        }
+    }
+    cleanupRun();
+    EXPECT_EQ(deferred, scan(text));
+    EXPECT_EQ(smalls, (std::vector<std::string> { "123456789" }));
+
+    // A name without a node is the entry its identifier node would have; other tokens give none.
+    LdfScanner scanner;
+    scanner.restart("Frame_1 5 Frame_1 \"Frame_1\"");
+    ASSERT_EQ(ldfTokenName(scanner.nextToken()), "TOKEN_identifier");
+    NameEntry* first = scanner.takeName();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, "Frame_1");
+    EXPECT_EQ(scanner.takeValue(), nullptr);
+    ASSERT_EQ(ldfTokenName(scanner.nextToken()), "TOKEN_integer");
+    EXPECT_EQ(scanner.takeName(), nullptr);
+    ASSERT_EQ(ldfTokenName(scanner.nextToken()), "TOKEN_identifier");
+    std::unique_ptr<VGNode> node(scanner.takeValue());
+    auto* identifier = dynamic_cast<VGIdentifier*>(node.get());
+    ASSERT_NE(identifier, nullptr);
+    EXPECT_EQ(&identifier->nameEntry(), first);
+    ASSERT_EQ(ldfTokenName(scanner.nextToken()), "TOKEN_char_string");
+    EXPECT_EQ(scanner.takeName(), nullptr);
+    node.reset();
+    cleanupRun();
+}
+
 TEST(LdfScanner, WideIntegersKeepTheirRangeAndReal)
 {
     struct WideCase
