@@ -146,6 +146,7 @@ void SampleBlock::swap(SampleBlock& other) noexcept
     std::swap(reader_, other.reader_);
     std::swap(elementSize_, other.elementSize_);
     std::swap(elementBits_, other.elementBits_);
+    std::swap(acceptsLentBytes, other.acceptsLentBytes);
 }
 
 void SampleBlock::decodeRawBytes()
