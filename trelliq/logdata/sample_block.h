@@ -109,23 +109,7 @@ public:
     RawBytes(const RawBytes& other) { *this = other; }
     RawBytes(RawBytes&& other) noexcept { swap(other); }
     /// A copy holds the bytes in its own memory, lent or not.
-    RawBytes& operator=(const RawBytes& other)
-    {
-        if (this == &other)
-            return *this;
-        if (other.lent_) {
-            PlainArray<std::uint8_t> copy;
-            copy.resize(other.lentSize_);
-            if (other.lentSize_)
-                std::memcpy(copy.data(), other.lent_, other.lentSize_);
-            own_ = std::move(copy);
-        } else {
-            own_ = other.own_;
-        }
-        lent_ = nullptr;
-        lentSize_ = 0;
-        return *this;
-    }
+    RawBytes& operator=(const RawBytes& other);
     RawBytes& operator=(RawBytes&& other) noexcept
     {
         RawBytes(std::move(other)).swap(*this);
@@ -144,7 +128,8 @@ public:
     const std::uint8_t* data() const { return lent_ ? lent_ : own_.data(); }
     std::uint8_t* data()
     {
-        ownCopy();
+        if (lent_)
+            ownCopy();
         return own_.data();
     }
     std::size_t size() const { return lent_ ? lentSize_ : own_.size(); }
@@ -153,30 +138,10 @@ public:
     const std::uint8_t& operator[](std::size_t i) const { return data()[i]; }
     std::uint8_t& operator[](std::size_t i) { return data()[i]; }
 
-    void resize(std::size_t n)
-    {
-        if (lent_ && n <= lentSize_) {
-            lentSize_ = n;
-            return;
-        }
-        lent_ = nullptr;
-        own_.resize(n);
-    }
-    void reserve(std::size_t n)
-    {
-        ownCopy();
-        own_.reserve(n);
-    }
-    void clear()
-    {
-        lent_ = nullptr;
-        own_.clear();
-    }
-    void release()
-    {
-        lent_ = nullptr;
-        own_.release();
-    }
+    void resize(std::size_t n);
+    void reserve(std::size_t n);
+    void clear();
+    void release();
     void swap(RawBytes& other) noexcept
     {
         own_.swap(other.own_);
@@ -186,16 +151,7 @@ public:
 
 private:
     /// Lent bytes become the array's own.
-    void ownCopy()
-    {
-        if (!lent_)
-            return;
-        const std::uint8_t* from = lent_;
-        lent_ = nullptr;
-        own_.resize(lentSize_);
-        if (lentSize_)
-            std::memcpy(own_.data(), from, lentSize_);
-    }
+    void ownCopy();
 
     PlainArray<std::uint8_t> own_;
     const std::uint8_t* lent_ = nullptr;
