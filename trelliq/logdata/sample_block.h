@@ -200,8 +200,9 @@ public:
     RawBytes rawBytes;
     std::uint64_t count = 0;
     /// Set by the block's user: a channel whose raw samples lie in its source's memory may lend
-    /// them (rawBytes.lend) instead of copying them. Lent bytes stay valid only while the source is
-    /// open and its channels unchanged: read them before the next change or close, or copy them.
+    /// them (rawBytes.lend) instead of copying them. Lent bytes stay valid only until the source's
+    /// next change under its write lock (its channels, the samples it holds in memory, a cache it
+    /// drops, a close or a reopen): read them before, or copy them (a copy of the block owns them).
     bool acceptsLentBytes = false;
 
 private:

@@ -300,6 +300,30 @@ TEST_F(StfLentSamples, ALargeLogReadInPlace)
     checkEveryWay(path, channels, { 4096, 65536, 65537, 1u << 20 });
 }
 
+TEST_F(StfLentSamples, StreamedDataCachedInMemoryIsLentToo)
+{
+    const std::vector<Channel> channels = channelsOf(6, 5000);
+    const vork::String path = writeChannels(folder / "cached.stf", channels);
+    auto source = openSource(path, true);
+    ASSERT_TRUE(source);
+    source->setDataCached(true);
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        const Kind& kind = *channels[c].kind;
+        SCOPED_TRACE(std::string(kind.name) + ", channel " + std::to_string(c));
+        Read expected = expectedRead(channels[c], 999);
+        expectSame(readAll(*source, c, kind, 999, false), expected);
+        expected.lent = lendable(kind);
+        expectSame(readAll(*source, c, kind, 999, true), expected);
+    }
+    // Without the cache the samples come through the store again, copied.
+    source->setDataCached(false);
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        SCOPED_TRACE(c);
+        expectSame(readAll(*source, c, *channels[c].kind, 999, true), expectedRead(channels[c], 999));
+    }
+    source->close();
+}
+
 TEST_F(StfLentSamples, CutFilesFailAlikeInMemoryAndStreamed)
 {
     // A small log, copied at open, and a large one, read in place.
