@@ -49,6 +49,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,13 +198,19 @@ struct Totals
 #if defined(__x86_64__)
 // The conversion and the running sums of toDoubles in one pass, eight or sixteen samples a step.
 // The samples are whole numbers and their sums stay far below 2^53, so any order of additions
-// gives the same checksum. Each returns how many samples it took.
+// gives the same checksum. Each returns how many samples it took. Each asks for the bytes kAhead
+// ahead of the step, so that samples read straight from memory (lent by the source) arrive in the
+// cache before they are needed; for samples in a buffer that the cache holds already it costs next
+// to nothing.
+constexpr std::size_t kAhead = 16384;
+
 __attribute__((target("avx2"))) std::size_t toDoublesAvx2(
     const std::uint8_t* raw, std::size_t count, double* values, double* sums)
 {
     __m256d low = _mm256_loadu_pd(sums), high = _mm256_loadu_pd(sums + 4);
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
+        _mm_prefetch(reinterpret_cast<const char*>(raw + i * 2 + kAhead), _MM_HINT_T0);
         const __m256i words = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + i * 2)));
         const __m256d first = _mm256_cvtepi32_pd(_mm256_castsi256_si128(words));
         const __m256d second = _mm256_cvtepi32_pd(_mm256_extracti128_si256(words, 1));
@@ -223,6 +230,7 @@ __attribute__((target("avx512f"))) std::size_t toDoublesAvx512(
     __m512d low = _mm512_loadu_pd(sums), high = _mm512_setzero_pd();
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(raw + i * 2 + kAhead), _MM_HINT_T0);
         const __m512i words
             = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw + i * 2)));
         const __m512d first = _mm512_cvtepi32_pd(_mm512_castsi512_si256(words));
@@ -341,6 +349,8 @@ Totals stfRead(bool streamed)
     zdm::SampleFormat format;
     format.typeCode = 2;
     block.setFormat(format);
+    // Each block's samples are used before the next read: a source may lend them.
+    block.acceptsLentBytes = true;
     std::vector<double> values;
     for (std::uint64_t channel = 0; channel < info.channelDefinitions; ++channel) {
         std::uint64_t next = 0;
@@ -350,7 +360,7 @@ Totals stfRead(bool streamed)
             const std::uint64_t got = source->readSamples(channel, block, next);
             if (got == 0)
                 break;
-            toDoubles(block.rawBytes.data(), static_cast<std::size_t>(got), values, totals);
+            toDoubles(std::as_const(block.rawBytes).data(), static_cast<std::size_t>(got), values, totals);
         }
     }
     return totals;

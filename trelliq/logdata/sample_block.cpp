@@ -118,6 +118,62 @@ void SampleBlock::setFormat(const SampleFormat& format)
     elementBits_ = format.bitCount != 0 ? format.bitCount : elementSize_ * 8;
 }
 
+RawBytes& RawBytes::operator=(const RawBytes& other)
+{
+    if (this == &other)
+        return *this;
+    if (other.lent_) {
+        PlainArray<std::uint8_t> copy;
+        copy.resize(other.lentSize_);
+        if (other.lentSize_)
+            std::memcpy(copy.data(), other.lent_, other.lentSize_);
+        own_ = std::move(copy);
+    } else {
+        own_ = other.own_;
+    }
+    lent_ = nullptr;
+    lentSize_ = 0;
+    return *this;
+}
+
+void RawBytes::resize(std::size_t n)
+{
+    if (lent_ && n <= lentSize_) {
+        lentSize_ = n;
+        return;
+    }
+    lent_ = nullptr;
+    own_.resize(n);
+}
+
+void RawBytes::reserve(std::size_t n)
+{
+    if (lent_)
+        ownCopy();
+    own_.reserve(n);
+}
+
+void RawBytes::clear()
+{
+    lent_ = nullptr;
+    own_.clear();
+}
+
+void RawBytes::release()
+{
+    lent_ = nullptr;
+    own_.release();
+}
+
+void RawBytes::ownCopy()
+{
+    const std::uint8_t* from = lent_;
+    lent_ = nullptr;
+    own_.resize(lentSize_);
+    if (lentSize_)
+        std::memcpy(own_.data(), from, lentSize_);
+}
+
 void SampleBlock::release()
 {
     times.release();
@@ -146,6 +202,7 @@ void SampleBlock::swap(SampleBlock& other) noexcept
     std::swap(reader_, other.reader_);
     std::swap(elementSize_, other.elementSize_);
     std::swap(elementBits_, other.elementBits_);
+    std::swap(acceptsLentBytes, other.acceptsLentBytes);
 }
 
 void SampleBlock::decodeRawBytes()

@@ -97,6 +97,67 @@ private:
     std::size_t capacity_ = 0;
 };
 
+/// The raw bytes of a block: an array of its own like PlainArray, or bytes a channel lends from its
+/// own memory instead of copying them (lend). Reads through the const accessors see the lent bytes;
+/// writing through data() or operator[] first copies them into the array's own memory. Lent bytes
+/// act as an array whose capacity is their length: resize within it keeps them lent, beyond it drops
+/// them as PlainArray drops its contents.
+class RawBytes
+{
+public:
+    RawBytes() = default;
+    RawBytes(const RawBytes& other) { *this = other; }
+    RawBytes(RawBytes&& other) noexcept { swap(other); }
+    /// A copy holds the bytes in its own memory, lent or not.
+    RawBytes& operator=(const RawBytes& other);
+    RawBytes& operator=(RawBytes&& other) noexcept
+    {
+        RawBytes(std::move(other)).swap(*this);
+        return *this;
+    }
+
+    /// Shows n bytes at bytes, which the lender keeps alive and unchanged while they are read; the
+    /// array's own memory is kept for later.
+    void lend(const std::uint8_t* bytes, std::size_t n)
+    {
+        lent_ = bytes;
+        lentSize_ = n;
+    }
+    bool isLent() const { return lent_ != nullptr; }
+
+    const std::uint8_t* data() const { return lent_ ? lent_ : own_.data(); }
+    std::uint8_t* data()
+    {
+        if (lent_)
+            ownCopy();
+        return own_.data();
+    }
+    std::size_t size() const { return lent_ ? lentSize_ : own_.size(); }
+    std::size_t capacity() const { return lent_ ? lentSize_ : own_.capacity(); }
+    bool empty() const { return size() == 0; }
+    const std::uint8_t& operator[](std::size_t i) const { return data()[i]; }
+    std::uint8_t& operator[](std::size_t i) { return data()[i]; }
+
+    void resize(std::size_t n);
+    void reserve(std::size_t n);
+    void clear();
+    void release();
+    void swap(RawBytes& other) noexcept
+    {
+        own_.swap(other.own_);
+        std::swap(lent_, other.lent_);
+        std::swap(lentSize_, other.lentSize_);
+    }
+
+private:
+    /// Lent bytes become the array's own.
+    void ownCopy();
+
+    PlainArray<std::uint8_t> own_;
+    const std::uint8_t* lent_ = nullptr;
+    std::size_t lentSize_ = 0;
+};
+
 class SampleBlock;
 
 /// Reads sample i of the block's raw bytes into a tagged number.
@@ -136,8 +197,13 @@ public:
     std::uint64_t startIndex = kNoBlock;
     PlainArray<std::int64_t> times; ///< empty for fixed-rate channels
     PlainArray<vork::Number> values;
-    PlainArray<std::uint8_t> rawBytes;
+    RawBytes rawBytes;
     std::uint64_t count = 0;
+    /// Set by the block's user: a channel whose raw samples lie in its source's memory may lend
+    /// them (rawBytes.lend) instead of copying them. Lent bytes stay valid only until the source's
+    /// next change under its write lock (its channels, the samples it holds in memory, a cache it
+    /// drops, a close or a reopen): read them before, or copy them (a copy of the block owns them).
+    bool acceptsLentBytes = false;
 
 private:
     SampleFormat format_;

@@ -46,6 +46,24 @@ using CopyRoutine = void (*)(const std::uint8_t*, std::uint64_t, bool, std::uint
 constexpr CopyRoutine kCopies[9] = { nullptr, copyWidth<1>, copyWidth<2>, copyWidth<3>, copyWidth<4>, copyWidth<5>,
     copyWidth<6>, copyWidth<7>, copyWidth<8> };
 
+void fixedRateTimes(SampleBlock& block, std::uint64_t count, std::int64_t firstTime, std::int64_t period)
+{
+    if (block.times.empty())
+        return;
+    if (block.times.size() < count)
+        block.times.resize(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i)
+        block.times[i] = firstTime + static_cast<std::int64_t>(i) * period;
+}
+
+void checkWidth(unsigned width, const SampleBlock& block)
+{
+    if (width < 1 || width > 8)
+        throw vork::Exception(vork::translate("Invalid sample size"));
+    if (block.elementSize() != width)
+        throw vork::Exception(vork::String("BufferCpy: raw size mismatch"));
+}
+
 } // namespace
 
 void releaseIdleHandles(StfReaderContext& context)
@@ -60,22 +78,28 @@ void releaseIdleHandles(StfReaderContext& context)
 void bufferCopy(unsigned width, bool bigEndian, const std::uint8_t* raw, std::uint64_t count, SampleBlock& block,
     std::int64_t firstTime, std::int64_t period)
 {
-    if (width < 1 || width > 8)
-        throw vork::Exception(vork::translate("Invalid sample size"));
-    if (block.elementSize() != width)
-        throw vork::Exception(vork::String("BufferCpy: raw size mismatch"));
+    checkWidth(width, block);
+    // Bytes lent by an earlier read are not kept: the copy replaces them.
+    if (block.rawBytes.isLent())
+        block.rawBytes.clear();
     const std::size_t bytes = static_cast<std::size_t>(count) * width;
     if (block.rawBytes.size() < bytes)
         block.rawBytes.resize(bytes);
     // Samples read straight into the block are in place already.
     if (count != 0 && raw != block.rawBytes.data())
         kCopies[width](raw, count, bigEndian, block.rawBytes.data());
-    if (!block.times.empty()) {
-        if (block.times.size() < count)
-            block.times.resize(static_cast<std::size_t>(count));
-        for (std::uint64_t i = 0; i < count; ++i)
-            block.times[i] = firstTime + static_cast<std::int64_t>(i) * period;
-    }
+    fixedRateTimes(block, count, firstTime, period);
+}
+
+bool lendSamples(unsigned width, bool bigEndian, const std::uint8_t* raw, std::uint64_t count, SampleBlock& block,
+    std::int64_t firstTime, std::int64_t period)
+{
+    checkWidth(width, block);
+    if (!block.acceptsLentBytes || (bigEndian && width != 1))
+        return false;
+    block.rawBytes.lend(raw, static_cast<std::size_t>(count) * width);
+    fixedRateTimes(block, count, firstTime, period);
+    return true;
 }
 
 // ---- StfChannelReader
@@ -214,6 +238,8 @@ std::uint64_t StfChannelReader::read(SampleBlock& block, std::uint64_t& nextInde
             && (w == 1 || !info.hasFlag(LogChannelInfo::FlagBigEndian));
         std::uint8_t* target;
         if (direct) {
+            if (block.rawBytes.isLent())
+                block.rawBytes.clear();
             if (block.rawBytes.size() < bytes)
                 block.rawBytes.resize(bytes);
             target = block.rawBytes.data();
@@ -261,7 +287,11 @@ void StfChannelReader::copySamples(SampleBlock& block, std::uint64_t count, std:
         }
         return;
     }
-    bufferCopy(w, info.hasFlag(LogChannelInfo::FlagBigEndian), rawFirst_, count, block, firstTime, period);
+    const bool bigEndian = info.hasFlag(LogChannelInfo::FlagBigEndian);
+    // Samples in memory in the block's byte order are lent where the block takes them.
+    if (memory_ != nullptr && lendSamples(w, bigEndian, rawFirst_, count, block, firstTime, period))
+        return;
+    bufferCopy(w, bigEndian, rawFirst_, count, block, firstTime, period);
 }
 
 bool StfChannelReader::timeAt(std::uint64_t index, std::int64_t& time)

@@ -120,6 +120,12 @@ void releaseIdleHandles(StfReaderContext& context);
 void bufferCopy(unsigned width, bool bigEndian, const std::uint8_t* raw, std::uint64_t count, SampleBlock& block,
     std::int64_t firstTime, std::int64_t period);
 
+/// As bufferCopy, but lends the count samples at raw to the block (SampleBlock::acceptsLentBytes)
+/// instead of copying them, where they need no reordering. False (nothing done) when the block does
+/// not take lent bytes or the samples are big-endian; the same exceptions as bufferCopy.
+bool lendSamples(unsigned width, bool bigEndian, const std::uint8_t* raw, std::uint64_t count, SampleBlock& block,
+    std::int64_t firstTime, std::int64_t period);
+
 /// Binds output channelIndex of the file for one operation under the caller's shared hold of the
 /// data source's lock; upgrades that hold only to create a stream. Its handle goes back to the
 /// pool when it is destroyed.

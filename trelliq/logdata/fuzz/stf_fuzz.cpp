@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "trelliq/logdata/sample_block.h"
@@ -77,6 +78,8 @@ void readThroughSource(const vork::String& path, bool streamed)
         zdm::SampleFormat format;
         format.typeCode = static_cast<std::int32_t>(width);
         block.setFormat(format);
+        // Samples in memory lent to every other channel's block, copied to the rest.
+        block.acceptsLentBytes = channel % 2 == 0;
         std::uint64_t next = 0;
         try {
             for (int blocks = 0; blocks < 64; ++blocks) {
@@ -85,7 +88,8 @@ void readThroughSource(const vork::String& path, bool streamed)
                 block.times.resize(1024);
                 if (source->readSamples(channel, block, next) == 0)
                     break;
-                sum += block.rawBytes.size() ? block.rawBytes[0] : 0;
+                const zdm::RawBytes& raw = std::as_const(block.rawBytes);
+                sum += raw.size() ? raw[0] + raw[raw.size() - 1] : 0;
             }
             sum += static_cast<std::uint64_t>(source->sampleTime(channel, 3));
             std::uint64_t index = 0;

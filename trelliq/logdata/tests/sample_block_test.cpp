@@ -6,7 +6,9 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -226,6 +228,118 @@ TEST(SampleBlock, SwapReleaseAndEmpty)
     a.release();
     EXPECT_EQ(a.startIndex, 20u); // left alone
     EXPECT_EQ(a.rawBytes.capacity(), 0u);
+}
+
+std::vector<std::uint8_t> bytesOf(const zdm::RawBytes& raw)
+{
+    return std::vector<std::uint8_t>(raw.data(), raw.data() + raw.size());
+}
+
+TEST(RawBytes, LentBytesAreReadInPlaceAndCopiedBeforeAWrite)
+{
+    const std::vector<std::uint8_t> lender = { 1, 2, 3, 4, 5, 6 };
+    struct Case
+    {
+        const char* name;
+        std::function<void(zdm::RawBytes&)> change;
+        std::vector<std::uint8_t> expected;
+        bool stillLent;
+    };
+    const Case cases[] = {
+        { "nothing", [](zdm::RawBytes&) {}, { 1, 2, 3, 4, 5, 6 }, true },
+        { "written through data()", [](zdm::RawBytes& r) { r.data()[1] = 20; }, { 1, 20, 3, 4, 5, 6 }, false },
+        { "written through []", [](zdm::RawBytes& r) { r[5] = 60; }, { 1, 2, 3, 4, 5, 60 }, false },
+        { "resized within their length", [](zdm::RawBytes& r) { r.resize(4); }, { 1, 2, 3, 4 }, true },
+        { "resized to their length", [](zdm::RawBytes& r) { r.resize(6); }, { 1, 2, 3, 4, 5, 6 }, true },
+        { "reserved", [](zdm::RawBytes& r) { r.reserve(100); }, { 1, 2, 3, 4, 5, 6 }, false },
+        { "cleared", [](zdm::RawBytes& r) { r.clear(); }, {}, false },
+        { "released", [](zdm::RawBytes& r) { r.release(); }, {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zdm::RawBytes raw;
+        raw.resize(2);
+        raw[0] = 0xEE;
+        raw.lend(lender.data(), lender.size());
+        EXPECT_TRUE(raw.isLent());
+        EXPECT_EQ(std::as_const(raw).data(), lender.data());
+        EXPECT_EQ(raw.size(), 6u);
+        EXPECT_EQ(raw.capacity(), 6u);
+        EXPECT_EQ(std::as_const(raw)[2], 3);
+        c.change(raw);
+        EXPECT_EQ(raw.isLent(), c.stillLent);
+        EXPECT_EQ(bytesOf(raw), c.expected);
+        if (!c.stillLent && !c.expected.empty()) {
+            EXPECT_NE(std::as_const(raw).data(), lender.data());
+        }
+        // the lender's bytes are never written
+        EXPECT_EQ(lender, (std::vector<std::uint8_t> { 1, 2, 3, 4, 5, 6 }));
+    }
+}
+
+TEST(RawBytes, GrowingPastLentBytesDropsThemAndCopiesOwnTheirBytes)
+{
+    const std::vector<std::uint8_t> lender = { 7, 8, 9 };
+    zdm::RawBytes raw;
+    raw.lend(lender.data(), lender.size());
+    raw.resize(5);
+    EXPECT_FALSE(raw.isLent());
+    EXPECT_EQ(raw.size(), 5u);
+    EXPECT_NE(std::as_const(raw).data(), lender.data());
+
+    zdm::RawBytes lent;
+    lent.lend(lender.data(), lender.size());
+    const zdm::RawBytes copied(lent);
+    zdm::RawBytes assigned;
+    assigned.resize(10);
+    assigned = lent;
+    for (const zdm::RawBytes* copy : { &copied, static_cast<const zdm::RawBytes*>(&assigned) }) {
+        EXPECT_FALSE(copy->isLent());
+        EXPECT_EQ(bytesOf(*copy), lender);
+        EXPECT_NE(copy->data(), lender.data());
+        EXPECT_EQ(copy->capacity(), 3u); // exactly the bytes, as a plain array's copy
+    }
+    zdm::RawBytes own;
+    own.resize(1);
+    own[0] = 42;
+    own.swap(lent);
+    EXPECT_TRUE(own.isLent());
+    EXPECT_EQ(std::as_const(own).data(), lender.data());
+    EXPECT_FALSE(lent.isLent());
+    EXPECT_EQ(bytesOf(lent), (std::vector<std::uint8_t> { 42 }));
+    zdm::RawBytes moved(std::move(own));
+    EXPECT_TRUE(moved.isLent());
+    EXPECT_EQ(bytesOf(moved), lender);
+}
+
+TEST(SampleBlock, ReadersDecodingAndCopiesSeeLentBytes)
+{
+    const std::vector<std::uint8_t> lender = { 1, 0, 0xFE, 0xFF, 3, 1 };
+    zdm::SampleBlock block = blockOf(130, { 9, 9 }); // signed 16-bit
+    block.rawBytes.lend(lender.data(), lender.size());
+    block.count = 3;
+    EXPECT_EQ(block.readSample(0).toInt64(), 1);
+    EXPECT_EQ(block.readSample(1).toInt64(), -2);
+    EXPECT_EQ(block.readSample(2).toInt64(), 259);
+    block.decodeRawBytes();
+    EXPECT_EQ(block.values[1].toInt64(), -2);
+    block.acceptsLentBytes = true;
+    const zdm::SampleBlock copy = block;
+    EXPECT_FALSE(copy.rawBytes.isLent());
+    EXPECT_TRUE(copy.acceptsLentBytes);
+    EXPECT_EQ(copy.readSample(2).toInt64(), 259);
+    zdm::SampleBlock other;
+    other.swap(block);
+    EXPECT_TRUE(other.acceptsLentBytes);
+    EXPECT_FALSE(block.acceptsLentBytes);
+    EXPECT_TRUE(other.rawBytes.isLent());
+    other.empty();
+    EXPECT_FALSE(other.rawBytes.isLent());
+    EXPECT_TRUE(other.acceptsLentBytes); // the user's choice stays
+    other.rawBytes.lend(lender.data(), lender.size());
+    other.release();
+    EXPECT_FALSE(other.rawBytes.isLent());
+    EXPECT_EQ(other.rawBytes.size(), 0u);
 }
 
 } // namespace
