@@ -327,6 +327,90 @@ TEST_F(LinDatabase, DeletingASignalRemovesItsReferences)
     Access::remove(db, static_cast<I_lin_db_sig_t_ext*>(nullptr));
 }
 
+// A signal taken out of a frame keeps its name among the placed ones while another frame still
+// holds an object of it: placed again, it gets a copy. Once no frame holds it, placing it again
+// puts the signal itself into the frame. The other frame always holds a signal of another name.
+TEST_F(LinDatabase, ASignalTakenOutOfAFrameIsPlacedItselfOnlyWhenNoFrameHoldsItAnyMore)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<I_lin_db_uncond_frame_t*(LINdbDatabase&)> holder;
+    };
+    const Case cases[] = {
+        { "unconditional frame", [](LINdbDatabase& d) { return Access::frame(d, "Holder", 2); } },
+        { "diagnostic request frame", [](LINdbDatabase& d) { return Access::frame(d, "MasterReq", 60); } },
+        { "diagnostic response frame", [](LINdbDatabase& d) { return Access::frame(d, "SlaveResp", 61); } },
+        { "dynamic frame",
+            [](LINdbDatabase& d) {
+                I_lin_db_uncond_frame_t* f = Access::frame(d, "Holder", 2);
+                f->SetIDDynamic(true);
+                return f;
+            } },
+        { "frame of an event-triggered frame",
+            [](LINdbDatabase& d) {
+                I_lin_db_uncond_frame_t* f = Access::frame(d, "Holder", 2);
+                Access::eventTriggered(d, "Event", 3)->AddAssociatedFrame(f, 0);
+                return f;
+            } },
+        { "frame of a sporadic frame",
+            [](LINdbDatabase& d) {
+                I_lin_db_uncond_frame_t* f = Access::frame(d, "Holder", 2);
+                Access::sporadic(d, "Sporadic")->AddAssociatedFrame(f, 0);
+                return f;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LINdbDatabase d(nullptr);
+        I_lin_db_uncond_frame_t* own = Access::frame(d, "Own", 1);
+        I_lin_db_uncond_frame_t* holder = c.holder(d);
+        I_lin_db_uncond_frame_t* later = Access::frame(d, "Later", 4);
+        ASSERT_NE(holder, nullptr);
+        I_lin_db_sig_t_ext* speed = Access::signal(d, "Speed");
+        I_lin_db_sig_t_ext* other = Access::signal(d, "Other");
+        EXPECT_EQ(holder->AddSignal(other, 0), 0u);
+        EXPECT_EQ(own->AddSignal(speed, 0), 0u);
+        EXPECT_EQ(holder->AddSignal(speed, 0), 0u);
+        I_lin_db_sig_t_ext* held = holder->GetSignals()->GetNextInFrame();
+        ASSERT_NE(held, nullptr);
+        ASSERT_NE(held, speed);
+        EXPECT_STREQ(held->GetName(), "Speed");
+
+        // Still placed in the holder: placed again, the frame gets a copy.
+        own->RemoveSignal(speed);
+        EXPECT_EQ(own->GetSignals(), nullptr);
+        EXPECT_EQ(speed->message, nullptr);
+        EXPECT_EQ(own->AddSignal(speed, 0), 0u);
+        I_lin_db_sig_t_ext* copy = own->GetSignals();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, speed);
+        EXPECT_STREQ(copy->GetName(), "Speed");
+        EXPECT_TRUE(static_cast<V_lin_db_sig_t_ext*>(copy)->IsShared());
+        EXPECT_EQ(copy->message, static_cast<msgblk*>(own));
+        EXPECT_EQ(speed->message, nullptr) << "the signal itself stays out of every frame";
+
+        // Out of one of the two frames, the name is still placed.
+        holder->RemoveSignal(held);
+        EXPECT_EQ(lintest::names(holder->GetSignals(), &I_lin_db_sig_t_ext::GetNextInFrame), Names { "Other" });
+        EXPECT_EQ(later->AddSignal(speed, 0), 0u);
+        ASSERT_NE(later->GetSignals(), nullptr);
+        EXPECT_NE(later->GetSignals(), speed);
+        later->RemoveSignal(later->GetSignals());
+
+        // Out of every frame: the signal itself is placed, alone in its frame.
+        own->RemoveSignal(copy);
+        EXPECT_EQ(own->GetSignals(), nullptr);
+        EXPECT_EQ(later->GetSignals(), nullptr);
+        EXPECT_EQ(later->AddSignal(speed, 0), 0u);
+        EXPECT_EQ(later->GetSignals(), speed);
+        EXPECT_EQ(speed->message, static_cast<msgblk*>(later));
+        EXPECT_EQ(speed->GetNextInFrame(), nullptr);
+        EXPECT_EQ(lintest::names(holder->GetSignals(), &I_lin_db_sig_t_ext::GetNextInFrame), Names { "Other" });
+        EXPECT_EQ(lintest::names(Access::signals(d), &I_lin_db_sig_t_ext::GetNext), (Names { "Speed", "Other" }));
+    }
+}
+
 TEST_F(LinDatabase, DeletingANodeRemovesItsReferences)
 {
     I_lin_db_sym_t* node = Access::node(db, "S1");
