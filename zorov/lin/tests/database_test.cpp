@@ -392,7 +392,8 @@ TEST_F(LinDatabase, ASignalTakenOutOfAFrameIsPlacedItselfOnlyWhenNoFrameHoldsItA
 
         // Out of one of the two frames, the name is still placed.
         holder->RemoveSignal(held);
-        EXPECT_EQ(lintest::names(holder->GetSignals(), &I_lin_db_sig_t_ext::GetNextInFrame), Names { "Other" });
+        EXPECT_EQ(
+            lintest::names(holder->GetSignals(), &I_lin_db_sig_t_ext::GetNextInFrame), Names { "Other" });
         EXPECT_EQ(later->AddSignal(speed, 0), 0u);
         ASSERT_NE(later->GetSignals(), nullptr);
         EXPECT_NE(later->GetSignals(), speed);
@@ -406,8 +407,10 @@ TEST_F(LinDatabase, ASignalTakenOutOfAFrameIsPlacedItselfOnlyWhenNoFrameHoldsItA
         EXPECT_EQ(later->GetSignals(), speed);
         EXPECT_EQ(speed->message, static_cast<msgblk*>(later));
         EXPECT_EQ(speed->GetNextInFrame(), nullptr);
-        EXPECT_EQ(lintest::names(holder->GetSignals(), &I_lin_db_sig_t_ext::GetNextInFrame), Names { "Other" });
-        EXPECT_EQ(lintest::names(Access::signals(d), &I_lin_db_sig_t_ext::GetNext), (Names { "Speed", "Other" }));
+        EXPECT_EQ(
+            lintest::names(holder->GetSignals(), &I_lin_db_sig_t_ext::GetNextInFrame), Names { "Other" });
+        EXPECT_EQ(
+            lintest::names(Access::signals(d), &I_lin_db_sig_t_ext::GetNext), (Names { "Speed", "Other" }));
     }
 }
 
