@@ -348,6 +348,65 @@ TEST_F(LdfImport, ASignalInTwoFramesIsTwoRegisteredObjects)
     EXPECT_EQ(DatabaseAccess::director(*db).Objects("Sig2").size(), 0u);
 }
 
+// The diagnostic signals are placed in the diagnostic frames as the file's signals are in theirs:
+// a diagnostic signal that is in another frame too (placed there by the file, or afterwards) has
+// an object of its own in each, and every frame keeps exactly its own records.
+TEST_F(LdfImport, DiagnosticSignalsInAnotherFrameTooHaveAnObjectInEach)
+{
+    struct Case
+    {
+        const char* label;
+        std::string text;
+        bool placedAfterwards;
+    };
+    const Case cases[] = {
+        { "made by the import, then placed in a frame", baseLdf(), true },
+        { "a signal of the file of a diagnostic name, in a frame of the file",
+            edited(edited(baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n",
+                       "  Sig2: 4, 1, M, S1, S2;\n  MasterReqB3: 8, 0, M, S1;\n"),
+                "    Sig1, 0;\n", "    Sig1, 0;\n    MasterReqB3, 8;\n"),
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LINdbDatabase* db = open(c.text);
+        ASSERT_NE(db, nullptr);
+        I_lin_db_uncond_frame_t* request = frame(*db, "MasterReq");
+        I_lin_db_uncond_frame_t* f1 = frame(*db, "F1");
+        ASSERT_NE(request, nullptr);
+        ASSERT_NE(f1, nullptr);
+        I_lin_db_sig_t_ext* shared = signal(*db, "MasterReqB3");
+        ASSERT_NE(shared, nullptr);
+        if (c.placedAfterwards) {
+            EXPECT_EQ(shared->message, static_cast<msgblk*>(request));
+            f1->AddSignal(shared, 0);
+        }
+
+        const auto inF1 = placed(*f1);
+        ASSERT_EQ(inF1.size(), 2u);
+        EXPECT_STREQ(inF1[0]->name, "Sig1");
+        EXPECT_STREQ(inF1[1]->name, "MasterReqB3");
+        const auto inRequest = placed(*request);
+        ASSERT_EQ(inRequest.size(), 8u);
+        for (std::size_t i = 0; i < inRequest.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(inRequest[i]->name, "MasterReqB" + std::to_string(i));
+            EXPECT_EQ(inRequest[i]->message, static_cast<const msgblk*>(request));
+            EXPECT_EQ(inRequest[i]->start_bit, 8 * i);
+        }
+        EXPECT_EQ(inF1[1]->message, static_cast<const msgblk*>(f1));
+        EXPECT_NE(inF1[1], inRequest[3]);
+        EXPECT_EQ(DatabaseAccess::director(*db).Objects("MasterReqB3").size(), 2u);
+        EXPECT_EQ(DatabaseAccess::director(*db).Objects("MasterReqB2").size(), 0u);
+        // The file's signal is its own frame's object; the one made by the import stays in its frame.
+        EXPECT_EQ(static_cast<const sigblk*>(shared), c.placedAfterwards ? inRequest[3] : inF1[1]);
+        if (!c.placedAfterwards) {
+            EXPECT_EQ(inF1[1]->start_bit, 8);
+        }
+        EXPECT_EQ(placed(*frame(*db, "SlaveResp")).size(), 8u);
+    }
+}
+
 TEST_F(LdfImport, NodeAttributesKeepWhetherTheFileGaveTheValue)
 {
     const std::string attributes = "Node_attributes {\n"
