@@ -615,6 +615,14 @@ protected:
             kinds.push_back(slot->GetType());
         return kinds;
     }
+    I_lin_db_sym_t* node(const char* name)
+    {
+        for (symblk* n = DatabaseAccess::nodes(db); n; n = n->next) {
+            if (std::strcmp(n->name, name) == 0)
+                return static_cast<I_lin_db_sym_t*>(n);
+        }
+        return nullptr;
+    }
 
     platform::ui::ScriptedUi ui;
     LINdbDatabase db { nullptr };
@@ -855,6 +863,120 @@ TEST_F(LdfImportInterface, LogicalNodesOfAnUnknownCompositeNodeGoNowhere)
          entry = entry->GetNext())
         logical.push_back(entry->GetNode()->GetName());
     EXPECT_EQ(logical, (Names { "L1" }));
+}
+
+// A second signal or frame of a taken name is not made, and what it would have set goes nowhere:
+// the first object keeps its values. The first frame answers 0, every later one made 1.
+TEST_F(LdfImportInterface, ASecondObjectOfATakenNameIsNotMade)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateSignal("A", 8, 0, "S");
+    target.CreateSignal("B", 4, 0, nullptr);
+    target.CreateSignal("A", 4, 1, "M");
+    EXPECT_EQ(
+        lintest::names(DatabaseAccess::signals(db), &I_lin_db_sig_t_ext::GetNext), (Names { "A", "B" }));
+    I_lin_db_sig_t_ext* a = findSignal(db, "A");
+    EXPECT_EQ(a->GetSize(), 8);
+    ASSERT_NE(a->GetPublisher(), nullptr);
+    EXPECT_STREQ(a->GetPublisher()->GetName(), "S");
+    EXPECT_EQ(findSignal(db, "B")->GetPublisher(), nullptr);
+
+    EXPECT_EQ(target.CreateUnconditionalFrame("F", 1, "S", 1), 0u);
+    EXPECT_EQ(target.CreateUnconditionalFrame("G", 2, "M", 2), 1u);
+    EXPECT_EQ(target.CreateUnconditionalFrame("F", 3, "M", 4), 0u);
+    EXPECT_EQ(target.CreateUnconditionalFrame("H", 4, "S", 1), 1u);
+    EXPECT_EQ(lintest::names(DatabaseAccess::frames(db), &I_lin_db_uncond_frame_t::GetNext),
+        (Names { "F", "G", "H" }));
+    I_lin_db_uncond_frame_t* f = findFrame(db, "F");
+    EXPECT_EQ(f->GetFrameID(), 1);
+    EXPECT_EQ(f->GetFrameSize(), 1);
+    EXPECT_STREQ(f->GetPublisher()->GetName(), "S");
+}
+
+// A frame signal needs a frame made before it and a signal of its name; what lacks one places
+// nothing.
+TEST_F(LdfImportInterface, AFrameSignalNeedsAFrameAndAKnownSignal)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSignal("A", 8, 0, "M");
+    I_lin_db_sig_t_ext* a = findSignal(db, "A");
+    target.AddFrameSignal("A", 3); // no frame yet
+    EXPECT_EQ(a->message, nullptr);
+    target.CreateUnconditionalFrame("F", 1, "M", 1);
+    I_lin_db_uncond_frame_t* f = findFrame(db, "F");
+    target.AddFrameSignal("Unknown", 0);
+    target.AddFrameSignal(nullptr, 0);
+    EXPECT_EQ(f->GetSignals(), nullptr);
+    target.AddFrameSignal("A", 3);
+    EXPECT_EQ(f->GetSignals(), a);
+    EXPECT_EQ(a->GetStartBit(), 3);
+    EXPECT_EQ(a->GetNextInFrame(), nullptr);
+}
+
+// Fault-state signals: the given count of names, each a known signal, on the node whose attributes
+// came last; without such a node or without names nothing is read.
+TEST_F(LdfImportInterface, FaultStateSignalsAreTheGivenCountOfKnownNames)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateSignal("A", 1, 0, "S");
+    target.CreateSignal("B", 1, 0, "S");
+    target.CreateSignal("C", 1, 0, "S");
+    // A name past the count is there, so that a read of it would show.
+    const char* const names[] = { "A", "Unknown", "B", "C" };
+    target.SetFaultStateSignals(names, 3); // no node's attributes yet
+    I_lin_db_sym_t* slave = node("S");
+    EXPECT_EQ(slave->GetFaultStateSignalCount(), 0u);
+    target.SetNodeAttributesExtended(
+        "S", 2.1f, "2.1", 2, nullptr, 0x1e, 1, nullptr, nullptr, -1.0f, -1.0f, nullptr, nullptr, nullptr);
+    target.SetFaultStateSignals(nullptr, 3);
+    EXPECT_EQ(slave->GetFaultStateSignalCount(), 0u);
+    target.SetFaultStateSignals(names, 3);
+    ASSERT_EQ(slave->GetFaultStateSignalCount(), 2u);
+    EXPECT_STREQ(slave->GetFaultStateSignal(0)->GetName(), "A");
+    EXPECT_STREQ(slave->GetFaultStateSignal(1)->GetName(), "B");
+    EXPECT_EQ(node("M")->GetFaultStateSignalCount(), 0u);
+}
+
+// A J2602 master takes the header length and the response tolerance only when both are given; a
+// master of a taken name is not made and sets nothing.
+TEST_F(LdfImportInterface, AJ2602MasterTakesTheFrameFactorsOnlyWhenBothAreGiven)
+{
+    const double header = 40.0;
+    const double tolerance = 30.0;
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        const double* header;
+        const double* tolerance;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "both", "M", &header, &tolerance, true },
+        { "only the header length", "M", &header, nullptr, false },
+        { "only the tolerance", "M", nullptr, &tolerance, false },
+        { "neither", "M", nullptr, nullptr, false },
+        { "a taken name", "S", &header, &tolerance, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LINdbDatabase fresh(nullptr);
+        LINdbDatabaseTestAccess::global(fresh, "J2602_1_1.0", "J2602_1_1.0", 10.4);
+        VLDFParserInterface reader(fresh);
+        reader.CreateSlaveNode("S");
+        reader.CreateJ2602MasterNode(c.name, 5, 0.1f, 1, c.header, c.tolerance);
+        symblk* first = DatabaseAccess::nodes(fresh);
+        ASSERT_NE(first, nullptr);
+        I_lin_db_sym_t* made = static_cast<I_lin_db_sym_t*>(first->next ? first->next : first);
+        EXPECT_STREQ(made->GetName(), std::strcmp(c.name, "S") == 0 ? "S" : "M");
+        double value = 0;
+        EXPECT_EQ(made->GetMaxHeaderLength(&value), c.taken ? 1 : 0);
+        EXPECT_EQ(value, c.taken ? header : 48.0);
+        EXPECT_EQ(made->GetResponseTolerance(&value), c.taken ? 1 : 0);
+        EXPECT_EQ(value, c.taken ? tolerance : 40.0);
+    }
 }
 
 TEST_F(LdfImport, ADeletedSlaveNoLongerTransmitsTheResponse)
