@@ -813,11 +813,24 @@ TEST_F(LdfImportInterface, SlotsBeforeAnyTableAreDropped)
     target.AddAssignNADSlotForNode("S", 10);
     target.AddFreeFormatSlot("FreeFormat", 10, 1, 2, 3, 4, 5, 6, 7, 8);
     target.AddAssignFrameIdRangeSlot("S", 10, 0, 2, pids);
+    const int dump[] = { 1, 2, 3, 4, 5 };
+    target.AddDataDumpSlot("S", 10, dump);
+    target.AddSaveConfigurationSlot("S", 10);
+    target.AddConditionalChangeNADSlot(10, 1, 2, 3, 4, 5, 6);
     EXPECT_EQ(DatabaseAccess::scheduleTables(db), nullptr);
     ASSERT_EQ(target.CreateScheduleTable("T"), 1u);
     EXPECT_EQ(slotKinds(), std::vector<int> {});
     target.AddFrameIdSlot("AssignFrameId", 10, "F", "S");
     EXPECT_EQ(slotKinds(), std::vector<int> { 4 });
+    // A data dump without its bytes is dropped too.
+    target.AddDataDumpSlot("S", 10, nullptr);
+    EXPECT_EQ(slotKinds(), std::vector<int> { 4 });
+    target.AddDataDumpSlot("S", 10, dump);
+    EXPECT_EQ(slotKinds(), (std::vector<int> { 4, 10 }));
+    const auto* slot = dynamic_cast<const I_lin_db_slot_DataDump*>(
+        DatabaseAccess::scheduleTables(db)->GetSlots()->GetNext());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->GetDataDumpByte(4), 5);
 }
 
 TEST_F(LdfImportInterface, ErrorKindsMapToTheDatabaseCodes)
