@@ -570,12 +570,17 @@ TEST_F(LinDatabase, DeletingANodeRemovesTheSlotsNamingIt)
 TEST_F(LinDatabase, DeletingAScheduleTableClearsCollisionTables)
 {
     I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 3);
+    I_lin_db_event_triggered_frames* other = Access::eventTriggered(db, "Other", 4);
+    I_lin_db_event_triggered_frames* none = Access::eventTriggered(db, "None", 5);
     I_lin_db_sched_t* collision = Access::table(db, "Collision");
     I_lin_db_sched_t* kept = Access::table(db, "Kept");
     triggered->SetCollisionResolvingTable(collision);
+    other->SetCollisionResolvingTable(kept);
     collision->AddEventTriggeredSlot(10, triggered, 0);
     Access::remove(db, collision);
     EXPECT_EQ(triggered->GetCollisionResolvingTable(), nullptr);
+    EXPECT_EQ(other->GetCollisionResolvingTable(), kept) << "another table stays";
+    EXPECT_EQ(none->GetCollisionResolvingTable(), nullptr);
     EXPECT_EQ(Access::tables(db), kept);
     EXPECT_NE(Access::table(db, "Collision"), nullptr);
     EXPECT_EQ(
