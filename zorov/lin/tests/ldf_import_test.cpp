@@ -878,6 +878,41 @@ TEST_F(LdfImportInterface, LogicalNodesOfAnUnknownCompositeNodeGoNowhere)
     EXPECT_EQ(logical, (Names { "L1" }));
 }
 
+// The import makes an event-triggered frame without a name test, so one may bear the name of an
+// unconditional frame. Deleting either frame takes the assign and unassign slots of that frame kind
+// only; the slots of the other frame of the name stay.
+TEST_F(LdfImportInterface, DeletingAFrameKeepsTheSlotsOfAFrameOfTheSameNameAndAnotherKind)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateUnconditionalFrame("X", 1, "S", 1);
+    target.CreateEventTriggeredFrame("X", 5);
+    ASSERT_EQ(target.CreateScheduleTable("T"), 1u);
+    I_lin_db_uncond_frame_t* unconditional = findFrame(db, "X");
+    I_lin_db_event_triggered_frames* triggered = DatabaseAccess::eventTriggeredFrames(db);
+    ASSERT_NE(unconditional, nullptr);
+    ASSERT_NE(triggered, nullptr);
+    ASSERT_STREQ(triggered->GetName(), "X");
+    I_lin_db_sched_t* table = DatabaseAccess::scheduleTables(db);
+    I_lin_db_sym_t* slave = node("S");
+    table->AddUncFrameSlot(10, unconditional, 0);
+    table->AddAssignFrameIdSlot(10, slave, unconditional, true, 0);
+    table->AddAssignFrameIdSlot(10, slave, unconditional, false, 0);
+    table->AddEventTriggeredSlot(10, triggered, 0);
+    table->AddAssignFrameIdSlot(10, slave, triggered, true, 0);
+    table->AddAssignFrameIdSlot(10, slave, triggered, false, 0);
+    ASSERT_EQ(slotKinds(), (std::vector<int> { 0, 4, 5, 2, 4, 5 }));
+
+    LINdbDatabaseTestAccess::remove(db, unconditional);
+    EXPECT_EQ(slotKinds(), (std::vector<int> { 2, 4, 5 }));
+    for (I_lin_db_schedt_slot* slot = table->GetSlots(); slot; slot = slot->GetNext()) {
+        if (auto* assign = dynamic_cast<I_lin_db_slot_unassignassign*>(slot))
+            EXPECT_EQ(assign->GetFrame(), triggered);
+    }
+    LINdbDatabaseTestAccess::remove(db, triggered);
+    EXPECT_EQ(slotKinds(), std::vector<int> {});
+}
+
 // A second signal or frame of a taken name is not made, and what it would have set goes nowhere:
 // the first object keeps its values. The first frame answers 0, every later one made 1.
 TEST_F(LdfImportInterface, ASecondObjectOfATakenNameIsNotMade)
