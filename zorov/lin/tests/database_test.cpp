@@ -212,6 +212,13 @@ TEST_F(LinDatabase, PostfixExtraction)
     EXPECT_EQ(Access::extractPostfix(db, same, "_C2"), same);
     const char* other = "S1_C3";
     EXPECT_EQ(Access::extractPostfix(db, other, "_C2"), other);
+    // A missing text is a violated precondition: reported, and the name comes back as given.
+    const char* name = "S1_C2";
+    EXPECT_EQ(Access::extractPostfix(db, name, nullptr), name);
+    EXPECT_EQ(Access::extractPostfix(db, nullptr, "_C2"), nullptr);
+    ASSERT_EQ(ui.texts().size(), 2u);
+    EXPECT_NE(ui.texts()[0].find("NULL != identifier && NULL != postfix"), std::string::npos)
+        << ui.texts()[0];
     EXPECT_TRUE(db.AddLDFFileHeader("/* header */"));
     EXPECT_FALSE(db.AddLDFFileHeader(nullptr));
 }
