@@ -825,6 +825,11 @@ TEST_F(LinDatabase, DynamicFrames)
     EXPECT_EQ(relation->GetNext(), nullptr);
     // A second call builds the chain afresh.
     EXPECT_NE(db.GetLINDynamicFrameRelations(*frame), nullptr);
+    // A dynamic frame without a name is configured by no node.
+    V_lin_db_uncond_frame_t unnamed("", 7, nullptr);
+    unnamed.SetIDDynamic(true);
+    ASSERT_EQ(unnamed.GetName(), nullptr);
+    EXPECT_EQ(db.GetLINDynamicFrameRelations(unnamed), nullptr);
 }
 
 TEST_F(LinDatabase, ClearedDatabaseIsEmptyAndUsable)
