@@ -942,6 +942,21 @@ TEST_F(LdfImportInterface, ASecondObjectOfATakenNameIsNotMade)
     EXPECT_STREQ(f->GetPublisher()->GetName(), "S");
 }
 
+// The import appends after its own last object only: a list that already had objects, or one that
+// grew past that object from elsewhere, takes nothing more from it.
+TEST_F(LdfImportInterface, ObjectsAreAppendedOnlyAfterTheLastOneTheImportMade)
+{
+    LINdbDatabaseTestAccess::signal(db, "Before");
+    target.CreateSignal("A", 8, 0, nullptr);
+    EXPECT_EQ(lintest::names(DatabaseAccess::signals(db), &I_lin_db_sig_t_ext::GetNext), Names { "Before" });
+
+    target.CreateUnconditionalFrame("F", 1, nullptr, 1);
+    LINdbDatabaseTestAccess::frame(db, "Elsewhere", 2);
+    EXPECT_EQ(target.CreateUnconditionalFrame("G", 3, nullptr, 1), 0u);
+    EXPECT_EQ(lintest::names(DatabaseAccess::frames(db), &I_lin_db_uncond_frame_t::GetNext),
+        (Names { "F", "Elsewhere" }));
+}
+
 // A frame signal needs a frame made before it and a signal of its name; what lacks one places
 // nothing.
 TEST_F(LdfImportInterface, AFrameSignalNeedsAFrameAndAKnownSignal)
