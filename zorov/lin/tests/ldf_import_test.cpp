@@ -361,9 +361,11 @@ TEST_F(LdfImport, DiagnosticSignalsInAnotherFrameTooHaveAnObjectInEach)
     };
     const Case cases[] = {
         { "made by the import, then placed in a frame", baseLdf(), true },
+        // MasterReqB8 is no diagnostic signal: it stays out of the request frame.
         { "a signal of the file of a diagnostic name, in a frame of the file",
-            edited(edited(baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n",
-                       "  Sig2: 4, 1, M, S1, S2;\n  MasterReqB3: 8, 0, M, S1;\n"),
+            edited(
+                edited(baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n",
+                    "  Sig2: 4, 1, M, S1, S2;\n  MasterReqB3: 8, 0, M, S1;\n  MasterReqB8: 8, 0, M, S1;\n"),
                 "    Sig1, 0;\n", "    Sig1, 0;\n    MasterReqB3, 8;\n"),
             false },
     };
@@ -593,6 +595,11 @@ TEST_F(LdfImport, AFileThatCannotBeReadIsAFailureWithTheReason)
     EXPECT_NE(std::string(db.GetInfoStringLastDBError()).find("Cannot open |DMP::LDF::999999| for read"),
         std::string::npos)
         << db.GetInfoStringLastDBError();
+    // Without the line end that closes the run's messages.
+    const std::string info = db.GetInfoStringLastDBError();
+    ASSERT_FALSE(info.empty());
+    EXPECT_NE(info.back(), '\n');
+    EXPECT_NE(info.back(), ' ');
     EXPECT_EQ(db.GetLINGlobal(), nullptr);
     EXPECT_EQ(DatabaseAccess::nodes(db), nullptr);
 }
@@ -694,6 +701,24 @@ TEST_F(LdfImportInterface, AnAssignFrameIdRangeSlotKeepsFourPIDs)
         EXPECT_EQ(range->GetPID(pid, 4), kLINIndexOutOfRange);
     }
     EXPECT_EQ(invalid, (std::vector<unsigned> { 0, VScheduleTableSlotConflicts::kAssignIDRange_InvalidPIDRange }));
+}
+
+// The slot takes the given count of PIDs and nothing past it.
+TEST_F(LdfImportInterface, AnAssignFrameIdRangeSlotTakesTheGivenCountOfPIDs)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    ASSERT_EQ(target.CreateScheduleTable("T"), 1u);
+    const int pids[] = { 0x80, 0xC1, 0x42, 0x03 };
+    target.AddAssignFrameIdRangeSlot("S", 10, 0, 2, pids);
+    auto* range
+        = dynamic_cast<I_lin_db_slot_AssignFrameIdRange*>(DatabaseAccess::scheduleTables(db)->GetSlots());
+    ASSERT_NE(range, nullptr);
+    unsigned char pid = 0;
+    EXPECT_EQ(range->GetPID(pid, 1), kLINValueStored);
+    EXPECT_EQ(pid, 0xC1);
+    EXPECT_NE(range->GetPID(pid, 2), kLINValueStored);
+    EXPECT_EQ(pid, 255);
 }
 
 // The converter passes a name from one place each time; a place that holds another name later, or
