@@ -813,6 +813,8 @@ TEST_F(LinDatabase, DynamicFrames)
     EXPECT_EQ(db.GetLINDynamicFrame(7, 3, 0x12, 0x1E), nullptr);
     EXPECT_EQ(db.GetLINDynamicFrame(7, 4, 0x12, 0x1E), frame);
     EXPECT_EQ(db.GetLINDynamicFrame(7, 4, 0x12, 0x1F), nullptr);
+    // An entry without a frame is passed over.
+    EXPECT_EQ(a->InsertConfigurableFrame(new V_lin_db_sym_conf_frames, 0), 0u);
     const I_lin_db_dynamic_frame_relations* relation = db.GetLINDynamicFrameRelations(*frame);
     ASSERT_NE(relation, nullptr);
     EXPECT_EQ(relation->GetNAD(), 3);
