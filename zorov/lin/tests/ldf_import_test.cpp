@@ -903,6 +903,24 @@ TEST_F(LdfImportInterface, LogicalNodesOfAnUnknownCompositeNodeGoNowhere)
     EXPECT_EQ(logical, (Names { "L1" }));
 }
 
+// The import enters every node's NAD among those in use; a deleted node's NAD is free again, so
+// that the node that shared it no longer reports it twice.
+TEST_F(LdfImportInterface, ADeletedNodeFreesItsNAD)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S1");
+    target.CreateSlaveNode("S2");
+    for (const char* name : { "S1", "S2" })
+        target.SetNodeAttributesExtended(name, 2.1f, "2.1", 5, nullptr, 0x1e, 1, nullptr, nullptr, -1.0f,
+            -1.0f, nullptr, nullptr, nullptr);
+    I_lin_db_sym_t* kept = node("S1");
+    EXPECT_EQ(
+        kept->GetConflicts() & VNodeConflicts::kLDFNodeNADNotUnique, VNodeConflicts::kLDFNodeNADNotUnique);
+    LINdbDatabaseTestAccess::remove(db, node("S2"));
+    EXPECT_EQ(kept->GetConflicts() & VNodeConflicts::kLDFNodeNADNotUnique, 0u);
+    EXPECT_EQ(kept->SetConfiguredNAD(5), 0u) << "NAD 5 is free";
+}
+
 // The import makes an event-triggered frame without a name test, so one may bear the name of an
 // unconditional frame. Deleting either frame takes the assign and unassign slots of that frame kind
 // only; the slots of the other frame of the name stay.
