@@ -8,6 +8,7 @@
 #include "zorov/core/dbc_reader.h"
 #include "zorov/db/write_manager.h"
 #include "zorov/lin/codes.h"
+#include "zorov/lin/encoding.h"
 #include "zorov/lin/internal/access.h"
 #include "zorov/lin/internal/ldf_import.h"
 #include "zorov/lin/node.h"
@@ -998,6 +999,35 @@ TEST_F(LdfImportInterface, ObjectsAreAppendedOnlyAfterTheLastOneTheImportMade)
     EXPECT_EQ(target.CreateUnconditionalFrame("G", 3, nullptr, 1), 0u);
     EXPECT_EQ(lintest::names(DatabaseAccess::frames(db), &I_lin_db_uncond_frame_t::GetNext),
         (Names { "F", "Elsewhere" }));
+}
+
+// The diagnostic signals follow the same rule: after a list that grew past the import's last signal
+// they are not made, and the signals already there stay.
+TEST_F(LdfImportInterface, NoDiagnosticSignalsAfterAListThatGrewPastTheImport)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSignal("A", 8, 0, "M");
+    LINdbDatabaseTestAccess::signal(db, "Elsewhere");
+    target.CreateDiagnosticSignals();
+    EXPECT_EQ(lintest::names(DatabaseAccess::signals(db), &I_lin_db_sig_t_ext::GetNext),
+        (Names { "A", "Elsewhere" }));
+}
+
+// An encoding marker needs an encoding type made before it, and is an ASCII or a BCD value.
+TEST_F(LdfImportInterface, AnEncodingMarkerIsAnAsciiOrBcdValueOfTheTypeMadeLast)
+{
+    using Value = V_lin_db_encoding_type_comdval;
+    target.AddEncodingMarker(Value::kAscii); // no type yet
+    target.CreateEncodingType("E");
+    const int kinds[] = { Value::kAscii, Value::kPhysicalRange, Value::kLogicalValue, Value::kBcd, 7 };
+    for (int kind : kinds)
+        target.AddEncodingMarker(kind);
+    const I_lin_db_signal_encoding_type* type = LINdbDatabaseTestAccess::encodings(db);
+    ASSERT_NE(type, nullptr);
+    std::vector<int> made;
+    for (const I_lin_db_encoding_type_comdval* value = type->GetValues(); value; value = value->GetNext())
+        made.push_back(value->GetKind());
+    EXPECT_EQ(made, (std::vector<int> { Value::kAscii, Value::kBcd }));
 }
 
 // A frame signal needs a frame made before it and a signal of its name; what lacks one places
