@@ -999,6 +999,15 @@ TEST_F(LdfImportInterface, ObjectsAreAppendedOnlyAfterTheLastOneTheImportMade)
     EXPECT_EQ(target.CreateUnconditionalFrame("G", 3, nullptr, 1), 0u);
     EXPECT_EQ(lintest::names(DatabaseAccess::frames(db), &I_lin_db_uncond_frame_t::GetNext),
         (Names { "F", "Elsewhere" }));
+
+    // An event-triggered frame refused so takes no collision table either.
+    LINdbDatabaseTestAccess::eventTriggered(db, "Before", 4);
+    target.CreateEventTriggeredFrameWithTable("E", 5, "T");
+    const I_lin_db_event_triggered_frames* triggered = DatabaseAccess::eventTriggeredFrames(db);
+    ASSERT_NE(triggered, nullptr);
+    EXPECT_STREQ(triggered->GetName(), "Before");
+    EXPECT_EQ(triggered->GetNext(), nullptr);
+    EXPECT_STREQ(static_cast<const V_lin_db_event_triggered_frames*>(triggered)->GetCollisionTableName(), "");
 }
 
 // The diagnostic signals follow the same rule: after a list that grew past the import's last signal
