@@ -670,16 +670,16 @@ void VLDFParserInterface::CreateDiagnosticFrames()
             mNxtUncFrame = mCurUncFrame = frame;
             target = frame;
         }
-        // A frame of that name made before takes its group's signals.
+        // A frame of that name made before takes its group's signals. They are placed as the file's
+        // frame signals are: a signal already in another frame gets an object of its own here.
         if (!target)
             continue;
+        I_lin_db_uncond_frame_t* const current = mCurUncFrame;
+        mCurUncFrame = target;
         const std::string group = std::string(frameName) + "B";
-        for (int i = 0; i < 8; ++i) {
-            if (I_lin_db_sig_t_ext* signal = find(index.signalNames, (group + std::to_string(i)).c_str())) {
-                signal->SetStartBit(8 * i);
-                target->InsertSignalRecord(signal, 0);
-            }
-        }
+        for (int i = 0; i < 8; ++i)
+            AddFrameSignal((group + std::to_string(i)).c_str(), 8 * i);
+        mCurUncFrame = current;
     }
 }
 

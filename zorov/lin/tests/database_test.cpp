@@ -212,6 +212,13 @@ TEST_F(LinDatabase, PostfixExtraction)
     EXPECT_EQ(Access::extractPostfix(db, same, "_C2"), same);
     const char* other = "S1_C3";
     EXPECT_EQ(Access::extractPostfix(db, other, "_C2"), other);
+    // A missing text is a violated precondition: reported, and the name comes back as given.
+    const char* name = "S1_C2";
+    EXPECT_EQ(Access::extractPostfix(db, name, nullptr), name);
+    EXPECT_EQ(Access::extractPostfix(db, nullptr, "_C2"), nullptr);
+    ASSERT_EQ(ui.texts().size(), 2u);
+    EXPECT_NE(ui.texts()[0].find("NULL != identifier && NULL != postfix"), std::string::npos)
+        << ui.texts()[0];
     EXPECT_TRUE(db.AddLDFFileHeader("/* header */"));
     EXPECT_FALSE(db.AddLDFFileHeader(nullptr));
 }
@@ -325,6 +332,93 @@ TEST_F(LinDatabase, DeletingASignalRemovesItsReferences)
     second->AddSignal(fresh, 0);
     EXPECT_EQ(second->GetSignals(), fresh);
     Access::remove(db, static_cast<I_lin_db_sig_t_ext*>(nullptr));
+}
+
+// A signal taken out of a frame keeps its name among the placed ones while another frame still
+// holds an object of it: placed again, it gets a copy. Once no frame holds it, placing it again
+// puts the signal itself into the frame. The other frame always holds a signal of another name.
+TEST_F(LinDatabase, ASignalTakenOutOfAFrameIsPlacedItselfOnlyWhenNoFrameHoldsItAnyMore)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<I_lin_db_uncond_frame_t*(LINdbDatabase&)> holder;
+    };
+    const Case cases[] = {
+        { "unconditional frame", [](LINdbDatabase& d) { return Access::frame(d, "Holder", 2); } },
+        { "diagnostic request frame", [](LINdbDatabase& d) { return Access::frame(d, "MasterReq", 60); } },
+        { "diagnostic response frame", [](LINdbDatabase& d) { return Access::frame(d, "SlaveResp", 61); } },
+        { "dynamic frame",
+            [](LINdbDatabase& d) {
+                I_lin_db_uncond_frame_t* f = Access::frame(d, "Holder", 2);
+                f->SetIDDynamic(true);
+                return f;
+            } },
+        { "frame of an event-triggered frame",
+            [](LINdbDatabase& d) {
+                I_lin_db_uncond_frame_t* f = Access::frame(d, "Holder", 2);
+                Access::eventTriggered(d, "Event", 3)->AddAssociatedFrame(f, 0);
+                return f;
+            } },
+        { "frame of a sporadic frame",
+            [](LINdbDatabase& d) {
+                I_lin_db_uncond_frame_t* f = Access::frame(d, "Holder", 2);
+                Access::sporadic(d, "Sporadic")->AddAssociatedFrame(f, 0);
+                return f;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LINdbDatabase d(nullptr);
+        I_lin_db_uncond_frame_t* own = Access::frame(d, "Own", 1);
+        I_lin_db_uncond_frame_t* holder = c.holder(d);
+        I_lin_db_uncond_frame_t* later = Access::frame(d, "Later", 4);
+        ASSERT_NE(holder, nullptr);
+        I_lin_db_sig_t_ext* speed = Access::signal(d, "Speed");
+        I_lin_db_sig_t_ext* other = Access::signal(d, "Other");
+        EXPECT_EQ(holder->AddSignal(other, 0), 0u);
+        EXPECT_EQ(own->AddSignal(speed, 0), 0u);
+        EXPECT_EQ(holder->AddSignal(speed, 0), 0u);
+        I_lin_db_sig_t_ext* held = holder->GetSignals()->GetNextInFrame();
+        ASSERT_NE(held, nullptr);
+        ASSERT_NE(held, speed);
+        EXPECT_STREQ(held->GetName(), "Speed");
+
+        // Still placed in the holder: placed again, the frame gets a copy.
+        own->RemoveSignal(speed);
+        EXPECT_EQ(own->GetSignals(), nullptr);
+        EXPECT_EQ(speed->message, nullptr);
+        EXPECT_EQ(own->AddSignal(speed, 0), 0u);
+        I_lin_db_sig_t_ext* copy = own->GetSignals();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, speed);
+        EXPECT_STREQ(copy->GetName(), "Speed");
+        EXPECT_TRUE(static_cast<V_lin_db_sig_t_ext*>(copy)->IsShared());
+        EXPECT_EQ(copy->message, static_cast<msgblk*>(own));
+        EXPECT_EQ(speed->message, nullptr) << "the signal itself stays out of every frame";
+
+        // Out of one of the two frames, the name is still placed.
+        holder->RemoveSignal(held);
+        EXPECT_EQ(
+            lintest::names(holder->GetSignals(), &I_lin_db_sig_t_ext::GetNextInFrame), Names { "Other" });
+        EXPECT_EQ(later->AddSignal(speed, 0), 0u);
+        ASSERT_NE(later->GetSignals(), nullptr);
+        EXPECT_NE(later->GetSignals(), speed);
+        later->RemoveSignal(later->GetSignals());
+
+        // Out of every frame: the signal itself is placed, alone in its frame.
+        own->RemoveSignal(copy);
+        EXPECT_EQ(own->GetSignals(), nullptr);
+        EXPECT_EQ(later->GetSignals(), nullptr);
+        EXPECT_EQ(later->AddSignal(speed, 0), 0u);
+        EXPECT_EQ(later->GetSignals(), speed);
+        EXPECT_EQ(speed->message, static_cast<msgblk*>(later));
+        EXPECT_EQ(speed->GetNextInFrame(), nullptr);
+        EXPECT_EQ(
+            lintest::names(holder->GetSignals(), &I_lin_db_sig_t_ext::GetNextInFrame), Names { "Other" });
+        EXPECT_EQ(
+            lintest::names(Access::signals(d), &I_lin_db_sig_t_ext::GetNext), (Names { "Speed", "Other" }));
+    }
 }
 
 TEST_F(LinDatabase, DeletingANodeRemovesItsReferences)
@@ -483,12 +577,17 @@ TEST_F(LinDatabase, DeletingANodeRemovesTheSlotsNamingIt)
 TEST_F(LinDatabase, DeletingAScheduleTableClearsCollisionTables)
 {
     I_lin_db_event_triggered_frames* triggered = Access::eventTriggered(db, "ET", 3);
+    I_lin_db_event_triggered_frames* other = Access::eventTriggered(db, "Other", 4);
+    I_lin_db_event_triggered_frames* none = Access::eventTriggered(db, "None", 5);
     I_lin_db_sched_t* collision = Access::table(db, "Collision");
     I_lin_db_sched_t* kept = Access::table(db, "Kept");
     triggered->SetCollisionResolvingTable(collision);
+    other->SetCollisionResolvingTable(kept);
     collision->AddEventTriggeredSlot(10, triggered, 0);
     Access::remove(db, collision);
     EXPECT_EQ(triggered->GetCollisionResolvingTable(), nullptr);
+    EXPECT_EQ(other->GetCollisionResolvingTable(), kept) << "another table stays";
+    EXPECT_EQ(none->GetCollisionResolvingTable(), nullptr);
     EXPECT_EQ(Access::tables(db), kept);
     EXPECT_NE(Access::table(db, "Collision"), nullptr);
     EXPECT_EQ(
@@ -714,6 +813,8 @@ TEST_F(LinDatabase, DynamicFrames)
     EXPECT_EQ(db.GetLINDynamicFrame(7, 3, 0x12, 0x1E), nullptr);
     EXPECT_EQ(db.GetLINDynamicFrame(7, 4, 0x12, 0x1E), frame);
     EXPECT_EQ(db.GetLINDynamicFrame(7, 4, 0x12, 0x1F), nullptr);
+    // An entry without a frame is passed over.
+    EXPECT_EQ(a->InsertConfigurableFrame(new V_lin_db_sym_conf_frames, 0), 0u);
     const I_lin_db_dynamic_frame_relations* relation = db.GetLINDynamicFrameRelations(*frame);
     ASSERT_NE(relation, nullptr);
     EXPECT_EQ(relation->GetNAD(), 3);
@@ -726,6 +827,11 @@ TEST_F(LinDatabase, DynamicFrames)
     EXPECT_EQ(relation->GetNext(), nullptr);
     // A second call builds the chain afresh.
     EXPECT_NE(db.GetLINDynamicFrameRelations(*frame), nullptr);
+    // A dynamic frame without a name is configured by no node.
+    V_lin_db_uncond_frame_t unnamed("", 7, nullptr);
+    unnamed.SetIDDynamic(true);
+    ASSERT_EQ(unnamed.GetName(), nullptr);
+    EXPECT_EQ(db.GetLINDynamicFrameRelations(unnamed), nullptr);
 }
 
 TEST_F(LinDatabase, ClearedDatabaseIsEmptyAndUsable)

@@ -8,6 +8,7 @@
 #include "zorov/core/dbc_reader.h"
 #include "zorov/db/write_manager.h"
 #include "zorov/lin/codes.h"
+#include "zorov/lin/encoding.h"
 #include "zorov/lin/internal/access.h"
 #include "zorov/lin/internal/ldf_import.h"
 #include "zorov/lin/node.h"
@@ -348,6 +349,67 @@ TEST_F(LdfImport, ASignalInTwoFramesIsTwoRegisteredObjects)
     EXPECT_EQ(DatabaseAccess::director(*db).Objects("Sig2").size(), 0u);
 }
 
+// The diagnostic signals are placed in the diagnostic frames as the file's signals are in theirs:
+// a diagnostic signal that is in another frame too (placed there by the file, or afterwards) has
+// an object of its own in each, and every frame keeps exactly its own records.
+TEST_F(LdfImport, DiagnosticSignalsInAnotherFrameTooHaveAnObjectInEach)
+{
+    struct Case
+    {
+        const char* label;
+        std::string text;
+        bool placedAfterwards;
+    };
+    const Case cases[] = {
+        { "made by the import, then placed in a frame", baseLdf(), true },
+        // MasterReqB8 is no diagnostic signal: it stays out of the request frame.
+        { "a signal of the file of a diagnostic name, in a frame of the file",
+            edited(
+                edited(baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n",
+                    "  Sig2: 4, 1, M, S1, S2;\n  MasterReqB3: 8, 0, M, S1;\n  MasterReqB8: 8, 0, M, S1;\n"),
+                "    Sig1, 0;\n", "    Sig1, 0;\n    MasterReqB3, 8;\n"),
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LINdbDatabase* db = open(c.text);
+        ASSERT_NE(db, nullptr);
+        I_lin_db_uncond_frame_t* request = frame(*db, "MasterReq");
+        I_lin_db_uncond_frame_t* f1 = frame(*db, "F1");
+        ASSERT_NE(request, nullptr);
+        ASSERT_NE(f1, nullptr);
+        I_lin_db_sig_t_ext* shared = signal(*db, "MasterReqB3");
+        ASSERT_NE(shared, nullptr);
+        if (c.placedAfterwards) {
+            EXPECT_EQ(shared->message, static_cast<msgblk*>(request));
+            f1->AddSignal(shared, 0);
+        }
+
+        const auto inF1 = placed(*f1);
+        ASSERT_EQ(inF1.size(), 2u);
+        EXPECT_STREQ(inF1[0]->name, "Sig1");
+        EXPECT_STREQ(inF1[1]->name, "MasterReqB3");
+        const auto inRequest = placed(*request);
+        ASSERT_EQ(inRequest.size(), 8u);
+        for (std::size_t i = 0; i < inRequest.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(inRequest[i]->name, "MasterReqB" + std::to_string(i));
+            EXPECT_EQ(inRequest[i]->message, static_cast<const msgblk*>(request));
+            EXPECT_EQ(inRequest[i]->start_bit, 8 * i);
+        }
+        EXPECT_EQ(inF1[1]->message, static_cast<const msgblk*>(f1));
+        EXPECT_NE(inF1[1], inRequest[3]);
+        EXPECT_EQ(DatabaseAccess::director(*db).Objects("MasterReqB3").size(), 2u);
+        EXPECT_EQ(DatabaseAccess::director(*db).Objects("MasterReqB2").size(), 0u);
+        // The file's signal is its own frame's object; the one made by the import stays in its frame.
+        EXPECT_EQ(static_cast<const sigblk*>(shared), c.placedAfterwards ? inRequest[3] : inF1[1]);
+        if (!c.placedAfterwards) {
+            EXPECT_EQ(inF1[1]->start_bit, 8);
+        }
+        EXPECT_EQ(placed(*frame(*db, "SlaveResp")).size(), 8u);
+    }
+}
+
 TEST_F(LdfImport, NodeAttributesKeepWhetherTheFileGaveTheValue)
 {
     const std::string attributes = "Node_attributes {\n"
@@ -534,6 +596,11 @@ TEST_F(LdfImport, AFileThatCannotBeReadIsAFailureWithTheReason)
     EXPECT_NE(std::string(db.GetInfoStringLastDBError()).find("Cannot open |DMP::LDF::999999| for read"),
         std::string::npos)
         << db.GetInfoStringLastDBError();
+    // Without the line end that closes the run's messages.
+    const std::string info = db.GetInfoStringLastDBError();
+    ASSERT_FALSE(info.empty());
+    EXPECT_NE(info.back(), '\n');
+    EXPECT_NE(info.back(), ' ');
     EXPECT_EQ(db.GetLINGlobal(), nullptr);
     EXPECT_EQ(DatabaseAccess::nodes(db), nullptr);
 }
@@ -555,6 +622,14 @@ protected:
              slot = slot->GetNext())
             kinds.push_back(slot->GetType());
         return kinds;
+    }
+    I_lin_db_sym_t* node(const char* name)
+    {
+        for (symblk* n = DatabaseAccess::nodes(db); n; n = n->next) {
+            if (std::strcmp(n->name, name) == 0)
+                return static_cast<I_lin_db_sym_t*>(n);
+        }
+        return nullptr;
     }
 
     platform::ui::ScriptedUi ui;
@@ -627,6 +702,24 @@ TEST_F(LdfImportInterface, AnAssignFrameIdRangeSlotKeepsFourPIDs)
         EXPECT_EQ(range->GetPID(pid, 4), kLINIndexOutOfRange);
     }
     EXPECT_EQ(invalid, (std::vector<unsigned> { 0, VScheduleTableSlotConflicts::kAssignIDRange_InvalidPIDRange }));
+}
+
+// The slot takes the given count of PIDs and nothing past it.
+TEST_F(LdfImportInterface, AnAssignFrameIdRangeSlotTakesTheGivenCountOfPIDs)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    ASSERT_EQ(target.CreateScheduleTable("T"), 1u);
+    const int pids[] = { 0x80, 0xC1, 0x42, 0x03 };
+    target.AddAssignFrameIdRangeSlot("S", 10, 0, 2, pids);
+    auto* range
+        = dynamic_cast<I_lin_db_slot_AssignFrameIdRange*>(DatabaseAccess::scheduleTables(db)->GetSlots());
+    ASSERT_NE(range, nullptr);
+    unsigned char pid = 0;
+    EXPECT_EQ(range->GetPID(pid, 1), kLINValueStored);
+    EXPECT_EQ(pid, 0xC1);
+    EXPECT_NE(range->GetPID(pid, 2), kLINValueStored);
+    EXPECT_EQ(pid, 255);
 }
 
 // The converter passes a name from one place each time; a place that holds another name later, or
@@ -746,11 +839,24 @@ TEST_F(LdfImportInterface, SlotsBeforeAnyTableAreDropped)
     target.AddAssignNADSlotForNode("S", 10);
     target.AddFreeFormatSlot("FreeFormat", 10, 1, 2, 3, 4, 5, 6, 7, 8);
     target.AddAssignFrameIdRangeSlot("S", 10, 0, 2, pids);
+    const int dump[] = { 1, 2, 3, 4, 5 };
+    target.AddDataDumpSlot("S", 10, dump);
+    target.AddSaveConfigurationSlot("S", 10);
+    target.AddConditionalChangeNADSlot(10, 1, 2, 3, 4, 5, 6);
     EXPECT_EQ(DatabaseAccess::scheduleTables(db), nullptr);
     ASSERT_EQ(target.CreateScheduleTable("T"), 1u);
     EXPECT_EQ(slotKinds(), std::vector<int> {});
     target.AddFrameIdSlot("AssignFrameId", 10, "F", "S");
     EXPECT_EQ(slotKinds(), std::vector<int> { 4 });
+    // A data dump without its bytes is dropped too.
+    target.AddDataDumpSlot("S", 10, nullptr);
+    EXPECT_EQ(slotKinds(), std::vector<int> { 4 });
+    target.AddDataDumpSlot("S", 10, dump);
+    EXPECT_EQ(slotKinds(), (std::vector<int> { 4, 10 }));
+    const auto* slot = dynamic_cast<const I_lin_db_slot_DataDump*>(
+        DatabaseAccess::scheduleTables(db)->GetSlots()->GetNext());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->GetDataDumpByte(4), 5);
 }
 
 TEST_F(LdfImportInterface, ErrorKindsMapToTheDatabaseCodes)
@@ -796,6 +902,226 @@ TEST_F(LdfImportInterface, LogicalNodesOfAnUnknownCompositeNodeGoNowhere)
          entry = entry->GetNext())
         logical.push_back(entry->GetNode()->GetName());
     EXPECT_EQ(logical, (Names { "L1" }));
+}
+
+// The import enters every node's NAD among those in use; a deleted node's NAD is free again, so
+// that the node that shared it no longer reports it twice.
+TEST_F(LdfImportInterface, ADeletedNodeFreesItsNAD)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S1");
+    target.CreateSlaveNode("S2");
+    for (const char* name : { "S1", "S2" })
+        target.SetNodeAttributesExtended(name, 2.1f, "2.1", 5, nullptr, 0x1e, 1, nullptr, nullptr, -1.0f,
+            -1.0f, nullptr, nullptr, nullptr);
+    I_lin_db_sym_t* kept = node("S1");
+    EXPECT_EQ(
+        kept->GetConflicts() & VNodeConflicts::kLDFNodeNADNotUnique, VNodeConflicts::kLDFNodeNADNotUnique);
+    LINdbDatabaseTestAccess::remove(db, node("S2"));
+    EXPECT_EQ(kept->GetConflicts() & VNodeConflicts::kLDFNodeNADNotUnique, 0u);
+    EXPECT_EQ(kept->SetConfiguredNAD(5), 0u) << "NAD 5 is free";
+}
+
+// The import makes an event-triggered frame without a name test, so one may bear the name of an
+// unconditional frame. Deleting either frame takes the assign and unassign slots of that frame kind
+// only; the slots of the other frame of the name stay.
+TEST_F(LdfImportInterface, DeletingAFrameKeepsTheSlotsOfAFrameOfTheSameNameAndAnotherKind)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateUnconditionalFrame("X", 1, "S", 1);
+    target.CreateEventTriggeredFrame("X", 5);
+    ASSERT_EQ(target.CreateScheduleTable("T"), 1u);
+    I_lin_db_uncond_frame_t* unconditional = findFrame(db, "X");
+    I_lin_db_event_triggered_frames* triggered = DatabaseAccess::eventTriggeredFrames(db);
+    ASSERT_NE(unconditional, nullptr);
+    ASSERT_NE(triggered, nullptr);
+    ASSERT_STREQ(triggered->GetName(), "X");
+    I_lin_db_sched_t* table = DatabaseAccess::scheduleTables(db);
+    I_lin_db_sym_t* slave = node("S");
+    table->AddUncFrameSlot(10, unconditional, 0);
+    table->AddAssignFrameIdSlot(10, slave, unconditional, true, 0);
+    table->AddAssignFrameIdSlot(10, slave, unconditional, false, 0);
+    table->AddEventTriggeredSlot(10, triggered, 0);
+    table->AddAssignFrameIdSlot(10, slave, triggered, true, 0);
+    table->AddAssignFrameIdSlot(10, slave, triggered, false, 0);
+    ASSERT_EQ(slotKinds(), (std::vector<int> { 0, 4, 5, 2, 4, 5 }));
+
+    LINdbDatabaseTestAccess::remove(db, unconditional);
+    EXPECT_EQ(slotKinds(), (std::vector<int> { 2, 4, 5 }));
+    for (I_lin_db_schedt_slot* slot = table->GetSlots(); slot; slot = slot->GetNext()) {
+        if (auto* assign = dynamic_cast<I_lin_db_slot_unassignassign*>(slot))
+            EXPECT_EQ(assign->GetFrame(), triggered);
+    }
+    LINdbDatabaseTestAccess::remove(db, triggered);
+    EXPECT_EQ(slotKinds(), std::vector<int> {});
+}
+
+// A second signal or frame of a taken name is not made, and what it would have set goes nowhere:
+// the first object keeps its values. The first frame answers 0, every later one made 1.
+TEST_F(LdfImportInterface, ASecondObjectOfATakenNameIsNotMade)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateSignal("A", 8, 0, "S");
+    target.CreateSignal("B", 4, 0, nullptr);
+    target.CreateSignal("A", 4, 1, "M");
+    EXPECT_EQ(
+        lintest::names(DatabaseAccess::signals(db), &I_lin_db_sig_t_ext::GetNext), (Names { "A", "B" }));
+    I_lin_db_sig_t_ext* a = findSignal(db, "A");
+    EXPECT_EQ(a->GetSize(), 8);
+    ASSERT_NE(a->GetPublisher(), nullptr);
+    EXPECT_STREQ(a->GetPublisher()->GetName(), "S");
+    EXPECT_EQ(findSignal(db, "B")->GetPublisher(), nullptr);
+
+    EXPECT_EQ(target.CreateUnconditionalFrame("F", 1, "S", 1), 0u);
+    EXPECT_EQ(target.CreateUnconditionalFrame("G", 2, "M", 2), 1u);
+    EXPECT_EQ(target.CreateUnconditionalFrame("F", 3, "M", 4), 0u);
+    EXPECT_EQ(target.CreateUnconditionalFrame("H", 4, "S", 1), 1u);
+    EXPECT_EQ(lintest::names(DatabaseAccess::frames(db), &I_lin_db_uncond_frame_t::GetNext),
+        (Names { "F", "G", "H" }));
+    I_lin_db_uncond_frame_t* f = findFrame(db, "F");
+    EXPECT_EQ(f->GetFrameID(), 1);
+    EXPECT_EQ(f->GetFrameSize(), 1);
+    EXPECT_STREQ(f->GetPublisher()->GetName(), "S");
+}
+
+// The import appends after its own last object only: a list that already had objects, or one that
+// grew past that object from elsewhere, takes nothing more from it.
+TEST_F(LdfImportInterface, ObjectsAreAppendedOnlyAfterTheLastOneTheImportMade)
+{
+    LINdbDatabaseTestAccess::signal(db, "Before");
+    target.CreateSignal("A", 8, 0, nullptr);
+    EXPECT_EQ(lintest::names(DatabaseAccess::signals(db), &I_lin_db_sig_t_ext::GetNext), Names { "Before" });
+
+    target.CreateUnconditionalFrame("F", 1, nullptr, 1);
+    LINdbDatabaseTestAccess::frame(db, "Elsewhere", 2);
+    EXPECT_EQ(target.CreateUnconditionalFrame("G", 3, nullptr, 1), 0u);
+    EXPECT_EQ(lintest::names(DatabaseAccess::frames(db), &I_lin_db_uncond_frame_t::GetNext),
+        (Names { "F", "Elsewhere" }));
+
+    // An event-triggered frame refused so takes no collision table either.
+    LINdbDatabaseTestAccess::eventTriggered(db, "Before", 4);
+    target.CreateEventTriggeredFrameWithTable("E", 5, "T");
+    const I_lin_db_event_triggered_frames* triggered = DatabaseAccess::eventTriggeredFrames(db);
+    ASSERT_NE(triggered, nullptr);
+    EXPECT_STREQ(triggered->GetName(), "Before");
+    EXPECT_EQ(triggered->GetNext(), nullptr);
+    EXPECT_STREQ(static_cast<const V_lin_db_event_triggered_frames*>(triggered)->GetCollisionTableName(), "");
+}
+
+// The diagnostic signals follow the same rule: after a list that grew past the import's last signal
+// they are not made, and the signals already there stay.
+TEST_F(LdfImportInterface, NoDiagnosticSignalsAfterAListThatGrewPastTheImport)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSignal("A", 8, 0, "M");
+    LINdbDatabaseTestAccess::signal(db, "Elsewhere");
+    target.CreateDiagnosticSignals();
+    EXPECT_EQ(lintest::names(DatabaseAccess::signals(db), &I_lin_db_sig_t_ext::GetNext),
+        (Names { "A", "Elsewhere" }));
+}
+
+// An encoding marker needs an encoding type made before it, and is an ASCII or a BCD value.
+TEST_F(LdfImportInterface, AnEncodingMarkerIsAnAsciiOrBcdValueOfTheTypeMadeLast)
+{
+    using Value = V_lin_db_encoding_type_comdval;
+    target.AddEncodingMarker(Value::kAscii); // no type yet
+    target.CreateEncodingType("E");
+    const int kinds[] = { Value::kAscii, Value::kPhysicalRange, Value::kLogicalValue, Value::kBcd, 7 };
+    for (int kind : kinds)
+        target.AddEncodingMarker(kind);
+    const I_lin_db_signal_encoding_type* type = LINdbDatabaseTestAccess::encodings(db);
+    ASSERT_NE(type, nullptr);
+    std::vector<int> made;
+    for (const I_lin_db_encoding_type_comdval* value = type->GetValues(); value; value = value->GetNext())
+        made.push_back(value->GetKind());
+    EXPECT_EQ(made, (std::vector<int> { Value::kAscii, Value::kBcd }));
+}
+
+// A frame signal needs a frame made before it and a signal of its name; what lacks one places
+// nothing.
+TEST_F(LdfImportInterface, AFrameSignalNeedsAFrameAndAKnownSignal)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSignal("A", 8, 0, "M");
+    I_lin_db_sig_t_ext* a = findSignal(db, "A");
+    target.AddFrameSignal("A", 3); // no frame yet
+    EXPECT_EQ(a->message, nullptr);
+    target.CreateUnconditionalFrame("F", 1, "M", 1);
+    I_lin_db_uncond_frame_t* f = findFrame(db, "F");
+    target.AddFrameSignal("Unknown", 0);
+    target.AddFrameSignal(nullptr, 0);
+    EXPECT_EQ(f->GetSignals(), nullptr);
+    target.AddFrameSignal("A", 3);
+    EXPECT_EQ(f->GetSignals(), a);
+    EXPECT_EQ(a->GetStartBit(), 3);
+    EXPECT_EQ(a->GetNextInFrame(), nullptr);
+}
+
+// Fault-state signals: the given count of names, each a known signal, on the node whose attributes
+// came last; without such a node or without names nothing is read.
+TEST_F(LdfImportInterface, FaultStateSignalsAreTheGivenCountOfKnownNames)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateSignal("A", 1, 0, "S");
+    target.CreateSignal("B", 1, 0, "S");
+    target.CreateSignal("C", 1, 0, "S");
+    // A name past the count is there, so that a read of it would show.
+    const char* const names[] = { "A", "Unknown", "B", "C" };
+    target.SetFaultStateSignals(names, 3); // no node's attributes yet
+    I_lin_db_sym_t* slave = node("S");
+    EXPECT_EQ(slave->GetFaultStateSignalCount(), 0u);
+    target.SetNodeAttributesExtended(
+        "S", 2.1f, "2.1", 2, nullptr, 0x1e, 1, nullptr, nullptr, -1.0f, -1.0f, nullptr, nullptr, nullptr);
+    target.SetFaultStateSignals(nullptr, 3);
+    EXPECT_EQ(slave->GetFaultStateSignalCount(), 0u);
+    target.SetFaultStateSignals(names, 3);
+    ASSERT_EQ(slave->GetFaultStateSignalCount(), 2u);
+    EXPECT_STREQ(slave->GetFaultStateSignal(0)->GetName(), "A");
+    EXPECT_STREQ(slave->GetFaultStateSignal(1)->GetName(), "B");
+    EXPECT_EQ(node("M")->GetFaultStateSignalCount(), 0u);
+}
+
+// A J2602 master takes the header length and the response tolerance only when both are given; a
+// master of a taken name is not made and sets nothing.
+TEST_F(LdfImportInterface, AJ2602MasterTakesTheFrameFactorsOnlyWhenBothAreGiven)
+{
+    const double header = 40.0;
+    const double tolerance = 30.0;
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        const double* header;
+        const double* tolerance;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "both", "M", &header, &tolerance, true },
+        { "only the header length", "M", &header, nullptr, false },
+        { "only the tolerance", "M", nullptr, &tolerance, false },
+        { "neither", "M", nullptr, nullptr, false },
+        { "a taken name", "S", &header, &tolerance, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LINdbDatabase fresh(nullptr);
+        LINdbDatabaseTestAccess::global(fresh, "J2602_1_1.0", "J2602_1_1.0", 10.4);
+        VLDFParserInterface reader(fresh);
+        reader.CreateSlaveNode("S");
+        reader.CreateJ2602MasterNode(c.name, 5, 0.1f, 1, c.header, c.tolerance);
+        symblk* first = DatabaseAccess::nodes(fresh);
+        ASSERT_NE(first, nullptr);
+        I_lin_db_sym_t* made = static_cast<I_lin_db_sym_t*>(first->next ? first->next : first);
+        EXPECT_STREQ(made->GetName(), std::strcmp(c.name, "S") == 0 ? "S" : "M");
+        double value = 0;
+        EXPECT_EQ(made->GetMaxHeaderLength(&value), c.taken ? 1 : 0);
+        EXPECT_EQ(value, c.taken ? header : 48.0);
+        EXPECT_EQ(made->GetResponseTolerance(&value), c.taken ? 1 : 0);
+        EXPECT_EQ(value, c.taken ? tolerance : 40.0);
+    }
 }
 
 TEST_F(LdfImport, ADeletedSlaveNoLongerTransmitsTheResponse)
