@@ -42,6 +42,78 @@ private:
     bool open_ = true;
 };
 
+// --- the set of held commands
+
+std::size_t CommandHistory::PointerSet::home(const Command* p) const
+{
+    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) * 0x9e3779b97f4a7c15ull;
+    return static_cast<std::size_t>(h ^ (h >> 32)) & (slots_.size() - 1);
+}
+
+bool CommandHistory::PointerSet::contains(const Command* p) const
+{
+    if (slots_.empty() || !p)
+        return false;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = home(p); slots_[i]; i = (i + 1) & mask)
+        if (slots_[i] == p)
+            return true;
+    return false;
+}
+
+void CommandHistory::PointerSet::insert(const Command* p)
+{
+    if (!p || contains(p))
+        return;
+    if ((count_ + 1) * 2 > slots_.size()) {
+        std::vector<const Command*> old(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Command* q : old)
+            if (q) {
+                std::size_t i = home(q);
+                while (slots_[i])
+                    i = (i + 1) & mask;
+                slots_[i] = q;
+            }
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(p);
+    while (slots_[i])
+        i = (i + 1) & mask;
+    slots_[i] = p;
+    ++count_;
+}
+
+void CommandHistory::PointerSet::erase(const Command* p)
+{
+    if (slots_.empty() || !p)
+        return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(p);
+    while (slots_[i] != p) {
+        if (!slots_[i])
+            return;
+        i = (i + 1) & mask;
+    }
+    // the entries after the gap move back into it when their home lies at or before it
+    for (std::size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+        const std::size_t h = home(slots_[j]);
+        if (((j - h) & mask) >= ((j - i) & mask)) {
+            slots_[i] = slots_[j];
+            i = j;
+        }
+    }
+    slots_[i] = nullptr;
+    --count_;
+}
+
+void CommandHistory::PointerSet::clear()
+{
+    slots_.clear();
+    count_ = 0;
+}
+
 CommandHistory::CommandHistory()
     : initialStateText_(translate("Original State"))
 {
@@ -257,7 +329,7 @@ void CommandHistory::addCommand(Command* command)
         return;
     }
     // a command the history holds already is not taken twice
-    if (held_.count(command)) {
+    if (held_.contains(command)) {
         owned.release();
         return;
     }

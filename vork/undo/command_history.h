@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "vork/model/model.h"
@@ -102,7 +101,21 @@ private:
     String openMacroDescription() const;
 
     std::vector<std::unique_ptr<Command>> commands_;
-    std::unordered_set<const Command*> held_; // what commands_ holds, for the duplicate check
+    /// Pointers in one array, linear probing over a power-of-two size kept at most half full.
+    class PointerSet
+    {
+    public:
+        bool contains(const Command* p) const;
+        void insert(const Command* p);
+        void erase(const Command* p);
+        void clear();
+
+    private:
+        std::size_t home(const Command* p) const;
+        std::vector<const Command*> slots_;
+        std::size_t count_ = 0;
+    };
+    PointerSet held_; // what commands_ holds, for the duplicate check
     std::vector<OpenMacro> macros_;
     int position_ = 0;
     bool executing_ = false;

@@ -214,6 +214,34 @@ TEST_F(HistoryTest, CommandsAfterDroppingAndCombiningAreTaken)
     EXPECT_EQ(history.commandCount(), 1);
 }
 
+// Many commands, then the redo part dropped in slices and a stretch combined: every command still
+// held is refused a second time, and each new one is taken.
+TEST_F(HistoryTest, HeldSetKeepsEveryCommandThroughManyDrops)
+{
+    for (int i = 0; i < 700; ++i)
+        edit("k" + std::to_string(i), i + 1);
+    int expected = 700;
+    for (int drop : { 1, 37, 200, 3 }) {
+        SCOPED_TRACE(drop);
+        for (int i = 0; i < drop; ++i)
+            history.undo();
+        edit("n" + std::to_string(drop), -drop); // drops the undone ones
+        expected += 1 - drop;
+        ASSERT_EQ(history.commandCount(), expected);
+    }
+    history.combineUndo(100, "Stretch");
+    expected = 101;
+    ASSERT_EQ(history.commandCount(), expected);
+    const int deleted = doc.deleted;
+    for (int i = 0; i < expected; ++i) {
+        history.addCommand(history.command(i));
+        ASSERT_EQ(history.commandCount(), expected) << i;
+    }
+    EXPECT_EQ(doc.deleted, deleted);
+    edit("last", 1);
+    EXPECT_EQ(history.commandCount(), expected + 1);
+}
+
 TEST_F(HistoryTest, DiscardRedoDropsTheUndoneCommands)
 {
     edit("a", 1);
