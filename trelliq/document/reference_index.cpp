@@ -64,20 +64,33 @@ void ReferenceIndex::unlink(ReferenceEntry& entry)
 {
     if (!entry.indexed)
         return;
-    auto& bucket = bucketOf(entry.hash);
-    bucket.erase(std::remove(bucket.begin(), bucket.end(), &entry), bucket.end());
+    Bucket& bucket = bucketOf(entry.hash);
+    (entry.prev ? entry.prev->next : bucket.first) = entry.next;
+    (entry.next ? entry.next->prev : bucket.last) = entry.prev;
+    entry.prev = entry.next = nullptr;
     entry.indexed = false;
     --indexed_;
+}
+
+void ReferenceIndex::Bucket::append(ReferenceEntry* entry)
+{
+    entry->prev = last;
+    entry->next = nullptr;
+    (last ? last->next : first) = entry;
+    last = entry;
 }
 
 // Each bucket's entries go to one of two buckets, in the order they had.
 void ReferenceIndex::growBuckets()
 {
-    std::vector<std::vector<ReferenceEntry*>> grown(buckets_.size() * 2);
+    std::vector<Bucket> grown(buckets_.size() * 2);
     const std::size_t mask = grown.size() - 1;
-    for (const std::vector<ReferenceEntry*>& bucket : buckets_)
-        for (ReferenceEntry* entry : bucket)
-            grown[entry->hash & mask].push_back(entry);
+    for (const Bucket& bucket : buckets_)
+        for (ReferenceEntry* entry = bucket.first; entry;) {
+            ReferenceEntry* next = entry->next;
+            grown[entry->hash & mask].append(entry);
+            entry = next;
+        }
     buckets_.swap(grown);
 }
 
@@ -107,7 +120,7 @@ void ReferenceIndex::update(SetupItemImpl& item)
     entry->hash = keyHash(store, keyVid);
     if ((indexed_ + 1) > 2 * buckets_.size())
         growBuckets();
-    bucketOf(entry->hash).push_back(entry.get());
+    bucketOf(entry->hash).append(entry.get());
     entry->indexed = true;
     ++indexed_;
     if (std::find(keyVids_.begin(), keyVids_.end(), keyVid) == keyVids_.end())
@@ -134,7 +147,7 @@ void ReferenceIndex::referrers(SetupItemImpl& target, std::vector<SetupItemPtr>&
         // the candidates are copied: resolving does not change the index, but listeners of later code
         // might
         std::vector<ReferenceEntry*> candidates;
-        for (ReferenceEntry* entry : bucketOf(hash))
+        for (ReferenceEntry* entry = bucketOf(hash).first; entry; entry = entry->next)
             if (entry->hash == hash && entry->keyVid == keyVid && entry->targetTid == target.tid())
                 candidates.push_back(entry);
         for (ReferenceEntry* entry : candidates) {

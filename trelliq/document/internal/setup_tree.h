@@ -85,6 +85,9 @@ struct ReferenceEntry
     std::uint16_t keyVid = 0;
     std::uint32_t hash = 0;
     bool indexed = false;
+    // neighbours in the entry's bucket, in the order they were added
+    ReferenceEntry* prev = nullptr;
+    ReferenceEntry* next = nullptr;
 };
 
 /// A remembered resolution of one of an item's references. It holds while the reference item and
@@ -153,14 +156,17 @@ private:
     };
     std::unordered_map<const SetupItemImpl*, std::vector<ChildIndex>> childIndexes_;
 
-    std::vector<ReferenceEntry*>& bucketOf(std::uint32_t hash)
+    /// The entries of one bucket, a list through the entries themselves.
+    struct Bucket
     {
-        return buckets_[hash & (buckets_.size() - 1)];
-    }
+        ReferenceEntry* first = nullptr;
+        ReferenceEntry* last = nullptr;
+        void append(ReferenceEntry* entry);
+    };
+    Bucket& bucketOf(std::uint32_t hash) { return buckets_[hash & (buckets_.size() - 1)]; }
     void growBuckets();
 
-    std::vector<std::vector<ReferenceEntry*>> buckets_
-        = std::vector<std::vector<ReferenceEntry*>>(kFirstBuckets);
+    std::vector<Bucket> buckets_ = std::vector<Bucket>(kFirstBuckets);
     std::size_t indexed_ = 0; // entries in the buckets
     std::vector<std::uint16_t> keyVids_;
     /// Writes of each key value by (vid << 32 | hash).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,21 +138,34 @@ TEST_F(Lookups, ReferrersStayExactAmongThousandsOfEntries)
         for (int i = 0; i < kOwners; i += 3)
             owners[static_cast<std::size_t>(i)]->removeReference(1);
     }
-    for (int g = 0; g < kGauges; ++g) {
-        SCOPED_TRACE(g);
-        std::vector<SetupItemPtr> users;
-        gauges->item(g)->referrers(users);
-        std::vector<SetupItem*> expected;
-        if (g == 40)
-            expected.push_back(owner.get());
-        for (int i = g; i < kOwners; i += kGauges)
-            if (i % 3 != 0)
-                expected.push_back(owners[static_cast<std::size_t>(i)].get());
-        std::vector<SetupItem*> listed;
-        for (const SetupItemPtr& user : users)
-            listed.push_back(user->parentItem().get());
-        ASSERT_EQ(listed, expected);
-    }
+    // the owners listed for each gauge, in order when `ordered`, else sorted with the expected ones
+    auto check = [&](bool removed, bool ordered) {
+        for (int g = 0; g < kGauges; ++g) {
+            SCOPED_TRACE(g);
+            std::vector<SetupItemPtr> users;
+            gauges->item(g)->referrers(users);
+            std::vector<SetupItem*> expected;
+            if (g == 40)
+                expected.push_back(owner.get());
+            for (int i = g; i < kOwners; i += kGauges)
+                if (!removed || i % 3 != 0)
+                    expected.push_back(owners[static_cast<std::size_t>(i)].get());
+            std::vector<SetupItem*> listed;
+            for (const SetupItemPtr& user : users)
+                listed.push_back(user->parentItem().get());
+            if (!ordered) {
+                std::sort(listed.begin(), listed.end());
+                std::sort(expected.begin(), expected.end());
+            }
+            ASSERT_EQ(listed, expected);
+        }
+    };
+    check(true, true);
+    // the removed entries come back with the undo, and go again with the redo
+    doc.history.undo();
+    check(false, false);
+    doc.history.redo();
+    check(true, false);
 }
 
 class LookupAfterEdit : public Lookups, public ::testing::WithParamInterface<LookupCase>
