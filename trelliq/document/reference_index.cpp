@@ -68,6 +68,9 @@ void ReferenceIndex::unlink(ReferenceEntry& entry)
     (entry.prev ? entry.prev->next : bucket.first) = entry.next;
     (entry.next ? entry.next->prev : bucket.last) = entry.prev;
     entry.prev = entry.next = nullptr;
+    bucket.hashBits = 0;
+    for (const ReferenceEntry* e = bucket.first; e; e = e->next)
+        bucket.hashBits |= Bucket::bitOf(e->hash);
     entry.indexed = false;
     --indexed_;
 }
@@ -78,6 +81,7 @@ void ReferenceIndex::Bucket::append(ReferenceEntry* entry)
     entry->next = nullptr;
     (last ? last->next : first) = entry;
     last = entry;
+    hashBits |= bitOf(entry->hash);
 }
 
 // Each bucket's entries go to one of two buckets, in the order they had.
@@ -147,7 +151,10 @@ void ReferenceIndex::referrers(SetupItemImpl& target, std::vector<SetupItemPtr>&
         // the candidates are copied: resolving does not change the index, but listeners of later code
         // might
         std::vector<ReferenceEntry*> candidates;
-        for (ReferenceEntry* entry = bucketOf(hash).first; entry; entry = entry->next)
+        const Bucket& bucket = bucketOf(hash);
+        if (!bucket.mayHold(hash))
+            continue;
+        for (ReferenceEntry* entry = bucket.first; entry; entry = entry->next)
             if (entry->hash == hash && entry->keyVid == keyVid && entry->targetTid == target.tid())
                 candidates.push_back(entry);
         for (ReferenceEntry* entry : candidates) {

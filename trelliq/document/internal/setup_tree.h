@@ -156,11 +156,15 @@ private:
     };
     std::unordered_map<const SetupItemImpl*, std::vector<ChildIndex>> childIndexes_;
 
-    /// The entries of one bucket, a list through the entries themselves.
+    /// The entries of one bucket, a list through the entries themselves, and one bit for each
+    /// entry's top five hash bits, so that a search for a hash no entry has reads none of them.
     struct Bucket
     {
         ReferenceEntry* first = nullptr;
         ReferenceEntry* last = nullptr;
+        std::uint32_t hashBits = 0;
+        static std::uint32_t bitOf(std::uint32_t hash) { return std::uint32_t(1) << (hash >> 27); }
+        bool mayHold(std::uint32_t hash) const { return (hashBits & bitOf(hash)) != 0; }
         void append(ReferenceEntry* entry);
     };
     Bucket& bucketOf(std::uint32_t hash) { return buckets_[hash & (buckets_.size() - 1)]; }
