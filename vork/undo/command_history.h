@@ -9,6 +9,7 @@
 
 #include "vork/model/model.h"
 #include "vork/undo/command.h"
+#include "vork/undo/pointer_set.h"
 #include "vork/undo/undo_handler.h"
 
 namespace vork {
@@ -101,20 +102,6 @@ private:
     String openMacroDescription() const;
 
     std::vector<std::unique_ptr<Command>> commands_;
-    /// Pointers in one array, linear probing over a power-of-two size kept at most half full.
-    class PointerSet
-    {
-    public:
-        bool contains(const Command* p) const;
-        void insert(const Command* p);
-        void erase(const Command* p);
-        void clear();
-
-    private:
-        std::size_t home(const Command* p) const;
-        std::vector<const Command*> slots_;
-        std::size_t count_ = 0;
-    };
     PointerSet held_; // what commands_ holds, for the duplicate check
     std::vector<OpenMacro> macros_;
     int position_ = 0;
