@@ -267,23 +267,36 @@ template <typename Ad> Ad* VSgbImportRun::ImportObject(Ad& source, Ad* found, in
             mLog.AppendLine(NotTakenLine(GetObjectTypeText(objectType), name));
         return found;
     }
-    VSgbViewPtr view = CreateViewFor(mSource, source, kImportListKind);
-    if (!view)
-        return found;
-    auto composed = std::make_unique<VSgbComposedCommand>(TheCommandManager());
     VValidationResultSet result;
     Ad* counterpart = found;
-    if (!found) {
-        VDataAdRoot* created = nullptr;
-        result = view->CreateInDatabase(mDestination, *composed, created);
-        counterpart = dynamic_cast<Ad*>(created);
-        if (!counterpart && result.Type() < 120)
-            result.Add(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
-    } else {
-        result = view->UpdateInDatabase(mDestination, *composed, *found);
+    bool joined = false;
+    if constexpr (std::is_same_v<Ad, VSignalAd>) {
+        if (!found) {
+            // What the signal's view makes, a create with the source's values, joined with the
+            // signals made before it.
+            joined = true;
+            result = mDestination.CreateJoinedDataAd(source, counterpart, *mDone);
+            if (!counterpart && result.Type() < 120)
+                result.Add(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
+        }
     }
-    if (composed->Size() > 0)
-        mDone->AddCommand(*composed.release());
+    if (!joined) {
+        VSgbViewPtr view = CreateViewFor(mSource, source, kImportListKind);
+        if (!view)
+            return found;
+        auto composed = std::make_unique<VSgbComposedCommand>(TheCommandManager());
+        if (!found) {
+            VDataAdRoot* created = nullptr;
+            result = view->CreateInDatabase(mDestination, *composed, created);
+            counterpart = dynamic_cast<Ad*>(created);
+            if (!counterpart && result.Type() < 120)
+                result.Add(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
+        } else {
+            result = view->UpdateInDatabase(mDestination, *composed, *found);
+        }
+        if (composed->Size() > 0)
+            mDone->AddCommand(*composed.release());
+    }
     if (result.Type() >= 120) {
         // A failed create or assign is told and does not count as taken.
         LogFailure(objectType, name, result);
@@ -593,12 +606,6 @@ void VSgbImportRun::ImportNodeLinks()
     const bool values = mChoices.Attributes(K::Node) && mChoices.Attributes(K::Message) && mChoices.Attributes(K::Signal);
     if (!objects && !values)
         return;
-    // The destination's receptions by node and mapping (the last of equal ones, as a scan finds it).
-    using ReceptionKey = std::pair<std::uintptr_t, std::uintptr_t>;
-    const auto keyOf = [](const VNodeAd& node, const VMessageSignalAd& mapping) {
-        return ReceptionKey(reinterpret_cast<std::uintptr_t>(&node), reinterpret_cast<std::uintptr_t>(&mapping));
-    };
-    VFlatMap<ReceptionKey, VNodeRxSignalAd*> present;
     // A source that still holds its receptions as read is visited without making them, when no value
     // of theirs could come along (no definition for receptions): every visit finds what the made
     // adapters would give, a reception's name being its mapping's.
@@ -612,13 +619,15 @@ void VSgbImportRun::ImportNodeLinks()
         });
     else
         sourceReceptions = from.GetNodeRxSignalList().size();
-    present.reserve(into.GetNodeRxSignalList().size() + sourceReceptions);
-    const auto addPresent = [&](VNodeRxSignalAd* own) {
-        if (own && own->IsBaseObj())
-            present[keyOf(own->GetNodeAd(), own->GetMessageSignalAd())] = own;
+    // The destination's reception of the node and mapping: found among the mapping's own few (the
+    // last of equal ones, as a scan of the list finds it).
+    const auto present = [](const VNodeAd& node, const VMessageSignalAd& mapping) {
+        VNodeRxSignalAd* found = nullptr;
+        for (VNodeRxSignalAd* own : mapping.GetRxSignals())
+            if (own->IsBaseObj() && &own->GetNodeAd() == &node)
+                found = own;
+        return found;
     };
-    for (VNodeRxSignalAd* own : ImportListCopy(into.GetNodeRxSignalList()))
-        addPresent(own);
     // One source reception: its adapter, or null when visited as read.
     const auto take = [&](const VNodeAd& sourceNode, const VMessageSignalAd& sourceMapping, VNodeRxSignalAd* reception) {
         VDataAdRoot* node = nullptr;
@@ -638,13 +647,10 @@ void VSgbImportRun::ImportNodeLinks()
         if (!node || !mapping)
             return;
         auto& destNode = static_cast<VNodeAd&>(*node);
-        const auto own = present.find(keyOf(destNode, *mapping));
-        VNodeRxSignalAd* counterpart = own == present.end() ? nullptr : own->second;
+        VNodeRxSignalAd* counterpart = present(destNode, *mapping);
         if (!counterpart && objects) {
             const VValidationResultSet result = mDestination.CreateJoinedDataAd(destNode, *mapping, !bothRxSig, counterpart, *mDone);
-            if (counterpart)
-                addPresent(counterpart);
-            else if (result.Type() >= 120)
+            if (!counterpart && result.Type() >= 120)
                 LogFailure(7, reception ? reception->GetQualifiedName() : sourceMapping.GetQualifiedName(), result);
         }
         // As read only without definitions for receptions: an adapter would bring no value.
@@ -847,7 +853,7 @@ void VSgbImportRun::ImportMessageSignals()
         if (missing) {
             // Made with the source's layout and multiplexing columns in its one row write.
             const VValidationResultSet created
-                = mDestination.CreateDataAd(*destMessage, *destSignal, false, counterpart, mDone.get(), mapping);
+                = mDestination.CreateJoinedDataAd(*destMessage, *destSignal, counterpart, *mDone, mapping);
             if (counterpart)
                 made[{ destMessage, destSignal }] = counterpart;
             if (!counterpart || created.Type() >= 120) {
