@@ -628,22 +628,34 @@ void VSgbImportRun::ImportNodeLinks()
                 found = own;
         return found;
     };
+    // The ends of the reception before: a mapping's receivers come one after another. Nothing is
+    // taken or made a counterpart while the receptions come.
+    const VNodeAd* lastSourceNode = nullptr;
+    VDataAdRoot* lastNode = nullptr;
+    const VMessageSignalAd* lastSourceMapping = nullptr;
+    VMessageSignalAd* lastMapping = nullptr;
     // One source reception: its adapter, or null when visited as read.
     const auto take = [&](const VNodeAd& sourceNode, const VMessageSignalAd& sourceMapping, VNodeRxSignalAd* reception) {
-        VDataAdRoot* node = nullptr;
-        VMessageSignalAd* mapping = nullptr;
-        if (objects) {
-            const auto taken = mTaken.find(&sourceNode);
-            node = taken == mTaken.end() ? nullptr : taken->second;
-            mapping = TakenMappingOf(sourceMapping);
-        } else {
-            const auto found = mCounterparts.find(&sourceNode);
-            node = found == mCounterparts.end() ? nullptr : found->second;
-            const auto message = mCounterparts.find(&sourceMapping.GetMessageAd());
-            const auto signal = mCounterparts.find(&sourceMapping.GetSignalAd());
-            if (message != mCounterparts.end() && signal != mCounterparts.end())
-                mapping = into.FindItem(*message->second->GetDbID(), *signal->second->GetDbID());
+        if (&sourceNode != lastSourceNode) {
+            const VFlatMap<const VDataAdRoot*, VDataAdRoot*>& nodes = objects ? mTaken : mCounterparts;
+            const auto found = nodes.find(&sourceNode);
+            lastNode = found == nodes.end() ? nullptr : found->second;
+            lastSourceNode = &sourceNode;
         }
+        if (&sourceMapping != lastSourceMapping) {
+            lastMapping = nullptr;
+            if (objects) {
+                lastMapping = TakenMappingOf(sourceMapping);
+            } else {
+                const auto message = mCounterparts.find(&sourceMapping.GetMessageAd());
+                const auto signal = mCounterparts.find(&sourceMapping.GetSignalAd());
+                if (message != mCounterparts.end() && signal != mCounterparts.end())
+                    lastMapping = into.FindItem(*message->second->GetDbID(), *signal->second->GetDbID());
+            }
+            lastSourceMapping = &sourceMapping;
+        }
+        VDataAdRoot* node = lastNode;
+        VMessageSignalAd* mapping = lastMapping;
         if (!node || !mapping)
             return;
         auto& destNode = static_cast<VNodeAd&>(*node);
@@ -835,15 +847,24 @@ void VSgbImportRun::ImportMessageSignals()
     // A message created in this run holds only the mappings made here: those need no search.
     VFlatMap<std::pair<const VMessageAd*, const VSignalAd*>, VMessageSignalAd*> made;
     made.reserve(mSource.GetDatabase().GetMessageSignalList().size());
+    // The message of the mapping before: a message's mappings come one after another.
+    const VMessageAd* lastSourceMessage = nullptr;
+    VMessageAd* lastMessage = nullptr;
+    bool lastCreated = false;
     for (VMessageSignalAd* mapping : mSource.GetDatabase().GetMessageSignalList()) {
-        const auto message = mTaken.find(&mapping->GetMessageAd());
+        if (&mapping->GetMessageAd() != lastSourceMessage) {
+            const auto message = mTaken.find(&mapping->GetMessageAd());
+            lastMessage = message == mTaken.end() ? nullptr : static_cast<VMessageAd*>(message->second);
+            lastCreated = lastMessage && mCreatedMessages.count(lastMessage);
+            lastSourceMessage = &mapping->GetMessageAd();
+        }
         const auto signal = mCounterparts.find(&mapping->GetSignalAd());
-        if (message == mTaken.end() || signal == mCounterparts.end())
+        if (!lastMessage || signal == mCounterparts.end())
             continue;
-        auto* destMessage = static_cast<VMessageAd*>(message->second);
+        VMessageAd* destMessage = lastMessage;
         auto* destSignal = static_cast<VSignalAd*>(signal->second);
         VMessageSignalAd* counterpart = nullptr;
-        if (mCreatedMessages.count(destMessage)) {
+        if (lastCreated) {
             const auto own = made.find({ destMessage, destSignal });
             counterpart = own == made.end() ? nullptr : own->second;
         } else {
