@@ -28,7 +28,9 @@ platform::oledb::PropertySetDefinition TableRowsetPropertySet();
 
 /// The session behind a rowset's site: the site itself, or the session of the command that is the
 /// site. S_OK with *support set (no reference added), else the failing request's result or E_FAIL.
-HRESULT GetSigbaseManagerSupport(platform::com::IUnknown* site, VSigbaseManagerSupportImpl*& support);
+/// *direct (optional) tells whether the site itself is the session.
+HRESULT GetSigbaseManagerSupport(
+    platform::com::IUnknown* site, VSigbaseManagerSupportImpl*& support, bool* direct = nullptr);
 
 template <class Row>
 class VSigbaseRowsetBaseTable : public platform::oledb::RowsetImpl,
@@ -75,6 +77,14 @@ public:
     HRESULT Execute(platform::oledb::DBPARAMS* params, platform::oledb::DBROWCOUNT* rowsAffected);
     const std::u16string& CommandText() const { return mCommandText; }
 
+    /// A new site is asked for its session again on the next write.
+    HRESULT SetSite(IUnknown* site) override
+    {
+        mSupportSite = nullptr;
+        mSupport = nullptr;
+        return RowsetImpl::SetSite(site);
+    }
+
     /// S_OK for IRowset, S_FALSE for every other interface.
     HRESULT InterfaceSupportsErrorInfo(REFIID iid) override
     {
@@ -102,6 +112,24 @@ public:
     VSgbSimpleArray<Row> m_rgRowData;
 
 protected:
+    /// The session behind the site, as GetSigbaseManagerSupport finds it; a site that is the session
+    /// itself is asked once while the rowset holds it.
+    HRESULT siteSupport(VSigbaseManagerSupportImpl*& support)
+    {
+        IUnknown* site = Site();
+        if (site && site == mSupportSite) {
+            support = mSupport;
+            return platform::com::S_OK;
+        }
+        bool direct = false;
+        const HRESULT hr = GetSigbaseManagerSupport(site, support, &direct);
+        if (platform::com::SUCCEEDED(hr) && direct) {
+            mSupportSite = site;
+            mSupport = support;
+        }
+        return hr;
+    }
+
     std::span<const VSigbaseColumn> GetColumns() const override { return SigbaseTable(Row::kTable).columns; }
     DBCOUNTITEM GetRowCount() const override
     {
@@ -170,6 +198,9 @@ private:
 
     std::u16string mCommandText;
     std::u16string mIndexText;
+    /// The site that is a session, and that session, once asked.
+    IUnknown* mSupportSite = nullptr;
+    VSigbaseManagerSupportImpl* mSupport = nullptr;
 };
 
 // The rowset classes of the tables.

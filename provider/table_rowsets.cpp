@@ -37,15 +37,19 @@ PropertySetDefinition TableRowsetPropertySet()
     return set;
 }
 
-HRESULT GetSigbaseManagerSupport(IUnknown* site, VSigbaseManagerSupportImpl*& support)
+HRESULT GetSigbaseManagerSupport(IUnknown* site, VSigbaseManagerSupportImpl*& support, bool* direct)
 {
     support = nullptr;
+    if (direct)
+        *direct = false;
     if (!site) {
         TraceCallError(__FILE__, __LINE__, "m_spUnkSite", E_FAIL);
         return E_FAIL;
     }
     ComPtr<ISigbaseManagerSupport> manager;
     HRESULT hr = site->QueryInterface(ISigbaseManagerSupport::iid, manager.putVoid());
+    if (direct)
+        *direct = SUCCEEDED(hr);
     if (hr == E_NOINTERFACE) {
         // The site is the command that made the rowset; its site is the session.
         ComPtr<IAccessor> accessor;
@@ -226,7 +230,7 @@ HRESULT VSigbaseRowsetBaseTable<Row>::InsertRow(HCHAPTER, HACCESSOR accessor, vo
                 return hr;
         }
         VSigbaseManagerSupportImpl* session = nullptr;
-        const HRESULT hr = GetSigbaseManagerSupport(Site(), session);
+        const HRESULT hr = siteSupport(session);
         if (FAILED(hr)) {
             TraceCallError(__FILE__, __LINE__, "GetSigbaseManagerSupport( pSigbaseMgrSup )", hr);
             return hr;
@@ -268,7 +272,7 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::SetData(HROW row, HAC
                 return hr;
         }
         VSigbaseManagerSupportImpl* session = nullptr;
-        const HRESULT hr = GetSigbaseManagerSupport(Site(), session);
+        const HRESULT hr = siteSupport(session);
         if (FAILED(hr)) {
             TraceCallError(__FILE__, __LINE__, "GetSigbaseManagerSupport( pSigbaseMgrSup )", hr);
             return hr;
@@ -330,7 +334,7 @@ HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(
         if (anyValid) {
             if (const HRESULT owned = ownRows(); FAILED(owned))
                 return owned;
-            const HRESULT hr = GetSigbaseManagerSupport(Site(), session);
+            const HRESULT hr = siteSupport(session);
             if (FAILED(hr)) {
                 TraceCallError(__FILE__, __LINE__, "GetSigbaseManagerSupport( pSigbaseMgrSup )", hr);
                 return hr;

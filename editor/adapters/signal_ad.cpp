@@ -228,10 +228,11 @@ bool UsesExtendedValueTypes(const VSgbDatabase& database)
     return false;
 }
 
-VSignalAd::VSignalAd(VSgbRowsetSignal* rowset, VSgbDatabase& database)
+VSignalAd::VSignalAd(VSgbRowsetSignal* rowset, VSgbDatabase& database, bool defaultName)
     : Base(database, rowset)
 {
-    SetDefaultName(mRow.name, DBSTATUS_S_OK, 33181, mRow.dbId);
+    if (defaultName)
+        SetDefaultName(mRow.name, DBSTATUS_S_OK, 33181, mRow.dbId);
     mRow.bitsize.Set(8, DBSTATUS_S_OK);
     mRow.byteorder.Set(GetSgbProfile().GetSignalByteorder() == 1 ? 1 : 0, DBSTATUS_S_OK);
     mRow.valuetype.Set(GetDefaultSignalValueType(), DBSTATUS_S_OK);

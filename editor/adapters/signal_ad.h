@@ -42,7 +42,8 @@ class VSignalAd : public VDataAdEntityImp<VSignal, VSgbRowsetSignal, 10>
 
 public:
     /// A new signal: "New_Signal_<n>", 8 bits, factor 1, the default byte order and value type.
-    VSignalAd(VSgbRowsetSignal* rowset, VSgbDatabase& database);
+    /// Without defaultName the name is left empty, for a caller that writes another at once.
+    VSignalAd(VSgbRowsetSignal* rowset, VSgbDatabase& database, bool defaultName = true);
     VSignalAd(const VSignal& row, VSgbRowsetSignal* rowset, VSgbDatabase& database);
     /// The copy's message-signal list starts empty.
     VSignalAd(const VSignalAd& other);

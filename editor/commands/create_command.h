@@ -333,6 +333,105 @@ private:
     VMessageSignalAd* mMessageSignal = nullptr;
 };
 
+/// Objects of one table made one after another into one list, held by one command instead of a
+/// command each: every Add does what Do of the object's own create command does, and Undo takes each
+/// back as that command's Undo would, the newest first, with the modified flag it would have kept.
+template <typename Ad> class VSgbCreateJoinedCommand : public VSgbCreateCommand<Ad>
+{
+    using Base = VSgbCreateCommand<Ad>;
+
+public:
+    using typename Base::Keys;
+    explicit VSgbCreateJoinedCommand(VSgbDocument& document)
+        : Base(document)
+    {
+    }
+
+    /// Registers when asked; the objects are made by Add.
+    VValidationResultSet Do(bool registerCommand) override { return VSgbCommand::Do(registerCommand); }
+    /// Creates one object from the request (its object type is set here); it is held unless the create
+    /// is refused. expression is the trace's text of the create.
+    VValidationResultSet Add(VSgbCreateRequest request, const char* expression, Ad*& newObject)
+    {
+        const bool wasModified = this->mDocument->IsModified();
+        this->mWasModified = wasModified;
+        mRequest = std::move(request);
+        mExpression = expression;
+        this->mNewObject = nullptr;
+        this->mCreatedKeys.reset();
+        VValidationResultSet result = Base::Do(false);
+        mRequest = VSgbCreateRequest();
+        if (result.Type() == 0)
+            Created(*this->mNewObject);
+        if (result.Type() < 120 && this->mCreatedKeys) {
+            if (mEntries.empty())
+                mFirstWasModified = wasModified;
+            else if (!mLaterWasModified)
+                mLaterWasModified = wasModified;
+            mEntries.push_back(std::move(*this->mCreatedKeys));
+            newObject = this->mNewObject;
+        }
+        this->mCreatedKeys.reset();
+        return result;
+    }
+    VValidationResultSet Undo() override
+    {
+        VValidationResultSet result;
+        for (auto entry = mEntries.rbegin(); entry != mEntries.rend(); ++entry) {
+            this->mWasModified = entry + 1 == mEntries.rend() ? mFirstWasModified : *mLaterWasModified;
+            this->mCreatedKeys.emplace(*entry);
+            Ad* live = this->FindCreated();
+            if (live)
+                Undoing(*live);
+            result.Append(this->UndoFound(live));
+        }
+        this->mCreatedKeys.reset();
+        return result;
+    }
+    /// A further object joins when the document's modified flag is what the objects after the first
+    /// found.
+    bool Takes(const VSgbDocument& document) const
+    {
+        return &document == this->mDocument && (mEntries.size() < 2 || document.IsModified() == *mLaterWasModified);
+    }
+    std::size_t Count() const { return mEntries.size(); }
+
+protected:
+    VValidationResult CreateObject(Ad*& newObject) override
+    {
+        return this->CreateThrough(mRequest, newObject, mExpression);
+    }
+    /// After a clean create, as the object's own command does after its create.
+    virtual void Created(Ad&) { }
+    /// Before the object is deleted by Undo, as the object's own command does.
+    virtual void Undoing(Ad&) { }
+
+private:
+    VSgbCreateRequest mRequest;
+    const char* mExpression = "";
+    /// In blocks: no reallocation of the whole as the run grows.
+    std::deque<Keys> mEntries;
+    bool mFirstWasModified = false;
+    std::optional<bool> mLaterWasModified;
+};
+
+/// Signals made with the values of others, one after another.
+using VSgbCreateSignalsCommand = VSgbCreateJoinedCommand<VSignalAd>;
+
+/// Mappings made one after another, each with its packet signal's virtual entries.
+class VSgbCreateMessageSignalsCommand : public VSgbCreateJoinedCommand<VMessageSignalAd>
+{
+public:
+    using VSgbCreateJoinedCommand::VSgbCreateJoinedCommand;
+
+protected:
+    void Created(VMessageSignalAd& mapping) override
+    {
+        GetDatabase().AddVirtualMessageSignals(mapping.GetMessageAd(), mapping.GetSignalAd());
+    }
+    void Undoing(VMessageSignalAd& mapping) override { GetDatabase().RemoveVirtualMessageSignals(mapping); }
+};
+
 /// A node receiving a mapped signal from one transmitting node.
 class VSgbCreateNodeRxSignalWithTxNodeCommand : public VSgbCreateCommand<VNodeRxSignalAd>
 {

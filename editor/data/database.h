@@ -1,6 +1,7 @@
 // What the adapters and commands call on the open database; the editor's database implements it.
 #pragma once
 
+#include "editor/data/flat_map.h"
 #include "editor/data/keys.h"
 #include "editor/globals/database_facts.h"
 #include "editor/validate/validation_result.h"
@@ -797,7 +798,8 @@ public:
     VSignalAd* FindInSignalCounterparts(std::int32_t id) const;
     VValueTableAd* FindInValueTableCounterparts(std::int32_t id) const;
     VSignalAd* FindSignalCounterpart(const VDataAdRoot& signal) const;
-    std::map<std::int32_t, VSignalAd*>& GetSignalCounterparts() { return mSignalCounterparts; }
+    /// By the other database's signal key number.
+    VFlatMap<std::int32_t, VSignalAd*>& GetSignalCounterparts() { return mSignalCounterparts; }
     std::map<std::int32_t, VValueTableAd*>& GetValueTableCounterparts() { return mValueTableCounterparts; }
 
     // Topology: relations between vehicles, networks, control units, nodes, groups and variables.
@@ -1430,7 +1432,7 @@ public:
     void RememberAssignedValueTable(VValueTableAd* lhs, const VDataAdRoot* rhs);
     void ForgetAssignments()
     {
-        mSignalCounterparts.clear();
+        mSignalCounterparts = {};
         mValueTableCounterparts.clear();
     }
     /// Whether the definition with the key has a value.
@@ -1679,7 +1681,8 @@ private:
     unsigned mLookupFound = 0;
     VAttrDefAd* mJ1939PgAppearanceDef = nullptr;
     VAttrDefAd* mSigLongNameDef = nullptr;
-    std::map<std::int32_t, VSignalAd*> mSignalCounterparts;
+    /// One table slot per signal, no node each.
+    VFlatMap<std::int32_t, VSignalAd*> mSignalCounterparts;
     std::map<std::int32_t, VValueTableAd*> mValueTableCounterparts;
     std::unique_ptr<VVersionInfoRowsetOverTable> mVersionInfoRowset;
 };

@@ -28,6 +28,7 @@ struct VFlatMapHash
         return Mix((*this)(key.first) * 0x9E3779B97F4A7C15ULL ^ (*this)(key.second));
     }
     std::uint64_t operator()(std::uintptr_t value) const { return Mix(value); }
+    std::uint64_t operator()(std::int32_t value) const { return Mix(static_cast<std::uint32_t>(value)); }
 };
 
 /// find() gives a pointer to the entry (first: the key, second: the value) or end(), which is null;
@@ -96,6 +97,13 @@ public:
             mUsed[next] = 0;
             hole = next;
         }
+    }
+    /// Calls visit(key, value) for every entry, in no particular order.
+    template <typename Visit> void ForEach(const Visit& visit) const
+    {
+        for (std::size_t i = 0; i < mSlots.size(); ++i)
+            if (mUsed[i])
+                visit(mSlots[i].first, mSlots[i].second);
     }
     /// Removes every entry; the table keeps its size.
     void clear()

@@ -175,7 +175,9 @@ VValidationResultSet VSgbDatabase::CreateDataAdImp(VSignalAd*& newDataAd)
     auto* rowset = OpenTable(mSigbaseSession->GetRowsetSignal());
     if (!rowset)
         return Result(VValidationResult::UserError_TableSignalNotExists);
-    return StoreCreated(new VSignalAd(rowset, *this), newDataAd);
+    // Values to take that bring a name of their own: the default name would be written over.
+    const bool named = dynamic_cast<const VSignalAd*>(mCreateValues) && rowset->IsBound(1);
+    return StoreCreated(new VSignalAd(rowset, *this, !named), newDataAd);
 }
 
 VValidationResultSet VSgbDatabase::CreateDataAdImp(VSignalGroupAd*& newDataAd)

@@ -60,7 +60,7 @@ void VSgbDatabase::BuildValueTableUsage(
 
 void VSgbDatabase::ClearCounterpartMaps()
 {
-    mSignalCounterparts.clear();
+    mSignalCounterparts = {};
     mValueTableCounterparts.clear();
 }
 

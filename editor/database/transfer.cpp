@@ -152,7 +152,7 @@ EDITOR_TRANSFER_ENTITY(TransferNodes, VNodeAd, GetNodeList, GetRowsetNode,
 VValidationResultSet VSgbDatabase::TransferSignals(
     VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter)
 {
-    mSignalCounterparts.clear();
+    mSignalCounterparts = {};
     return TransferSelected(source,
         SelectForTransfer(source.GetSignalList(),
             [&](const VSignalAd& s) { return filter(s) && secondFilter(s); }),

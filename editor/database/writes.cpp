@@ -111,10 +111,31 @@ int MirrorInByte(int startBit)
     return startBit < 0 ? startBit : 8 * (startBit / 8) + 7 - startBit % 8;
 }
 
+/// Whether the mapping already has a base reception of the node: a second row with those keys.
+bool ReceptionTaken(const VNodeRxSignalAd& reception)
+{
+    if (!reception.IsBaseObj())
+        return false;
+    for (const VNodeRxSignalAd* own : reception.GetMessageSignalAd().GetRxSignals())
+        if (own != &reception && own->IsBaseObj() && own->GetNodeKey() == reception.GetNodeKey()
+            && own->GetMessageKey() == reception.GetMessageKey() && own->GetSignalKey() == reception.GetSignalKey())
+            return true;
+    return false;
+}
+
 } // namespace
 
 template <typename Ad> VValidationResultSet VSgbDatabase::InsertDataAdImp(Ad& dataAd)
 {
+    if constexpr (std::is_same_v<Ad, VNodeRxSignalAd>) {
+        // A duplicate key is refused as the table refuses a row it cannot take, and nothing is written.
+        if (ReceptionTaken(dataAd)) {
+            VValidationResultSet refused(WriteFailureOf(274, dataAd));
+            refused.Append(dataAd.Validate(*this));
+            TraceValidationResult(refused.ValidationResult(), "valResSet", kDatabaseSource, __LINE__);
+            return refused;
+        }
+    }
     ++mRowWrites;
     dataAd.MarkModified(*this);
     auto* rowset = dataAd.GetRowset();

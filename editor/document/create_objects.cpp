@@ -128,6 +128,18 @@ template <typename Ad> VValidationResultSet DoListedCreate(VSgbCreateCommand<Ad>
     return result;
 }
 
+/// The list's newest command when it is a joined command of the kind that takes the next object; else
+/// a new one, kept in made for the caller to list.
+template <typename Joined>
+Joined& JoinedCommandOf(VSgbDatabaseDocument& document, VSgbDoneCommands& doneCommands, std::unique_ptr<Joined>& made)
+{
+    auto* joined = doneCommands.Size() > 0 ? dynamic_cast<Joined*>(&doneCommands.LastCommand()) : nullptr;
+    if (joined && joined->Takes(document))
+        return *joined;
+    made = std::make_unique<Joined>(document);
+    return *made;
+}
+
 /// The generated name of a new signal group of the type.
 std::string NewSignalGroupName(int groupType, int dbId)
 {
@@ -419,6 +431,58 @@ VValidationResultSet VSgbDatabaseDocument::CreateJoinedDataAd(VNodeAd& node, VMe
         }
     }
     TraceCommandResult(33165, result.Type(), "valResSet", kCreateSource, 1410);
+    return result;
+}
+
+VValidationResultSet VSgbDatabaseDocument::CreateJoinedDataAd(VMessageAd& message, VSignalAd& signal,
+    VMessageSignalAd*& newObject, VSgbDoneCommands& doneCommands, const VMessageSignalAd* values)
+{
+    VValidationResultSet result;
+    if (RefusedByCanModify(*this, result))
+        return result;
+    newObject = nullptr;
+    if (!GetDatabase().HasMessageSignalTable())
+        return VValidationResultSet(VValidationResult(212));
+    std::unique_ptr<VSgbCreateMessageSignalsCommand> made;
+    VSgbCreateMessageSignalsCommand& joined = JoinedCommandOf(*this, doneCommands, made);
+    VSgbCreateRequest request;
+    request.parts = { &message, &signal };
+    request.integer = -1;
+    request.values = values;
+    result = joined.Add(std::move(request), "GetDatabase().CreateDataAdImp(mMessage, mSignal, -1, newDataAd )", newObject);
+    // The list holds the command whatever it answered, as a mapping's own command.
+    if (made)
+        doneCommands.AddCommand(*made.release());
+
+    // The message's transmitters transmit the signal too, whatever the mapping answered.
+    VSgbDatabase& database = GetDatabase();
+    if (database.HasNodeTxSigTable()) {
+        std::vector<VNodeTxMsgAd*> transmissions;
+        database.CollectNodeTxMsgsOfMessage(message, transmissions);
+        for (VNodeTxMsgAd* transmission : transmissions) {
+            VNodeAd& node = transmission->GetNodeAd();
+            if (database.FindNodeTxSig(node, signal))
+                continue;
+            VNodeTxSigAd* scratch = nullptr;
+            result.Append(CreateDataAd(node, signal, scratch, &doneCommands));
+        }
+    }
+    TraceCommandResult(33165, result.Type(), "valResSet", kCreateSource, 1200);
+    return result;
+}
+
+VValidationResultSet VSgbDatabaseDocument::CreateJoinedDataAd(
+    const VSignalAd& values, VSignalAd*& newObject, VSgbDoneCommands& doneCommands)
+{
+    std::unique_ptr<VSgbCreateSignalsCommand> made;
+    VSgbCreateSignalsCommand& joined = JoinedCommandOf(*this, doneCommands, made);
+    VSgbCreateRequest request;
+    request.values = &values;
+    newObject = nullptr;
+    VValidationResultSet result
+        = joined.Add(std::move(request), "mDocument.GetDatabase().CreateDataAdImp( newObject )", newObject);
+    if (made)
+        doneCommands.AddCommand(*made.release());
     return result;
 }
 

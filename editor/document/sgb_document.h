@@ -252,6 +252,14 @@ public:
     /// this way joins that one's command instead of a command of its own (for runs of many).
     VValidationResultSet CreateJoinedDataAd(VNodeAd& node, VMessageSignalAd& messageSignal, bool withSignal,
         VNodeRxSignalAd*& newObject, VSgbDoneCommands& doneCommands);
+    /// As the mapping's create above into the list (no DLC adaption), joining the command of the
+    /// mapping made right before this way.
+    VValidationResultSet CreateJoinedDataAd(VMessageAd& message, VSignalAd& signal, VMessageSignalAd*& newObject,
+        VSgbDoneCommands& doneCommands, const VMessageSignalAd* values = nullptr);
+    /// What a signal's create command given values does, into the list (no check of the document or
+    /// the table first, as that command), joining the command of the signal made right before this way;
+    /// the command joins the list whatever it answers.
+    VValidationResultSet CreateJoinedDataAd(const VSignalAd& values, VSignalAd*& newObject, VSgbDoneCommands& doneCommands);
     VValidationResultSet CreateDataAd(
         VNodeAd& node, VSignalAd& signal, VNodeRxSigAd*& newObject, VSgbDoneCommands* doneCommands = nullptr);
     VValidationResultSet CreateDataAd(

@@ -267,23 +267,36 @@ template <typename Ad> Ad* VSgbImportRun::ImportObject(Ad& source, Ad* found, in
             mLog.AppendLine(NotTakenLine(GetObjectTypeText(objectType), name));
         return found;
     }
-    VSgbViewPtr view = CreateViewFor(mSource, source, kImportListKind);
-    if (!view)
-        return found;
-    auto composed = std::make_unique<VSgbComposedCommand>(TheCommandManager());
     VValidationResultSet result;
     Ad* counterpart = found;
-    if (!found) {
-        VDataAdRoot* created = nullptr;
-        result = view->CreateInDatabase(mDestination, *composed, created);
-        counterpart = dynamic_cast<Ad*>(created);
-        if (!counterpart && result.Type() < 120)
-            result.Add(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
-    } else {
-        result = view->UpdateInDatabase(mDestination, *composed, *found);
+    bool joined = false;
+    if constexpr (std::is_same_v<Ad, VSignalAd>) {
+        if (!found) {
+            // What the signal's view makes, a create with the source's values, joined with the
+            // signals made before it.
+            joined = true;
+            result = mDestination.CreateJoinedDataAd(source, counterpart, *mDone);
+            if (!counterpart && result.Type() < 120)
+                result.Add(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
+        }
     }
-    if (composed->Size() > 0)
-        mDone->AddCommand(*composed.release());
+    if (!joined) {
+        VSgbViewPtr view = CreateViewFor(mSource, source, kImportListKind);
+        if (!view)
+            return found;
+        auto composed = std::make_unique<VSgbComposedCommand>(TheCommandManager());
+        if (!found) {
+            VDataAdRoot* created = nullptr;
+            result = view->CreateInDatabase(mDestination, *composed, created);
+            counterpart = dynamic_cast<Ad*>(created);
+            if (!counterpart && result.Type() < 120)
+                result.Add(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
+        } else {
+            result = view->UpdateInDatabase(mDestination, *composed, *found);
+        }
+        if (composed->Size() > 0)
+            mDone->AddCommand(*composed.release());
+    }
     if (result.Type() >= 120) {
         // A failed create or assign is told and does not count as taken.
         LogFailure(objectType, name, result);
@@ -593,12 +606,6 @@ void VSgbImportRun::ImportNodeLinks()
     const bool values = mChoices.Attributes(K::Node) && mChoices.Attributes(K::Message) && mChoices.Attributes(K::Signal);
     if (!objects && !values)
         return;
-    // The destination's receptions by node and mapping (the last of equal ones, as a scan finds it).
-    using ReceptionKey = std::pair<std::uintptr_t, std::uintptr_t>;
-    const auto keyOf = [](const VNodeAd& node, const VMessageSignalAd& mapping) {
-        return ReceptionKey(reinterpret_cast<std::uintptr_t>(&node), reinterpret_cast<std::uintptr_t>(&mapping));
-    };
-    VFlatMap<ReceptionKey, VNodeRxSignalAd*> present;
     // A source that still holds its receptions as read is visited without making them, when no value
     // of theirs could come along (no definition for receptions): every visit finds what the made
     // adapters would give, a reception's name being its mapping's.
@@ -612,39 +619,50 @@ void VSgbImportRun::ImportNodeLinks()
         });
     else
         sourceReceptions = from.GetNodeRxSignalList().size();
-    present.reserve(into.GetNodeRxSignalList().size() + sourceReceptions);
-    const auto addPresent = [&](VNodeRxSignalAd* own) {
-        if (own && own->IsBaseObj())
-            present[keyOf(own->GetNodeAd(), own->GetMessageSignalAd())] = own;
+    // The destination's reception of the node and mapping: found among the mapping's own few (the
+    // last of equal ones, as a scan of the list finds it).
+    const auto present = [](const VNodeAd& node, const VMessageSignalAd& mapping) {
+        VNodeRxSignalAd* found = nullptr;
+        for (VNodeRxSignalAd* own : mapping.GetRxSignals())
+            if (own->IsBaseObj() && &own->GetNodeAd() == &node)
+                found = own;
+        return found;
     };
-    for (VNodeRxSignalAd* own : ImportListCopy(into.GetNodeRxSignalList()))
-        addPresent(own);
+    // The ends of the reception before: a mapping's receivers come one after another. Nothing is
+    // taken or made a counterpart while the receptions come.
+    const VNodeAd* lastSourceNode = nullptr;
+    VDataAdRoot* lastNode = nullptr;
+    const VMessageSignalAd* lastSourceMapping = nullptr;
+    VMessageSignalAd* lastMapping = nullptr;
     // One source reception: its adapter, or null when visited as read.
     const auto take = [&](const VNodeAd& sourceNode, const VMessageSignalAd& sourceMapping, VNodeRxSignalAd* reception) {
-        VDataAdRoot* node = nullptr;
-        VMessageSignalAd* mapping = nullptr;
-        if (objects) {
-            const auto taken = mTaken.find(&sourceNode);
-            node = taken == mTaken.end() ? nullptr : taken->second;
-            mapping = TakenMappingOf(sourceMapping);
-        } else {
-            const auto found = mCounterparts.find(&sourceNode);
-            node = found == mCounterparts.end() ? nullptr : found->second;
-            const auto message = mCounterparts.find(&sourceMapping.GetMessageAd());
-            const auto signal = mCounterparts.find(&sourceMapping.GetSignalAd());
-            if (message != mCounterparts.end() && signal != mCounterparts.end())
-                mapping = into.FindItem(*message->second->GetDbID(), *signal->second->GetDbID());
+        if (&sourceNode != lastSourceNode) {
+            const VFlatMap<const VDataAdRoot*, VDataAdRoot*>& nodes = objects ? mTaken : mCounterparts;
+            const auto found = nodes.find(&sourceNode);
+            lastNode = found == nodes.end() ? nullptr : found->second;
+            lastSourceNode = &sourceNode;
         }
+        if (&sourceMapping != lastSourceMapping) {
+            lastMapping = nullptr;
+            if (objects) {
+                lastMapping = TakenMappingOf(sourceMapping);
+            } else {
+                const auto message = mCounterparts.find(&sourceMapping.GetMessageAd());
+                const auto signal = mCounterparts.find(&sourceMapping.GetSignalAd());
+                if (message != mCounterparts.end() && signal != mCounterparts.end())
+                    lastMapping = into.FindItem(*message->second->GetDbID(), *signal->second->GetDbID());
+            }
+            lastSourceMapping = &sourceMapping;
+        }
+        VDataAdRoot* node = lastNode;
+        VMessageSignalAd* mapping = lastMapping;
         if (!node || !mapping)
             return;
         auto& destNode = static_cast<VNodeAd&>(*node);
-        const auto own = present.find(keyOf(destNode, *mapping));
-        VNodeRxSignalAd* counterpart = own == present.end() ? nullptr : own->second;
+        VNodeRxSignalAd* counterpart = present(destNode, *mapping);
         if (!counterpart && objects) {
             const VValidationResultSet result = mDestination.CreateJoinedDataAd(destNode, *mapping, !bothRxSig, counterpart, *mDone);
-            if (counterpart)
-                addPresent(counterpart);
-            else if (result.Type() >= 120)
+            if (!counterpart && result.Type() >= 120)
                 LogFailure(7, reception ? reception->GetQualifiedName() : sourceMapping.GetQualifiedName(), result);
         }
         // As read only without definitions for receptions: an adapter would bring no value.
@@ -829,15 +847,24 @@ void VSgbImportRun::ImportMessageSignals()
     // A message created in this run holds only the mappings made here: those need no search.
     VFlatMap<std::pair<const VMessageAd*, const VSignalAd*>, VMessageSignalAd*> made;
     made.reserve(mSource.GetDatabase().GetMessageSignalList().size());
+    // The message of the mapping before: a message's mappings come one after another.
+    const VMessageAd* lastSourceMessage = nullptr;
+    VMessageAd* lastMessage = nullptr;
+    bool lastCreated = false;
     for (VMessageSignalAd* mapping : mSource.GetDatabase().GetMessageSignalList()) {
-        const auto message = mTaken.find(&mapping->GetMessageAd());
+        if (&mapping->GetMessageAd() != lastSourceMessage) {
+            const auto message = mTaken.find(&mapping->GetMessageAd());
+            lastMessage = message == mTaken.end() ? nullptr : static_cast<VMessageAd*>(message->second);
+            lastCreated = lastMessage && mCreatedMessages.count(lastMessage);
+            lastSourceMessage = &mapping->GetMessageAd();
+        }
         const auto signal = mCounterparts.find(&mapping->GetSignalAd());
-        if (message == mTaken.end() || signal == mCounterparts.end())
+        if (!lastMessage || signal == mCounterparts.end())
             continue;
-        auto* destMessage = static_cast<VMessageAd*>(message->second);
+        VMessageAd* destMessage = lastMessage;
         auto* destSignal = static_cast<VSignalAd*>(signal->second);
         VMessageSignalAd* counterpart = nullptr;
-        if (mCreatedMessages.count(destMessage)) {
+        if (lastCreated) {
             const auto own = made.find({ destMessage, destSignal });
             counterpart = own == made.end() ? nullptr : own->second;
         } else {
@@ -847,7 +874,7 @@ void VSgbImportRun::ImportMessageSignals()
         if (missing) {
             // Made with the source's layout and multiplexing columns in its one row write.
             const VValidationResultSet created
-                = mDestination.CreateDataAd(*destMessage, *destSignal, false, counterpart, mDone.get(), mapping);
+                = mDestination.CreateJoinedDataAd(*destMessage, *destSignal, counterpart, *mDone, mapping);
             if (counterpart)
                 made[{ destMessage, destSignal }] = counterpart;
             if (!counterpart || created.Type() >= 120) {

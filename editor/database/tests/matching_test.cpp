@@ -55,8 +55,9 @@ protected:
     std::map<std::string, std::string> Counterparts() const
     {
         std::map<std::string, std::string> pairs;
-        for (const auto& [id, signal] : const_cast<VSgbDatabase&>(own).GetSignalCounterparts())
+        const_cast<VSgbDatabase&>(own).GetSignalCounterparts().ForEach([&](std::int32_t id, const VSignalAd* signal) {
             pairs["signal " + other.FindSignalByKey({ id, DBSTATUS_S_OK })->GetName()] = signal->GetName();
+        });
         for (const auto& [id, table] : const_cast<VSgbDatabase&>(own).GetValueTableCounterparts())
             pairs["table " + other.FindValueTable({ id, DBSTATUS_S_OK })->GetName()] = table->GetName();
         return pairs;

@@ -184,6 +184,51 @@ TEST_F(WritesTest, ARefusedInsertNamesTheKindAndTheObjectAndAddsTheAdaptersOwnFi
     }
 }
 
+// A second reception of a node and mapping has the keys of one the table holds: refused before any
+// write (274 with the kind and the name, no provider records to show), the file keeping one.
+TEST_F(WritesTest, ASecondReceptionOfANodeAndMappingIsRefusedBeforeItsRowIsWritten)
+{
+    const std::string path = File("second_reception.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    VNodeAd& n1 = *database.FindNode("N1");
+    VNodeAd& n2 = *database.FindNode("N2");
+    VMessageSignalAd& a = *Mapping(database, "A");
+    const std::size_t before = database.GetNodeRxSignalList().size();
+    const struct
+    {
+        const char* name;
+        VNodeAd& node;
+        int code;
+    } cases[] = {
+        { "the file's reception again", n2, 274 },
+        { "a node of its own", n1, 0 },
+        { "that one again", n1, 274 },
+    };
+    std::size_t made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errorDialogs = 0;
+        VNodeRxSignalAd* out = nullptr;
+        const VValidationResultSet result = database.CreateDataAdImp(c.node, a, out);
+        EXPECT_EQ(result.Type(), c.code);
+        EXPECT_EQ(errorDialogs, 0);
+        made += c.code == 0;
+        EXPECT_EQ(out != nullptr, c.code == 0);
+        EXPECT_EQ(database.GetNodeRxSignalList().size(), before + made);
+        if (c.code == 0)
+            continue;
+        ASSERT_FALSE(result.GetEntries().empty());
+        EXPECT_EQ(result.GetEntries().front().Code(), 274);
+        EXPECT_EQ(result.GetEntries().front().Params(), (std::vector<std::string> { "Node - Mapped Rx Signal", "A" }));
+    }
+    VSgbDatabase reopened;
+    SaveAndReopen(database, reopened, path);
+    EXPECT_EQ(reopened.GetNodeRxSignalList().size(), before + 1);
+    EXPECT_NE(qor::testing::readFile(path).find("SG_ A : 0|8@1+ (1,0) [0|255] \"\"  N2,N1"), std::string::npos)
+        << qor::testing::readFile(path);
+}
+
 TEST_F(WritesTest, ARefusedRowOfAKindWithoutTextOfItsOwnNamesTheKindItIsReportedAs)
 {
     const std::string path = File("refused_kinds.dbc", R"(BU_: N1 N2

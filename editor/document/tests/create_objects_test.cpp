@@ -949,6 +949,70 @@ TEST_F(CreateObjectsTest, JoinedReceptionsAnswerAndUndoAsACommandEach)
     EXPECT_EQ(joined.commands, 1u);
 }
 
+// A second reception of a node and mapping is a second row with the same keys: refused as a row the
+// table cannot take (274, nothing written), whether the first was read from the file or made here,
+// by a command of its own or joining a list. Another node of the mapping is still taken.
+TEST_F(CreateObjectsTest, ASecondReceptionOfANodeAndMappingIsRefused)
+{
+    for (const bool joined : { false, true }) {
+        SCOPED_TRACE(joined ? "joined" : "a command each");
+        document.reset();
+        OpenWithSignalTables();
+        VNodeAd& n1 = *db().FindNode("N1");
+        VNodeAd& n2 = *db().FindNode("N2");
+        VNodeAd& n3 = *db().FindNode("N3");
+        const std::size_t before = db().GetNodeRxSignalList().size();
+        const std::size_t steps = TheCommandManager().Size();
+        auto* list = new VSgbDoneCommands(TheCommandManager());
+        const auto receive = [&](VNodeAd& node, const char* message, const char* signal, VNodeRxSignalAd*& out) {
+            out = nullptr;
+            VMessageSignalAd& mapping = Mapping(message, signal);
+            return joined ? document->CreateJoinedDataAd(node, mapping, false, out, *list)
+                          : document->CreateDataAd(node, mapping, false, out, list);
+        };
+        const struct
+        {
+            const char* name;
+            VNodeAd& node;
+            const char* message;
+            const char* signal;
+            bool made;
+        } cases[] = {
+            { "read from the file", n2, "M1", "A", false },
+            { "a new one", n3, "M1", "A", true },
+            { "the one made just before", n3, "M1", "A", false },
+            { "another node of the mapping", n1, "M1", "A", true },
+            { "the file's again", n2, "M1", "A", false },
+            { "of a mapping of another message", n2, "M2", "C", true },
+        };
+        std::size_t made = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            VNodeRxSignalAd* out = nullptr;
+            const VValidationResultSet result = receive(c.node, c.message, c.signal, out);
+            EXPECT_EQ(out != nullptr, c.made);
+            made += c.made;
+            EXPECT_EQ(db().GetNodeRxSignalList().size(), before + made);
+            if (c.made) {
+                EXPECT_LT(result.Type(), 120);
+                continue;
+            }
+            ASSERT_FALSE(result.GetEntries().empty());
+            EXPECT_EQ(result.GetEntries().front().Code(), 274);
+            EXPECT_EQ(result.GetEntries().front().GetExplanation(false, true),
+                "The data could not be put in the database (Type Of Object ='Node - Mapped Rx Signal', Object Name='"
+                    + std::string(c.signal) + "').");
+            std::vector<VNodeRxSignalAd*> receptions;
+            db().CollectNodeRxSignalsOfNodeForSignal(c.node, *db().FindSignal(c.signal), receptions);
+            EXPECT_EQ(receptions.size(), 1u);
+        }
+        list->RegisterWithManager();
+        EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+        EXPECT_EQ(document->OnEditUndo().Type(), 0);
+        EXPECT_EQ(db().GetNodeRxSignalList().size(), before);
+    }
+}
+
 // 120, the lowest refusal, refuses like any higher code: the refused command leaves the caller's list
 // (what was made before it stays there), and nothing after it is made. A new group's steps join the
 // list before they are done, so there the refused one stays.

@@ -27,6 +27,8 @@
 #include "editor/tests/hidden_tables.h"
 #include "editor/tests/test_provider.h"
 #include "editor/utilities/filename_util.h"
+#include "editor/viewdata/view_data_root.h"
+#include "editor/viewdata/view_factory.h"
 
 #include "platform/com/guid.h"
 #include "platform/registry/registry.h"
@@ -1758,6 +1760,118 @@ TEST_F(ImportRunTest, JoinedReceptionsLeaveWhatACommandEachLeavesAndUndoAlike)
         EXPECT_EQ(joined.after, separate.after);
         EXPECT_NE(joined.after, joined.before);
         EXPECT_EQ(joined.modifiedAfter, separate.modifiedAfter);
+        EXPECT_EQ(joined.undone, joined.before);
+        EXPECT_EQ(separate.undone, separate.before);
+        EXPECT_EQ(joined.modifiedUndone, separate.modifiedUndone);
+        EXPECT_FALSE(joined.modifiedUndone);
+        EXPECT_LT(joined.commands, separate.commands);
+    }
+}
+
+// Signals and mappings made one after another share one command each run. Made either way from the
+// same start, with other commands in between, a document marked unmodified on the way and a name the
+// destination holds already, the rows, the answers and the modified flag are those of a command per
+// object, and so is the document one Undo gives back.
+TEST_F(ImportRunTest, JoinedSignalsAndMappingsLeaveWhatACommandEachLeavesAndUndoAlike)
+{
+    const std::string sourceBody = "BU_: N1 N2\nBO_ 100 Src: 8 N1\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"km\" N2\n"
+                                   " SG_ S2 : 8|4@0- (0.5,-3) [-3|4] \"\" N2\n SG_ S3 : 16|8@1+ (1,0) [0|255] \"\" N2\n"
+                                   " SG_ Own : 24|8@1+ (2,0) [0|510] \"\" N2\n";
+    const std::string intoBody = "BU_: N1 N2\nBO_ 300 Into: 8 N1\n SG_ Own : 0|8@1+ (1,0) [0|255] \"\" N2\n";
+    enum class Kind { Signal, Mapping, Node, Unmodified };
+    struct Step
+    {
+        Kind kind;
+        const char* signal;
+    };
+    const Step steps[] = {
+        { Kind::Signal, "S1" },
+        { Kind::Signal, "S2" },
+        { Kind::Node, nullptr },
+        { Kind::Signal, "S3" },
+        { Kind::Mapping, "S1" },
+        { Kind::Mapping, "S2" },
+        { Kind::Unmodified, nullptr },
+        { Kind::Signal, "Own" }, // a second signal of the name
+        { Kind::Mapping, "S3" },
+        { Kind::Node, nullptr },
+        { Kind::Mapping, "Own" },
+    };
+    struct Outcome
+    {
+        std::vector<std::string> answers;
+        std::string after;
+        std::string undone;
+        std::string before;
+        bool modifiedUndone = true;
+        std::size_t commands = 0;
+    };
+    const auto run = [&](bool zod, bool joined) {
+        Outcome outcome;
+        ResetNewKeyCounters();
+        auto from = OpenDbcDocument(sourceBody, "joined_signals_source.dbc");
+        auto document = zod ? OpenZodDocument(intoBody, "joined_signals_into.dbc")
+                            : OpenDbcDocument(intoBody, "joined_signals_into.dbc");
+        VSgbDatabase& database = document->GetDatabase();
+        outcome.before = DumpDatabase(database);
+        auto* list = new VSgbDoneCommands(TheCommandManager());
+        std::map<std::string, VSignalAd*> made;
+        for (const Step& step : steps) {
+            VSignalAd* values = step.signal ? from->GetDatabase().FindSignal(step.signal) : nullptr;
+            VValidationResultSet result;
+            bool out = false;
+            if (step.kind == Kind::Unmodified) {
+                document->SetModifiedFlag(false);
+                continue;
+            } else if (step.kind == Kind::Node) {
+                VNodeAd* node = nullptr;
+                result = document->CreateDataAd(node, list);
+                out = node != nullptr;
+            } else if (step.kind == Kind::Signal && joined) {
+                VSignalAd* signal = nullptr;
+                result = document->CreateJoinedDataAd(*values, signal, *list);
+                made[step.signal] = signal;
+                out = signal != nullptr;
+            } else if (step.kind == Kind::Signal) {
+                // What the import did with the signal's view.
+                VSgbViewPtr view = CreateViewFor(*from, *values, 30);
+                auto* composed = new VSgbComposedCommand(TheCommandManager());
+                VDataAdRoot* created = nullptr;
+                result = view->CreateInDatabase(*document, *composed, created);
+                list->AddCommand(*composed);
+                made[step.signal] = dynamic_cast<VSignalAd*>(created);
+                out = created != nullptr;
+            } else {
+                VMessageSignalAd* mapping = nullptr;
+                VSignalAd* signal = made[step.signal];
+                EXPECT_NE(signal, nullptr) << step.signal;
+                if (!signal)
+                    continue;
+                VMessageAd& message = *database.FindMessage("Into");
+                const VMessageSignalAd* sourceMapping = *from->GetDatabase().GetMessageSignalList().begin();
+                result = joined ? document->CreateJoinedDataAd(message, *signal, mapping, *list, sourceMapping)
+                                : document->CreateDataAd(message, *signal, false, mapping, list, sourceMapping);
+                out = mapping != nullptr;
+            }
+            outcome.answers.push_back(std::to_string(result.Type()) + (out ? " made" : " none")
+                + (document->IsModified() ? " modified" : ""));
+        }
+        outcome.after = DumpDatabase(database, true);
+        outcome.commands = list->Size();
+        list->RegisterWithManager();
+        EXPECT_LT(document->OnEditUndo().Type(), 120);
+        outcome.undone = DumpDatabase(database);
+        outcome.modifiedUndone = document->IsModified();
+        return outcome;
+    };
+    for (const bool zod : { true, false }) {
+        SCOPED_TRACE(zod ? "database of its own" : "DBC file");
+        const Outcome separate = run(zod, false);
+        const Outcome joined = run(zod, true);
+        EXPECT_EQ(separate.answers.size(), std::size(steps) - 1);
+        EXPECT_EQ(joined.answers, separate.answers);
+        EXPECT_EQ(joined.after, separate.after);
+        EXPECT_NE(joined.after, joined.before);
         EXPECT_EQ(joined.undone, joined.before);
         EXPECT_EQ(separate.undone, separate.before);
         EXPECT_EQ(joined.modifiedUndone, separate.modifiedUndone);
