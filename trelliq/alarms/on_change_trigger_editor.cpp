@@ -7,6 +7,7 @@
 
 #include "trelliq/alarms/channel_selector_panel.h"
 #include "trelliq/alarms/on_change_trigger_model.h"
+#include "trelliq/alarms/refused_text.h"
 #include "trelliq/common/help_ids.h"
 #include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/setup/setup.h"
@@ -150,6 +151,10 @@ OnChangeTriggerEditor::OnChangeTriggerEditor(wxWindow* parent)
     column->Add(delays, 0, wxEXPAND | wxTOP, s);
     SetSizer(column);
 
+    // a typed text a delay cannot take is said in a box when the edit ends, the value kept
+    alarms::sayRefusedText(*initialDelay_, vork::translate("Initial Delay [s]"));
+    alarms::sayRefusedText(*revertTimeout_, vork::translate("Revert Timeout [s]"));
+
     if (edit)
         edit->clicked.connect(this, [this] { openPopup(); });
     initialDelay_->valueChanged.connect(this, [this](double) { writeDelays(); });
@@ -205,7 +210,10 @@ void OnChangeTriggerEditor::writeDelays()
         return;
     const long long initial = secondsAsMs(initialDelay_->value(), kMaxInitialDelaySeconds);
     if (initial < 0) {
-        loadDelays(); // refused: show what is stored
+        // refused: the stored value shows again, and a box says so once the focus has settled
+        const vork::String typed = initialDelay_->getValue();
+        loadDelays();
+        CallAfter([typed] { alarms::reportRefusedText(typed, vork::translate("Initial Delay [s]")); });
         return;
     }
     model_->setInitialDelay(static_cast<std::uint32_t>(initial));

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 
 #include "alarm_fixture.h"
+#include "platform/ui/scripted_ui.h"
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/channel_list_model.h"
@@ -242,20 +243,42 @@ TEST(OnChangeTriggerEditor, InitialDelayAboveTheSixteenBitRangeIsRefused)
     EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1250);
     EXPECT_EQ(f.revert()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1250);
     const int steps = f.doc.steps();
-    for (const char* refused : { "65.536", "100", "-1" }) {
+    // each refusal is said in a box that names the field and the typed text
+    for (const char* refused : { "65.536", "100", "-1", "abc", "2s" }) {
         SCOPED_TRACE(refused);
+        platform::ui::ScriptedUi ui;
         type(f.editor->initialDelayEdit(), refused);
         f.settle();
+        EXPECT_EQ(ui.texts(),
+            std::vector<std::string> { std::string("\"") + refused
+                + "\" is not a value for Initial Delay [s]: it keeps its value." });
         EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1250);
         EXPECT_DOUBLE_EQ(f.editor->initialDelayEdit()->value(), 1.25) << "the stored value is shown again";
     }
     EXPECT_EQ(f.doc.steps(), steps);
+    // a revert timeout the field cannot read is said too; one it can read is clamped without a word
+    type(f.editor->revertTimeoutEdit(), "3");
+    for (const auto& [typed, said] : { std::pair<const char*, bool> { "x3", true }, { "45", false } }) {
+        SCOPED_TRACE(typed);
+        platform::ui::ScriptedUi ui;
+        type(f.editor->revertTimeoutEdit(), typed);
+        f.settle();
+        EXPECT_EQ(ui.texts(), said ? std::vector<std::string> { std::string("\"") + typed
+                                         + "\" is not a value for Revert Timeout [s]: it keeps its value." }
+                                   : std::vector<std::string> {});
+        EXPECT_EQ(f.revert()->getValueT<std::uint16_t>(VID_MILLISECS, 0), said ? 3000 : 30000);
+        EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 1250);
+    }
+    platform::ui::ScriptedUi quiet;
     type(f.editor->initialDelayEdit(), "65.535");
-    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);    type(f.editor->initialDelayEdit(), "0"); // no delay is a delay in range
+    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);
+    type(f.editor->initialDelayEdit(), "0"); // no delay is a delay in range
     EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 9), 0);
     // a hair above the limit, below a microsecond, is the limit
     type(f.editor->initialDelayEdit(), "65.5350000005");
     EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);
+    f.settle();
+    EXPECT_TRUE(quiet.texts().empty()) << "a delay in range is said to be refused";
 }
 
 TEST(OnChangeTriggerEditor, CancelRestoresTheListsOkWithAnEmptyListRemovesTheOutputs)

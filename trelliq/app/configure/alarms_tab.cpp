@@ -370,6 +370,9 @@ void TimersTab::setSetup(std::shared_ptr<Setup> setup)
 {
     AppPanel::setSetup(setup);
     list_->setSetup(setup);
+    // the list may keep its highlighted row without a word: the editor lets go of the last setup's
+    // timer and shows what the list shows now
+    editor_->setChannel(list_->selectedChannel());
 }
 
 bool TimersTab::showItem(const void* location)

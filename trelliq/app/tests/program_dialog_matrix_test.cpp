@@ -255,6 +255,10 @@ const DialogRow kDialogs[] = {
     // trigger opens (the Alarms page itself adds its channels without a dialog)
     { .name = "AddAlarmChannel", .action = "", .page = "row:6", .addChannel = true, .hasHelp = true,
         .clickX = 434, .clickY = 486, .steps = { "click:409,207", "alt+a" } },
+    // a new timer of a setup whose display has no stopwatch source (saved as such and opened, the
+    // timer chosen): Stopwatch clicked, the box that says the setup cannot give it
+    { .name = "TimerTypeRefused", .action = "", .page = "row:6", .addChannel = true, .hasHelp = false,
+        .clickX = 484, .clickY = 120, .before = { "without-timer-sources:timers.vx34", "click:120,88" } },
     // (no row for the access password, which only a log reader asks and no window starts one, nor
     // for Save Downloaded Setup, which follows a download from a display on the USB bus)
     // Import OBDII PID Scan... of the CAN page's Import menu: the toolkit's file chooser
@@ -361,6 +365,28 @@ protected:
             EXPECT_EQ(open.hr, com::S_OK) << com::Utf8FromUtf16(open.description);
             client.release(made.result.integer);
             if (save.hr != com::S_OK || error || open.hr != com::S_OK)
+                return false;
+            std::this_thread::sleep_for(600ms);
+        } else if (step.rfind("without-timer-sources:", 0) == 0) {
+            // saved, made a setup for a display without the timers' sources under that name, opened
+            const fs::path home = std::getenv("HOME");
+            const fs::path saved = home / "with-sources.qorvx7";
+            const fs::path made = home / step.substr(22);
+            AutomationClient client(socketPath());
+            const com::AutomationReply created = client.create(u"QorTrelliq.Application");
+            if (created.hr != com::S_OK)
+                return false;
+            const com::AutomationReply save
+                = client.method(created.result.integer, u"SaveSetupAs", { automationtest::wireText(saved.u16string()) });
+            EXPECT_EQ(save.hr, com::S_OK) << com::Utf8FromUtf16(save.description);
+            const bool written = save.hr == com::S_OK && editsteps::withoutTimerSources(saved, made);
+            EXPECT_TRUE(written) << "no setup without the timers' sources";
+            const com::AutomationReply open = written
+                ? client.method(created.result.integer, u"OpenSetup", { automationtest::wireText(made.u16string()) })
+                : com::AutomationReply {};
+            EXPECT_EQ(open.hr, com::S_OK) << com::Utf8FromUtf16(open.description);
+            client.release(created.result.integer);
+            if (!written || open.hr != com::S_OK)
                 return false;
             std::this_thread::sleep_for(600ms);
         } else if (step.rfind("place:", 0) == 0) {

@@ -413,6 +413,209 @@ TEST_P(ProgramEditEndToEnd, EveryListPageNamesANewItemByEachGestureAndTheSetupCo
     EXPECT_EQ(lineDifferences(before, reopened.dump()), "") << "the setup opened in a fresh process is not the one saved";
 }
 
+// The Timers page of a setup whose display has no stopwatch or count-down source (a setup saved for
+// such a display, opened while the page shows a timer): Stopwatch chosen by a click, by the arrow key
+// from the type that has the keyboard after Tab, and by Space where the keyboard stays; Count Down by a
+// click; the timer's own name typed as its input (a loop). Each is refused with a box, answered by
+// Return, Escape or a click on OK, and nothing changes: the type, every field and the setup as before,
+// the setup not modified. Then a start limit typed and Tab, Ctrl+S, undo past the save, redo, Ctrl+S:
+// the file differs from the one saved before by exactly that value, and a fresh process shows the page
+// as the first one did and saves the same setup.
+TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAndChangesNothing)
+{
+    socket = programrun::socketPath();
+    const fs::path home = std::getenv("HOME");
+    const fs::path saved = home / (std::string("e2e-timer-") + GetParam().name + ".vx34");
+    std::optional<XWindow> main;
+    pid_t pid = 0;
+    std::optional<programrun::ShownProgram> run(std::in_place);
+    ASSERT_TRUE(main = run->main()) << "no main window\n" << run->program().output();
+    pid = run->program().pid();
+    ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
+    const auto title = [&] {
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id == main->id)
+                return w.title;
+        return std::string();
+    };
+    const auto modified = [&] { return title().rfind("*", 0) == 0; };
+    const auto showsModified = [&](bool wanted) { return waitUntil([&] { return modified() == wanted; }, 5); };
+    const auto open = [&](const fs::path& file) {
+        return run->client()->method(run->app(), u"OpenSetup", { automationtest::wireText(file.u16string()) }).hr;
+    };
+
+    // a timer added and named on the Timers page, saved, and the file made one for a display without
+    // the timers' sources; opened while the page shows the timer
+    showPage(*main, Timers);
+    screen.click(*main, 400, main->height - 12); // the pointer off the sidebar, which unfolds under it
+    pause(500);
+    screen.click(*main, 213, main->height - 39); // the list's Add button
+    pause(600);
+    screen.type("Sprint");
+    screen.key("Return");
+    pause(500);
+    const fs::path made = home / "made.qorvx7";
+    ASSERT_EQ(run->client()->method(run->app(), u"SaveSetupAs", { automationtest::wireText(made.u16string()) }).hr, com::S_OK);
+    ASSERT_TRUE(editsteps::withoutTimerSources(made, saved));
+    ASSERT_EQ(open(saved), com::S_OK);
+    pause(800);
+    screen.activate(*main);
+    const fs::file_time_type written = fs::last_write_time(saved);
+    screen.key("ctrl+s"); // the setup as this program keeps it
+    ASSERT_TRUE(waitUntil([&] { return fs::last_write_time(saved) != written && !modified(); }, 10)) << title();
+    pause(300);
+    std::optional<SavedSetup> base(std::in_place, saved);
+    ASSERT_TRUE(base->opened());
+
+    // where the page puts the timer's fields in the program's window
+    const int row = 88, name = 632, typeY = 120, stopwatch = 484, countDown = 584, inputX = 552, inputY = 225,
+              limitX = 767, limitY = 305;
+    // the page as it shows the timer, the keyboard on the list's row
+    const auto pagePicture = [&](const std::string& which) {
+        screen.click(*main, 120, row);
+        pause(400);
+        screen.screenshot(*main, shot(which));
+        Picture page = screen.pixels(*main);
+        Picture out;
+        out.width = 600;
+        out.height = 450;
+        for (int y = 55; y < 55 + out.height; ++y)
+            for (int x = 350; x < 350 + out.width; ++x)
+                out.pixels.push_back(page.at(x, y));
+        return out;
+    };
+    const Picture before = pagePicture("timer-before");
+
+    // each refusal: the box, photographed, answered one way
+    enum class Answer { Return, Escape, ClickOk };
+    struct Refusal
+    {
+        const char* name;
+        std::function<void()> make;
+        Answer answer;
+    };
+    const Refusal refusals[] = {
+        { "Stopwatch by a click, Return", [&] { screen.click(*main, stopwatch, typeY); }, Answer::Return },
+        { "Stopwatch by Tab and Right, Escape",
+            [&] { screen.click(*main, name, 69); pause(200); screen.key("Tab"); pause(200); screen.key("Right"); },
+            Answer::Escape },
+        // the keyboard stays on Stopwatch after a refusal
+        { "Stopwatch by Space, a click on OK", [&] { screen.key("space"); }, Answer::ClickOk },
+        { "Count Down by a click, Return", [&] { screen.click(*main, countDown, typeY); }, Answer::Return },
+        { "its own name as input, Return",
+            [&] {
+                screen.click(*main, inputX, inputY);
+                pause(200);
+                screen.type("Sprint");
+                // taken from the completion list once it shows
+                waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
+                                    std::chrono::milliseconds(50)).has_value(); }, 5);
+                pause(300);
+                screen.key("Return");
+            },
+            Answer::Return },
+    };
+    int n = 0;
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        r.make();
+        // (the input's completion list is a window of the program too, one line high)
+        std::optional<XWindow> box = screen.waitForWindow(
+            pid, [&](const XWindow& w) { return w.dialog && w.id != main->id && w.height > 60; }, std::chrono::seconds(10));
+        ASSERT_TRUE(box) << "no box says it is refused";
+        screen.activate(*box);
+        pause(300);
+        screen.screenshot(*box, shot("timer-refused-" + std::to_string(++n)));
+        switch (r.answer) {
+        case Answer::Return:
+            screen.key("Return");
+            break;
+        case Answer::Escape:
+            screen.key("Escape");
+            break;
+        case Answer::ClickOk:
+            screen.click(*box, box->width - 65, box->height - 28);
+            break;
+        }
+        EXPECT_TRUE(waitUntil([&] { return !screen.waitForWindow(pid, [&](const XWindow& w) { return w.id == box->id; },
+                                             std::chrono::milliseconds(50)); },
+            5))
+            << "the box stays";
+        pause(400);
+        EXPECT_FALSE(modified()) << title();
+        // (after Escape the keyboard stays on Stopwatch for the Space that follows: no picture then)
+        if (r.answer != Answer::Escape) {
+            EXPECT_EQ(pagePicture("timer-after-refusal-" + std::to_string(n)).pixels, before.pixels)
+                << "the page shows another type or value after the refusal";
+        }
+    }
+
+    // a valid edit: the start limit typed and Tab
+    screen.click(*main, limitX, limitY);
+    pause(200);
+    screen.key("ctrl+a");
+    screen.type("7.5");
+    screen.key("Tab");
+    ASSERT_TRUE(showsModified(true)) << "the start limit was not taken";
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_TRUE(clickIcon("undo.x100.png"));
+    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
+    ASSERT_TRUE(clickIcon("redo.x100.png"));
+    pause(300);
+    screen.activate(*main);
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    const Picture after = pagePicture("timer-edited");
+    EXPECT_NE(after.pixels, before.pixels);
+    EXPECT_EQ(run->release(), 0) << run->program().output();
+    EXPECT_EQ(run->program().toolkitComplaints(), "");
+    run.reset();
+
+    // the data store: exactly the start limit differs from the setup saved before the refusals
+    std::optional<SavedSetup> file(std::in_place, saved);
+    ASSERT_TRUE(file->opened());
+    EXPECT_EQ(editsteps::valueChanges(*base, *file),
+        "Sprint " + std::to_string(VID_LOW) + "=" + editsteps::storedHex<double>(7.5) + "\n");
+
+    // a fresh process over the file: its page shows what the first one's showed, and its save (automation
+    // gives a file the setups' own extension) is the same setup whole but for the name it records of its file
+    run.emplace();
+    ASSERT_TRUE(main = run->main()) << "no main window\n" << run->program().output();
+    pid = run->program().pid();
+    ASSERT_EQ(open(saved), com::S_OK);
+    ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
+    pause(800);
+    screen.activate(*main);
+    showPage(*main, Timers);
+    screen.click(*main, 400, main->height - 12); // the pointer off the sidebar, which unfolds under it
+    pause(500);
+    const Picture reopened = pagePicture("timer-reopened");
+    EXPECT_EQ(reopened.pixels, after.pixels) << "the Timers page of the fresh process shows other values" << [&] {
+        std::string out;
+        for (const XWindow& w : screen.windowsOf(pid))
+            out += "\n  \"" + w.title + "\" " + std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" + std::to_string(w.height) + (w.dialog ? " dialog" : "");
+        return out;
+    }();
+    const fs::path again = home / "again" / fs::path(saved).replace_extension(".qorvx7").filename();
+    fs::create_directories(again.parent_path());
+    ASSERT_EQ(run->client()->method(run->app(), u"SaveSetupAs", { automationtest::wireText(again.u16string()) }).hr, com::S_OK);
+    EXPECT_EQ(run->release(), 0) << run->program().output();
+    EXPECT_EQ(run->program().toolkitComplaints(), "");
+    SavedSetup copy(again);
+    ASSERT_TRUE(copy.opened());
+    const auto withoutOwnName = [](std::string dump) {
+        const std::string key = " " + std::to_string(VID_LOCAL_FILENAME) + "=";
+        for (std::size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + 1)) {
+            const std::size_t end = dump.find_first_of(" \n", at + key.size());
+            dump.erase(at + key.size(), end - at - key.size());
+        }
+        return dump;
+    };
+    EXPECT_EQ(lineDifferences(withoutOwnName(file->dump()), withoutOwnName(copy.dump())), "")
+        << "the setup saved by the fresh process is another";
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramEditEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });

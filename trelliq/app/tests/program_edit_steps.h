@@ -294,4 +294,37 @@ inline std::string valueChanges(const SavedSetup& before, const SavedSetup& afte
     return out;
 }
 
+/// Writes `to`, a copy of the saved setup `from` as a display without a stopwatch or count-down
+/// source keeps it: the top item's shared stopwatch and count-down instances and the predefined
+/// timers that read them left out. False when either file cannot be read or written.
+inline bool withoutTimerSources(const fs::path& from, const fs::path& to)
+{
+    StoreSession* session = CBX_newSession();
+    CBX_addRefCount(session);
+    const std::string source = from.string(), target = to.string();
+    StoreOpenParams open {};
+    open.flags = CBX_TARGET_NARROW_PATH;
+    open.target = const_cast<char*>(source.c_str());
+    bool done = CBX_open(session, &open) == 0;
+    StoreItem* root = done ? CBX_getRoot(session) : nullptr;
+    StoreItem* top = root ? CBX_getItem(root, EQUIP_VX24, 0) : nullptr;
+    done = top != nullptr;
+    if (done) {
+        CBX_deleteItems(top, TID_STOPWATCH);
+        CBX_deleteItems(top, TID_VX_TIMER_SSR);
+        for (std::uint32_t i = CBX_getItemCount(top, TID_OUTPUT); i-- > 0;) {
+            StoreItem* output = CBX_getItem(top, TID_OUTPUT, i);
+            const std::string name = SavedSetup::name(output);
+            if (name == "Count Up Timer" || name == "Count Down Timer")
+                CBX_deleteItem(output);
+        }
+        StoreOpenParams save {};
+        save.flags = CBX_TARGET_NARROW_PATH;
+        save.target = const_cast<char*>(target.c_str());
+        done = CBX_save(session, &save) == 0;
+    }
+    CBX_remRefCount(session);
+    return done;
+}
+
 } // namespace editsteps

@@ -14,6 +14,8 @@
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
 #include "trelliq/alarms/alarm_condition_model.h"
 #include "trelliq/alarms/timer_editor.h"
+#include "trelliq/alarms/alarm_info.h"
+#include "trelliq/setup/setup_channel.h"
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/can/gui/can_receive_tab.h"
@@ -691,6 +693,43 @@ TEST(ProgramEdits, ARenamedTimerKeepsItsRowAndItsNameAfterReopening)
             vork::toUtf8(list->grid()->cellText(row, 0)))
             << "the editor names the row's timer";
     }
+}
+
+// A setup opened while the Timers page shows a timer on the row the opened setup's timer takes: the
+// editor is the opened timer's (the last setup's is gone with it), shows it, and its type buttons
+// write to it.
+TEST(ProgramEdits, AfterAnOpenTheTimerPageEditsTheOpenedSetupsTimer)
+{
+    newSetup();
+    auto* timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    ASSERT_TRUE(timers);
+    ChannelListPanel* list = timers->list();
+    clickOn(list->addButton());
+    ASSERT_TRUE(waitUntil([&] { return listed(list).size() == 1; }));
+    list->grid()->setSelection(vork::ModelSelection(vork::ModelIndex(0, 0)));
+    ASSERT_TRUE(waitUntil([&] { return timers->editor()->channel() != nullptr; }));
+    const fs::path saved = savedCopy("timer-open.qorvx7");
+    // the page shows the timer of this setup while the other opens
+    clickOn(timers->editor()->typeButton(TimerType::CountDown));
+    ASSERT_TRUE(waitUntil([&] { return timers->editor()->isInitialValueShown(); }));
+    savedCopy("timer-open-other.qorvx7");
+    ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(saved)));
+    timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    ASSERT_TRUE(timers);
+    waitUntil([] { return false; }, 100);
+    list = timers->list();
+    ASSERT_EQ(highlighted(list).size(), 1u) << "the row stays highlighted";
+    Channel* shown = timers->editor()->channel();
+    ASSERT_NE(shown, nullptr) << "the editor lost its timer";
+    EXPECT_EQ(&shown->getSetup(), frame().setup().get()) << "the editor edits the last setup's timer";
+    EXPECT_EQ(shown, list->selectedChannel().get());
+    EXPECT_TRUE(timers->editor()->typeButton(TimerType::Performance)->GetValue()) << "the last setup's type shows";
+    EXPECT_FALSE(timers->editor()->isInitialValueShown());
+    clickOn(timers->editor()->typeButton(TimerType::Stopwatch));
+    ASSERT_TRUE(waitUntil([&] { return !timers->editor()->isPerformanceShown(); }));
+    SetupChannel* stored = primarySetupChannel(shown);
+    ASSERT_TRUE(stored && stored->item());
+    EXPECT_EQ(stored->item()->getReferenceId(), static_cast<std::uint16_t>(TimerType::Stopwatch));
 }
 
 // The timer list's rows take every click while their tips show: the tip sits above the row the

@@ -1030,6 +1030,186 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
         << "the setup saved by the fresh process is another";
 }
 
+// The on-change screen's trigger editor on the Design page: its initial delay and revert timeout,
+// text fields that are always open (a click, a double-click on the word, Tab from the field before
+// or a typed key after a click starts an edit; F2 and Return start nothing there), each edit ended
+// another way: Return, Tab, a click elsewhere, another screen, another page. Escape takes a typed
+// value back; a text a delay cannot take is refused with a box, the stored value kept. Each edit is
+// saved and read back through the data store at once; at the end an undo past the save leaves the
+// setup modified, and a fresh process shows what the first one showed and saves the same setup.
+TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCommittedAndReadBackInAFreshProcess)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    showPage(Design);
+    // where the page puts its screen chooser, the screens before and after it, and the trigger
+    // editor's delay fields (under their label across the form's two columns)
+    // (the chooser's list of screens: the alarm screen's tile and the on-change screen's beside it)
+    const int chooser = 353, bar = main.height - 50;
+    const int field = main.width - 84, initial = 525, revert = 557;
+    const auto showScreen = [&](bool onChange) {
+        screen.click(main, chooser, bar);
+        const std::optional<XWindow> screens = screen.waitForTitle(pid, "Screens", std::chrono::seconds(10));
+        ASSERT_TRUE(screens) << "no list of screens";
+        pause(600);
+        screen.click(*screens, onChange ? screens->width - 221 : 292, 393);
+        pause(300);
+        screen.key("Return");
+        ASSERT_TRUE(waitUntil([&] { return !screen.waitForTitle(pid, "Screens", std::chrono::milliseconds(50)); }, 5000));
+        pause(800);
+    };
+    const auto showOnChangeScreen = [&] { showScreen(true); };
+    // the keyboard's focus off the form: a click on the screen's empty canvas
+    const auto clickCanvas = [&] {
+        screen.click(main, 560, 400);
+        pause(300);
+    };
+    ASSERT_NO_FATAL_FAILURE(showOnChangeScreen());
+    const fs::path saved = fs::path(std::getenv("HOME")) / (std::string("e2e-on-change-") + GetParam().name + ".qorvx7");
+    ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+    std::optional<SavedSetup> base(std::in_place, saved);
+    ASSERT_TRUE(base->opened());
+    ASSERT_TRUE(showsModified(false));
+    // the delays as the form shows them
+    const auto delaysPicture = [&](const std::string& name) {
+        clickCanvas();
+        screen.screenshot(main, shot(name));
+        // (the form's scroll bar at its right edge left out: it shows while the pointer is near)
+        return cut(screen.pixels(main), field - 200, initial - 15, 268, revert - initial + 30);
+    };
+    const Picture delaysBefore = delaysPicture("on-change-before");
+    // the stored delays of the on-change trigger's two items in the saved file (milliseconds; -1 for none)
+    const auto storedDelays = [&] {
+        SavedSetup file(saved);
+        std::vector<std::string> out;
+        for (const SavedSetup::Line& line : file.lines())
+            if (line.tid == TID_ON_CHANGE)
+                for (const std::uint16_t vid : { VID_TIME_DELAY_MS, VID_MILLISECS }) {
+                    const auto found = line.values.find(vid);
+                    out.push_back(line.name + " " + std::to_string(vid) + "=" + (found == line.values.end() ? "-" : found->second));
+                }
+        return out;
+    };
+    const auto hex16 = [](int v) { return storedHex<std::uint16_t>(static_cast<std::uint16_t>(v)); };
+    const auto delays = [&](int initialMs, int revertMs) {
+        std::vector<std::string> out;
+        for (const char* item : { "On Change Trigger", "On Change Revert Trigger" }) {
+            out.push_back(std::string(item) + " " + std::to_string(VID_TIME_DELAY_MS) + "=" + hex16(initialMs));
+            out.push_back(std::string(item) + " " + std::to_string(VID_MILLISECS) + "=" + hex16(revertMs));
+        }
+        return out;
+    };
+    EXPECT_EQ(storedDelays(), std::vector<std::string> {}) << "a new setup has no on-change trigger";
+
+    // Escape takes a value typed after a click, after a double-click and after Tab from the field
+    // before back, and F2 or Return there start nothing that Escape would leave: nothing changes
+    struct Cancelled
+    {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Cancelled cancelled[] = {
+        { "initial delay by a click", [&] { typeInto(field, initial, "9"); } },
+        { "revert timeout by a double-click", [&] { typeInto(field, revert, "7", 2); } },
+        { "revert timeout by Tab", [&] { screen.click(main, field, initial); pause(200); screen.key("Tab"); pause(200); screen.type("8"); } },
+        { "initial delay by F2", [&] { screen.click(main, field, initial); pause(200); screen.key("F2"); screen.key("ctrl+a"); screen.type("6"); } },
+        { "revert timeout by Return", [&] { screen.click(main, field, revert); pause(200); screen.key("Return"); screen.key("ctrl+a"); screen.type("5"); } },
+    };
+    for (const Cancelled& c : cancelled) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        pause(200);
+        screen.key("Escape");
+        pause(400);
+        EXPECT_FALSE(modified()) << title();
+    }
+    EXPECT_EQ(differingPixels(delaysPicture("on-change-escaped"), delaysBefore), 0u) << "the form shows other delays after Escape";
+
+    // texts a delay cannot take, each said in a box: letters, a unit, an initial delay beyond the
+    // 65.535 seconds its milliseconds hold; the stored delays stay, nothing is modified
+    struct Refused
+    {
+        const char* name;
+        int y;
+        const char* typed;
+        const char* end;
+    };
+    const Refused refused[] = {
+        { "letters in the initial delay", initial, "abc", "Return" },
+        { "an initial delay too long", initial, "100", "Tab" },
+        { "a unit after the revert timeout", revert, "3s", "Return" },
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        typeInto(field, r.y, r.typed);
+        screen.key(r.end);
+        EXPECT_TRUE(answerMessage(std::string("on-change-refused-") + r.typed)) << "no box says the text is refused";
+        EXPECT_FALSE(modified()) << title();
+    }
+    EXPECT_EQ(differingPixels(delaysPicture("on-change-refused"), delaysBefore), 0u) << "the form shows other delays after the boxes";
+
+    // each delay started and ended another way, saved at once and read back: a click and Return; Tab
+    // from the field before and Tab; a double-click on the word and a click elsewhere; a click with
+    // a typed key and another screen (the alarm screen, chosen in the screen chooser); a click and
+    // another page (a revert timeout below a second is stored as one: the model's least)
+    struct Committed
+    {
+        const char* name;
+        std::function<void()> edit;
+        int initialMs, revertMs; // the trigger's delays then
+    };
+    const Committed committed[] = {
+        { "a click and Return", [&] { typeInto(field, initial, "2"); screen.key("Return"); }, 2000, 1000 },
+        { "Tab from the field before and Tab",
+            [&] { screen.click(main, field, initial); pause(200); screen.key("Tab"); pause(200); screen.type("4"); screen.key("Tab"); },
+            2000, 4000 },
+        { "a double-click on the word and a click elsewhere",
+            [&] { typeInto(field, initial, "3", 2); clickCanvas(); }, 3000, 4000 },
+        { "a typed key and another screen",
+            [&] { typeInto(field, revert, "6"); showScreen(false); showOnChangeScreen(); }, 3000, 6000 },
+        { "a click and another page",
+            [&] { typeInto(field, initial, "0.25"); showPage(Timers); showPage(Design); }, 250, 6000 },
+    };
+    for (const Committed& c : committed) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        pause(500);
+        EXPECT_TRUE(showsModified(true)) << "not taken: " << title();
+        screen.screenshot(main, shot(std::string("on-change-taken-") + std::to_string(c.initialMs) + "-" + std::to_string(c.revertMs)));
+        screen.key("ctrl+s");
+        ASSERT_TRUE(showsModified(false)) << title();
+        EXPECT_EQ(storedDelays(), delays(c.initialMs, c.revertMs));
+    }
+    // the last edit's page change left the Design page on the on-change screen
+    ASSERT_NO_FATAL_FAILURE(saveUndoPastItRedoAndSaveAgain());
+    const Picture delaysAfter = delaysPicture("on-change-edited");
+    EXPECT_GT(differingPixels(delaysAfter, delaysBefore), 0u);
+    finish(program);
+
+    // the data store: exactly the on-change trigger's two items are new, with the delays as typed
+    std::optional<SavedSetup> file(std::in_place, saved);
+    ASSERT_TRUE(file->opened());
+    std::vector<std::string> added;
+    for (const std::string& line : sortedLines(valueChanges(*base, *file)))
+        added.push_back(line);
+    ASSERT_EQ(added.size(), 2u) << valueChanges(*base, *file);
+    for (const std::string& line : added) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.rfind("+ On Change ", 0), 0u) << "another change than the trigger's";
+        EXPECT_NE(line.find(" " + std::to_string(VID_TIME_DELAY_MS) + "=" + hex16(250)), std::string::npos);
+        EXPECT_NE(line.find(" " + std::to_string(VID_MILLISECS) + "=" + hex16(6000)), std::string::npos);
+    }
+
+    // a fresh process over the file: its form shows what the first one's showed, and its save is the
+    // same setup whole
+    ASSERT_NO_FATAL_FAILURE(start(program, saved));
+    showPage(Design);
+    ASSERT_NO_FATAL_FAILURE(showOnChangeScreen());
+    EXPECT_EQ(differingPixels(delaysPicture("on-change-reopened"), delaysAfter), 0u)
+        << "the form of the fresh process shows other delays";
+    expectItsSaveHoldsTheSetup(program, saved, file->dump());
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
