@@ -194,6 +194,24 @@ VValidationResultSet CreateNamedSignalGroup(VSgbDatabaseDocument& document, int 
     return result;
 }
 
+// The message's transmitters transmit a signal mapped into it too, whatever the mapping answered.
+void TransmitWithItsMessage(VSgbDatabaseDocument& document, VMessageAd& message, VSignalAd& signal,
+    VSgbDoneCommands& list, VValidationResultSet& result)
+{
+    VSgbDatabase& database = document.GetDatabase();
+    if (!database.HasNodeTxSigTable())
+        return;
+    std::vector<VNodeTxMsgAd*> transmissions;
+    database.CollectNodeTxMsgsOfMessage(message, transmissions);
+    for (VNodeTxMsgAd* transmission : transmissions) {
+        VNodeAd& node = transmission->GetNodeAd();
+        if (database.FindNodeTxSig(node, signal))
+            continue;
+        VNodeTxSigAd* scratch = nullptr;
+        result.Append(document.CreateDataAd(node, signal, scratch, &list));
+    }
+}
+
 } // namespace
 
 #define SGB_CREATE_ENTITY(Ad, Command, Flag, Code)                                                          \
@@ -354,19 +372,7 @@ VValidationResultSet VSgbDatabaseDocument::CreateDataAd(VMessageAd& message, VSi
         result.Append(AdaptMessageDlc(message, list));
     newObject = command->GetNewObject();
 
-    // The message's transmitters transmit the signal too, whatever the mapping answered.
-    VSgbDatabase& database = GetDatabase();
-    if (database.HasNodeTxSigTable()) {
-        std::vector<VNodeTxMsgAd*> transmissions;
-        database.CollectNodeTxMsgsOfMessage(message, transmissions);
-        for (VNodeTxMsgAd* transmission : transmissions) {
-            VNodeAd& node = transmission->GetNodeAd();
-            if (database.FindNodeTxSig(node, signal))
-                continue;
-            VNodeTxSigAd* scratch = nullptr;
-            result.Append(CreateDataAd(node, signal, scratch, &list));
-        }
-    }
+    TransmitWithItsMessage(*this, message, signal, list, result);
     TraceCommandResult(33165, result.Type(), "valResSet", kCreateSource, 1200);
     return result;
 }
@@ -454,19 +460,7 @@ VValidationResultSet VSgbDatabaseDocument::CreateJoinedDataAd(VMessageAd& messag
     if (made)
         doneCommands.AddCommand(*made.release());
 
-    // The message's transmitters transmit the signal too, whatever the mapping answered.
-    VSgbDatabase& database = GetDatabase();
-    if (database.HasNodeTxSigTable()) {
-        std::vector<VNodeTxMsgAd*> transmissions;
-        database.CollectNodeTxMsgsOfMessage(message, transmissions);
-        for (VNodeTxMsgAd* transmission : transmissions) {
-            VNodeAd& node = transmission->GetNodeAd();
-            if (database.FindNodeTxSig(node, signal))
-                continue;
-            VNodeTxSigAd* scratch = nullptr;
-            result.Append(CreateDataAd(node, signal, scratch, &doneCommands));
-        }
-    }
+    TransmitWithItsMessage(*this, message, signal, doneCommands, result);
     TraceCommandResult(33165, result.Type(), "valResSet", kCreateSource, 1200);
     return result;
 }
