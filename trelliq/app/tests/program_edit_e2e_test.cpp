@@ -604,15 +604,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     EXPECT_EQ(run->program().toolkitComplaints(), "");
     SavedSetup copy(again);
     ASSERT_TRUE(copy.opened());
-    const auto withoutOwnName = [](std::string dump) {
-        const std::string key = " " + std::to_string(VID_LOCAL_FILENAME) + "=";
-        for (std::size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + 1)) {
-            const std::size_t end = dump.find_first_of(" \n", at + key.size());
-            dump.erase(at + key.size(), end - at - key.size());
-        }
-        return dump;
-    };
-    EXPECT_EQ(lineDifferences(withoutOwnName(file->dump()), withoutOwnName(copy.dump())), "")
+    EXPECT_EQ(lineDifferences(editsteps::withoutOwnFileName(file->dump()), editsteps::withoutOwnFileName(copy.dump())), "")
         << "the setup saved by the fresh process is another";
 }
 

@@ -259,6 +259,17 @@ std::string storedHex(T value)
 /// save's items: "owner vid=new value" for a value changed or added (as Line holds it), "owner vid
 /// gone"; an item only the later save has as "+ owner type vid=value ...", one only the earlier has
 /// as "- owner type". Items are matched by their place.
+/// A setup's dump without the value of its own stored file name (each save writes where it went).
+inline std::string withoutOwnFileName(std::string dump)
+{
+    const std::string key = " " + std::to_string(VID_LOCAL_FILENAME) + "=";
+    for (std::size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + 1)) {
+        const std::size_t end = dump.find_first_of(" \n", at + key.size());
+        dump.erase(at + key.size(), end - at - key.size());
+    }
+    return dump;
+}
+
 inline std::string valueChanges(const SavedSetup& before, const SavedSetup& after)
 {
     const std::vector<SavedSetup::Line> a = before.lines(), b = after.lines();

@@ -1018,15 +1018,7 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
     finish(program);
     SavedSetup reopened(again);
     ASSERT_TRUE(reopened.opened());
-    const auto withoutOwnName = [](std::string dump) {
-        const std::string key = " " + std::to_string(VID_LOCAL_FILENAME) + "=";
-        for (std::size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + 1)) {
-            const std::size_t end = dump.find_first_of(" \n", at + key.size());
-            dump.erase(at + key.size(), end - at - key.size());
-        }
-        return dump;
-    };
-    EXPECT_EQ(lineDifferences(withoutOwnName(file->dump()), withoutOwnName(reopened.dump())), "")
+    EXPECT_EQ(lineDifferences(editsteps::withoutOwnFileName(file->dump()), editsteps::withoutOwnFileName(reopened.dump())), "")
         << "the setup saved by the fresh process is another";
 }
 
