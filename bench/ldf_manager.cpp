@@ -15,8 +15,14 @@
 //                                     DBC file) in this process, the first or, with warm, the one after
 //                                     a first (for --compare)
 //   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
+//   ldf_manager_bench --phase record ldf|dbc FILE   one open with every allocation noted: the sizes of
+//                                     the blocks still held once it is open go to FILE in the order
+//                                     made; prints the blocks made, those held and their bytes
+//   ldf_manager_bench --phase allocldf|allocdbc [warm]   the floor of a build: the blocks recorded for
+//                                     that open made again (each filled), nothing else (for --compare)
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
+#include "zorov/core/heap.h"
 #include "zorov/db/manager.h"
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/converter_internal.h"
@@ -30,9 +36,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
@@ -42,6 +50,65 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+// Every allocation of this program passes here so that one open can be recorded; outside a record
+// only the flag is read.
+namespace {
+struct AllocationEvent
+{
+    void* block;
+    std::size_t size; ///< 0: freed
+};
+constexpr std::size_t kMaxEvents = std::size_t(1) << 23;
+AllocationEvent gEvents[kMaxEvents];
+std::size_t gEventCount = 0;
+bool gRecording = false;
+
+inline void note(void* block, std::size_t size)
+{
+    if (gEventCount < kMaxEvents)
+        gEvents[gEventCount++] = { block, size };
+}
+} // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t size)
+{
+    void* block = __libc_malloc(size);
+    if (gRecording && block)
+        note(block, size ? size : 1);
+    return block;
+}
+void* calloc(std::size_t count, std::size_t size)
+{
+    void* block = __libc_calloc(count, size);
+    if (gRecording && block)
+        note(block, count * size ? count * size : 1);
+    return block;
+}
+void* realloc(void* old, std::size_t size)
+{
+    void* block = __libc_realloc(old, size);
+    if (gRecording) {
+        if (old)
+            note(old, 0);
+        if (block)
+            note(block, size ? size : 1);
+    }
+    return block;
+}
+void free(void* block)
+{
+    if (gRecording && block)
+        note(block, 0);
+    __libc_free(block);
+}
+}
 
 namespace {
 
@@ -208,6 +275,110 @@ std::size_t countTokensOnly(const std::string& path)
     return tokens;
 }
 
+std::string allocationFile(bool ldf)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + (ldf ? "/ldf_manager_bench_held_ldf.bin" : "/ldf_manager_bench_held_dbc.bin");
+}
+
+// One open of the file through the manager with its allocations noted; the sizes of the blocks still
+// held once it is open are written to out in the order made. Prints the blocks made, held, and bytes held.
+int record(const std::string& path, const std::string& out)
+{
+    SigbaseManager manager(static_cast<void*>(nullptr));
+    const char* name = nullptr;
+    gEventCount = 0;
+    const std::size_t pooled = sig_db_blocks_in_use();
+    gRecording = true;
+    const int opened = manager.OpenDatabase(path.c_str(), &name, 0);
+    gRecording = false;
+    const std::size_t pooledOpen = sig_db_blocks_in_use();
+    if (opened != kSigbaseOk || gEventCount == kMaxEvents)
+        return 1;
+    std::map<void*, std::size_t> live; // block -> its event
+    std::size_t made = 0;
+    for (std::size_t i = 0; i < gEventCount; ++i) {
+        if (gEvents[i].size) {
+            ++made;
+            live[gEvents[i].block] = i;
+        } else {
+            live.erase(gEvents[i].block);
+        }
+    }
+    std::vector<std::size_t> order;
+    order.reserve(live.size());
+    for (const auto& [block, event] : live)
+        order.push_back(event);
+    std::sort(order.begin(), order.end());
+    // First the number of the library heap's blocks held, then the sizes of the others.
+    std::vector<std::uint32_t> sizes { static_cast<std::uint32_t>(pooledOpen > pooled ? pooledOpen - pooled : 0) };
+    std::size_t bytes = 0;
+    for (const std::size_t event : order) {
+        sizes.push_back(static_cast<std::uint32_t>(gEvents[event].size));
+        bytes += gEvents[event].size;
+    }
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    if (!file)
+        return 1;
+    const bool written = std::fwrite(sizes.data(), sizeof sizes[0], sizes.size(), file) == sizes.size();
+    if (std::fclose(file) != 0 || !written)
+        return 1;
+    std::printf("%zu %zu %zu %u\n", made, sizes.size() - 1, bytes, sizes[0]);
+    return 0;
+}
+
+// The recorded sizes and room for their blocks, outside the heap, so that reading them disturbs it not.
+constexpr std::size_t kMaxBlocks = std::size_t(1) << 22;
+std::uint32_t gSizes[kMaxBlocks];
+void* gBlocks[kMaxBlocks];
+
+// The blocks of the record made again, each filled as a constructor would write it, and kept; the
+// library heap's blocks (their sizes are not recorded) at 32 bytes each.
+void makeBlocks(std::size_t count, std::size_t pooled)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        void* block = std::malloc(gSizes[i + 1]);
+        std::memset(block, 0, gSizes[i + 1]);
+        gBlocks[i] = block;
+    }
+    for (std::size_t i = 0; i < pooled; ++i)
+        gBlocks[count + i] = sig_db_malloc(32);
+    benchmark::DoNotOptimize(gBlocks[0]);
+}
+
+// The floor of an open's build: the blocks it holds once open made in this process (with warm, after
+// the same blocks were made and freed once). Prints the seconds, the size of the file opened and the blocks.
+int allocationFloor(bool ldf, bool warm)
+{
+    const int fd = ::open(allocationFile(ldf).c_str(), O_RDONLY);
+    if (fd < 0)
+        return 1;
+    std::size_t got = 0;
+    for (ssize_t n; (n = ::read(fd, reinterpret_cast<char*>(gSizes) + got, sizeof gSizes - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    ::close(fd);
+    if (got < sizeof gSizes[0] || got == sizeof gSizes)
+        return 1;
+    const std::size_t count = got / sizeof gSizes[0] - 1;
+    const std::size_t pooled = gSizes[0];
+    if (count + pooled > kMaxBlocks)
+        return 1;
+    std::memset(gBlocks, 0, (count + pooled) * sizeof gBlocks[0]);
+    if (warm) {
+        makeBlocks(count, pooled);
+        for (std::size_t i = 0; i < count; ++i)
+            std::free(gBlocks[i]);
+        for (std::size_t i = 0; i < pooled; ++i)
+            sig_db_mfree(gBlocks[count + i]);
+    }
+    const double t0 = bench::processCpuSeconds();
+    makeBlocks(count, pooled);
+    const double t1 = bench::processCpuSeconds();
+    const std::string& path = ldf ? bench::ldfFile(4) : bench::standardDbcFile();
+    std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)), count + pooled);
+    return 0;
+}
+
 // One open in this process (with warm, the one after a first open and close); prints the processor
 // seconds of the open, the file's size and the memory the open left in use (the database with what it
 // keeps of the file; for text, nothing is kept).
@@ -220,6 +391,8 @@ int phase(const std::string& kind, bool warm)
     const std::string& path = kind == "dbc" ? bench::standardDbcFile() : bench::ldfFile(4);
     if (path.empty())
         return 1;
+    if (kind == "allocldf" || kind == "allocdbc")
+        return allocationFloor(kind == "allocldf", warm);
     if (kind == "floor" || kind == "floordbc") {
         const std::string& file = kind == "floor" ? path : bench::standardDbcFile();
         if (warm && countTokensOnly(file) == 0)
@@ -269,9 +442,13 @@ int phase(const std::string& kind, bool warm)
 // against the DBC open of the same round and kind, and each side's peak.
 void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
 {
-    constexpr int kKinds = 7;
-    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc" };
-    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes };
+    constexpr int kKinds = 9;
+    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc", "allocldf", "allocdbc" };
+    const double bytes[kKinds]
+        = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes, ldfBytes, dbcBytes };
+    // What each open holds once open, recorded in a process of its own.
+    const std::string held[2] = { bench::runFresh(self, { "--phase", "record", "ldf", allocationFile(true) }).output,
+        bench::runFresh(self, { "--phase", "record", "dbc", allocationFile(false) }).output };
     std::vector<double> times[kKinds][2];
     long peak[kKinds][2] = {};
     unsigned long long tokens[kKinds] = {};
@@ -298,7 +475,7 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0, bench::median(times[k][1]) * 1e3,
             bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
     }
-    for (int k : { 0, 2, 3, 4, 5, 6 }) {
+    for (int k : { 0, 2, 3, 4, 5, 6, 7, 8 }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[k][w].size(); ++r)
@@ -313,6 +490,15 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
     }
     std::printf("tokens per MB (floor: counted, nothing kept): ldf %.0f, dbc %.0f (%.2fx)\n", tokens[5] / (bytes[5] / 1e6),
         tokens[6] / (bytes[6] / 1e6), (tokens[5] / bytes[5]) / (tokens[6] / bytes[6]));
+    for (int side = 0; side < 2; ++side) {
+        unsigned long long made = 0, kept = 0, keptBytes = 0, pooled = 0;
+        std::sscanf(held[side].c_str(), "%llu %llu %llu %llu", &made, &kept, &keptBytes, &pooled);
+        const double mb = (side == 0 ? ldfBytes : dbcBytes) / 1e6;
+        std::printf("%s open: %llu heap blocks made (%.0f per MB), %llu held once open (%.0f per MB, %.1f MiB), "
+                    "alloc%s makes those again; and %llu blocks of the library's own heap held (%.0f per MB)\n",
+            side == 0 ? "ldf" : "dbc", made, made / mb, kept, kept / mb, keptBytes / 1048576.0,
+            side == 0 ? "ldf" : "dbc", pooled, pooled / mb);
+    }
 }
 
 int compare(const char* self, int rounds)
@@ -371,6 +557,8 @@ int compare(const char* self, int rounds)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 5 && std::strcmp(argv[1], "--phase") == 0 && std::strcmp(argv[2], "record") == 0)
+        return record(std::strcmp(argv[3], "dbc") == 0 ? bench::standardDbcFile() : bench::ldfFile(4), argv[4]);
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0)
         return phase(argv[2], argc >= 4 && std::strcmp(argv[3], "warm") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
