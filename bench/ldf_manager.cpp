@@ -15,9 +15,10 @@
 //                                     DBC file) in this process, the first or, with warm, the one after
 //                                     a first (for --compare)
 //   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
-//   ldf_manager_bench --phase record ldf|dbc FILE   one open with every allocation noted: the sizes of
-//                                     the blocks still held once it is open go to FILE in the order
-//                                     made; prints the blocks made, those held and their bytes
+//   ldf_manager_bench --phase record ldf|dbc FILE   one open with its allocations traced (run with
+//                                     LD_PRELOAD=libc_malloc_debug.so.0 and MALLOC_TRACE, as --compare
+//                                     does): the sizes of the blocks still held once it is open go to
+//                                     FILE in the order made; prints the blocks made, held, their bytes
 //   ldf_manager_bench --phase allocldf|allocdbc [warm]   the floor of a build: the blocks recorded for
 //                                     that open made again (each filled), nothing else (for --compare)
 #include "bench/fresh_process.h"
@@ -43,6 +44,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
+#include <mcheck.h>
 #include <map>
 #include <string>
 #include <sys/resource.h>
@@ -50,65 +52,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// Every allocation of this program passes here so that one open can be recorded; outside a record
-// only the flag is read.
-namespace {
-struct AllocationEvent
-{
-    void* block;
-    std::size_t size; ///< 0: freed
-};
-constexpr std::size_t kMaxEvents = std::size_t(1) << 23;
-AllocationEvent gEvents[kMaxEvents];
-std::size_t gEventCount = 0;
-bool gRecording = false;
-
-inline void note(void* block, std::size_t size)
-{
-    if (gEventCount < kMaxEvents)
-        gEvents[gEventCount++] = { block, size };
-}
-} // namespace
-
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void __libc_free(void*);
-
-void* malloc(std::size_t size)
-{
-    void* block = __libc_malloc(size);
-    if (gRecording && block)
-        note(block, size ? size : 1);
-    return block;
-}
-void* calloc(std::size_t count, std::size_t size)
-{
-    void* block = __libc_calloc(count, size);
-    if (gRecording && block)
-        note(block, count * size ? count * size : 1);
-    return block;
-}
-void* realloc(void* old, std::size_t size)
-{
-    void* block = __libc_realloc(old, size);
-    if (gRecording) {
-        if (old)
-            note(old, 0);
-        if (block)
-            note(block, size ? size : 1);
-    }
-    return block;
-}
-void free(void* block)
-{
-    if (gRecording && block)
-        note(block, 0);
-    __libc_free(block);
-}
-}
 
 namespace {
 
@@ -281,41 +224,61 @@ std::string allocationFile(bool ldf)
     return std::string(dir && *dir ? dir : "/tmp") + (ldf ? "/ldf_manager_bench_held_ldf.bin" : "/ldf_manager_bench_held_dbc.bin");
 }
 
-// One open of the file through the manager with its allocations noted; the sizes of the blocks still
-// held once it is open are written to out in the order made. Prints the blocks made, held, and bytes held.
+// One open of the file through the manager with its allocations traced by the C library (the process
+// runs with its malloc debugging library preloaded and MALLOC_TRACE naming the trace); the sizes of the
+// blocks still held once it is open are written to out in the order made, after the number of the
+// library heap's blocks held. Prints the blocks made, held, their bytes, and the library heap's blocks.
 int record(const std::string& path, const std::string& out)
 {
+    const char* tracePath = std::getenv("MALLOC_TRACE");
+    if (!tracePath || !*tracePath)
+        return 1;
     SigbaseManager manager(static_cast<void*>(nullptr));
     const char* name = nullptr;
-    gEventCount = 0;
     const std::size_t pooled = sig_db_blocks_in_use();
-    gRecording = true;
+    mtrace();
     const int opened = manager.OpenDatabase(path.c_str(), &name, 0);
-    gRecording = false;
+    muntrace();
     const std::size_t pooledOpen = sig_db_blocks_in_use();
-    if (opened != kSigbaseOk || gEventCount == kMaxEvents)
+    if (opened != kSigbaseOk)
         return 1;
-    std::map<void*, std::size_t> live; // block -> its event
+    // Lines "@ caller + 0xblock 0xsize", "@ caller - 0xblock", and for a reallocation "< 0xold" then
+    // "> 0xnew 0xsize".
+    std::FILE* trace = std::fopen(tracePath, "r");
+    if (!trace)
+        return 1;
+    std::map<unsigned long long, std::pair<std::size_t, std::size_t>> live; // block -> order, size
     std::size_t made = 0;
-    for (std::size_t i = 0; i < gEventCount; ++i) {
-        if (gEvents[i].size) {
-            ++made;
-            live[gEvents[i].block] = i;
-        } else {
-            live.erase(gEvents[i].block);
+    char line[512];
+    while (std::fgets(line, sizeof line, trace)) {
+        const char* at = std::strchr(line, ' ');
+        if (line[0] != '@' || !at)
+            continue;
+        // The caller is one word, or a name with an offset in brackets.
+        const char* op = std::strpbrk(at + 1, "]");
+        op = op ? op + 1 : std::strchr(at + 1, ' ');
+        if (!op)
+            continue;
+        while (*op == ' ')
+            ++op;
+        unsigned long long block = 0, size = 0;
+        if ((*op == '+' || *op == '>') && std::sscanf(op + 1, " %llx %llx", &block, &size) == 2) {
+            live[block] = { made++, static_cast<std::size_t>(size) };
+        } else if ((*op == '-' || *op == '<') && std::sscanf(op + 1, " %llx", &block) == 1) {
+            live.erase(block);
         }
     }
-    std::vector<std::size_t> order;
-    order.reserve(live.size());
-    for (const auto& [block, event] : live)
-        order.push_back(event);
-    std::sort(order.begin(), order.end());
-    // First the number of the library heap's blocks held, then the sizes of the others.
+    std::fclose(trace);
+    std::vector<std::pair<std::size_t, std::size_t>> held;
+    held.reserve(live.size());
+    for (const auto& [block, entry] : live)
+        held.push_back(entry);
+    std::sort(held.begin(), held.end());
     std::vector<std::uint32_t> sizes { static_cast<std::uint32_t>(pooledOpen > pooled ? pooledOpen - pooled : 0) };
     std::size_t bytes = 0;
-    for (const std::size_t event : order) {
-        sizes.push_back(static_cast<std::uint32_t>(gEvents[event].size));
-        bytes += gEvents[event].size;
+    for (const auto& [order, size] : held) {
+        sizes.push_back(static_cast<std::uint32_t>(size ? size : 1));
+        bytes += size;
     }
     std::FILE* file = std::fopen(out.c_str(), "wb");
     if (!file)
@@ -446,9 +409,18 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
     const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc", "allocldf", "allocdbc" };
     const double bytes[kKinds]
         = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes, ldfBytes, dbcBytes };
-    // What each open holds once open, recorded in a process of its own.
-    const std::string held[2] = { bench::runFresh(self, { "--phase", "record", "ldf", allocationFile(true) }).output,
-        bench::runFresh(self, { "--phase", "record", "dbc", allocationFile(false) }).output };
+    // What each open holds once open, recorded in a process of its own with the allocations traced.
+    std::string held[2];
+    for (int side = 0; side < 2; ++side) {
+        const std::string trace = allocationFile(side == 0) + ".trace";
+        setenv("LD_PRELOAD", "libc_malloc_debug.so.0", 1);
+        setenv("MALLOC_TRACE", trace.c_str(), 1);
+        held[side] = bench::runFresh(self, { "--phase", "record", side == 0 ? "ldf" : "dbc", allocationFile(side == 0) })
+                         .output;
+        unsetenv("LD_PRELOAD");
+        unsetenv("MALLOC_TRACE");
+        std::remove(trace.c_str());
+    }
     std::vector<double> times[kKinds][2];
     long peak[kKinds][2] = {};
     unsigned long long tokens[kKinds] = {};
