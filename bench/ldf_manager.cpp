@@ -15,8 +15,15 @@
 //                                     DBC file) in this process, the first or, with warm, the one after
 //                                     a first (for --compare)
 //   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
+//   ldf_manager_bench --phase record ldf|dbc FILE   one open with its allocations traced (run with
+//                                     LD_PRELOAD=libc_malloc_debug.so.0 and MALLOC_TRACE, as --compare
+//                                     does): the sizes of the blocks still held once it is open go to
+//                                     FILE in the order made; prints the blocks made, held, their bytes
+//   ldf_manager_bench --phase allocldf|allocdbc [warm]   the floor of a build: the blocks recorded for
+//                                     that open made again (each filled), nothing else (for --compare)
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
+#include "zorov/core/heap.h"
 #include "zorov/db/manager.h"
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/converter_internal.h"
@@ -30,11 +37,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
+#include <mcheck.h>
 #include <map>
 #include <string>
 #include <sys/resource.h>
@@ -208,6 +218,130 @@ std::size_t countTokensOnly(const std::string& path)
     return tokens;
 }
 
+std::string allocationFile(bool ldf)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + (ldf ? "/ldf_manager_bench_held_ldf.bin" : "/ldf_manager_bench_held_dbc.bin");
+}
+
+// One open of the file through the manager with its allocations traced by the C library (the process
+// runs with its malloc debugging library preloaded and MALLOC_TRACE naming the trace); the sizes of the
+// blocks still held once it is open are written to out in the order made, after the number of the
+// library heap's blocks held. Prints the blocks made, held, their bytes, and the library heap's blocks.
+int record(const std::string& path, const std::string& out)
+{
+    const char* tracePath = std::getenv("MALLOC_TRACE");
+    if (!tracePath || !*tracePath)
+        return 1;
+    SigbaseManager manager(static_cast<void*>(nullptr));
+    const char* name = nullptr;
+    const std::size_t pooled = sig_db_blocks_in_use();
+    mtrace();
+    const int opened = manager.OpenDatabase(path.c_str(), &name, 0);
+    muntrace();
+    const std::size_t pooledOpen = sig_db_blocks_in_use();
+    if (opened != kSigbaseOk)
+        return 1;
+    // Lines "@ caller + 0xblock 0xsize", "@ caller - 0xblock", and for a reallocation "< 0xold" then
+    // "> 0xnew 0xsize".
+    std::FILE* trace = std::fopen(tracePath, "r");
+    if (!trace)
+        return 1;
+    std::map<unsigned long long, std::pair<std::size_t, std::size_t>> live; // block -> order, size
+    std::size_t made = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, trace)) {
+        const char* at = std::strchr(line, ' ');
+        if (line[0] != '@' || !at)
+            continue;
+        // The caller is one word, or a name with an offset in brackets.
+        const char* op = std::strpbrk(at + 1, "]");
+        op = op ? op + 1 : std::strchr(at + 1, ' ');
+        if (!op)
+            continue;
+        while (*op == ' ')
+            ++op;
+        unsigned long long block = 0, size = 0;
+        if ((*op == '+' || *op == '>') && std::sscanf(op + 1, " %llx %llx", &block, &size) == 2) {
+            live[block] = { made++, static_cast<std::size_t>(size) };
+        } else if ((*op == '-' || *op == '<') && std::sscanf(op + 1, " %llx", &block) == 1) {
+            live.erase(block);
+        }
+    }
+    std::fclose(trace);
+    std::vector<std::pair<std::size_t, std::size_t>> held;
+    held.reserve(live.size());
+    for (const auto& [block, entry] : live)
+        held.push_back(entry);
+    std::sort(held.begin(), held.end());
+    std::vector<std::uint32_t> sizes { static_cast<std::uint32_t>(pooledOpen > pooled ? pooledOpen - pooled : 0) };
+    std::size_t bytes = 0;
+    for (const auto& [order, size] : held) {
+        sizes.push_back(static_cast<std::uint32_t>(size ? size : 1));
+        bytes += size;
+    }
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    if (!file)
+        return 1;
+    const bool written = std::fwrite(sizes.data(), sizeof sizes[0], sizes.size(), file) == sizes.size();
+    if (std::fclose(file) != 0 || !written)
+        return 1;
+    std::printf("%zu %zu %zu %u\n", made, sizes.size() - 1, bytes, sizes[0]);
+    return 0;
+}
+
+// The recorded sizes and room for their blocks, outside the heap, so that reading them disturbs it not.
+constexpr std::size_t kMaxBlocks = std::size_t(1) << 22;
+std::uint32_t gSizes[kMaxBlocks];
+void* gBlocks[kMaxBlocks];
+
+// The blocks of the record made again, each filled as a constructor would write it, and kept; the
+// library heap's blocks (their sizes are not recorded) at 32 bytes each.
+void makeBlocks(std::size_t count, std::size_t pooled)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        void* block = std::malloc(gSizes[i + 1]);
+        std::memset(block, 0, gSizes[i + 1]);
+        gBlocks[i] = block;
+    }
+    for (std::size_t i = 0; i < pooled; ++i)
+        gBlocks[count + i] = sig_db_malloc(32);
+    benchmark::DoNotOptimize(gBlocks[0]);
+}
+
+// The floor of an open's build: the blocks it holds once open made in this process (with warm, after
+// the same blocks were made and freed once). Prints the seconds, the size of the file opened and the blocks.
+int allocationFloor(bool ldf, bool warm)
+{
+    const int fd = ::open(allocationFile(ldf).c_str(), O_RDONLY);
+    if (fd < 0)
+        return 1;
+    std::size_t got = 0;
+    for (ssize_t n; (n = ::read(fd, reinterpret_cast<char*>(gSizes) + got, sizeof gSizes - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    ::close(fd);
+    if (got < sizeof gSizes[0] || got == sizeof gSizes)
+        return 1;
+    const std::size_t count = got / sizeof gSizes[0] - 1;
+    const std::size_t pooled = gSizes[0];
+    if (count + pooled > kMaxBlocks)
+        return 1;
+    std::memset(gBlocks, 0, (count + pooled) * sizeof gBlocks[0]);
+    if (warm) {
+        makeBlocks(count, pooled);
+        for (std::size_t i = 0; i < count; ++i)
+            std::free(gBlocks[i]);
+        for (std::size_t i = 0; i < pooled; ++i)
+            sig_db_mfree(gBlocks[count + i]);
+    }
+    const double t0 = bench::processCpuSeconds();
+    makeBlocks(count, pooled);
+    const double t1 = bench::processCpuSeconds();
+    const std::string& path = ldf ? bench::ldfFile(4) : bench::standardDbcFile();
+    std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)), count + pooled);
+    return 0;
+}
+
 // One open in this process (with warm, the one after a first open and close); prints the processor
 // seconds of the open, the file's size and the memory the open left in use (the database with what it
 // keeps of the file; for text, nothing is kept).
@@ -220,6 +354,8 @@ int phase(const std::string& kind, bool warm)
     const std::string& path = kind == "dbc" ? bench::standardDbcFile() : bench::ldfFile(4);
     if (path.empty())
         return 1;
+    if (kind == "allocldf" || kind == "allocdbc")
+        return allocationFloor(kind == "allocldf", warm);
     if (kind == "floor" || kind == "floordbc") {
         const std::string& file = kind == "floor" ? path : bench::standardDbcFile();
         if (warm && countTokensOnly(file) == 0)
@@ -269,9 +405,22 @@ int phase(const std::string& kind, bool warm)
 // against the DBC open of the same round and kind, and each side's peak.
 void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
 {
-    constexpr int kKinds = 7;
-    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc" };
-    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes };
+    constexpr int kKinds = 9;
+    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc", "allocldf", "allocdbc" };
+    const double bytes[kKinds]
+        = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes, ldfBytes, dbcBytes };
+    // What each open holds once open, recorded in a process of its own with the allocations traced.
+    std::string held[2];
+    for (int side = 0; side < 2; ++side) {
+        const std::string trace = allocationFile(side == 0) + ".trace";
+        setenv("LD_PRELOAD", "libc_malloc_debug.so.0", 1);
+        setenv("MALLOC_TRACE", trace.c_str(), 1);
+        held[side] = bench::runFresh(self, { "--phase", "record", side == 0 ? "ldf" : "dbc", allocationFile(side == 0) })
+                         .output;
+        unsetenv("LD_PRELOAD");
+        unsetenv("MALLOC_TRACE");
+        std::remove(trace.c_str());
+    }
     std::vector<double> times[kKinds][2];
     long peak[kKinds][2] = {};
     unsigned long long tokens[kKinds] = {};
@@ -298,7 +447,7 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0, bench::median(times[k][1]) * 1e3,
             bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
     }
-    for (int k : { 0, 2, 3, 4, 5, 6 }) {
+    for (int k : { 0, 2, 3, 4, 5, 6, 7, 8 }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[k][w].size(); ++r)
@@ -313,6 +462,15 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
     }
     std::printf("tokens per MB (floor: counted, nothing kept): ldf %.0f, dbc %.0f (%.2fx)\n", tokens[5] / (bytes[5] / 1e6),
         tokens[6] / (bytes[6] / 1e6), (tokens[5] / bytes[5]) / (tokens[6] / bytes[6]));
+    for (int side = 0; side < 2; ++side) {
+        unsigned long long made = 0, kept = 0, keptBytes = 0, pooled = 0;
+        std::sscanf(held[side].c_str(), "%llu %llu %llu %llu", &made, &kept, &keptBytes, &pooled);
+        const double mb = (side == 0 ? ldfBytes : dbcBytes) / 1e6;
+        std::printf("%s open: %llu heap blocks made (%.0f per MB), %llu held once open (%.0f per MB, %.1f MiB), "
+                    "alloc%s makes those again; and %llu blocks of the library's own heap held (%.0f per MB)\n",
+            side == 0 ? "ldf" : "dbc", made, made / mb, kept, kept / mb, keptBytes / 1048576.0,
+            side == 0 ? "ldf" : "dbc", pooled, pooled / mb);
+    }
 }
 
 int compare(const char* self, int rounds)
@@ -371,6 +529,8 @@ int compare(const char* self, int rounds)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 5 && std::strcmp(argv[1], "--phase") == 0 && std::strcmp(argv[2], "record") == 0)
+        return record(std::strcmp(argv[3], "dbc") == 0 ? bench::standardDbcFile() : bench::ldfFile(4), argv[4]);
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0)
         return phase(argv[2], argc >= 4 && std::strcmp(argv[3], "warm") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)

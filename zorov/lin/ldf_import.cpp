@@ -129,8 +129,13 @@ void VLDFParserInterface::SetSignalByteOrder(int order)
 
 void VLDFParserInterface::SetChannelName(const char* text)
 {
-    if (mLindb.linGlobal)
-        mLindb.linGlobal->SetChannelName(text);
+    if (!mLindb.linGlobal)
+        return;
+    mLindb.linGlobal->SetChannelName(text);
+    // The names made from now on get the postfix at the end of the read.
+    const char* channel = nullptr;
+    if (mLindb.linGlobal->GetChannelName(&channel))
+        mLindb.mUniqData->keepRoomForPostfix(1 + std::strlen(channel));
 }
 
 // ---- nodes ----
@@ -912,6 +917,12 @@ std::string runFailureText()
 
 void LINdbDatabase::ReadLDF(const char* path)
 {
+    // Names entered after the read take no room for a postfix.
+    struct EndRoom
+    {
+        LINdbUniqData& names;
+        ~EndRoom() { names.keepRoomForPostfix(0); }
+    } endRoom { *mUniqData };
     VLDFParserInterface reader(*this);
     RegisteredInterface registered(reader);
     std::optional<std::string> fileText;

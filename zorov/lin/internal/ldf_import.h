@@ -6,6 +6,7 @@
 #include "zorov/lin/database.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -113,7 +114,7 @@ private:
     public:
         template <class Lookup> T* get(const char* key, std::string_view text, Lookup lookup)
         {
-            Entry& known = mEntries[(reinterpret_cast<std::uintptr_t>(key) >> 3) % N];
+            Entry& known = mEntries[(reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
             if (known.key == key && known.object->GetName() && std::string_view(known.object->GetName()) == text)
                 return known.object;
             T* found = lookup();
@@ -128,10 +129,12 @@ private:
             const char* key = nullptr;
             T* object = nullptr;
         };
+        static constexpr unsigned kBits = std::bit_width(N) - 1;
+        static_assert(N == std::size_t(1) << kBits);
         std::array<Entry, N> mEntries {};
     };
     /// Frames the schedule entries named.
-    NameAddressCache<I_lin_db_uncond_frame_t, 128> mSlotFrames;
+    NameAddressCache<I_lin_db_uncond_frame_t, 1024> mSlotFrames;
 
     /// The node of the name, or null: the index's entry, remembered by the name's address as the
     /// frames of schedule entries are. Signals and frames name their few nodes again and again.

@@ -54,9 +54,20 @@ public:
             return { &mEntries[slot.entry], false };
         slot.code = code;
         slot.entry = static_cast<std::uint32_t>(mEntries.size());
-        mEntries.push_back(Entry { std::string(name), object });
+        if (mRoom == 0) {
+            mEntries.push_back(Entry { std::string(name), object });
+        } else {
+            Entry entry { std::string(), object };
+            entry.first.reserve(name.size() + mRoom);
+            entry.first.assign(name);
+            mEntries.push_back(std::move(entry));
+        }
         return { &mEntries.back(), true };
     }
+
+    /// Names entered from now on keep room for that many more bytes (a postfix to come), so that
+    /// renaming them to the longer name allocates nothing; 0 ends it.
+    void keepRoom(std::size_t bytes) { mRoom = bytes; }
 
     /// Removes the entry: the last entry takes its place, and the slots after its slot in the run
     /// move up, so that no search stops short.
@@ -170,6 +181,7 @@ private:
 
     std::vector<Slot> mSlots;
     std::vector<Entry> mEntries; ///< in the order entered, but for removals
+    std::size_t mRoom = 0;
 };
 
 } // namespace zorov_lin

@@ -48,6 +48,20 @@ struct LINdbUniqData
     /// Node name to the event-trigger keys of its frames.
     std::multimap<std::string, VNCFEventTriggerKey, std::less<>> ncfEventTriggeredKeys;
 
+    /// The names of the kinds the channel postfix renames keep room for that many more bytes from
+    /// now on; 0 ends it.
+    void keepRoomForPostfix(std::size_t bytes)
+    {
+        signalNames.keepRoom(bytes);
+        sigGroupNames.keepRoom(bytes);
+        encodingTypeNames.keepRoom(bytes);
+        uncondFrameNames.keepRoom(bytes);
+        sporadicFrameNames.keepRoom(bytes);
+        frameSignalNames.keepRoom(bytes);
+        eventTriggeredNames.keepRoom(bytes);
+        scheduleTableNames.keepRoom(bytes);
+    }
+
     template <class Map> static bool contains(const Map& names, const char* name)
     {
         return name && names.find(name) != names.end();

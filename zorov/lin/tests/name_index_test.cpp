@@ -235,4 +235,43 @@ TEST(NameIndex, EveryNameRenamedInTurnStaysFindable)
         EXPECT_EQ(index.find(name), index.end()) << name;
 }
 
+// Names entered while room is kept take the longer name in their own storage; the index finds them as
+// ever, and names entered after the room ends get none.
+TEST(NameIndex, RoomKeptForAPostfixTakesTheLongerNameInPlace)
+{
+    const std::string postfix = "_Bench";
+    std::vector<Object> objects(40);
+    NameIndex<Object> index;
+    index.keepRoom(postfix.size());
+    std::map<std::string, Object*> model;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        // Short names and names past the inline size of a text.
+        const std::string name = (i % 2 ? "S" : "Signal_with_a_long_name_") + std::to_string(i);
+        index.emplace(name, &objects[i]);
+        model.emplace(name, &objects[i]);
+    }
+    expectSame(index, model);
+    std::map<std::string, Object*> renamed;
+    for (const auto& [name, object] : model) {
+        SCOPED_TRACE(name);
+        const auto entry = index.find(name);
+        ASSERT_NE(entry, index.end());
+        EXPECT_GE(entry->first.capacity(), name.size() + postfix.size());
+        const char* storage = entry->first.data();
+        index.rename(entry, name + postfix);
+        const auto moved = index.find(name + postfix);
+        ASSERT_NE(moved, index.end());
+        EXPECT_EQ(moved->first.data(), storage);
+        renamed.emplace(name + postfix, object);
+    }
+    expectSame(index, renamed);
+    index.keepRoom(0);
+    Object later;
+    const std::string name = "Signal_entered_after_the_read";
+    index.emplace(name, &later);
+    EXPECT_EQ(index.find(name)->first.capacity(), std::string(name).capacity());
+    renamed.emplace(name, &later);
+    expectSame(index, renamed);
+}
+
 } // namespace
