@@ -698,7 +698,10 @@ void AppMainFrame::onClose(wxCloseEvent& event)
             event.Veto();
         return;
     }
-    event.Skip();
+    // The close is handled here and the window destroyed at its end: passed on to the toolkit's own
+    // handler, the close event would go on through the window's handler table after the children
+    // have let go of their handlers in it, and the toolkit's tidying of that table trips over the
+    // entries the children's teardown has tidied already.
     wxBusyCursor busy;
     if (animTimer_)
         animTimer_->stopTicks();
@@ -720,6 +723,7 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     }
     actions_.reset();
     closed_ = true;
+    Destroy();
     // A window that outlives the frame (hidden, or not a child of it) must not keep the process
     // running without a main window.
     if (wxTheApp)

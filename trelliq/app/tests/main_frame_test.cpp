@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -986,4 +987,56 @@ TEST(FrameClose, ASettingsFileThatCannotBeWrittenIsToldOnce)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Could not save settings file."), std::string::npos) << boxes[0];
     UserSettings::instance().saveDefault();
+}
+
+namespace {
+
+/// Follows the main window's moves while it lives, as the grids do to take their tips down; the
+/// window gets one more event as it goes, as windows do while their children go.
+class MoveFollower : public wxWindow
+{
+public:
+    explicit MoveFollower(wxWindow* top)
+        : wxWindow(top, wxID_ANY)
+        , top_(top)
+    {
+        top_->Bind(wxEVT_MOVE, &MoveFollower::onMoved, this);
+    }
+    ~MoveFollower() override
+    {
+        top_->Unbind(wxEVT_MOVE, &MoveFollower::onMoved, this);
+        wxMoveEvent moved(top_->GetPosition(), top_->GetId());
+        moved.SetEventObject(top_);
+        top_->GetEventHandler()->ProcessEvent(moved);
+    }
+
+private:
+    void onMoved(wxMoveEvent& event) { event.Skip(); }
+    wxWindow* top_;
+};
+
+struct EarlierFollower : wxEvtHandler
+{
+    void onMoved(wxMoveEvent& event) { event.Skip(); }
+};
+
+} // namespace
+
+// A child that lets go of the main window's events as the close destroys it, after another follower
+// let go of them earlier: the close goes through without a toolkit assertion (the test program fails
+// on one), the window is gone and the settings are written.
+TEST(FrameClose, ChildrenLettingGoOfTheWindowsEventsAsTheyGoTripNoToolkitAssertion)
+{
+    AppMainFrame* frame = shelltest::makeFrame();
+    new LayoutKeepingPage(frame, "222,-1");
+    new MoveFollower(frame);
+    // bound and let go last, with no window made after it: its emptied entry is still in the table
+    // as the close comes
+    EarlierFollower earlier;
+    frame->Bind(wxEVT_MOVE, &EarlierFollower::onMoved, &earlier);
+    frame->Unbind(wxEVT_MOVE, &EarlierFollower::onMoved, &earlier);
+    wxWeakRef<wxWindow> window(frame);
+    ASSERT_TRUE(frame->Close());
+    EXPECT_TRUE(pumpUntil([&] { return !window; }));
+    EXPECT_NE(savedSettingsText().find("\"FrameCloseTest/splitter\":\"222,-1\""), std::string::npos);
 }
