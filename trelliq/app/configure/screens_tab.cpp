@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 #include "setupvocab/vocabulary.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/configure/page_remeasure.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/common/cache_context_base.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
@@ -254,6 +255,8 @@ ScreensTabPanel::ScreensTabPanel(wxWindow* parent)
     SetSizer(page);
     main_->restoreState(UserSettings::instance().getValue(kMainSplitterKey).toString());
     left_->restoreState(UserSettings::instance().getValue(kLeftSplitterKey).toString());
+    // the drop-down lists' widths below the canvas settle once the toolkit has drawn them
+    measureAgainOnceDrawn(this, this);
 
     ScreenPanel& canvas = editor_->canvas();
     canvas.setPackageSaver(&savePackageThroughMainWindow);

@@ -14,6 +14,7 @@
 
 #include "setupvocab/vocabulary.h"
 #include "trelliq/app/configure/can_port_ids.h"
+#include "trelliq/app/configure/page_remeasure.h"
 #include "trelliq/screens/gui/zoom_controls.h"
 #include "trelliq/settings/shell_messages.h"
 #include "trelliq/settings/user_settings.h"
@@ -138,6 +139,8 @@ SimulatorTab::SimulatorTab(wxWindow* parent)
     SetSizer(box);
 
     Bind(wxEVT_IDLE, &SimulatorTab::onIdle, this);
+    // the drop-down list's width settles once the toolkit has drawn it
+    measureAgainOnceDrawn(controls, this);
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
 
     setWindowHelp("SimulatorTab/channels", channels_);

@@ -181,12 +181,16 @@ TEST_P(PageLayoutEndToEnd, TheDraggedSashComesBackAfterARestart)
     EXPECT_EQ(savedValue(page.key), saved);
 }
 
-// each page ends the program another way; three run in the dark theme. Of the design page, compared are
-// the tree's upper part and the sash only: the canvas column and the page's foot settle a few pixels
-// apart after a drag; of the image selectors page, the list and the sash above its buttons.
+// each page ends the program another way; four run in the dark theme. Of the design and simulator
+// pages the whole window is compared (their drop-down lists below the canvas and in the controls
+// column lie where they lay before the restart); of the image selectors page, the list and the sash
+// above its buttons.
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutEndToEnd,
     ::testing::Values(
-        PageCase { "design", 1, "ScreensTabPanel/splitter/left", 292, 400, 120, Ending::MenuExit, false, 414, 640 },
+        PageCase { "design", 1, "ScreensTabPanel/splitter/left", 292, 400, 120, Ending::MenuExit, false, 1366 },
+        PageCase { "design-dark", 1, "ScreensTabPanel/splitter/left", 292, 400, 120, Ending::CloseBox, true, 1366 },
+        PageCase { "simulator", 2, "SimulatorTab/splitter", 336, 300, 120, Ending::MenuExit, false, 1366 },
+        PageCase { "simulator-dark", 2, "SimulatorTab/splitter", 336, 300, 120, Ending::AutomationExit, true, 1366 },
         PageCase { "channels", 3, "ChannelsTab/splitter/main", 348, 300, 120, Ending::CloseBox, false },
         PageCase { "channels-dark", 3, "ChannelsTab/splitter/main", 348, 300, 120, Ending::CloseBox, true },
         PageCase { "logger", 8, "LoggerTab/splitter/main", 838, 400, -200, Ending::AutomationExit, false },

@@ -454,6 +454,26 @@ TEST(SimulatorPage, TheFirmwareChoiceAndTheZoomControlsStandCentredUnderTheChann
     UserSettings::instance().setValue("SimulatorTab/splitter", vork::String());
 }
 
+// The firmware choice measured as the page comes up is narrower than once the toolkit has drawn it:
+// after the first drawing the page has it at its settled width, as a page laid out later would.
+TEST(SimulatorPage, TheFirmwareChoiceHasItsSettledWidthOnceThePageIsDrawn)
+{
+    FakeFirmwareScope firmware;
+    SimulatorFrame f;
+    SimPluginSelector* selector = f.page->firmwareSelector();
+    ASSERT_GT(selector->GetCount(), 0u);
+    const auto settled = [selector] {
+        selector->InvalidateBestSize();
+        return selector->GetBestSize().x;
+    };
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return selector->GetSize().x == settled(); }, 3000))
+        << selector->GetSize().x << " against " << settled();
+    // and it stays so through the page's later layouts
+    qor::testing::pumpFor(200);
+    f.page->Layout();
+    EXPECT_EQ(selector->GetSize().x, settled());
+}
+
 // the page at its first-run sash over a new setup without firmware
 TEST(SimulatorPage, LayoutTable)
 {
