@@ -780,6 +780,26 @@ void AppMainFrame::endSession()
     requestExit();
 }
 
+void AppMainFrame::endForLastClient()
+{
+    trace("AppMainFrame::endForLastClient");
+    const auto endLoop = [] {
+        if (wxTheApp)
+            wxTheApp->ExitMainLoop();
+    };
+    if (closed_) {
+        endLoop();
+        return;
+    }
+    exitRequested_ = true;
+    exitOptions_ = vork::gui::wx::defaultAutomationFileOptions;
+    afterModalDialogs([this, endLoop] {
+        finishExit();
+        if (!closed_)
+            endLoop();
+    });
+}
+
 void AppMainFrame::afterModalDialogs(std::function<void()> then)
 {
     afterModals_ = std::move(then);

@@ -173,6 +173,11 @@ public:
     /// nothing; changes of the setup that were not saved are dropped, everything else is kept as
     /// at an Exit.
     void endSession();
+    /// The last automation client has let go: the frame closes as the automation's Exit closes it
+    /// (the running modal dialogs end first, nothing is asked, changes of the setup that were not
+    /// saved are dropped), so the window's place and the pages' layout are written; the main loop
+    /// ends even when the close does not go through, or when the frame has closed already.
+    void endForLastClient();
     /// Ends the innermost running modal dialog with Cancel (the toolkit ends only the loop that runs
     /// now: the one under it can end once this one has returned); false when none runs.
     bool endModalDialogs();

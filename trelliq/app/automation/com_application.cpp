@@ -42,18 +42,15 @@ void endProgram()
         quit();
         return;
     }
-    // the loop ends once the call that released the object has returned, and after the modal
-    // dialogs that run then (their own loops would keep the process going)
+    // once the call that released the object has returned: the main window closes as the
+    // automation's Exit closes it (after the modal dialogs that run then, whose own loops would keep
+    // the process going), so that its place and the pages' layout are kept
     if (wxTheApp)
         wxTheApp->CallAfter([] {
-            const auto exit = [] {
-                if (wxTheApp)
-                    wxTheApp->ExitMainLoop();
-            };
             if (AppMainFrame* frame = AppMainFrame::instance())
-                frame->afterModalDialogs(exit);
-            else
-                exit();
+                frame->endForLastClient();
+            else if (wxTheApp)
+                wxTheApp->ExitMainLoop();
         });
 }
 

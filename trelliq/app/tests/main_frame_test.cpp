@@ -1040,3 +1040,34 @@ TEST(FrameClose, ChildrenLettingGoOfTheWindowsEventsAsTheyGoTripNoToolkitAsserti
     EXPECT_TRUE(pumpUntil([&] { return !window; }));
     EXPECT_NE(savedSettingsText().find("\"FrameCloseTest/splitter\":\"222,-1\""), std::string::npos);
 }
+
+// The last automation client letting go closes the window as the automation's Exit closes it: the
+// modified setup is not asked about (nobody may be there to answer) and the pages' layout reaches the
+// settings file. A window closed already is not closed twice.
+TEST(FrameClose, TheLastAutomationClientLettingGoClosesTheWindowWithoutAsking)
+{
+    AppMainFrame* frame = shelltest::makeFrame();
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    frame->setup()->setNotes("edited");
+    ASSERT_TRUE(frame->setup()->isModified());
+    new LayoutKeepingPage(frame, "333,-1");
+    int boxes = 0;
+    DialogAnswerer answer("last-client", [&](wxDialog* d) {
+        ++boxes;
+        d->EndModal(wxID_CANCEL);
+    });
+    wxWeakRef<wxWindow> window(frame);
+    frame->endForLastClient();
+    EXPECT_TRUE(pumpUntil([&] { return !window; }));
+    EXPECT_EQ(boxes, 0);
+    EXPECT_NE(savedSettingsText().find("\"FrameCloseTest/splitter\":\"333,-1\""), std::string::npos);
+
+    AppMainFrame* closed = shelltest::makeFrame();
+    new LayoutKeepingPage(closed, "444,-1");
+    wxWeakRef<wxWindow> closedWindow(closed);
+    ASSERT_TRUE(closed->Close());
+    closed->endForLastClient();
+    EXPECT_TRUE(pumpUntil([&] { return !closedWindow; }));
+    EXPECT_EQ(boxes, 0);
+    EXPECT_NE(savedSettingsText().find("\"FrameCloseTest/splitter\":\"444,-1\""), std::string::npos);
+}

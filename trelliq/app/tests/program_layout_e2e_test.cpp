@@ -1,6 +1,7 @@
 // The configure pages' sashes in the built program: each dragged by the mouse, the program ended
-// by its window's close box, the File menu's Exit or an automation exit, and started again; the
-// sash comes back where it was left, in the saved settings and on the screen.
+// by its window's close box, the File menu's Exit, an automation exit or its last automation client
+// letting go, and started again; the sash comes back where it was left, in the saved settings and on
+// the screen.
 #include "trelliq/app/tests/program_run_steps.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
@@ -33,7 +34,7 @@ void pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-enum class Ending { CloseBox, MenuExit, AutomationExit };
+enum class Ending { CloseBox, MenuExit, AutomationExit, LastClientRelease };
 
 struct PageCase
 {
@@ -72,6 +73,8 @@ std::optional<int> endProgram(ShownProgram& run, Ending how)
     case Ending::AutomationExit:
         run.client()->method(run.app(), u"InvokeAction", { automationtest::wireText(u"actions/exit") });
         break;
+    case Ending::LastClientRelease:
+        return run.release();
     }
     return run.waitForExit();
 }
@@ -181,6 +184,54 @@ TEST_P(PageLayoutEndToEnd, TheDraggedSashComesBackAfterARestart)
     EXPECT_EQ(savedValue(page.key), saved);
 }
 
+class WindowPlaceEndToEnd : public ::testing::TestWithParam<Ending>
+{
+protected:
+    void SetUp() override
+    {
+        programrun::firstRunWithTheme(false);
+        programrun::mainWindowAt1366x768();
+    }
+};
+
+// However the program ends, the main window's place is written to the settings and the window
+// comes back there at the next start.
+TEST_P(WindowPlaceEndToEnd, TheMovedWindowComesBackWhereItWasLeft)
+{
+    {
+        ShownProgram run;
+        ASSERT_TRUE(run.main()) << run.program().output();
+        pause(1500);
+        run.screen.moveWindow(*run.main(), 37, 21);
+        pause(1500);
+        EXPECT_EQ(endProgram(run, GetParam()), 0) << run.program().output();
+        EXPECT_EQ(run.program().toolkitComplaints(), "");
+    }
+    const std::string text = programrun::slurp(programrun::dataFolder() / "user_settings.xml");
+    EXPECT_NE(text.find("\"geometry/main\":\"37,21,"), std::string::npos) << text;
+    ShownProgram again;
+    ASSERT_TRUE(again.main()) << again.program().output();
+    EXPECT_EQ(again.main()->x, 37);
+    EXPECT_EQ(again.main()->y, 21);
+    EXPECT_EQ(endProgram(again, Ending::CloseBox), 0) << again.program().output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WindowPlaceEndToEnd,
+    ::testing::Values(Ending::CloseBox, Ending::MenuExit, Ending::AutomationExit, Ending::LastClientRelease),
+    [](const ::testing::TestParamInfo<Ending>& info) {
+        switch (info.param) {
+        case Ending::CloseBox:
+            return std::string("CloseBox");
+        case Ending::MenuExit:
+            return std::string("MenuExit");
+        case Ending::AutomationExit:
+            return std::string("AutomationExit");
+        case Ending::LastClientRelease:
+            return std::string("LastClientRelease");
+        }
+        return std::string("other");
+    });
+
 // each page ends the program another way; four run in the dark theme. Of the design and simulator
 // pages the whole window is compared (their drop-down lists below the canvas and in the controls
 // column lie where they lay before the restart); of the image selectors page, the list and the sash
@@ -188,14 +239,14 @@ TEST_P(PageLayoutEndToEnd, TheDraggedSashComesBackAfterARestart)
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutEndToEnd,
     ::testing::Values(
         PageCase { "design", 1, "ScreensTabPanel/splitter/left", 292, 400, 120, Ending::MenuExit, false, 1366 },
-        PageCase { "design-dark", 1, "ScreensTabPanel/splitter/left", 292, 400, 120, Ending::CloseBox, true, 1366 },
+        PageCase { "design-dark", 1, "ScreensTabPanel/splitter/left", 292, 400, 120, Ending::LastClientRelease, true, 1366 },
         PageCase { "simulator", 2, "SimulatorTab/splitter", 336, 300, 120, Ending::MenuExit, false, 1366 },
         PageCase { "simulator-dark", 2, "SimulatorTab/splitter", 336, 300, 120, Ending::AutomationExit, true, 1366 },
         PageCase { "channels", 3, "ChannelsTab/splitter/main", 348, 300, 120, Ending::CloseBox, false },
         PageCase { "channels-dark", 3, "ChannelsTab/splitter/main", 348, 300, 120, Ending::CloseBox, true },
         PageCase { "logger", 8, "LoggerTab/splitter/main", 838, 400, -200, Ending::AutomationExit, false },
         PageCase { "logger-dark", 8, "LoggerTab/splitter/main", 838, 400, -200, Ending::CloseBox, true },
-        PageCase { "images", 9, "GraphicBitmapPanel/splitter", 195, 400, 120, Ending::AutomationExit, false },
+        PageCase { "images", 9, "GraphicBitmapPanel/splitter", 195, 400, 120, Ending::LastClientRelease, false },
         PageCase { "image-selectors", 10, "GraphicSelectorPanel/splitter/main", 225, 400, 120, Ending::CloseBox, false, 0, 690 },
         PageCase { "images-dark", 9, "GraphicBitmapPanel/splitter", 195, 400, 120, Ending::MenuExit, true }),
     [](const ::testing::TestParamInfo<PageCase>& info) {
