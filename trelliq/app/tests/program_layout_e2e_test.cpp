@@ -232,6 +232,36 @@ INSTANTIATE_TEST_SUITE_P(Endings, WindowPlaceEndToEnd,
         return std::string("other");
     });
 
+// The last client letting go of a program whose setup has changes that were not saved: the program
+// ends as the automation's Exit ends it, asking nothing (nobody may be there to answer) and dropping
+// the changes, and the window's place is kept.
+TEST(LastClientEndToEnd, AnUnsavedSetupEndsWithoutAQuestionAndTheWindowsPlaceIsKept)
+{
+    programrun::firstRunWithTheme(false);
+    programrun::mainWindowAt1366x768();
+    ShownProgram run;
+    ASSERT_TRUE(run.main()) << run.program().output();
+    // the first screen renamed in the Design page's form
+    pause(1500);
+    run.screen.click(*run.main(), 16, 67 + 34);
+    pause(1500);
+    run.screen.click(*run.main(), 1240, 112);
+    pause(500);
+    run.screen.key("ctrl+a");
+    run.screen.type("Renamed");
+    run.screen.key("Return");
+    const std::optional<XWindow> changed = run.screen.waitForWindow(run.program().pid(),
+        [](const XWindow& w) { return programrun::isMainWindow(w) && w.title.find("Modified") != std::string::npos; },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(changed) << "the setup shows no change";
+    run.screen.moveWindow(*run.main(), 53, 29);
+    pause(1500);
+    EXPECT_EQ(run.release(), 0) << run.program().output();
+    EXPECT_EQ(run.program().toolkitComplaints(), "");
+    const std::string text = programrun::slurp(programrun::dataFolder() / "user_settings.xml");
+    EXPECT_NE(text.find("\"geometry/main\":\"53,29,"), std::string::npos) << text;
+}
+
 // each page ends the program another way; four run in the dark theme. Of the design and simulator
 // pages the whole window is compared (their drop-down lists below the canvas and in the controls
 // column lie where they lay before the restart); of the image selectors page, the list and the sash
