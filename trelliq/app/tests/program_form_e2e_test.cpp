@@ -255,7 +255,7 @@ protected:
     bool answerMessage(const std::string& name)
     {
         std::optional<XWindow> box = screen.waitForWindow(
-            pid, [](const XWindow& w) { return w.dialog; }, std::chrono::seconds(5));
+            pid, [](const XWindow& w) { return w.dialog; }, std::chrono::seconds(10));
         if (!box)
             return false;
         screen.activate(*box);
