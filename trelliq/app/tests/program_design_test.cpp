@@ -714,6 +714,77 @@ TEST_F(DesignPage, ANewScreenAndItsNewGaugesCarryTheirNamesThroughASave)
     std::filesystem::remove(file);
 }
 
+// A value typed in the form and not yet committed is kept when another screen is shown by the page
+// buttons below the canvas or the wheel over the page button, none of which takes the focus from
+// the field: the screen's name and a gauge's place, each stored on the screen it was typed for.
+TEST_F(DesignPage, AValueTypedInTheFormIsKeptWhenThePageButtonsShowAnotherScreen)
+{
+    ScreenEditor& editor = *design->editor();
+    ASSERT_GE(editor.previews().size(), 3) << "a new setup has fewer screens";
+    const std::uint16_t middle = static_cast<std::uint16_t>(editor.previews().at(1)->page);
+    enum class Way { Next, Previous, Wheel };
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        Way way;
+        const char* typed;
+    };
+    const Case cases[] = {
+        { "the screen's name, then >", "screen/name", Way::Next, "Home" },
+        { "the screen's name, then <", "screen/name", Way::Previous, "Away" },
+        { "the screen's name, then the wheel", "screen/name", Way::Wheel, "Spun" },
+        { "a gauge's left, then >", "gauge/left", Way::Next, "77" },
+        { "a gauge's left, then <", "gauge/left", Way::Previous, "88" },
+    };
+    wxUIActionSimulator sim;
+    int x = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas().SetFocus();
+        ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == &canvas(); })) << "the canvas takes no focus";
+        design->showPage(middle);
+        ASSERT_EQ(canvas().currentPage(), middle);
+        std::shared_ptr<Gauge> gauge;
+        if (std::string(c.key) == "gauge/left") {
+            gauge = canvas().addGaugeAt(3, GaugePoint { x, 40 });
+            x += 60;
+            ASSERT_NE(gauge, nullptr);
+        } else {
+            trigger("actions/selectNone");
+        }
+        // the form of the gauge placed, or of the screen
+        const auto stored = [&] { return gauge ? std::to_string(gauge->x.value) : vork::toUtf8(canvas().page()->name()); };
+        const std::string before = stored();
+        ASSERT_TRUE(waitUntil([&] { return formText(c.key) == before; }, 3000)) << formText(c.key);
+        waitUntil([] { return false; }, 300);
+        wxTextEntry* name = formField(design, c.key);
+        auto* field = dynamic_cast<wxWindow*>(name);
+        ASSERT_TRUE(field && vork::gui::wx::testing::focusForTyping(field));
+        name->SelectAll();
+        sim.Text(c.typed);
+        ASSERT_TRUE(waitUntil([&] { return name->GetValue().utf8_string() == c.typed; }, 3000))
+            << "the typing did not arrive: " << name->GetValue().utf8_string();
+        ScreenPage* page = canvas().page();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(stored(), c.typed) << "taken before the screen changed";
+        ASSERT_EQ(wxWindow::FindFocus(), field);
+        if (c.way == Way::Wheel) {
+            editor.onPageButtonWheel(-120, 120);
+        } else {
+            wxWindow* button = c.way == Way::Next ? static_cast<wxWindow*>(editor.nextPageButton())
+                                                  : static_cast<wxWindow*>(editor.previousPageButton());
+            const wxRect at = button->GetScreenRect();
+            sim.MouseMove(at.GetPosition() + at.GetSize() / 2);
+            waitUntil([] { return false; }, 60);
+            sim.MouseClick();
+        }
+        ASSERT_TRUE(waitUntil([&] { return canvas().currentPage() != middle; }, 3000)) << "the screen did not change";
+        EXPECT_EQ(gauge ? std::to_string(gauge->x.value) : vork::toUtf8(page->name()), c.typed) << "the typed value is lost";
+        EXPECT_TRUE(frame().setup()->isModified());
+    }
+}
+
 } // namespace
 
 TEST(DesignPageLabels, KeysWithoutATitleReadAsWords)

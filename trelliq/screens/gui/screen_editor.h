@@ -87,6 +87,8 @@ public:
     vork::gui::wx::BitmapToggleButton* fitToggle() const { return fitToggle_; }
     vork::gui::wx::TextEdit* zoomText() const { return zoomText_; }
     vork::gui::wx::Button* pageButton() const { return pageButton_; }
+    vork::gui::wx::BitmapButton* previousPageButton() const { return prev_; }
+    vork::gui::wx::BitmapButton* nextPageButton() const { return next_; }
     wxScrolledWindow* scrolledWindow() const { return scrolled_; }
     /// The row of page and zoom controls below the canvas.
     wxWindow* toolbar() const { return bar_; }
