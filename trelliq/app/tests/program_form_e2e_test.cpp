@@ -1025,10 +1025,11 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
 // The on-change screen's trigger editor on the Design page: its initial delay and revert timeout,
 // text fields that are always open (a click, a double-click on the word, Tab from the field before
 // or a typed key after a click starts an edit; F2 and Return start nothing there), each edit ended
-// another way: Return, Tab, a click elsewhere, another screen, another page. Escape takes a typed
-// value back; a text a delay cannot take is refused with a box, the stored value kept. Each edit is
-// saved and read back through the data store at once; at the end an undo past the save leaves the
-// setup modified, and a fresh process shows what the first one showed and saves the same setup.
+// another way: Return, Tab, a click elsewhere, another screen (by the chooser, the < and the >
+// button), another page. Escape takes a typed value back; a text a delay cannot take is refused with
+// a box, the stored value kept. Each edit is saved and read back through the data store at once; at
+// the end an undo past the save leaves the setup modified, and a fresh process shows what the first
+// one showed and saves the same setup.
 TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCommittedAndReadBackInAFreshProcess)
 {
     std::optional<ProgramRun> program;
@@ -1051,6 +1052,12 @@ TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCo
         pause(800);
     };
     const auto showOnChangeScreen = [&] { showScreen(true); };
+    // the < and > buttons beside the chooser, which take no focus
+    const int previous = chooser - 89, next = chooser + 90;
+    const auto stepScreen = [&](int x) {
+        screen.click(main, x, bar);
+        pause(800);
+    };
     // the keyboard's focus off the form: a click on the screen's empty canvas
     const auto clickCanvas = [&] {
         screen.click(main, 560, 400);
@@ -1142,8 +1149,9 @@ TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCo
 
     // each delay started and ended another way, saved at once and read back: a click and Return; Tab
     // from the field before and Tab; a double-click on the word and a click elsewhere; a click with
-    // a typed key and another screen (the alarm screen, chosen in the screen chooser); a click and
-    // another page (a revert timeout below a second is stored as one: the model's least)
+    // a typed key and another screen (the alarm screen, chosen in the screen chooser); a typed key
+    // and the screen before or after, by the < or > button; a click and another page (a revert
+    // timeout below a second is stored as one: the model's least)
     struct Committed
     {
         const char* name;
@@ -1159,8 +1167,12 @@ TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCo
             [&] { typeInto(field, initial, "3", 2); clickCanvas(); }, 3000, 4000 },
         { "a typed key and another screen",
             [&] { typeInto(field, revert, "6"); showScreen(false); showOnChangeScreen(); }, 3000, 6000 },
+        { "a typed key and the screen before, by the < button",
+            [&] { typeInto(field, initial, "5"); stepScreen(previous); stepScreen(next); }, 5000, 6000 },
+        { "a typed key and the screen after, by the > button",
+            [&] { typeInto(field, revert, "9"); stepScreen(next); showOnChangeScreen(); }, 5000, 9000 },
         { "a click and another page",
-            [&] { typeInto(field, initial, "0.25"); showPage(Timers); showPage(Design); }, 250, 6000 },
+            [&] { typeInto(field, initial, "0.25"); showPage(Timers); showPage(Design); }, 250, 9000 },
     };
     for (const Committed& c : committed) {
         SCOPED_TRACE(c.name);
@@ -1189,7 +1201,7 @@ TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCo
         SCOPED_TRACE(line);
         EXPECT_EQ(line.rfind("+ On Change ", 0), 0u) << "another change than the trigger's";
         EXPECT_NE(line.find(" " + std::to_string(VID_TIME_DELAY_MS) + "=" + hex16(250)), std::string::npos);
-        EXPECT_NE(line.find(" " + std::to_string(VID_MILLISECS) + "=" + hex16(6000)), std::string::npos);
+        EXPECT_NE(line.find(" " + std::to_string(VID_MILLISECS) + "=" + hex16(9000)), std::string::npos);
     }
 
     // a fresh process over the file: its form shows what the first one's showed, and its save is the
