@@ -608,6 +608,94 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
         << "the setup saved by the fresh process is another";
 }
 
+// Opening a setup reads it: a setup of this model, one under an older model's extension (a copy, one
+// made for a display without the timers' sources, the file the program itself just saved renamed),
+// each opened while the Timers page shows a timer, keeps its bytes and its time; closing it too. Only
+// the user's save writes the file, and then the setup it holds opens again.
+TEST_P(ProgramEditEndToEnd, AnOpenLeavesTheFileAsItWasUntilTheUserSavesIt)
+{
+    socket = programrun::socketPath();
+    const fs::path home = std::getenv("HOME");
+    std::optional<XWindow> main;
+    std::optional<programrun::ShownProgram> run(std::in_place);
+    ASSERT_TRUE(main = run->main()) << "no main window\n" << run->program().output();
+    const pid_t pid = run->program().pid();
+    ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
+    const auto title = [&] {
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id == main->id)
+                return w.title;
+        return std::string();
+    };
+    const auto modified = [&] { return title().rfind("*", 0) == 0; };
+    const auto open = [&](const fs::path& file) {
+        return run->client()->method(run->app(), u"OpenSetup", { automationtest::wireText(file.u16string()) }).hr;
+    };
+    const auto bytes = [](const fs::path& file) { return qor::testing::readFile(file); };
+
+    showPage(*main, Timers);
+    screen.click(*main, 400, main->height - 12); // the pointer off the sidebar, which unfolds under it
+    pause(500);
+    screen.click(*main, 213, main->height - 39); // the list's Add button
+    pause(600);
+    screen.type("Sprint");
+    screen.key("Return");
+    pause(500);
+    const fs::path made = home / (std::string("e2e-open-") + GetParam().name + ".qorvx7");
+    ASSERT_EQ(run->client()->method(run->app(), u"SaveSetupAs", { automationtest::wireText(made.u16string()) }).hr, com::S_OK);
+    struct Opened
+    {
+        const char* name;
+        std::function<bool(const fs::path&)> make;
+    };
+    const Opened files[] = {
+        { "copy.qorvx7", [&](const fs::path& to) { return fs::copy_file(made, to, fs::copy_options::overwrite_existing); } },
+        { "copy.vx34", [&](const fs::path& to) { return fs::copy_file(made, to, fs::copy_options::overwrite_existing); } },
+        { "sources.vx34", [&](const fs::path& to) { return editsteps::withoutTimerSources(made, to); } },
+        { "copy.lmk4", [&](const fs::path& to) { return fs::copy_file(made, to, fs::copy_options::overwrite_existing); } },
+        // the file the program holds open, renamed under it
+        { "renamed.vx34", [&](const fs::path& to) {
+             fs::rename(made, to);
+             return true;
+         } },
+    };
+    fs::path last;
+    std::string lastBytes;
+    for (const Opened& f : files) {
+        SCOPED_TRACE(f.name);
+        const fs::path file = home / (std::string("e2e-open-") + GetParam().name + "-" + f.name);
+        if (std::string(f.name) == "renamed.vx34")
+            ASSERT_EQ(open(made), com::S_OK);
+        ASSERT_TRUE(f.make(file));
+        const fs::file_time_type old = fs::last_write_time(file) - std::chrono::hours(1);
+        fs::last_write_time(file, old);
+        const std::string before = bytes(file);
+        if (!last.empty()) {
+            // the file opened before, closed by this open
+            ASSERT_EQ(open(file), com::S_OK);
+            pause(1500);
+            EXPECT_EQ(bytes(last), lastBytes) << "closing " << last.filename() << " wrote it";
+        } else {
+            ASSERT_EQ(open(file), com::S_OK);
+            pause(1500);
+        }
+        EXPECT_EQ(bytes(file), before) << "the open wrote the file";
+        EXPECT_EQ(fs::last_write_time(file), old) << "the open wrote the file";
+        last = file;
+        lastBytes = before;
+    }
+    // the user's save writes the file opened last, which opens again
+    screen.activate(*main);
+    const bool wasModified = modified();
+    screen.key("ctrl+s");
+    ASSERT_TRUE(waitUntil([&] { return !modified() && bytes(last) != lastBytes; }, 10)) << title() << (wasModified ? " (was modified)" : "");
+    EXPECT_EQ(run->release(), 0) << run->program().output();
+    EXPECT_EQ(run->program().toolkitComplaints(), "");
+    run.reset();
+    SavedSetup file(last);
+    EXPECT_TRUE(file.opened());
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramEditEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });

@@ -65,4 +65,51 @@ TEST(ProgramSetup, TheFirstStartCopiesTheObdiiDefinitionsIntoTheUsersDataFolder)
     EXPECT_FALSE(!model->databaseModel);
 }
 
+// Opening a setup in the program reads it: the file keeps its bytes and its time, whether it was
+// saved by this model or carries an older model's extension, renamed from the file the program holds
+// open or a copy, until the user saves; the save then writes where the user chose.
+TEST(ProgramSetup, AnOpenLeavesTheFileAsItWasUntilTheUserSaves)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = std::getenv("HOME");
+    const auto bytes = [](const fs::path& path) { return qor::testing::readFile(path); };
+    struct Case
+    {
+        const char* name;
+        bool renamed; // the file the program just saved and holds open, renamed; else a copy of it
+    };
+    const Case cases[] = {
+        { "same.qorvx7", false },
+        { "copy.vx34", false },
+        { "renamed.vx34", true },
+        { "copy.lmk4", false },
+        { "renamed.lmk4", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        const fs::path made = home / "made.qorvx7";
+        const fs::path path = home / c.name;
+        fs::remove(path);
+        ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(made)));
+        if (c.renamed)
+            fs::rename(made, path);
+        else
+            fs::copy_file(made, path, fs::copy_options::overwrite_existing);
+        const fs::file_time_type old = fs::last_write_time(path) - std::chrono::hours(1);
+        fs::last_write_time(path, old);
+        const std::string before = bytes(path);
+        ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(path)));
+        waitUntil([] { return false; }, 300);
+        EXPECT_EQ(bytes(path), before) << "the open wrote the file";
+        EXPECT_EQ(fs::last_write_time(path), old) << "the open wrote the file";
+        newSetup();
+        waitUntil([] { return false; }, 300);
+        EXPECT_EQ(bytes(path), before) << "closing it wrote the file";
+        EXPECT_EQ(fs::last_write_time(path), old) << "closing it wrote the file";
+        fs::remove(path);
+        fs::remove(made);
+    }
+}
+
 } // namespace

@@ -464,6 +464,39 @@ TEST_F(Opening, SavedSetupOpensUnmodified)
     }
 }
 
+// Opening a setup reads it: the file keeps its bytes and its time, whatever the open repairs in the
+// document (a display type taken from another model's extension, items that model must hold), until
+// the user saves.
+TEST_F(Opening, AnOpenLeavesTheFileAsItWas)
+{
+    const fs::path made = dir / "made.qorvx7";
+    {
+        Document doc;
+        ASSERT_TRUE(doc.setup->saveCopyTo(S(made)));
+    }
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* name : { "car.qorvx7", "car.vx34", "car.lmk4", "car.bin" })
+        for (bool preview : { false, true }) {
+            SCOPED_TRACE(std::string(name) + (preview ? " preview" : " edit"));
+            const fs::path path = dir / name;
+            fs::copy_file(made, path, fs::copy_options::overwrite_existing);
+            const fs::file_time_type old = fs::last_write_time(path) - std::chrono::hours(1);
+            fs::last_write_time(path, old);
+            const std::string before = bytes(path);
+            {
+                auto setup = preview ? SetupModel::openForPreview(S(path)) : SetupModel::openForEditing(S(path));
+                ASSERT_TRUE(setup);
+                EXPECT_EQ(bytes(path), before) << "the open wrote the file";
+                EXPECT_EQ(fs::last_write_time(path), old) << "the open wrote the file";
+            }
+            EXPECT_EQ(bytes(path), before) << "closing wrote the file";
+            EXPECT_EQ(fs::last_write_time(path), old) << "closing wrote the file";
+        }
+}
+
 // Only a new setup switches auto-apply on: an opened one keeps what it was saved with.
 TEST_F(Opening, AutoApplyOfUnitPreferencesIsKeptAsSaved)
 {
