@@ -266,8 +266,15 @@ TimerEditor::TimerEditor(wxWindow* parent)
              static_cast<TextEdit*>(milliseconds_), static_cast<TextEdit*>(startLimit_),
              static_cast<TextEdit*>(stopLimit_) })
         edit->textCommitted.connect(this, [write](const vork::String&) { write(); });
+    // a press on the type the timer already has (Space on the checked button) changes nothing: no
+    // write, which would store the values the fields show only by default
     for (RadioButton* b : { performance_, stopwatch_, countDown_ })
-        b->Bind(wxEVT_RADIOBUTTON, [write](wxCommandEvent&) { write(); });
+        b->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
+            SetupChannel* own = ownChannel(channel());
+            if (own && own->item() && timers::typeOf(*own->item()) == chosenType())
+                return;
+            writeTimer();
+        });
     input_->channelChanged.connect(this, [write](const vork::GuardedPtr<Channel>&) { write(); });
     andInput_->channelChanged.connect(this, [write](const vork::GuardedPtr<Channel>&) { write(); });
     units_->valueChanged.connect(this, [write](const vork::UnitAndQuantity&) { write(); });

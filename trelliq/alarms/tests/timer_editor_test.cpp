@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 
 #include "../../alarms/tests/alarm_fixture.h"
+#include "calbrin/calbrin.h"
 #include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
 #include "testing/layout_table.h"
@@ -199,6 +200,63 @@ TEST(TimerEditor, ChoosingPerformanceWritesOnceInOneStep)
     qor::testing::pumpFor(20);
     EXPECT_TRUE(f.editor->isPerformanceShown());
     EXPECT_EQ(f.shownRows(), std::vector<int> { TimerReset });
+}
+
+// A press on the type a timer already has (Space on its checked button) changes nothing: no undo
+// step, the setup not modified, no value stored that the timer did not hold, the fields as they were.
+TEST(TimerEditor, APressOnTheTypeTheTimerHasWritesNothing)
+{
+    TimerFrame f;
+    struct Case
+    {
+        const char* name;
+        int kind;
+        bool countDown;
+        TimerType type;
+    };
+    const Case cases[] = {
+        { "a performance timer", 14, false, TimerType::Performance },
+        { "a stopwatch", 13, false, TimerType::Stopwatch },
+        { "a count down", 13, true, TimerType::CountDown },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnifiedChannel& t = f.bind(c.kind, c.name);
+        if (c.countDown)
+            alarmtest::edit(f.doc.setup(), [&] { timers::changeType(t, TimerType::CountDown); });
+        f.editor->refresh();
+        SetupItemPtr item = f.item(t);
+        ASSERT_EQ(timers::typeOf(*item), c.type);
+        f.doc.setup().markSaved();
+        const int steps = f.doc.steps();
+        const std::uint64_t hash = CBX_getTreeHash(f.doc.setup().storeRoot());
+        const bool hadHours = item->hasValue(VID_HOURS), hadComparator = item->hasValue(VID_COMPARATOR);
+        vork::gui::wx::RadioButton* button = f.editor->typeButton(c.type);
+        ASSERT_TRUE(button->GetValue());
+        wxCommandEvent press(wxEVT_RADIOBUTTON, button->GetId());
+        press.SetEventObject(button);
+        press.SetInt(1);
+        button->GetEventHandler()->ProcessEvent(press);
+        qor::testing::pumpFor(10);
+        EXPECT_EQ(f.doc.steps(), steps);
+        EXPECT_FALSE(f.doc.setup().isModified());
+        EXPECT_EQ(CBX_getTreeHash(f.doc.setup().storeRoot()), hash) << "the store changed";
+        EXPECT_EQ(item->hasValue(VID_HOURS), hadHours);
+        EXPECT_EQ(item->hasValue(VID_COMPARATOR), hadComparator);
+        EXPECT_TRUE(button->GetValue());
+        EXPECT_EQ(f.editor->isPerformanceShown(), c.type == TimerType::Performance);
+    }
+    // a press on another type still writes it
+    UnifiedChannel& t = f.bind(13, "Lap");
+    vork::gui::wx::RadioButton* button = f.editor->typeButton(TimerType::Performance);
+    button->SetValue(true);
+    wxCommandEvent press(wxEVT_RADIOBUTTON, button->GetId());
+    press.SetEventObject(button);
+    press.SetInt(1);
+    const int steps = f.doc.steps();
+    button->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(f.doc.steps(), steps + 1);
+    EXPECT_EQ(timers::typeOf(*f.item(t)), TimerType::Performance);
 }
 
 // A display model without a stopwatch source (its new setups have none): choosing Stopwatch for a
