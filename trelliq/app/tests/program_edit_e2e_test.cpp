@@ -468,7 +468,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     ASSERT_TRUE(base->opened());
 
     // where the page puts the timer's fields in the program's window
-    const int row = 88, name = 632, typeY = 120, stopwatch = 484, countDown = 584, inputX = 552, inputY = 225,
+    const int row = 88, name = 632, typeY = 120, performance = 390, stopwatch = 484, countDown = 584, inputX = 552, inputY = 225,
               limitX = 767, limitY = 305;
     // the page as it shows the timer, the keyboard on the list's row
     const auto pagePicture = [&](const std::string& which) {
@@ -548,6 +548,21 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
             EXPECT_EQ(pagePicture("timer-after-refusal-" + std::to_string(n)).pixels, before.pixels)
                 << "the page shows another type or value after the refusal";
         }
+    }
+
+    // the type the timer has, pressed again: a click on Performance, and Space on it once Tab from
+    // the name has reached it (a radio group's one stop is its checked button); nothing is written
+    const std::pair<const char*, std::function<void()>> samePresses[] = {
+        { "a click on Performance", [&] { screen.click(*main, performance, typeY); } },
+        { "Space on Performance",
+            [&] { screen.click(*main, name, 69); pause(200); screen.key("Tab"); pause(200); screen.key("space"); } },
+    };
+    for (const auto& [what, press] : samePresses) {
+        SCOPED_TRACE(what);
+        press();
+        pause(600);
+        EXPECT_FALSE(modified()) << title();
+        EXPECT_EQ(pagePicture("timer-same-type").pixels, before.pixels) << "the page shows another type or value";
     }
 
     // a valid edit: the start limit typed and Tab
