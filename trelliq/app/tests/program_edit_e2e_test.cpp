@@ -658,56 +658,58 @@ TEST_P(ProgramEditEndToEnd, AnOpenLeavesTheFileAsItWasUntilTheUserSavesIt)
     pause(500);
     const fs::path made = home / (std::string("e2e-open-") + GetParam().name + ".qorvx7");
     ASSERT_EQ(run->client()->method(run->app(), u"SaveSetupAs", { automationtest::wireText(made.u16string()) }).hr, com::S_OK);
+    // every file made before the first open: the saved one renamed last, under the program that
+    // has just written it and still reads it
     struct Opened
     {
         const char* name;
         std::function<bool(const fs::path&)> make;
+        fs::path file;
+        fs::file_time_type time;
+        std::string bytes;
     };
-    const Opened files[] = {
+    Opened files[] = {
         { "copy.qorvx7", [&](const fs::path& to) { return fs::copy_file(made, to, fs::copy_options::overwrite_existing); } },
         { "copy.vx34", [&](const fs::path& to) { return fs::copy_file(made, to, fs::copy_options::overwrite_existing); } },
         { "sources.vx34", [&](const fs::path& to) { return editsteps::withoutTimerSources(made, to); } },
         { "copy.lmk4", [&](const fs::path& to) { return fs::copy_file(made, to, fs::copy_options::overwrite_existing); } },
-        // the file the program holds open, renamed under it
         { "renamed.vx34", [&](const fs::path& to) {
              fs::rename(made, to);
              return true;
          } },
     };
-    fs::path last;
-    std::string lastBytes;
+    for (Opened& f : files) {
+        f.file = home / (std::string("e2e-open-") + GetParam().name + "-" + f.name);
+        ASSERT_TRUE(f.make(f.file)) << f.name;
+        f.time = fs::last_write_time(f.file) - std::chrono::hours(1);
+        fs::last_write_time(f.file, f.time);
+        f.bytes = bytes(f.file);
+    }
+    std::rotate(std::begin(files), std::end(files) - 1, std::end(files));
+    const Opened* last = nullptr;
     for (const Opened& f : files) {
         SCOPED_TRACE(f.name);
-        const fs::path file = home / (std::string("e2e-open-") + GetParam().name + "-" + f.name);
-        if (std::string(f.name) == "renamed.vx34")
-            ASSERT_EQ(open(made), com::S_OK);
-        ASSERT_TRUE(f.make(file));
-        const fs::file_time_type old = fs::last_write_time(file) - std::chrono::hours(1);
-        fs::last_write_time(file, old);
-        const std::string before = bytes(file);
-        if (!last.empty()) {
-            // the file opened before, closed by this open
-            ASSERT_EQ(open(file), com::S_OK);
-            pause(1500);
-            EXPECT_EQ(bytes(last), lastBytes) << "closing " << last.filename() << " wrote it";
-        } else {
-            ASSERT_EQ(open(file), com::S_OK);
-            pause(1500);
+        ASSERT_EQ(open(f.file), com::S_OK);
+        pause(1500);
+        EXPECT_EQ(bytes(f.file), f.bytes) << "the open wrote the file";
+        EXPECT_EQ(fs::last_write_time(f.file), f.time) << "the open wrote the file";
+        // the file opened before, closed by this open
+        if (last) {
+            EXPECT_EQ(bytes(last->file), last->bytes) << "closing " << last->name << " wrote it";
+            EXPECT_EQ(fs::last_write_time(last->file), last->time) << "closing " << last->name << " wrote it";
         }
-        EXPECT_EQ(bytes(file), before) << "the open wrote the file";
-        EXPECT_EQ(fs::last_write_time(file), old) << "the open wrote the file";
-        last = file;
-        lastBytes = before;
+        last = &f;
     }
     // the user's save writes the file opened last, which opens again
     screen.activate(*main);
     const bool wasModified = modified();
     screen.key("ctrl+s");
-    ASSERT_TRUE(waitUntil([&] { return !modified() && bytes(last) != lastBytes; }, 10)) << title() << (wasModified ? " (was modified)" : "");
+    ASSERT_TRUE(waitUntil([&] { return !modified() && bytes(last->file) != last->bytes; }, 10))
+        << title() << (wasModified ? " (was modified)" : "");
     EXPECT_EQ(run->release(), 0) << run->program().output();
     EXPECT_EQ(run->program().toolkitComplaints(), "");
     run.reset();
-    SavedSetup file(last);
+    SavedSetup file(last->file);
     EXPECT_TRUE(file.opened());
 }
 
