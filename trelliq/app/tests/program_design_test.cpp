@@ -715,14 +715,15 @@ TEST_F(DesignPage, ANewScreenAndItsNewGaugesCarryTheirNamesThroughASave)
 }
 
 // A value typed in the form and not yet committed is kept when another screen is shown by the page
-// buttons below the canvas or the wheel over the page button, none of which takes the focus from
-// the field: the screen's name and a gauge's place, each stored on the screen it was typed for.
+// buttons below the canvas, the wheel over the page button or another part of the program (a check's
+// place), none of which takes the focus from the field: the screen's name and a gauge's place, each
+// stored on the screen it was typed for.
 TEST_F(DesignPage, AValueTypedInTheFormIsKeptWhenThePageButtonsShowAnotherScreen)
 {
     ScreenEditor& editor = *design->editor();
     ASSERT_GE(editor.previews().size(), 3) << "a new setup has fewer screens";
     const std::uint16_t middle = static_cast<std::uint16_t>(editor.previews().at(1)->page);
-    enum class Way { Next, Previous, Wheel };
+    enum class Way { Next, Previous, Wheel, Shown };
     struct Case
     {
         const char* name;
@@ -734,6 +735,7 @@ TEST_F(DesignPage, AValueTypedInTheFormIsKeptWhenThePageButtonsShowAnotherScreen
         { "the screen's name, then >", "screen/name", Way::Next, "Home" },
         { "the screen's name, then <", "screen/name", Way::Previous, "Away" },
         { "the screen's name, then the wheel", "screen/name", Way::Wheel, "Spun" },
+        { "the screen's name, then another screen shown for a check", "screen/name", Way::Shown, "Seen" },
         { "a gauge's left, then >", "gauge/left", Way::Next, "77" },
         { "a gauge's left, then <", "gauge/left", Way::Previous, "88" },
     };
@@ -771,6 +773,8 @@ TEST_F(DesignPage, AValueTypedInTheFormIsKeptWhenThePageButtonsShowAnotherScreen
         ASSERT_EQ(wxWindow::FindFocus(), field);
         if (c.way == Way::Wheel) {
             editor.onPageButtonWheel(-120, 120);
+        } else if (c.way == Way::Shown) {
+            design->showPage(static_cast<std::uint16_t>(editor.previews().at(2)->page));
         } else {
             wxWindow* button = c.way == Way::Next ? static_cast<wxWindow*>(editor.nextPageButton())
                                                   : static_cast<wxWindow*>(editor.previousPageButton());

@@ -40,15 +40,6 @@ bool parseUnsigned(const std::string& text, std::uint32_t& value)
     return true;
 }
 
-/// Commits what is typed in the focused field. The page buttons and the page button's wheel take no
-/// focus, so the field would keep it while the form below is built anew for the other page, and its
-/// text would be lost with it.
-void commitFocusedField()
-{
-    if (auto* edit = dynamic_cast<vork::gui::wx::TextEdit*>(wxWindow::FindFocus()))
-        edit->commit();
-}
-
 } // namespace
 
 ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheContext* context)
@@ -415,7 +406,6 @@ void ScreenEditor::updateSnapControls()
 
 void ScreenEditor::stepPage(int delta)
 {
-    commitFocusedField();
     const int index = previews_.rowOfPage(canvas_->currentPage()) + delta;
     if (index >= 0 && index < previews_.size())
         canvas_->showPage(static_cast<std::uint16_t>(previews_.at(index)->page));

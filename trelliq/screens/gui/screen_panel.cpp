@@ -40,6 +40,7 @@
 #include "vork/files/paths.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/dpi.h"
+#include "vork/widgets/text_edit.h"
 
 namespace {
 
@@ -166,6 +167,12 @@ void ScreenPanel::showPage(std::uint16_t number)
 {
     if (number == pageNumber_ && page_)
         return;
+    // What is typed in the focused field of the shown page's form is committed first: the page
+    // buttons and the page button's wheel take no focus, so the field would keep it while the form
+    // is built anew for the other page, and its text would be lost with it.
+    if (page_)
+        if (auto* edit = dynamic_cast<vork::gui::wx::TextEdit*>(wxWindow::FindFocus()))
+            edit->commit();
     pageNumber_ = number;
     clearProperties();
     selection().clear();
