@@ -7,6 +7,7 @@
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/can_transmit_tab.h"
 #include "trelliq/can/import_tree_models.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_check_model.h"
 #include "vork/gui/tab_control.h"
@@ -85,8 +86,14 @@ TEST(ProgramSetup, AnOpenLeavesTheFileAsItWasUntilTheUserSaves)
         { "copy.lmk4", false },
         { "renamed.lmk4", true },
     };
+    // a setup of this model to go back to: a new setup takes the model of the one open before
+    newSetup();
+    const fs::path own = home / "own-model.qorvx7";
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(own)));
+    const std::string ownBytes = bytes(own);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(own)));
         newSetup();
         const fs::path made = home / "made.qorvx7";
         const fs::path path = home / c.name;
@@ -103,13 +110,17 @@ TEST(ProgramSetup, AnOpenLeavesTheFileAsItWasUntilTheUserSaves)
         waitUntil([] { return false; }, 300);
         EXPECT_EQ(bytes(path), before) << "the open wrote the file";
         EXPECT_EQ(fs::last_write_time(path), old) << "the open wrote the file";
-        newSetup();
+        ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(own)));
         waitUntil([] { return false; }, 300);
         EXPECT_EQ(bytes(path), before) << "closing it wrote the file";
         EXPECT_EQ(fs::last_write_time(path), old) << "closing it wrote the file";
         fs::remove(path);
         fs::remove(made);
     }
+    EXPECT_EQ(bytes(own), ownBytes);
+    newSetup();
+    EXPECT_EQ(frame().setup()->displayModel().code, 8) << "the tests after this one find another model";
+    fs::remove(own);
 }
 
 } // namespace
