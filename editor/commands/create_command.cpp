@@ -75,7 +75,7 @@ VValidationResultSet VSgbCreateNodeRxSignalsCommand::Do(bool registerCommand)
 
 bool VSgbCreateNodeRxSignalsCommand::Takes(const VSgbDocument& document) const
 {
-    return &document == mDocument && (mEntries.size() < 2 || document.IsModified() == *mLaterWasModified);
+    return &document == mDocument && mFlags.Takes(mEntries.size(), document.IsModified());
 }
 
 VValidationResult VSgbCreateNodeRxSignalsCommand::CreateObject(VNodeRxSignalAd*& newObject)
@@ -99,10 +99,7 @@ VValidationResultSet VSgbCreateNodeRxSignalsCommand::Add(
     if (result.Type() == 0)
         GetDatabase().AddVirtualNodeRxSignals(node, messageSignal);
     if (result.Type() < 120 && mCreatedKeys) {
-        if (mEntries.empty())
-            mFirstWasModified = wasModified;
-        else if (!mLaterWasModified)
-            mLaterWasModified = wasModified;
+        mFlags.Note(mEntries.size(), wasModified);
         mEntries.push_back(Entry { &node, &messageSignal, *mCreatedKeys });
         node.AddRef();
         messageSignal.AddRef();
@@ -116,7 +113,7 @@ VValidationResultSet VSgbCreateNodeRxSignalsCommand::Undo()
 {
     VValidationResultSet result;
     for (auto entry = mEntries.rbegin(); entry != mEntries.rend(); ++entry) {
-        mWasModified = entry + 1 == mEntries.rend() ? mFirstWasModified : *mLaterWasModified;
+        mWasModified = mFlags.Of(entry + 1 == mEntries.rend());
         mCreatedKeys.emplace(entry->keys);
         VValidationResultSet undone = UndoFound(FindCreated());
         if (undone.Type() == 0)

@@ -295,6 +295,30 @@ public:
     }
 };
 
+/// The modified flags of objects made one after another into one command. Each object's own command
+/// would keep the flag the document had when it was made: the first one's, and the one every later
+/// one found (an object joins only while the document still has that flag).
+class VSgbJoinedRunFlags
+{
+public:
+    /// The flag found by the object made after held others.
+    void Note(std::size_t held, bool wasModified)
+    {
+        if (held == 0)
+            mFirst = wasModified;
+        else if (!mLater)
+            mLater = wasModified;
+    }
+    /// Whether one more object, made with the document's flag now, may join held others.
+    bool Takes(std::size_t held, bool modified) const { return held < 2 || modified == *mLater; }
+    /// The flag the first object's command, or a later one's, would give back at its Undo.
+    bool Of(bool first) const { return first ? mFirst : *mLater; }
+
+private:
+    bool mFirst = false;
+    std::optional<bool> mLater;
+};
+
 /// Receptions of mapped signals made one after another into one list, held by one command instead
 /// of a command each: every Add does what Do of its own reception command does, and Undo takes each
 /// back as that command's Undo would, the newest first.
@@ -326,9 +350,7 @@ private:
     };
     /// In blocks: no reallocation of the whole as the run grows.
     std::deque<Entry> mEntries;
-    /// The modified flag the first reception found, and the one every later reception found.
-    bool mFirstWasModified = false;
-    std::optional<bool> mLaterWasModified;
+    VSgbJoinedRunFlags mFlags;
     VNodeAd* mNode = nullptr;
     VMessageSignalAd* mMessageSignal = nullptr;
 };
@@ -364,10 +386,7 @@ public:
         if (result.Type() == 0)
             Created(*this->mNewObject);
         if (result.Type() < 120 && this->mCreatedKeys) {
-            if (mEntries.empty())
-                mFirstWasModified = wasModified;
-            else if (!mLaterWasModified)
-                mLaterWasModified = wasModified;
+            mFlags.Note(mEntries.size(), wasModified);
             mEntries.push_back(std::move(*this->mCreatedKeys));
             newObject = this->mNewObject;
         }
@@ -378,7 +397,7 @@ public:
     {
         VValidationResultSet result;
         for (auto entry = mEntries.rbegin(); entry != mEntries.rend(); ++entry) {
-            this->mWasModified = entry + 1 == mEntries.rend() ? mFirstWasModified : *mLaterWasModified;
+            this->mWasModified = mFlags.Of(entry + 1 == mEntries.rend());
             this->mCreatedKeys.emplace(*entry);
             Ad* live = this->FindCreated();
             if (live)
@@ -392,7 +411,7 @@ public:
     /// found.
     bool Takes(const VSgbDocument& document) const
     {
-        return &document == this->mDocument && (mEntries.size() < 2 || document.IsModified() == *mLaterWasModified);
+        return &document == this->mDocument && mFlags.Takes(mEntries.size(), document.IsModified());
     }
     std::size_t Count() const { return mEntries.size(); }
 
@@ -411,8 +430,7 @@ private:
     const char* mExpression = "";
     /// In blocks: no reallocation of the whole as the run grows.
     std::deque<Keys> mEntries;
-    bool mFirstWasModified = false;
-    std::optional<bool> mLaterWasModified;
+    VSgbJoinedRunFlags mFlags;
 };
 
 /// Signals made with the values of others, one after another.
