@@ -176,6 +176,12 @@ const std::vector<std::vector<const char*>>& fixedMenus()
     return menus;
 }
 
+/// The box for a settings file that could not be read or written, with the reason under its text.
+void tellSettingsFileFailure(const vork::String& text, const vork::Exception& e)
+{
+    showDetailedMessage(text, e.message(), okButtonList(vork::String(), true, vork::gui::wx::Icon()));
+}
+
 } // namespace
 
 // --- menu helpers
@@ -561,8 +567,7 @@ void AppMainFrame::loadSettings()
         if (UiAction* hex = actions_ ? actions_->find("actions/hexCanIDs") : nullptr)
             hex->setChecked(hexCanIds());
     } catch (const vork::Exception& e) {
-        showDetailedMessage(vork::translate("Could not load settings file."), e.message(),
-            okButtonList(vork::String(), true, vork::gui::wx::Icon()));
+        tellSettingsFileFailure(vork::translate("Could not load settings file."), e);
     }
 }
 
@@ -577,8 +582,7 @@ bool AppMainFrame::saveSettings()
         settings.saveAll();
         return true;
     } catch (const vork::Exception& e) {
-        showDetailedMessage(vork::translate("Could not save settings file."), e.message(),
-            okButtonList(vork::String(), true, vork::gui::wx::Icon()));
+        tellSettingsFileFailure(vork::translate("Could not save settings file."), e);
         return false;
     }
 }
@@ -594,8 +598,7 @@ void AppMainFrame::saveSettingsLeftByPages(bool failureShown)
         settings.saveDefault();
     } catch (const vork::Exception& e) {
         if (!failureShown)
-            showDetailedMessage(vork::translate("Could not save settings file."), e.message(),
-                okButtonList(vork::String(), true, vork::gui::wx::Icon()));
+            tellSettingsFileFailure(vork::translate("Could not save settings file."), e);
     }
 }
 
