@@ -148,22 +148,48 @@ std::string ChartText(editor::VHistogramChart& chart)
     return out.str();
 }
 
+/// The small file's network at 10 Mbit/s, prepared for its simulation as the estimation prepares it.
+struct PreparedSmall
+{
+    std::unique_ptr<editor::VSgbDatabase> database;
+    std::unique_ptr<editor::VBusloadComputation> computation;
+    editor::VBusloadOptions options;
+    std::vector<editor::VBusloadMessageResult> results;
+    editor::VBusloadSimInput input;
+    /// Empty when prepared.
+    std::string failure;
+};
+
+std::unique_ptr<PreparedSmall> prepareSmall()
+{
+    auto prepared = std::make_unique<PreparedSmall>();
+    prepared->database = bench::openEditorDatabase(smallDbcFile());
+    if (!prepared->database) {
+        prepared->failure = "open failed";
+        return prepared;
+    }
+    TakeCycleTimesFromAttributes(*prepared->database);
+    editor::VNetworkAd* network = *prepared->database->GetNetworkList().begin();
+    prepared->computation = std::make_unique<editor::VBusloadComputation>(network, nullptr);
+    prepared->options.mBaudRate = 10000000;
+    std::string status;
+    if (prepared->computation->Prepare(*prepared->database, prepared->options, true, status, prepared->results,
+            prepared->input, nullptr)
+        != 0)
+        prepared->failure = "preparation failed";
+    return prepared;
+}
+
 /// Both hashes of the estimation of the small file, printed.
 int Checksum()
 {
-    auto database = bench::openEditorDatabase(smallDbcFile());
-    if (!database)
+    const std::unique_ptr<PreparedSmall> prepared = prepareSmall();
+    if (!prepared || !prepared->failure.empty())
         return 1;
-    TakeCycleTimesFromAttributes(*database);
-    editor::VNetworkAd* network = *database->GetNetworkList().begin();
-    editor::VBusloadComputation computation(network, nullptr);
-    editor::VBusloadOptions options;
-    options.mBaudRate = 10000000;
-    std::string status;
-    std::vector<editor::VBusloadMessageResult> results;
-    editor::VBusloadSimInput input;
-    if (computation.Prepare(*database, options, true, status, results, input, nullptr) != 0)
-        return 1;
+    editor::VBusloadComputation& computation = *prepared->computation;
+    const editor::VBusloadOptions& options = prepared->options;
+    std::vector<editor::VBusloadMessageResult>& results = prepared->results;
+    editor::VBusloadSimInput& input = prepared->input;
     {
         editor::BusSimMessageSet set;
         editor::BusloadKernelInput(input, set);
@@ -250,23 +276,13 @@ BENCHMARK(BM_EstimateSmall)->Unit(benchmark::kMillisecond);
 /// The simulation alone, as the evaluation runs it: the kernel's share of the estimation.
 void BM_SimulateSmall(benchmark::State& state)
 {
-    auto database = bench::openEditorDatabase(smallDbcFile());
-    if (!database) {
-        state.SkipWithError("open failed");
+    const std::unique_ptr<PreparedSmall> prepared = prepareSmall();
+    if (!prepared->failure.empty()) {
+        state.SkipWithError(prepared->failure.c_str());
         return;
     }
-    TakeCycleTimesFromAttributes(*database);
-    editor::VNetworkAd* network = *database->GetNetworkList().begin();
-    editor::VBusloadComputation computation(network, nullptr);
-    editor::VBusloadOptions options;
-    options.mBaudRate = 10000000;
-    std::string status;
-    std::vector<editor::VBusloadMessageResult> results;
-    editor::VBusloadSimInput input;
-    if (computation.Prepare(*database, options, true, status, results, input, nullptr) != 0) {
-        state.SkipWithError("preparation failed");
-        return;
-    }
+    const editor::VBusloadOptions& options = prepared->options;
+    editor::VBusloadSimInput& input = prepared->input;
     editor::BusSimMessageSet set;
     editor::BusloadKernelInput(input, set);
     for (auto _ : state) {
