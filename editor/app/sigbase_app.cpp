@@ -26,6 +26,7 @@
 #include "platform/pipe/pipe.h"
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
+#include "vork/gui/end_signal.h"
 
 #include <wx/utils.h>
 #include <wx/dcclient.h>
@@ -47,7 +48,7 @@ SigbaseApp::~SigbaseApp()
 namespace {
 
 // The system's request to end the process (a logout or shutdown), run from the event loop.
-void EndOnTerminateSignal(int)
+void EndOnTerminateSignal()
 {
     auto* app = dynamic_cast<SigbaseApp*>(wxTheApp);
     if (app && app->Editor())
@@ -62,7 +63,9 @@ bool SigbaseApp::OnInit()
 {
     // The automation server serves a quarter of the open-file limit: the whole of what is allowed.
     platform::pipe::raiseOpenFileLimit();
-    SetSignalHandler(SIGTERM, EndOnTerminateSignal);
+    // The signal wakes the loop itself: the toolkit's own handling waits for the next window event.
+    if (!vork::gui::wx::handleSignalInLoop(SIGTERM, EndOnTerminateSignal))
+        SetSignalHandler(SIGTERM, [](int) { EndOnTerminateSignal(); });
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(argv[i].utf8_string());

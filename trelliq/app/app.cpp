@@ -28,6 +28,7 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/app_services.h"
+#include "vork/gui/end_signal.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/splash.h"
 #include "vork/gui/ui_boxes.h"
@@ -66,7 +67,7 @@ AutomationHooks& hookSlot()
 
 // The system's request to end the process (a logout or shutdown): the program ends as its Exit
 // command ends it, without asking; run from the event loop, not in the signal's context.
-void endOnTerminateSignal(int)
+void endOnTerminateSignal()
 {
     vork::logging::logInfo("Terminate signal: the program ends");
     if (AppMainFrame* frame = AppMainFrame::instance())
@@ -237,7 +238,9 @@ bool App::OnInit()
         g_startedByCom = true;
     }
     try {
-        SetSignalHandler(SIGTERM, endOnTerminateSignal);
+        // the signal wakes the loop itself: the toolkit's own handling waits for the next window event
+        if (!vork::gui::wx::handleSignalInLoop(SIGTERM, endOnTerminateSignal))
+            SetSignalHandler(SIGTERM, [](int) { endOnTerminateSignal(); });
         vork::initAppFolder();
         SetVendorName("Qor");
         vork::installTranslator(std::make_unique<vork::AmericanTranslator>());
