@@ -41,15 +41,19 @@ fs::path absoluteOrigin(const fs::path& origin)
     return error ? origin : absolute.lexically_normal();
 }
 
-// A new folder for one piece, named by the time in UTC so that the names sort oldest first.
+// A new folder for one piece, named by the time in UTC to the nanosecond so that the names sort
+// oldest first.
 fs::path newPieceFolder(const fs::path& folder, std::string* failure)
 {
-    const std::time_t now = std::time(nullptr);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     std::tm utc {};
-    gmtime_r(&now, &utc);
+    gmtime_r(&now.tv_sec, &utc);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S-", &utc);
-    std::string pattern = (folder / stamp).string() + "XXXXXX";
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S.", &utc);
+    char fraction[16];
+    std::snprintf(fraction, sizeof fraction, "%09ld-", static_cast<long>(now.tv_nsec));
+    std::string pattern = (folder / stamp).string() + fraction + "XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         if (failure)
             *failure = "no folder for it can be made in " + folder.string() + ": " + std::strerror(errno);
