@@ -128,6 +128,8 @@ void VSgbDatabaseDocument::SaveListLayouts()
 
 void VSgbDatabaseDocument::OnCloseDocument()
 {
+    // the taken-over work is saved or given up by now (a session's end has kept it afresh)
+    DiscardKeptCopy();
     SaveListLayouts();
     FireDocumentEvent(kEventCloseDatabase, *this);
     DropLifeToken();
@@ -255,6 +257,17 @@ bool VSgbDatabaseDocument::DoFileSave()
     if (mReadOnly) {
         WarnDocument(VResString(33774, GetTitle()).str());
         return false;
+    }
+    if (!mSaveTarget.empty()) {
+        // taken-over work goes into the file it belongs to, which becomes the database's
+        if (!WriteCopyTo(mSaveTarget)) {
+            WarnDocument(VResString(33452, GetTitle()).str());
+            return false;
+        }
+        mSaveTarget.clear();
+        SetModifiedFlag(false);
+        DiscardKeptCopy();
+        return true;
     }
     const std::string profilePath = GetSgbProfile().GetPath();
     VProfile profile(profilePath.c_str());

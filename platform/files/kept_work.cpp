@@ -3,6 +3,7 @@
 #include "platform/files/atomic_save.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -201,6 +202,34 @@ bool KeptWorkFolder::discard(const KeptPiece& piece)
     // the folder goes only when nothing else is in it
     fs::remove(folder, error);
     return !fs::exists(piece.copy, error) && !fs::exists(folder, error);
+}
+
+std::string keptWorkQuestion(const KeptPiece& piece, const std::string& program, const std::string& what)
+{
+    std::error_code error;
+    const auto kept = std::chrono::file_clock::to_sys(piece.keptAt);
+    const std::time_t at = std::chrono::system_clock::to_time_t(kept);
+    std::tm local {};
+    localtime_r(&at, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+    std::string text;
+    if (piece.origin.empty()) {
+        text = program + " was ended before it could save a new " + what + " that was never saved. It was kept on "
+            + when + " in:\n" + piece.copy.string() + "\n\nOpen it? Yes opens it as a new " + what
+            + " to save under a name of your choice; No deletes it; Cancel keeps it for later.";
+        return text;
+    }
+    text = program + " was ended before it could save the changes to this " + what + ":\n" + piece.origin.string()
+        + "\n\nThey were kept on " + when + " in:\n" + piece.copy.string()
+        + "\n\nOpen the kept changes? Yes opens them in place of the saved file, which changes only when you save"
+          " them; No deletes them; Cancel keeps them for later.";
+    const fs::file_time_type changed = fs::last_write_time(piece.origin, error);
+    if (error)
+        text += "\n\nThe file no longer exists: saving the kept changes writes it again.";
+    else if (changed > piece.keptAt)
+        text += "\n\nThe file was changed after the changes were kept.";
+    return text;
 }
 
 WrittenFiles::WrittenFiles(fs::path ledger) : ledger_(std::move(ledger)) { }

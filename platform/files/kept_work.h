@@ -48,6 +48,13 @@ private:
     std::filesystem::path folder_;
 };
 
+/// The question that offers a piece back: `program` was ended before it could save the changes to
+/// the `what` ("database") named by the piece's origin (or a new one never saved), when and where
+/// they were kept, and what Yes, No and Cancel do: Yes opens them in place of the saved file,
+/// which changes only when they are saved; No deletes them; Cancel keeps them for later. A file
+/// changed after the keep, or gone, is said so.
+std::string keptWorkQuestion(const KeptPiece& piece, const std::string& program, const std::string& what);
+
 /// The files a program wrote where a user's file may lie under the same name (a backup beside a
 /// database): each noted with its identity (device, inode, size and time of change), one line per
 /// file in the ledger file.

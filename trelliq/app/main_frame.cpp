@@ -471,6 +471,9 @@ void AppMainFrame::startup()
     if (!setup_ && !App::startedByCom())
         newSetupOfCurrentModel();
     startupFinished_ = true;
+    // what a session's end kept is offered once the window stands (a client's start shows no box)
+    if (!App::startedByCom())
+        CallAfter([this] { offerKeptWork(); });
     // F1 in a dialog opens the help book at that dialog's page
     // (over a dialog that runs while a modal one does, the help runs modally too: a window of its own
     // would get no input)
@@ -543,7 +546,22 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
     setupChanged.emit(setup_);
     AppPanel::setupChangedSignal().emit(setup_);
     refreshFrame();
+    const Setup* gone = old.get();
     old.reset();
+    if (gone != setup_.get())
+        discardKeptCopy(gone);
+}
+
+void AppMainFrame::discardKeptCopy(const Setup* closing)
+{
+    if (!closing || closing != keptSetup_)
+        return;
+    platform::files::KeptPiece piece;
+    piece.copy = keptCopy_;
+    if (platform::files::KeptWorkFolder::discard(piece))
+        vork::logging::logInfo("Removed the kept work the closed setup was opened from: ", vork::fromNativePath(keptCopy_));
+    keptSetup_ = nullptr;
+    keptCopy_.clear();
 }
 
 void AppMainFrame::runDeviceCommand(const char* actionId)
@@ -719,7 +737,9 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     if (setup_) {
         setup_->removeSetupListener(this);
         setup_->setUndoHandler(nullptr);
+        const Setup* gone = setup_.get();
         setup_.reset(); // released without setupChanged
+        discardKeptCopy(gone);
     }
     actions_.reset();
     closed_ = true;
@@ -768,16 +788,33 @@ void AppMainFrame::requestExit()
 void AppMainFrame::endSession()
 {
     trace("AppMainFrame::endSession");
-    // Nobody is there to answer the save question: unsaved changes go to the backup copy that an
-    // internal error writes too, and the setup's own file stays as the user last saved it.
+    // Nobody is there to answer the save question: unsaved changes, of a named setup or of one never
+    // saved, become a piece of kept work in the program's own folder, which the next start offers;
+    // the setup's own file and whatever lies beside it stay as they were.
     if (auto* model = dynamic_cast<SetupModel*>(setup_.get()); model && model->isModified()) {
-        bool written = false;
-        const vork::String backup = model->writeBackup(&written);
-        vork::logging::logInfo(written ? "Session end: the unsaved changes are kept in " : "Session end: no backup of the unsaved changes could be written to ", backup);
+        const std::filesystem::path origin = vork::nativePath(model->path());
+        std::string name = origin.filename().string();
+        if (name.empty()) {
+            const DisplayModelRow* row = DisplayModelTable::byCode(model->displayModel().code);
+            name = "Untitled." + vork::toUtf8(row && !row->extension.empty() ? row->extension : DisplayModelTable::defaultExtension());
+        }
+        std::string failure;
+        const std::optional<platform::files::KeptPiece> piece = keptWork().keep(
+            origin, name, [model](const std::filesystem::path& copy) { return model->saveCopyTo(vork::fromNativePath(copy)); },
+            &failure);
+        if (piece)
+            vork::logging::logInfo("Session end: the unsaved changes are kept in ", vork::fromNativePath(piece->copy));
+        else
+            vork::logging::logInfo("Session end: the unsaved changes could not be kept: ", vork::String::fromUtf8(failure.data(), failure.size()));
     }
     exitRequested_ = true;
     exitOptions_ = vork::gui::wx::discardModifiedFiles;
     requestExit();
+}
+
+platform::files::KeptWorkFolder AppMainFrame::keptWork()
+{
+    return platform::files::KeptWorkFolder(vork::nativePath(vork::userDataPath("Kept work")));
 }
 
 void AppMainFrame::endForLastClient()

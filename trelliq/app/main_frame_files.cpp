@@ -56,6 +56,13 @@ bool hasOption(int option)
     return (comFileOptions() & option) != 0;
 }
 
+// The question that offers a piece of kept work back.
+vork::String keptQuestion(const platform::files::KeptPiece& piece)
+{
+    const std::string text = platform::files::keptWorkQuestion(piece, vork::toUtf8(vork::String(product::kShortName)), "setup");
+    return vork::String::fromUtf8(text.data(), text.size());
+}
+
 } // namespace
 
 vork::String unreachableFileText(const vork::String& path, bool forBox)
@@ -121,9 +128,65 @@ bool AppMainFrame::openSetupFile(const vork::String& path)
         showWarningMessage(refusal, wxOK);
         return false;
     }
+    // the changes a session's end kept of this file are offered to the user (not to a client)
+    if (comCallDepth() == 0) {
+        const std::vector<platform::files::KeptPiece> kept = keptWork().piecesOf(vork::nativePath(path));
+        if (!kept.empty() && keptAsked_.insert(kept.back().copy).second) {
+            const int answer = vork::gui::wx::AppMessageBox(keptQuestion(kept.back()), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+            if (answer == wxID_YES)
+                return openKeptWork(kept.back());
+            if (answer == wxID_NO)
+                platform::files::KeptWorkFolder::discard(kept.back());
+        }
+    }
     if (!doCloseSetup())
         return false;
     return openSetup_i(path);
+}
+
+bool AppMainFrame::openKeptWork(const platform::files::KeptPiece& piece)
+{
+    vork::logging::logInfo("AppMainFrame::openKeptWork: ", vork::fromNativePath(piece.copy));
+    keptAsked_.insert(piece.copy);
+    if (!doCloseSetup())
+        return false;
+    const vork::String origin = vork::fromNativePath(piece.origin);
+    try {
+        std::shared_ptr<SetupModel> opened;
+        {
+            wxBusyCursor busy;
+            opened = SetupModel::openForEditing(vork::fromNativePath(piece.copy));
+        }
+        opened->takeOverFile(origin);
+        setSetup(opened);
+        keptSetup_ = opened.get();
+        keptCopy_ = piece.copy;
+        if (!origin.empty())
+            addRecentFile(origin);
+        setLayoutLockForSetup(layoutLockedOnOpen());
+        return true;
+    } catch (const vork::Exception& e) {
+        showErrorMessage(e.message(), this);
+    } catch (const std::exception& e) {
+        showErrorMessage(vork::String::fromUtf8(e.what(), std::strlen(e.what())), this);
+    }
+    return false;
+}
+
+void AppMainFrame::offerKeptWork()
+{
+    std::vector<platform::files::KeptPiece> kept = keptWork().pieces();
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        if (!keptAsked_.insert(it->copy).second)
+            continue;
+        const int answer = vork::gui::wx::AppMessageBox(keptQuestion(*it), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        if (answer == wxID_YES) {
+            openKeptWork(*it);
+            return;
+        }
+        if (answer == wxID_NO)
+            platform::files::KeptWorkFolder::discard(*it);
+    }
 }
 
 namespace {
