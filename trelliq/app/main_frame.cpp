@@ -814,7 +814,7 @@ void AppMainFrame::endSession()
 
 platform::files::KeptWorkFolder AppMainFrame::keptWork()
 {
-    return platform::files::KeptWorkFolder(vork::nativePath(vork::userDataPath("Kept work")));
+    return platform::files::KeptWorkFolder(vork::nativePath(vork::joinPath(vork::userDataFolder(), "Kept work")));
 }
 
 void AppMainFrame::endForLastClient()

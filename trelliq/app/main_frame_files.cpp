@@ -176,17 +176,20 @@ bool AppMainFrame::openKeptWork(const platform::files::KeptPiece& piece)
 void AppMainFrame::offerKeptWork()
 {
     std::vector<platform::files::KeptPiece> kept = keptWork().pieces();
+    int offered = 0;
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
         if (!keptAsked_.insert(it->copy).second)
             continue;
+        ++offered;
         const int answer = vork::gui::wx::AppMessageBox(keptQuestion(*it), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
         if (answer == wxID_YES) {
             openKeptWork(*it);
-            return;
+            break;
         }
         if (answer == wxID_NO)
             platform::files::KeptWorkFolder::discard(*it);
     }
+    vork::logging::logInfo(("Kept work offered: " + std::to_string(offered) + " of " + std::to_string(kept.size())).c_str());
 }
 
 namespace {
