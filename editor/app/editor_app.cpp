@@ -9,6 +9,7 @@
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 #include "editor/automation/application_server.h"
+#include "platform/codepage/codepage.h"
 #include "platform/com/activation.h"
 #include "platform/dynlib/dynlib.h"
 
@@ -693,7 +694,7 @@ CDocumentHolder* VSgbEditorApp::OpenKeptWork(const platform::files::KeptPiece& p
     const std::string origin = piece.origin.string();
     document->TakeOverFile(origin, piece.copy.string());
     SetLastFileOpenDir(origin);
-    if (addToRecentList && mSettings->RecentFileList())
+    if (addToRecentList && mSettings->RecentFileList() && platform::codepage::isValidUtf8(origin))
         mSettings->RecentFileList()->Add(origin);
     return holder;
 }
@@ -844,7 +845,8 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
         notes.ShowThem();
     if (!mCompareMode) {
         SetLastFileOpenDir(path);
-        if (addToRecentList && mSettings->RecentFileList())
+        // the list's settings hold text: a name that is not UTF-8 stays out of it
+        if (addToRecentList && mSettings->RecentFileList() && platform::codepage::isValidUtf8(path))
             mSettings->RecentFileList()->Add(path);
     }
     return document;

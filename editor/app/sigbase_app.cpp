@@ -24,6 +24,7 @@
 
 #include "platform/crash/crash_report.h"
 #include "platform/pipe/pipe.h"
+#include "platform/resource/program_questions.h"
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
 #include "vork/gui/end_signal.h"
@@ -66,9 +67,11 @@ bool SigbaseApp::OnInit()
     // The signal wakes the loop itself: the toolkit's own handling waits for the next window event.
     if (!vork::gui::wx::handleSignalInLoop(SIGTERM, EndOnTerminateSignal))
         SetSignalHandler(SIGTERM, [](int) { EndOnTerminateSignal(); });
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(argv[i].utf8_string());
+    // the arguments' bytes as main kept them (a file name need not be UTF-8)
+    std::vector<std::string> arguments = platform::resource::keptArguments();
+    if (arguments.empty())
+        for (int i = 0; i < argc; ++i)
+            arguments.push_back(argv[i].utf8_string());
     if (Start(std::move(arguments)))
         return true;
     // A registration ends here too, but as a command with its own exit code.

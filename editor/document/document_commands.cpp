@@ -86,7 +86,8 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
     std::string script;
     if (!AskScriptFileName(script))
         return;
-    const std::string databasePath = mDatabase->GetName();
+    // the document's file (after a Save As or a save of taken-over work the provider's first name is stale)
+    const std::string databasePath = GetPathName().empty() ? mDatabase->GetName() : GetPathName();
     if (ProviderKindFromExtension(std::filesystem::path(databasePath).extension().string()) == 1 && IsModified()) {
         if (AskDocument(VResString(33523).str(), platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION)
             != platform::ui::IDOK)

@@ -1,5 +1,7 @@
 #include "editor/document/sgb_document.h"
 
+#include "platform/codepage/codepage.h"
+
 #include "editor/filters/filter.h"
 
 #include "editor/commands/create_command.h"
@@ -201,7 +203,8 @@ void VSgbDatabaseDocument::UpdateAllViews(const VSgbUpdateHint& hint)
 
 void VSgbDatabaseDocument::SetTitleFromName(const std::string& name)
 {
-    std::string title = name;
+    // shown in windows: a byte of the file's name that is no UTF-8 reads as U+FFFD
+    std::string title = platform::codepage::readableUtf8(name);
     while (title.size() > kMaxTitleLength && ShortenPath(title, "...")) {
     }
     if (mReadOnly)

@@ -3,6 +3,7 @@
 #include "platform/crash/crash_report.h"
 #include "platform/mutex/mutex.h"
 #include "platform/pipe/pipe.h"
+#include "platform/resource/program_questions.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/metrics_settings.h"
 #include "trelliq/app/resources.h"
@@ -197,6 +198,17 @@ App* App::current()
     return g_current;
 }
 
+std::vector<std::string> App::commandLine() const
+{
+    const std::vector<std::string>& kept = platform::resource::keptArguments();
+    if (!kept.empty())
+        return std::vector<std::string>(kept.begin() + 1, kept.end());
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(vork::toUtf8(vork::String(argv[i])));
+    return arguments;
+}
+
 bool App::startedByCom()
 {
     return g_startedByCom;
@@ -218,10 +230,7 @@ bool App::OnInit()
     }
     MetricsSettings::instance();
     setupRunLog();
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(vork::toUtf8(vork::String(argv[i])));
-    const CommandSwitches switches = scanCommandLine(arguments);
+    const CommandSwitches switches = scanCommandLine(commandLine());
     if (switches.unregister || switches.regserver) {
         attachConsole();
         const AutomationHooks& hooks = automationHooks();

@@ -433,7 +433,8 @@ void AppMainFrame::startup()
     }
     Update();
     trace("AppMainFrame::startup (2)");
-    startedWithArguments_ = wxTheApp && wxTheApp->argc > 1;
+    const std::vector<std::string> arguments = App::current() ? App::current()->commandLine() : std::vector<std::string>();
+    startedWithArguments_ = !arguments.empty();
     try {
         wxBusyCursor busy;
         RecentFileList& recent = UserSettings::instance().recentFiles();
@@ -444,7 +445,10 @@ void AppMainFrame::startup()
         loadWorkspace();
         // A start as a COM server carries switches, not a file, and shows no window.
         if (startedWithArguments_ && !App::startedByCom()) {
-            openDroppedFiles(0, 0, { vork::String(wxTheApp->argv[1]) });
+            // a relative name is the user's, from the folder the program was started in
+            std::error_code error;
+            const std::filesystem::path given = std::filesystem::absolute(arguments.front(), error);
+            openDroppedFiles(0, 0, { vork::fromNativePath(error ? std::filesystem::path(arguments.front()) : given.lexically_normal()) });
         }
         if (!App::startedByCom()) {
             bool ask = true;
@@ -458,7 +462,9 @@ void AppMainFrame::startup()
             if (ask) {
                 if (recent.files().empty()) {
                     openDemoSetup();
-                } else if (!setup_) {
+                } else if (!setup_ && !startedWithArguments_) {
+                    // (a file the command line named and that did not open has said why: no other
+                    // setup takes its place)
                     if (UserSettings::instance().getValue("open_last_file_at_startup", true).toBool())
                         openLastSetup();
                 }

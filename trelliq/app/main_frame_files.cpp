@@ -92,6 +92,15 @@ vork::String unreachableFileText(const vork::String& path, bool forBox)
         reason = vork::translate("its name is too long.");
         break;
     default: {
+        // a name the file system held in bytes that are no UTF-8 reached the program with U+FFFD in
+        // their place: that file cannot be named here
+        if (path.find(wxUniChar(0xFFFD)) != wxString::npos) {
+            reason = vork::FormatArgs(vork::translate("its name holds bytes that are not UTF-8 text, and %0 opens only files "
+                                                      "whose names are: rename the file."))
+                         .arg(vork::String(product::kShortName))
+                         .str();
+            break;
+        }
         vork::String text = vork::translate("Selected file does not exist") + separator + path;
         if (platform::files::fileKind(native) == platform::files::FileKind::DanglingLink) {
             const std::string link = platform::files::notRegularFileText(native);

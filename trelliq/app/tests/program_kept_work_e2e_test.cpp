@@ -245,4 +245,74 @@ TEST_F(KeptWorkProgram, ASetupInAFolderThatMayNotBeWrittenIsKept)
     }
 }
 
+/// The process's working folder changed for a scope (a program started in it inherits it).
+class InFolder
+{
+public:
+    explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    fs::path before_;
+};
+
+// A setup named relative to the folder the program starts in opens as the file it names from
+// anywhere: the recent files hold its full path, and a later start from another folder opens it.
+TEST_F(KeptWorkProgram, ASetupNamedRelativeToTheStartFolderIsKnownByItsFullPath)
+{
+    const fs::path folder = qor::testing::scratchFolder() / "setups";
+    fs::create_directories(folder);
+    const fs::path setup = folder / "rel.qorvx7";
+    ASSERT_NO_FATAL_FAILURE(makeSetup(setup));
+    {
+        const InFolder here(folder);
+        ProgramRun program(TRELLIQ_PROGRAM, { "rel.qorvx7" });
+        ASSERT_TRUE(mainWindow(program, "rel")) << program.output();
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s));
+        terminate(program);
+    }
+    const std::string recent = slurp(dataFolder() / "recent_files.xml");
+    EXPECT_NE(recent.find(setup.string()), std::string::npos) << recent;
+    // started elsewhere, the last setup is the same file
+    {
+        ProgramRun program(TRELLIQ_PROGRAM, {});
+        std::optional<XWindow> main = mainWindow(program, "rel");
+        ASSERT_TRUE(main) << "the last setup did not open from another folder\n" << runLogs();
+        EXPECT_EQ(runLogs().find("does not exist"), std::string::npos) << runLogs();
+        terminate(program);
+    }
+}
+
+// A file name that is not UTF-8 (Latin-1 bytes): the program cannot name that file, so a box says
+// so, naming it, and no other setup (the last one) opens in its place.
+TEST_F(KeptWorkProgram, AFileNameThatIsNotUtf8IsRefusedAndNoOtherSetupOpens)
+{
+    const fs::path folder = qor::testing::scratchFolder() / "setups";
+    fs::create_directories(folder);
+    const fs::path last = folder / "last.qorvx7";
+    ASSERT_NO_FATAL_FAILURE(makeSetup(last));
+    {
+        ProgramRun program(TRELLIQ_PROGRAM, { last.string() });
+        ASSERT_TRUE(mainWindow(program, "last")) << program.output();
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s));
+        terminate(program);
+    }
+    const fs::path latin1 = folder / "r\xe9glage.qorvx7";
+    fs::copy_file(last, latin1);
+    ProgramRun program(TRELLIQ_PROGRAM, { latin1.string() });
+    std::optional<XWindow> box = offer(program);
+    ASSERT_TRUE(box) << program.output();
+    EXPECT_TRUE(waitUntil([] { return runLogs().find("its name holds bytes that are not UTF-8 text") != std::string::npos; }, 30s))
+        << runLogs();
+    EXPECT_NE(runLogs().find("glage.qorvx7"), std::string::npos);
+    screen.activate(*box);
+    screen.key("Return");
+    std::optional<XWindow> main = mainWindow(program, "Untitled");
+    EXPECT_TRUE(main) << "another setup opened in the refused one's place";
+    EXPECT_EQ(program.output().find("couldn't be converted"), std::string::npos) << program.output();
+    terminate(program);
+}
+
 } // namespace keptwork
