@@ -20,6 +20,22 @@ bool Exists(const std::filesystem::path& path)
 
 std::string FileSystemPathOf(const wxString& given)
 {
+    // the toolkit's file-name conversion of a running program keeps a byte that is no UTF-8 as the
+    // private character U+100000 + byte: exactly the bytes again
+    bool privateBytes = false;
+    std::string exact;
+    for (const wxUniChar c : given) {
+        const auto code = static_cast<char32_t>(c.GetValue());
+        if (code >= 0x100080 && code <= 0x1000FF) {
+            exact.push_back(static_cast<char>(code - 0x100000));
+            privateBytes = true;
+        } else {
+            platform::codepage::appendUtf8(exact, code);
+        }
+    }
+    if (privateBytes)
+        return exact;
+    // read as Latin-1 instead (the conversion without a display): the bytes one to a character
     const std::string utf8 = given.utf8_string();
     std::string bytes;
     for (const wxUniChar c : given) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,32 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
         }
         EXPECT_EQ(contentsOf(notes), "notes of the user\n");
     }
+}
+
+using SigbaseFileNames = SigbaseKeptWork;
+
+// A database whose file name is not UTF-8 (Latin-1 bytes) opens from the command line as the file
+// it names, its title readable, and Ctrl+S writes that file, no other.
+TEST_F(SigbaseFileNames, AFileNameThatIsNotUtf8OpensAndSavesTheFileItNames)
+{
+    const fs::path latin1 = folder / "r\xe9glage.dbc";
+    fs::copy_file(original, latin1);
+    SigbaseRun program(SIGBASE_PROGRAM, { latin1.string() });
+    const std::optional<XWindow> main = Window(program, "glage.dbc");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    EXPECT_NE(main->title.find("r\xef\xbf\xbdglage.dbc"), std::string::npos) << main->title;
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
+    screen.key("Return");
+    ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
+    ASSERT_TRUE(SaveUntilFileHolds(*main, latin1, "New_Signal_20")) << Titles(program);
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string> { "socialledge.dbc", "r\xe9glage.dbc" }));
+    EXPECT_EQ(contentsOf(original), source);
+    EXPECT_EQ(program.output().find("couldn't be converted"), std::string::npos) << program.output();
 }
 
 } // namespace
