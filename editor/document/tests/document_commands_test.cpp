@@ -2,6 +2,7 @@
 // read-only database, attribute categories, the title, the version commands without a version-control
 // server, and the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+#include "editor/document/kept_databases.h"
 #include "editor/document/import_prompt.h"
 
 #include "editor/adapters/message_ad.h"
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace editor {
@@ -208,6 +210,45 @@ TEST_F(DocumentCommandsTest, TheScriptAsksBeforeReplacingABackupItDidNotWrite)
     document->ExecuteScript("2");
     EXPECT_EQ(ui.texts().size(), 1U);
     EXPECT_FALSE(HasMessage("Added"));
+}
+
+// A document opened from kept work takes over its file: it names the file, is modified, and its
+// save writes that file (the kept copy then goes); closed without a save, the copy goes too.
+TEST_F(DocumentCommandsTest, KeptWorkTakesOverItsFileUntilItIsSaved)
+{
+    namespace fs = std::filesystem;
+    for (const bool saved : { true, false }) {
+        SCOPED_TRACE(saved ? "saved" : "closed unsaved");
+        qor::testing::writeFile(path, original);
+        const std::optional<platform::files::KeptPiece> piece = KeptDatabases().keep(path, "commands.dbc", [&](const fs::path& copy) {
+            qor::testing::writeFile(copy, original + "BO_ 300 KeptMsg: 1 N1\n");
+            return true;
+        });
+        ASSERT_TRUE(piece);
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(piece->copy.string(), false));
+        document->TakeOverFile(path, piece->copy.string());
+        EXPECT_EQ(document->GetPathName(), path);
+        EXPECT_EQ(document->GetTitle(), path);
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_EQ(document->KeptCopy(), piece->copy.string());
+        EXPECT_TRUE(HasMessage("KeptMsg"));
+        EXPECT_EQ(qor::testing::readFile(path), original) << "the file changes only at the save";
+        if (saved) {
+            ASSERT_TRUE(document->DoFileSave());
+            EXPECT_NE(qor::testing::readFile(path).find("KeptMsg"), std::string::npos);
+            EXPECT_FALSE(document->IsModified());
+            EXPECT_FALSE(fs::exists(piece->copy));
+            EXPECT_TRUE(document->KeptCopy().empty());
+        } else {
+            EXPECT_TRUE(fs::exists(piece->copy));
+            document->OnCloseDocument();
+            EXPECT_FALSE(fs::exists(piece->copy));
+            EXPECT_EQ(qor::testing::readFile(path), original);
+        }
+        document.reset();
+        EXPECT_TRUE(KeptDatabases().pieces().empty());
+    }
 }
 
 TEST_F(DocumentCommandsTest, AScriptThatCannotStartAsksTheRestoreQuestion)
