@@ -86,6 +86,8 @@
 #include "platform/ui/ui.h"
 
 #include <wx/app.h>
+
+#include <cstdio>
 #include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/event.h>
@@ -742,7 +744,9 @@ void VSgbEditorApp::EndSession()
         return;
     mEndingSession = true;
     OutputDebugText("VSgbEditorApp::EndSession: the session ends, the program closes \n");
-    KeepUnsavedDatabases();
+    // nobody is there to ask: where the unsaved changes went is said on the way out
+    for (const std::string& kept : KeepUnsavedDatabases())
+        std::fprintf(stderr, "Sigbase++: the unsaved changes are kept in %s\n", kept.c_str());
     ContinueEndSession();
 }
 

@@ -131,8 +131,16 @@ bool AppMainFrame::openSetup()
     return openSetupFile(path);
 }
 
-bool AppMainFrame::openSetupFile(const vork::String& path)
+bool AppMainFrame::openSetupFile(const vork::String& given)
 {
+    // the setup, its recent-files entry and its kept work name the file as it is found from anywhere
+    vork::String path = given;
+    if (!path.empty() && !vork::hasRoot(path)) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(vork::nativePath(path), error);
+        if (!error)
+            path = vork::fromNativePath(absolute.lexically_normal());
+    }
     if (const vork::String refusal = unreachableFileText(path, comCallDepth() == 0); !refusal.empty()) {
         showWarningMessage(refusal, wxOK);
         return false;

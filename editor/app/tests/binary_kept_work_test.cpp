@@ -90,6 +90,7 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
         SCOPED_TRACE(c.name);
         editor::testing::writableCopy(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
         qor::testing::writeFile(notes, "notes of the user\n");
+        std::string said;
         {
             SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
             const std::optional<XWindow> main = Window(program, "socialledge");
@@ -104,6 +105,7 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
                 30s))
                 << Titles(program);
             Terminate(program);
+            said = program.output();
         }
         EXPECT_EQ(contentsOf(notes), "notes of the user\n");
         EXPECT_EQ(contentsOf(original), source);
@@ -111,6 +113,7 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(kept[0].copy.filename(), "socialledge.dbc");
         EXPECT_NE(contentsOf(kept[0].copy).find("New_Signal_20"), std::string::npos);
+        EXPECT_NE(said.find("the unsaved changes are kept in " + kept[0].copy.string()), std::string::npos) << said;
         {
             SigbaseRun program(SIGBASE_PROGRAM, c.nextArgs);
             const std::optional<XWindow> box = Box(program);

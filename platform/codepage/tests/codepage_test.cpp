@@ -220,6 +220,8 @@ TEST(Codepage, FileNamesKeepTheirBytesThroughUtf16)
         { "plain", "car.dbc", u"car.dbc", true, "car.dbc" },
         { "UTF-8", "r\xc3\xa9glage", u"r\u00e9glage", true, "r\xc3\xa9glage" },
         { "four bytes", "\xf0\x9f\x98\x80.dbc", u"\U0001F600.dbc", true, "\xf0\x9f\x98\x80.dbc" },
+        { "the first and the last beyond sixteen bits", "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", u"\U00010000\U0010FFFF", true,
+            "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf" },
         { "Latin-1", "r\xe9glage", u"r\xdce9glage", false, "r\xef\xbf\xbdglage" },
         { "mixed", "\xc3\xa9\xe9", u"\u00e9\xdce9", false, "\xc3\xa9\xef\xbf\xbd" },
         { "cut short at the end", "a\xe2\x82", u"a\xdce2\xdc82", false, "a\xef\xbf\xbd" },

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -181,6 +183,51 @@ TEST_F(KeptWork, DiscardRemovesThePieceWhole)
     EXPECT_TRUE(fs::exists(second->copy.parent_path() / "someone's"));
     EXPECT_TRUE(kept.pieces().empty());
     EXPECT_FALSE(KeptWorkFolder::discard(KeptPiece {}));
+}
+
+// The question names the program, the file (or a new one never saved), when and where the work was
+// kept and what each answer does, and says so when the file changed after the keep or is gone.
+TEST_F(KeptWork, TheQuestionSaysWhatWasKeptWhereAndWhatTheAnswersDo)
+{
+    const fs::path origin = user / "car.dbc";
+    writeFile(origin, "saved");
+    const std::optional<KeptPiece> piece = kept.keep(origin, "car.dbc", writing("unsaved"));
+    ASSERT_TRUE(piece);
+    std::tm local {};
+    const std::time_t at = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(piece->keptAt)));
+    localtime_r(&at, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+    const std::string named = "Zeta was ended before it could save the changes to this database:\n" + origin.string()
+        + "\n\nThey were kept on " + when + " in:\n" + piece->copy.string()
+        + "\n\nOpen the kept changes? Yes opens them in place of the saved file, which changes only when you save "
+          "them; No deletes them; Cancel keeps them for later.";
+    const struct
+    {
+        const char* name;
+        std::function<void()> before;
+        std::string says;
+    } cases[] = {
+        { "the file as it was", [&] { fs::last_write_time(origin, piece->keptAt - std::chrono::seconds(5)); }, named },
+        { "the file of the keep's very time", [&] { fs::last_write_time(origin, piece->keptAt); }, named },
+        { "the file changed since", [&] { fs::last_write_time(origin, piece->keptAt + std::chrono::seconds(5)); },
+            named + "\n\nThe file was changed after the changes were kept." },
+        { "the file gone", [&] { fs::remove(origin); },
+            named + "\n\nThe file no longer exists: saving the kept changes writes it again." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        EXPECT_EQ(platform::files::keptWorkQuestion(*piece, "Zeta", "database"), c.says);
+    }
+    KeptPiece untitled = *piece;
+    untitled.origin.clear();
+    EXPECT_EQ(platform::files::keptWorkQuestion(untitled, "Qwil", "setup"),
+        std::string("Qwil was ended before it could save a new setup that was never saved. It was kept on ") + when
+            + " in:\n" + piece->copy.string()
+            + "\n\nOpen it? Yes opens it as a new setup to save under a name of your choice; No deletes it; Cancel "
+              "keeps it for later.");
 }
 
 // The ledger knows a file as it was noted: a change of its content or time, or another file put in
