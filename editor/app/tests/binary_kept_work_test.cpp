@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,6 +137,59 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
             EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
         }
         EXPECT_EQ(contentsOf(notes), "notes of the user\n");
+    }
+}
+
+// The start's offer of kept work in each theme: Cancel keeps it and the program goes on without a
+// database; the next start offers it again, and No deletes it.
+TEST_F(SigbaseKeptWork, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)
+{
+    const struct
+    {
+        const char* name;
+        const char* gtkTheme;
+    } themes[] = { { "light", "" }, { "dark", "Adwaita:dark" } };
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.name);
+        std::vector<std::pair<std::string, std::string>> env;
+        if (*theme.gtkTheme)
+            env.emplace_back("GTK_THEME", theme.gtkTheme);
+        const std::optional<KeptPiece> piece = KeptWork().keep(original, "socialledge.dbc", [&](const fs::path& copy) {
+            fs::copy_file(original, copy);
+            return true;
+        });
+        ASSERT_TRUE(piece);
+        {
+            SigbaseRun program(SIGBASE_PROGRAM, {}, env);
+            const std::optional<XWindow> box = Box(program);
+            ASSERT_TRUE(box) << Titles(program) << program.output();
+            screen.screenshot(*box, std::string("sigbase-kept-work-offer-") + theme.name);
+            screen.activate(*box);
+            screen.key("Escape"); // Cancel
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    for (const XWindow& w : screen.windowsOf(program.pid()))
+                        if (w.dialog)
+                            return false;
+                    return true;
+                },
+                30s))
+                << Titles(program);
+            EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        }
+        EXPECT_TRUE(fs::exists(piece->copy)) << "Cancel keeps the work for later";
+        EXPECT_EQ(contentsOf(original), source);
+        {
+            SigbaseRun program(SIGBASE_PROGRAM, {}, env);
+            const std::optional<XWindow> box = Box(program);
+            ASSERT_TRUE(box) << "the kept work is not offered again; " << Titles(program);
+            screen.activate(*box);
+            screen.key("alt+n"); // No
+            ASSERT_TRUE(qor::testing::waitFor([&] { return !fs::exists(piece->copy); }, 30s)) << "No keeps the work";
+            EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        }
+        EXPECT_TRUE(KeptWork().pieces().empty());
+        EXPECT_EQ(contentsOf(original), source);
     }
 }
 

@@ -307,12 +307,52 @@ TEST_F(KeptWorkProgram, AFileNameThatIsNotUtf8IsRefusedAndNoOtherSetupOpens)
     EXPECT_TRUE(waitUntil([] { return runLogs().find("its name holds bytes that are not UTF-8 text") != std::string::npos; }, 30s))
         << runLogs();
     EXPECT_NE(runLogs().find("glage.qorvx7"), std::string::npos);
+    screen.screenshot(*box, "trelliq-name-not-utf8-refused");
     screen.activate(*box);
     screen.key("Return");
     std::optional<XWindow> main = mainWindow(program, "Untitled");
     EXPECT_TRUE(main) << "another setup opened in the refused one's place";
     EXPECT_EQ(program.output().find("couldn't be converted"), std::string::npos) << program.output();
     terminate(program);
+}
+
+// The start's offer of the work kept of a named setup, in each theme: Cancel keeps it and the
+// start goes on; the next start offers it again and No deletes it.
+TEST_F(KeptWorkProgram, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        programrun::firstRunWithTheme(dark);
+        const fs::path setup = qor::testing::scratchFolder() / "dash.qorvx7";
+        ASSERT_NO_FATAL_FAILURE(makeSetup(setup));
+        const std::optional<KeptPiece> piece = keptWork().keep(setup, "dash.qorvx7", [&](const fs::path& copy) {
+            fs::copy_file(setup, copy);
+            return true;
+        });
+        ASSERT_TRUE(piece);
+        {
+            ProgramRun program(TRELLIQ_PROGRAM, {});
+            std::optional<XWindow> box = offer(program);
+            ASSERT_TRUE(box) << program.output();
+            screen.screenshot(*box, std::string("trelliq-kept-work-offer-") + (dark ? "dark" : "light"));
+            screen.activate(*box);
+            screen.key("Escape"); // Cancel
+            ASSERT_TRUE(waitUntil([] { return runLogs().find("Kept work offered: 1 of 1") != std::string::npos; }, 60s))
+                << runLogs();
+            terminate(program);
+        }
+        EXPECT_TRUE(fs::exists(piece->copy)) << "Cancel keeps the work for later";
+        {
+            ProgramRun program(TRELLIQ_PROGRAM, {});
+            std::optional<XWindow> box = offer(program);
+            ASSERT_TRUE(box) << "the kept work is not offered again\n" << program.output();
+            screen.activate(*box);
+            screen.key("alt+n"); // No
+            ASSERT_TRUE(waitUntil([&] { return !fs::exists(piece->copy); }, 30s)) << "No keeps the work";
+            terminate(program);
+        }
+        EXPECT_TRUE(keptWork().pieces().empty());
+    }
 }
 
 } // namespace keptwork
