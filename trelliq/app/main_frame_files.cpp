@@ -56,6 +56,31 @@ bool hasOption(int option)
     return (comFileOptions() & option) != 0;
 }
 
+// The setup opened for editing; null after a box that says why it did not open (a setup stripped
+// for a display is none to edit).
+std::shared_ptr<SetupModel> openedForEditing(const vork::String& path, wxWindow* parent)
+{
+    try {
+        std::shared_ptr<SetupModel> opened;
+        {
+            wxBusyCursor busy;
+            opened = SetupModel::openForEditing(path);
+        }
+        if (opened->isStripped())
+            throw vork::Exception(vork::FormatArgs(vork::translate("\"%0\" is not an editable display setup."))
+                                      .arg(vork::fileNameOf(path))
+                                      .str());
+        return opened;
+    } catch (const vork::Exception& e) {
+        showErrorMessage(e.message(), parent);
+    } catch (const std::exception& e) {
+        showErrorMessage(vork::String::fromUtf8(e.what(), std::strlen(e.what())), parent);
+    } catch (...) {
+        showErrorMessage(vork::translate("Unspecified Exception"), parent);
+    }
+    return nullptr;
+}
+
 // The question that offers a piece of kept work back.
 vork::String keptQuestion(const platform::files::KeptPiece& piece)
 {
@@ -168,26 +193,17 @@ bool AppMainFrame::openKeptWork(const platform::files::KeptPiece& piece)
     if (!doCloseSetup())
         return false;
     const vork::String origin = vork::fromNativePath(piece.origin);
-    try {
-        std::shared_ptr<SetupModel> opened;
-        {
-            wxBusyCursor busy;
-            opened = SetupModel::openForEditing(vork::fromNativePath(piece.copy));
-        }
-        opened->takeOverFile(origin);
-        setSetup(opened);
-        keptSetup_ = opened.get();
-        keptCopy_ = piece.copy;
-        if (!origin.empty())
-            addRecentFile(origin);
-        setLayoutLockForSetup(layoutLockedOnOpen());
-        return true;
-    } catch (const vork::Exception& e) {
-        showErrorMessage(e.message(), this);
-    } catch (const std::exception& e) {
-        showErrorMessage(vork::String::fromUtf8(e.what(), std::strlen(e.what())), this);
-    }
-    return false;
+    const std::shared_ptr<SetupModel> opened = openedForEditing(vork::fromNativePath(piece.copy), this);
+    if (!opened)
+        return false;
+    opened->takeOverFile(origin);
+    setSetup(opened);
+    keptSetup_ = opened.get();
+    keptCopy_ = piece.copy;
+    if (!origin.empty())
+        addRecentFile(origin);
+    setLayoutLockForSetup(layoutLockedOnOpen());
+    return true;
 }
 
 void AppMainFrame::offerKeptWork()
@@ -290,28 +306,13 @@ bool AppMainFrame::openSetup_i(const vork::String& path)
             }
         }
     } afterOpen { path, this };
-    try {
-        std::shared_ptr<SetupModel> opened;
-        {
-            wxBusyCursor busy;
-            opened = SetupModel::openForEditing(path);
-        }
-        if (opened->isStripped())
-            throw vork::Exception(vork::FormatArgs(vork::translate("\"%0\" is not an editable display setup."))
-                                      .arg(vork::fileNameOf(path))
-                                      .str());
-        setSetup(opened);
-        addRecentFile(path);
-        setLayoutLockForSetup(layoutLockedOnOpen());
-        return true;
-    } catch (const vork::Exception& e) {
-        showErrorMessage(e.message(), this);
-    } catch (const std::exception& e) {
-        showErrorMessage(vork::String::fromUtf8(e.what(), std::strlen(e.what())), this);
-    } catch (...) {
-        showErrorMessage(vork::translate("Unspecified Exception"), this);
-    }
-    return false;
+    const std::shared_ptr<SetupModel> opened = openedForEditing(path, this);
+    if (!opened)
+        return false;
+    setSetup(opened);
+    addRecentFile(path);
+    setLayoutLockForSetup(layoutLockedOnOpen());
+    return true;
 }
 
 bool AppMainFrame::saveSetup()

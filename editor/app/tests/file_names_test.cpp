@@ -34,6 +34,7 @@ TEST(FileNames, TheToolkitsNameGivesTheFileSystemsBytesBack)
     qor::testing::writeFile(folder / "r\xe9glage.dbc", "x");
     qor::testing::writeFile(folder / "r\xc3\xa9glage.dbc", "y");
     qor::testing::writeFile(folder / "\xe9t\xe9" / "inside.dbc", "z");
+    qor::testing::writeFile(folder / "\xff.dbc", "w");
     const std::string latin1Twin = (folder / "r\xe9glage.dbc").string();
     const struct
     {
@@ -47,6 +48,7 @@ TEST(FileNames, TheToolkitsNameGivesTheFileSystemsBytesBack)
         { "new, in a Latin-1 folder", (folder / "\xe9t\xe9" / "new.dbc").string() },
         { "a Latin-1 folder", (folder / "\xe9t\xe9").string() },
         { "new, UTF-8", (folder / "n\xc3\xa9w.dbc").string() },
+        { "the last byte, there", (folder / "\xff.dbc").string() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
