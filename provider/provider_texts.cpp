@@ -186,4 +186,20 @@ void ShowSaveReport(std::uint32_t report, const std::string& networkName, const 
         "Sigbase++ - Export into Network File", platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
 }
 
+std::string UnmappedSignalsQuestion(const std::vector<std::string>& signals, const std::string& messageName)
+{
+    constexpr std::size_t kNamed = 10;
+    std::string list;
+    for (std::size_t i = 0; i < signals.size() && i < kNamed; ++i)
+        list += (i == 0 ? "" : ", ") + signals[i];
+    if (signals.size() > kNamed)
+        list += " and " + std::to_string(signals.size() - kNamed) + " more";
+    return std::string(signals.size() == 1 ? "The signal " : "The signals ") + list
+        + (signals.size() == 1 ? " belongs" : " belong") + " to no message. The save keeps "
+        + (signals.size() == 1 ? "it" : "them") + " in the message " + messageName
+        + " with the identifier 3221225472 (0xC0000000), which no CAN frame has: an extended identifier "
+          "has 29 bits. Other tools may refuse the whole file, or read that message as a frame with the "
+          "extended identifier 0.\n\nSave anyway?";
+}
+
 } // namespace provider

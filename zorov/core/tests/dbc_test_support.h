@@ -51,4 +51,8 @@ std::string dump(const Db& db, bool anyOrder = false);
 /// The composed text of the last read error of code.
 std::string lastError(int code);
 
+/// The text with its placeholder names in another word than the project's own: the dummy node in
+/// nodeWord, the access-type words and the message of signals without a message in upperWord.
+std::string placeholdersInWord(std::string text, const std::string& nodeWord, const std::string& upperWord);
+
 } // namespace zorov_test
