@@ -178,6 +178,9 @@ void ImportDbcModel::fillTree()
             ImportDbcTreeNode* nodeLine = addChild(networkLine, nodeValue);
             for (int m = 0; m < node->frameCount(); ++m) {
                 vork::RCPtr<sdbapi::SDBFrame> frame = node->frameAt(m);
+                // The message of signals without a message is no frame: its signals come on none.
+                if (IsIndependentSignalsMessage(frame->canId(), frame->name()))
+                    continue;
                 ImportDbcNode message;
                 message.kind = kDbcMessage;
                 message.object = frame.get();
