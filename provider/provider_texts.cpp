@@ -188,18 +188,30 @@ void ShowSaveReport(std::uint32_t report, const std::string& networkName, const 
 
 std::string UnmappedSignalsQuestion(const std::vector<std::string>& signals, const std::string& messageName)
 {
+    // A box shows each line as it comes: the names go on lines of about 80 characters.
     constexpr std::size_t kNamed = 10;
-    std::string list;
-    for (std::size_t i = 0; i < signals.size() && i < kNamed; ++i)
-        list += (i == 0 ? "" : ", ") + signals[i];
+    constexpr std::size_t kLine = 80;
+    const bool one = signals.size() == 1;
+    std::string text = one ? "The signal" : "The signals";
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < signals.size() && i < kNamed; ++i) {
+        if (i > 0)
+            text += ",";
+        if (text.size() - lineStart + 1 + signals[i].size() > kLine) {
+            text += "\n";
+            lineStart = text.size();
+        } else {
+            text += " ";
+        }
+        text += signals[i];
+    }
     if (signals.size() > kNamed)
-        list += " and " + std::to_string(signals.size() - kNamed) + " more";
-    return std::string(signals.size() == 1 ? "The signal " : "The signals ") + list
-        + (signals.size() == 1 ? " belongs" : " belong") + " to no message. The save keeps "
-        + (signals.size() == 1 ? "it" : "them") + " in the message " + messageName
-        + " with the identifier 3221225472 (0xC0000000), which no CAN frame has: an extended identifier "
-          "has 29 bits. Other tools may refuse the whole file, or read that message as a frame with the "
-          "extended identifier 0.\n\nSave anyway?";
+        text += " and " + std::to_string(signals.size() - kNamed) + " more";
+    return text + (one ? " belongs" : " belong") + " to no message.\nThe save keeps " + (one ? "it" : "them")
+        + " in the message " + messageName
+        + " with the identifier 3221225472 (0xC0000000),\nwhich no CAN frame has: an extended identifier has 29 "
+          "bits. Other tools may refuse\nthe whole file, or read that message as a frame with the extended "
+          "identifier 0.\n\nSave anyway?";
 }
 
 } // namespace provider

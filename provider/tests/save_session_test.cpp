@@ -321,9 +321,9 @@ TEST_F(Save, SignalsWithoutAMessageAreAskedForBeforeTheirMessageEntersTheFile)
                             " SG_ S2 : 8|8@1+ (1,0) [0|255] \"\" B\n\n"
                             "BO_ 2 M2: 8 Korvid__XXX\n SG_ S3 : 0|8@1+ (1,0) [0|255] \"\" B\n\n";
     const std::string question
-        = "The signals S1, S3 belong to no message. The save keeps them in the message "
-          "KORVID__INDEPENDENT_SIG_MSG with the identifier 3221225472 (0xC0000000), which no CAN frame has: an "
-          "extended identifier has 29 bits. Other tools may refuse the whole file, or read that message as a "
+        = "The signals S1, S3 belong to no message.\nThe save keeps them in the message "
+          "KORVID__INDEPENDENT_SIG_MSG with the identifier 3221225472 (0xC0000000),\nwhich no CAN frame has: an "
+          "extended identifier has 29 bits. Other tools may refuse\nthe whole file, or read that message as a "
           "frame with the extended identifier 0.\n\nSave anyway?";
     struct Case
     {
@@ -400,19 +400,40 @@ TEST_F(Save, SignalsWithoutAMessageAreAskedForBeforeTheirMessageEntersTheFile)
     EXPECT_EQ(file().find("INDEPENDENT_SIG_MSG"), std::string::npos) << file();
 }
 
-TEST(UnmappedSignalsQuestion, NamesTenSignalsAndCountsTheRest)
+// One signal or more, ten named at most, on lines of about 80 characters.
+TEST(UnmappedSignalsQuestion, NamesTenSignalsOnShortLinesAndCountsTheRest)
 {
-    const std::string tail = " to no message. The save keeps ";
-    EXPECT_EQ(UnmappedSignalsQuestion({ "A" }, "M").substr(0, 30), "The signal A belongs to no mes");
-    EXPECT_NE(UnmappedSignalsQuestion({ "A" }, "M").find("keeps it in the message M with"), std::string::npos);
-    std::vector<std::string> many;
+    const std::string tail = " to no message.\n";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> signals;
+        std::string head;
+    };
+    std::vector<std::string> twelve;
     for (int i = 1; i <= 12; ++i)
-        many.push_back("S" + std::to_string(i));
-    const std::string text = UnmappedSignalsQuestion(many, "M");
-    EXPECT_EQ(text.substr(0, text.find(tail)), "The signals S1, S2, S3, S4, S5, S6, S7, S8, S9, S10 and 2 more belong");
-    many.resize(10);
-    const std::string ten = UnmappedSignalsQuestion(many, "M");
-    EXPECT_EQ(ten.substr(0, ten.find(tail)), "The signals S1, S2, S3, S4, S5, S6, S7, S8, S9, S10 belong");
+        twelve.push_back("Signal_" + std::to_string(i));
+    std::vector<std::string> ten(twelve.begin(), twelve.begin() + 10);
+    const Case cases[] = {
+        { "one", { "A" }, "The signal A belongs" },
+        { "two", { "A", "B" }, "The signals A, B belong" },
+        { "ten", ten,
+            "The signals Signal_1, Signal_2, Signal_3, Signal_4, Signal_5, Signal_6, Signal_7,\n"
+            "Signal_8, Signal_9, Signal_10 belong" },
+        { "twelve", twelve,
+            "The signals Signal_1, Signal_2, Signal_3, Signal_4, Signal_5, Signal_6, Signal_7,\n"
+            "Signal_8, Signal_9, Signal_10 and 2 more belong" },
+        { "a long name", { std::string(90, 'L'), "B" }, "The signals\n" + std::string(90, 'L') + ",\nB belong" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = UnmappedSignalsQuestion(c.signals, "M");
+        EXPECT_EQ(text.substr(0, text.find(tail)), c.head);
+        EXPECT_NE(text.find(c.signals.size() == 1 ? "keeps it in the message M with" : "keeps them in the message M with"),
+            std::string::npos);
+        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(end - start, std::max<std::size_t>(86, c.signals[0].size() + 1)) << text.substr(start, end - start);
+    }
 }
 
 TEST_F(Save, WriteDatabaseAsShowsAHintInsteadOfTheQuestion)

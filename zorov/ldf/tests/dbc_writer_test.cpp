@@ -267,7 +267,7 @@ TEST(LdfToDbc, ANameOfTheDummyNodesFormIsChanged)
         { "Korvid__XXX", "Korvid__XXX_" },
         { "Abcdefghijklmnopqrstuvwxyz" "__XXX", "Abcdefghijklmnopqrstuvwxyz__XX_" },
         { "Zeta__XXXY", "Zeta__XXXY" },
-        { "Ze_ta" "__XXX", "Ze_ta__XXX" },
+        { "Ze_ta" "__XXX", "Ze_ta" "__XXX" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
