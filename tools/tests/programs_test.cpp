@@ -115,7 +115,7 @@ TEST_F(Programs, AttributeToolsTakeNoPlaceholderOfAnotherWordForANode)
                  " SG_ Mode : 0|8@1+ (1,0) [0|3] \"\" Zeta__XXX\n", "DUMMY_NODE_ZETA0 Zeta__XXX;",
                  "DUMMY_NODE_ZETA8000 N1;" })
             EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
-        EXPECT_EQ(text.find("orvid__XXX"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Korvid__XXX"), std::string::npos) << text;
         for (const std::string& name : namesOf(readDefinitions(file)))
             EXPECT_EQ(name.find("ZETA"), std::string::npos) << name << ": a definition named after a placeholder";
     }

@@ -21,6 +21,7 @@ TEST(PlaceholderNames, ADummyNodeIsKnownByItsFormInAnyWord)
         { "QWIL" "__XXX", "QWIL" },
         { "qwil" "__XXX", "qwil" },
         { "Vorn2" "__XXX", "Vorn2" },
+        { "Vorn09" "__XXX", "Vorn09" },
         { "Z" "__XXX", "Z" },
         { "__XXX", "" },
         { "2Zeta" "__XXX", "" },
@@ -56,6 +57,7 @@ TEST(PlaceholderNames, AnAccessWordSplitsIntoItsWordAndCode)
         { "DUMMY_NODE_" "ZETA8000", "", true, "ZETA", "8000" },
         { "DUMMY_NODE_" "ZETA8003", "KORVID", true, "ZETA", "8003" },
         { "DUMMY_NODE_" "ZETAa", "", true, "ZETA", "a" },
+        { "DUMMY_NODE_" "ZETA9", "", true, "ZETA", "9" },
         // a code that starts with a capital hexadecimal letter is told apart by the known word only
         { "DUMMY_NODE_" "ZETAB", "ZETA", true, "ZETA", "B" },
         { "DUMMY_NODE_" "ZETAB", "", false, "", "" },
@@ -98,6 +100,7 @@ TEST(PlaceholderNames, TheMessageOfSignalsWithoutAMessageIsKnownByFormAndIdentif
         { "KORVID" "__INDEPENDENT_SIG_MSG", "KORVID" },
         { "ZETA" "__INDEPENDENT_SIG_MSG", "ZETA" },
         { "QWIL2" "__INDEPENDENT_SIG_MSG", "QWIL2" },
+        { "QWIL90" "__INDEPENDENT_SIG_MSG", "QWIL90" },
         { "Zeta" "__INDEPENDENT_SIG_MSG", "" },
         { "__INDEPENDENT_SIG_MSG", "" },
         { "2ZETA" "__INDEPENDENT_SIG_MSG", "" },

@@ -748,6 +748,33 @@ TEST(DbcWriter, AnEditSaveKeepsTheWordsItHadNoPlaceFor)
     EXPECT_TRUE(has(db.writeText(), "BO_ 1 M: 8 Zeta__XXX\n"));
 }
 
+// An edit save whose file cannot be written gives 13 and keeps the notes of the text it came from.
+TEST(DbcWriter, AnEditSaveThatCannotWriteKeepsItsNotes)
+{
+    platform::ui::ScriptedUi ui;
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::filesystem::path source = folder / "source.dbc";
+    qor::testing::writeFile(source, "BS_:\nBU_: N\nBO_ 1 M: 8 Qwil__XXX\nEV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_QWIL0 N;\n");
+    DbcTextPrint print;
+    ASSERT_TRUE(sig_db_source_print(source.c_str(), print));
+    Db db;
+    ASSERT_EQ(db.read(source.string()), 0);
+    db.messages->dlc = 4;
+    const DbcReadNotes before = db.notes;
+    const DbcTextPrint listsPrint = sig_db_write_print(db.nodes, db.messages, db.envVars, db.timings, db.defs,
+        db.dbValues, db.categories, db.filter.categories, db.filter.nodes, db.filter.value, db.comment,
+        db.userData, db.types, db.tables, 1, DbcLineEnds::Lf, &db.notes);
+    const std::string target = (folder / "no such folder" / "out.dbc").string();
+    EXPECT_EQ(sig_db_write_edit(source.c_str(), print, target.c_str(), db.nodes, db.messages, db.envVars,
+                  db.timings, db.defs, db.dbValues, db.categories, db.filter.categories, db.filter.nodes,
+                  db.filter.value, db.comment, db.userData, db.types, db.tables, 1, DbcLineEnds::Lf, listsPrint,
+                  &db.notes),
+        13);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(db.notes.placeholders, before.placeholders);
+    EXPECT_EQ(db.notes.placeholders, (PlaceholderWords { "Qwil", "QWIL", "" }));
+}
+
 TEST(DbcWriter, NewSymbolBlockCondition)
 {
     struct Case
