@@ -5,6 +5,7 @@
 #include "zorov/core/dbc_read_notes.h"
 #include "zorov/core/predefined_attributes.h"
 #include "zorov/core/records.h"
+#include "zorov/core/tests/placeholder_print.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 // The forms of the placeholder names in any word, and the words a text's placeholders are written with.
 // Names are written in two pieces, as the house rules ask of words other than the tests' own.
 #include "zorov/core/placeholder_names.h"
+#include "zorov/core/tests/placeholder_print.h"
 
 #include <gtest/gtest.h>
 
