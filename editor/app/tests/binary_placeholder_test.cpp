@@ -73,7 +73,8 @@ protected:
                 bool changed = false;
                 for (int y = 0; y < now.height && !changed; y += 4)
                     for (int x = 0; x < now.width && !changed; x += 4)
-                        changed = question->x + x < before.width && question->y + y < before.height
+                        changed = question->x + x >= 0 && question->y + y >= 0
+                            && question->x + x < before.width && question->y + y < before.height
                             && now.at(x, y) != under(x, y);
                 const bool steady = now.pixels == last.pixels;
                 last = now;
@@ -127,7 +128,7 @@ TEST_P(PlaceholderSave, ANewSignalOfNoMessageIsSavedInTheFilesWordAfterTheQuesti
         before = screen.grabScreen();
         screen.key("ctrl+s");
         question = Question(program, before);
-        ASSERT_TRUE(question) << Titles(program);
+        ASSERT_TRUE(question) << "asked again, with no failure box after No: " << Titles(program);
         ASSERT_TRUE(Answer(program, *question, "alt+y")) << Titles(program);
         ASSERT_TRUE(qor::testing::waitFor(
             [&] { return contentsOf(file).find("New_Signal_20") != std::string::npos; }, 30s))
