@@ -71,8 +71,9 @@ AutomationHooks& hookSlot()
 void endOnTerminateSignal()
 {
     vork::logging::logInfo("Terminate signal: the program ends");
+    // (the signal may come while the start-up yields: its frame goes only once its steps are done)
     if (AppMainFrame* frame = AppMainFrame::instance())
-        frame->endSession();
+        frame->endSessionAfterStartup();
     else if (wxTheApp)
         wxTheApp->ExitMainLoop();
 }

@@ -477,6 +477,11 @@ void AppMainFrame::startup()
     if (!setup_ && !App::startedByCom())
         newSetupOfCurrentModel();
     startupFinished_ = true;
+    if (endAfterStartup_) {
+        startupDialogsEnder_.reset();
+        CallAfter([this] { endSession(); });
+        return;
+    }
     // what a session's end kept is offered once the window stands (a client's start shows no box)
     if (!App::startedByCom())
         CallAfter([this] { offerKeptWork(); });
@@ -816,6 +821,23 @@ void AppMainFrame::endSession()
     exitRequested_ = true;
     exitOptions_ = vork::gui::wx::discardModifiedFiles;
     requestExit();
+}
+
+void AppMainFrame::endSessionAfterStartup()
+{
+    trace("AppMainFrame::endSessionAfterStartup");
+    if (startupFinished_) {
+        endSession();
+        return;
+    }
+    endAfterStartup_ = true;
+    // a question of the start-up (the crash warning, say) has nobody to answer it
+    endModalDialogs();
+    if (!startupDialogsEnder_) {
+        startupDialogsEnder_ = std::make_unique<wxTimer>();
+        startupDialogsEnder_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { endModalDialogs(); });
+        startupDialogsEnder_->Start(20);
+    }
 }
 
 platform::files::KeptWorkFolder AppMainFrame::keptWork()

@@ -184,6 +184,9 @@ public:
     void endSession();
     /// Where the session's end keeps unsaved setups: "Kept work" in the user data folder.
     static platform::files::KeptWorkFolder keptWork();
+    /// The end of the session asked for while the start-up still runs (its steps are on the call
+    /// stack): the dialogs it shows are ended as they come, and endSession follows its last step.
+    void endSessionAfterStartup();
     /// The last automation client has let go: the frame closes as the automation's Exit closes it
     /// (the running modal dialogs end first, nothing is asked, changes of the setup that were not
     /// saved are dropped), so the window's place and the pages' layout are written; the main loop
@@ -330,6 +333,8 @@ private:
     int seenCommands_ = 0;
     int seenPosition_ = 0;
     bool recheckPending_ = false;
+    bool endAfterStartup_ = false;
+    std::unique_ptr<wxTimer> startupDialogsEnder_; // while the start-up runs after an end request
     // the setup opened from kept work and its kept copy, discarded when that setup closes
     const Setup* keptSetup_ = nullptr;
     std::filesystem::path keptCopy_;

@@ -209,7 +209,7 @@ TEST_F(SigbaseFileNames, AFileNameThatIsNotUtf8OpensAndSavesTheFileItNames)
     ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
     screen.key("Return");
     ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
-    ASSERT_TRUE(SaveUntilFileHolds(*main, latin1, "New_Signal_20")) << Titles(program);
+    ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, latin1, "New_Signal_20")) << Titles(program);
     EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))

@@ -355,4 +355,24 @@ TEST_F(KeptWorkProgram, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)
     }
 }
 
+// The end request while the start-up still asks its question (after a run that did not end): the
+// question is ended, the start-up finishes and the program ends cleanly, with no crash.
+TEST_F(KeptWorkProgram, TheEndRequestDuringTheStartUpsQuestionEndsTheProgramCleanly)
+{
+    {
+        ProgramRun program(TRELLIQ_PROGRAM, {});
+        ASSERT_TRUE(mainWindow(program)) << program.output();
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s));
+        ASSERT_EQ(::kill(program.pid(), SIGKILL), 0);
+        program.waitForExit(30s);
+    }
+    ProgramRun program(TRELLIQ_PROGRAM, {});
+    std::optional<XWindow> question = offer(program);
+    ASSERT_TRUE(question) << "no question after a run that did not end\n" << program.output();
+    ASSERT_TRUE(waitUntil([] { return runLogs().find("may have crashed") != std::string::npos; }, 30s)) << runLogs();
+    terminate(program);
+    EXPECT_EQ(program.output().find("fatal signal"), std::string::npos) << program.output();
+    EXPECT_EQ(program.toolkitComplaints(), "");
+}
+
 } // namespace keptwork
