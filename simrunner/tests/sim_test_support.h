@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simrunner/host_impl.h"
+#include "simrunner/tests/sound_image.h"
 
 #include "vork/base/log.h"
 

@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <sstream>
 
@@ -220,6 +221,43 @@ TEST(PropertyGrid, PageKeysMoveTheEditorAndOtherKeysAreTyped)
     sim.Char(WXK_PAGEDOWN);
     ASSERT_TRUE(pumpUntil([&] { return grid->currentRow() == 1 && editorHasFocus(); }));
     EXPECT_EQ(editorText(), "34");
+}
+
+// Return or the keypad's Enter typed in an open value editor closes it as committed (the property's
+// own editor has taken what was typed) and gives the keys back to the grid.
+TEST(PropertyGrid, ReturnAndEnterCommitTheOpenEditor)
+{
+    const struct
+    {
+        const char* name;
+        int key;
+    } cases[] = { { "Return", WXK_RETURN }, { "keypad Enter", WXK_NUMPAD_ENTER } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        PropertyGrid* grid = f.panel->grid();
+        std::vector<CloseEditorAction> closed;
+        grid->editorClosing.connect(nullptr, [&](wxWindow*, CloseEditorAction a) { closed.push_back(a); });
+        ASSERT_TRUE(focusForTyping(grid->viewport()));
+        wxUIActionSimulator sim;
+        const wxPoint p = f.cellCentre(1, 0);
+        sim.MouseMove(p);
+        pumpUntil([p] { return wxGetMousePosition() == p; });
+        sim.MouseClick();
+        ASSERT_TRUE(pumpUntil([&] { return grid->editor() != nullptr; }));
+        // a key that closed the editor would leave no editor to look at
+        wxWeakRef<wxTextCtrl> edit = dynamic_cast<wxTextCtrl*>(grid->editor());
+        ASSERT_TRUE(edit);
+        edit->SetFocus();
+        ASSERT_TRUE(pumpUntil([&] { return edit && wxWindow::FindFocus() == edit; }));
+        edit->SelectAll();
+        sim.Char('9');
+        ASSERT_TRUE(pumpUntil([&] { return edit && edit->GetValue() == "9"; })) << "the editor went while typing";
+        sim.Char(c.key);
+        ASSERT_TRUE(pumpUntil([&] { return grid->editor() == nullptr; })) << "the editor stays open";
+        EXPECT_EQ(closed, (std::vector<CloseEditorAction> { CloseEditorAction::Commit })) << "closed as committed, once";
+        EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == grid->viewport(); }));
+    }
 }
 
 // Tab into the grid opens the current row's value editor; Shift+Tab out of an open editor commits it.

@@ -402,6 +402,10 @@ TEST(ActionBitmaps, DisabledForm)
     const Case cases[] = {
         { "opaque white", onePixel(255, 255, 255, 255), { 126, 126, 126, 126 } },
         { "opaque red", onePixel(255, 0, 0, 255), { 37, 37, 37, 126 } },
+        // grey 0.587 * 255 + 0.114 * 15 = 151.4: 151, scaled 74.9, so 74
+        { "opaque green with a little blue", onePixel(0, 255, 15, 255), { 74, 74, 74, 126 } },
+        // grey 0.587 * 50 + 0.114 * 255 = 58.4: 58, scaled 28.8, so 28
+        { "opaque blue with a little green", onePixel(0, 50, 255, 255), { 28, 28, 28, 126 } },
         { "half-transparent white", onePixel(255, 255, 255, 128), { 63, 63, 63, 63 } },
         { "transparent", onePixel(10, 20, 30, 0), { 0, 0, 0, 0 } },
     };
