@@ -55,6 +55,12 @@ std::string record(const Values& values, const std::vector<std::string>& nested 
     return le32(static_cast<std::uint32_t>(body.size())) + body;
 }
 
+// A record of these bytes alone, without a terminator after them.
+std::string bare(const Values& values)
+{
+    return le32(static_cast<std::uint32_t>(values.bytes.size())) + values.bytes;
+}
+
 std::string gauge(std::uint16_t code) { return record(Values().u16(VID_GAUGE, code).u16(1022, 10).u16(1023, 20).f64(1005)); }
 
 std::string screen(std::uint16_t number, std::uint16_t gauges, std::uint16_t keys)
@@ -196,6 +202,15 @@ TEST(SetupImageCheck, DamagedImagesAreRefusedWithWhatIsWrongAndWhere)
         { "a text's length overwritten", changed(connectionEnd + 6, std::string(1, '\x40')),
             "damaged: its backup record 1 of 1 (at byte " + at(connectionEnd) + "): the value of tag 1002 at byte " + at(connectionEnd + 4)
                 + " runs past its end (byte " + at(backupEnd) + ")" },
+        // a record whose last bytes are a tag without the count or size after it, the file ending there
+        { "a text's tag without its count at the end", image({ { TID_OUTPUT, { bare(Values().u16(1040, 17).raw(le16(VID_NAME))) } } }),
+            "damaged: its item record 1 of 1 (at byte 26): its values run past its end (byte 36)" },
+        { "a long text's tag without its count at the end", image({ { TID_OUTPUT, { bare(Values().u16(1040, 17).raw(le16(1135) + "\x01")) } } }),
+            "damaged: its item record 1 of 1 (at byte 26): its values run past its end (byte 37)" },
+        { "a data size's tag without its value at the end", image({ { TID_OUTPUT, { bare(Values().u16(1040, 17).raw(le16(VID_DATA_SIZE) + "\x01\x02\x03")) } } }),
+            "damaged: its item record 1 of 1 (at byte 26): its values run past its end (byte 39)" },
+        { "records nested in an item", image({ { TID_OUTPUT, { record(Values().u16(1040, 17).count(TID_GAUGE, 1), { gauge(7) }) } } }),
+            "damaged: its item record 1 of 1 (at byte 26): its values end at byte 40, " + std::to_string(gauge(7).size()) + " bytes before its end" },
         { "a data block without its size", image({ { TID_OUTPUT, { record(Values().u16(1040, 17).raw(le16(VID_DATA) + "dd")) } } }),
             "damaged: its item record 1 of 1 (at byte 26): its data block at byte 34 (tag 1063) has no size (tag 1066) before it" },
         { "a font table cut short", padTo4(base) + fontTable(code, 5).substr(0, 10),
