@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <chrono>
 #include <thread>
 #include <time.h>
@@ -254,17 +256,33 @@ TEST(RunLoop, AnImageSentOverThePipeIsCheckedAtStart)
         // the 20 erased bytes after it (0xFF each) read as a font table's head
         { "a total past the bytes sent", withTotal(sound, 120),
             "cut short: its font table 1 (at byte 100) runs to byte 4294967403, but it holds only 120 bytes" },
+        // the setup partition holds 0x1A00000 bytes
+        { "a total as long as the setup partition", withTotal(sound, 0x1A00000),
+            "cut short: its font table 1 (at byte 100) runs to byte 4294967403, but it holds only 27262976 bytes" },
+        { "a total past the setup partition", withTotal(sound, 0x2000000),
+            "too big: 33554432 bytes, the display's setup partition holds 27262976" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        HandDrivenHost h;
-        h.receive(6, fileData(0, 0, c.image));
-        if (c.problem.empty()) {
-            h.receive(5, "");
-            EXPECT_EQ(h.counter(Starts), 1u);
-        } else {
-            EXPECT_EQ(h.receiveError(5, ""), "The setup image from the front end is " + c.problem + "; nothing was started");
-            EXPECT_EQ(h.counter(Starts), 0u);
+    for (const bool partition : { true, false }) {
+        SCOPED_TRACE(partition ? "the plug-in gives its setup partition" : "the plug-in gives no setup partition");
+        std::optional<simtest::ScopedEnv> none;
+        if (!partition)
+            none.emplace("SIMTEST_NO_SETUP_PARTITION", "1");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            HandDrivenHost h;
+            h.receive(6, fileData(0, 0, c.image));
+            // without a partition of its own the image goes to the flash's start, which holds more
+            if (c.problem.empty()) {
+                h.receive(5, "");
+                EXPECT_EQ(h.counter(Starts), 1u);
+            } else {
+                const std::string error = h.receiveError(5, "");
+                if (partition)
+                    EXPECT_EQ(error, "The setup image from the front end is " + c.problem + "; nothing was started");
+                else
+                    EXPECT_EQ(error.rfind("The setup image from the front end is ", 0), 0u) << error;
+                EXPECT_EQ(h.counter(Starts), 0u);
+            }
         }
     }
     HandDrivenHost without;

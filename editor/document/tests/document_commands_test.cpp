@@ -511,10 +511,16 @@ TEST_F(DocumentCommandsTest, WithoutAVersionControlServerVersionsFailWithTwo)
     EXPECT_FALSE(document->VersionControlAvailable());
     EXPECT_EQ(document->CreateNetworkVersion(*network).Type(), 2);
     EXPECT_FALSE(asked);
-    // The menu's command says what the link reports.
+    // The menu's command says what the link reports, and so does every other version command.
     EXPECT_TRUE(document->OnDatabaseCommand(32805));
     ASSERT_EQ(ui.texts().size(), 1U);
     EXPECT_EQ(ui.texts()[0], "There is no connection to SourceSafe.");
+    for (const int command : { 32832, 32833, 32806, 32853 }) {
+        SCOPED_TRACE(command);
+        ui.clear();
+        EXPECT_TRUE(document->OnDatabaseCommand(command));
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { "There is no connection to SourceSafe." });
+    }
     // A read-only document refuses first.
     Open(true);
     EXPECT_EQ(document->CreateNetworkVersion(**document->GetDatabase().GetNetworkList().begin()).Type(), 204);

@@ -35,6 +35,27 @@ std::string readText(const fs::path& path)
     return s.str();
 }
 
+// A frame of that size filled by a simulator screen, shown; destroyed with the object.
+struct ScreenWindow
+{
+    explicit ScreenWindow(const wxSize& size)
+        : frame(new wxFrame(nullptr, wxID_ANY, "simulator", wxPoint(100, 100), size))
+        , scrolled(new SimulatorScreenScrolled(frame))
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(scrolled, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+    }
+    ~ScreenWindow() { frame->Destroy(); }
+    ScreenWindow(const ScreenWindow&) = delete;
+    ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+    wxFrame* frame;
+    SimulatorScreenScrolled* scrolled;
+};
+
 TEST(SimulatorEndToEnd, ImageFramesButtonAndStop)
 {
     simtest::PluginFolder folder;
@@ -55,15 +76,10 @@ TEST(SimulatorEndToEnd, ImageFramesButtonAndStop)
     int stopped = 0;
     sim.stopped.connect(nullptr, [&stopped] { ++stopped; });
 
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "simulator", wxPoint(100, 100), wxSize(160, 120));
-    auto* scrolled = new SimulatorScreenScrolled(frame);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(scrolled, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    frame->Show();
-    frame->Layout();
-    ASSERT_TRUE(pumpUntil([&] { return frame->IsShownOnScreen(); }));
-    scrolled->setScale(1.0);
+    ScreenWindow window(wxSize(160, 120));
+    ASSERT_TRUE(pumpUntil([&] { return window.frame->IsShownOnScreen(); }));
+    window.scrolled->setScale(1.0);
+    SimulatorScreenScrolled* scrolled = window.scrolled;
     SimulatorScreen& screen = *scrolled->screen();
     screen.setClock([] { return std::uint64_t(0); });
     screen.setSimulator(&sim);
@@ -129,7 +145,6 @@ TEST(SimulatorEndToEnd, ImageFramesButtonAndStop)
     }
     EXPECT_NE(written.find("setup=" + hex + "\n"), std::string::npos) << written;
     screen.setSimulator(nullptr);
-    frame->Destroy();
 }
 
 // A damaged image: the host refuses it at Start and ends; the Simulator keeps the host's reason with
@@ -145,15 +160,10 @@ TEST(SimulatorEndToEnd, AHostRefusingTheImageIsShownWithItsReason)
     int stopped = 0;
     sim.stopped.connect(nullptr, [&stopped] { ++stopped; });
 
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "simulator", wxPoint(100, 100), wxSize(700, 320));
-    auto* scrolled = new SimulatorScreenScrolled(frame);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(scrolled, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    frame->Show();
-    frame->Layout();
-    ASSERT_TRUE(pumpUntil([&] { return frame->IsShownOnScreen(); }));
-    scrolled->setScale(1.0);
+    ScreenWindow window(wxSize(700, 320));
+    ASSERT_TRUE(pumpUntil([&] { return window.frame->IsShownOnScreen(); }));
+    window.scrolled->setScale(1.0);
+    SimulatorScreenScrolled* scrolled = window.scrolled;
     SimulatorScreen& screen = *scrolled->screen();
     screen.setSimulator(&sim);
 
@@ -189,7 +199,6 @@ TEST(SimulatorEndToEnd, AHostRefusingTheImageIsShownWithItsReason)
                 ++standOut;
     EXPECT_GT(standOut, 1500) << "the text hardly shows on the background";
     screen.setSimulator(nullptr);
-    frame->Destroy();
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 #include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
@@ -443,6 +445,10 @@ TEST(ActionBitmaps, CheckedLook)
         return true;
     };
     EXPECT_TRUE(near(premultiplied(look, 0, 0), { 0x23, 0x41, 0x73, 0xAF })); // border
+    for (const auto [x, y] : { std::pair { 1, 0 }, { 0, 2 }, { 3, 1 }, { 2, 3 }, { 3, 3 } }) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_TRUE(near(premultiplied(look, x, y), { 0x23, 0x41, 0x73, 0xAF })) << "every edge pixel is border";
+    }
     EXPECT_TRUE(near(premultiplied(look, 1, 1), { 0x06, 0x0B, 0x14, 0x1F })); // fill
     EXPECT_TRUE(near(premultiplied(look, 2, 2), { 255, 255, 255, 255 })); // the icon over it
 }

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -166,6 +167,13 @@ TEST_F(PCanTest, ChannelsListOnlyAvailableOnesWithTheirNames)
     EXPECT_TRUE(vork::PCanPort::isDongleChannel(0x31));
     EXPECT_EQ(text(vork::PCanPort::channelName(0x62)), "PCAN-PC Card interface, channel 2");
     EXPECT_EQ(text(vork::PCanPort::channelName(0x30)), "");
+    // every kind of interface numbers its channels from 1
+    for (const auto [handle, channel] : { std::pair { 0x21, 1 }, { 0x28, 8 }, { 0x31, 1 }, { 0x41, 1 }, { 0x48, 8 },
+             { 0x51, 1 }, { 0x58, 8 }, { 0x61, 1 }, { 0x62, 2 } }) {
+        SCOPED_TRACE(handle);
+        EXPECT_TRUE(text(vork::PCanPort::channelName(static_cast<std::uint8_t>(handle))).ends_with(", channel " + std::to_string(channel)))
+            << text(vork::PCanPort::channelName(static_cast<std::uint8_t>(handle)));
+    }
 }
 
 TEST_F(PCanTest, MissingLibraryListsNothingAndDoesNotOpen)

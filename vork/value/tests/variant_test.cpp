@@ -309,6 +309,9 @@ TEST(Variant, Equality)
     }
 }
 
+// Two addresses in order, for the pointers' ordering.
+const char kAddresses[2] = {};
+
 TEST(Variant, Ordering)
 {
     const auto u64max = std::numeric_limits<std::uint64_t>::max();
@@ -326,6 +329,11 @@ TEST(Variant, Ordering)
         { "int64 -1 before uint64 max", Variant(std::int64_t(-1)), Variant(u64max), -1 },
         { "bool and int", Variant(true), Variant(std::int32_t(1)), 0 },
         { "doubles", Variant(1.5), Variant(std::int32_t(2)), -1 },
+        { "equal doubles", Variant(1.5), Variant(1.5), 0 },
+        { "a float and an equal double", Variant(0.25f), Variant(0.25), 0 },
+        { "pointers by address", Variant::fromPointer(kAddresses), Variant::fromPointer(kAddresses + 1), -1 },
+        { "equal pointers", Variant::fromPointer(kAddresses), Variant::fromPointer(kAddresses), 0 },
+        { "a null pointer after null", Variant::fromPointer(nullptr), Variant::null(), 1 },
         { "nan", Variant(std::nan("")), Variant(1.0), 1 },
         { "strings", Variant("abc"), Variant("abd"), -1 },
         { "prefix first", Variant("ab"), Variant("abc"), -1 },

@@ -46,6 +46,9 @@ TEST(FibexHelpers, BitPositions)
             monotone.ShiftedPosition(false, 7, 16) },
         { "PduByteOffset(17, 1, false)", 2, 2, sawtooth.PduByteOffset(17, 1, false),
             monotone.PduByteOffset(17, 1, false) },
+        // The ninth byte's lowest bit: M(64) = 71, so byte 8 either way.
+        { "PduByteOffset(64, 1, false)", 8, 8, sawtooth.PduByteOffset(64, 1, false),
+            monotone.PduByteOffset(64, 1, false) },
         // Last byte of a 2-byte high-low PDU is byte 2: its low bit is 16 (sawtooth) or 23 (monotone).
         { "PduByteOffset high-low", 1, 1, sawtooth.PduByteOffset(16, 2, true),
             monotone.PduByteOffset(23, 2, true) },
