@@ -203,6 +203,41 @@ TEST_F(Programs, AttributeToolsTwiceOnLongNodeNamesAddOnceAndKeepTheFile)
     }
 }
 
+// A file with comment lines, a comment after a statement and relation definitions: each tool adds
+// its definition lines and keeps every line of the file as it was, in its place.
+TEST_F(Programs, AttributeToolsKeepTheCommentLinesBesideRelationDefinitions)
+{
+    std::string text
+        = qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc");
+    // Each after the line that holds `after`, with the file's own line ends.
+    const auto insertAfter = [&](const std::string& after, const std::string& line) {
+        const std::size_t at = text.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        text.insert(text.find('\n', at) + 1, line + "\r\n");
+    };
+    ASSERT_NO_FATAL_FAILURE(insertAfter("BA_DEF_ SG_  \"FieldType\"", "BA_DEF_REL_ BU_SG_REL_ \"RelAttr\" INT 0 10;"));
+    ASSERT_NO_FATAL_FAILURE(insertAfter("BA_DEF_DEF_  \"FieldType\"", "BA_DEF_DEF_REL_ \"RelAttr\" 0;"));
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const fs::path file = folder / "socialledge.dbc";
+        qor::testing::writeFile(file, text);
+        const std::vector<std::string> before = linesOf(file);
+        ASSERT_EQ(runProgram(tool(t.name), { file.string() }).status, 0);
+        // The file's lines come back in their order once the added definitions are taken out.
+        std::vector<std::string> kept;
+        std::size_t added = 0;
+        for (const std::string& line : linesOf(file)) {
+            const bool isNew = std::find(before.begin(), before.end(), line) == before.end();
+            if (isNew && (line.starts_with("BA_DEF_ ") || line.starts_with("BA_DEF_DEF_ ")))
+                ++added;
+            else
+                kept.push_back(line);
+        }
+        EXPECT_EQ(kept, before) << qor::testing::readFile(file);
+        EXPECT_GE(added, readDefinitions(file).size() - 4) << qor::testing::readFile(file);
+    }
+}
+
 // A file that does not open is named in one box, titled with the tool's name, with the reason: what
 // is wrong with the file, or the reader's reason with a byte that is no UTF-8 given as its number.
 TEST_F(Programs, AttributeToolsSayWhyTheFileDoesNotOpen)
@@ -212,6 +247,12 @@ TEST_F(Programs, AttributeToolsSayWhyTheFileDoesNotOpen)
     badName[badName.find("AxleStatus") + 4] = '\x8B';
     std::string badText = good;
     badText[badText.find("\"NodeLevel\" 0") + 1] = '\xF5';
+    // The ';' of line 47 taken away: the refusal names the statement that lacks it.
+    std::string withoutSemicolon
+        = qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/motohawk_with_comments.dbc");
+    withoutSemicolon.erase(withoutSemicolon.find("MotoHawk models.\";") + 17, 1);
+    std::string strayComment = good;
+    strayComment.insert(strayComment.find("BA_DEF_ BU_"), "CM_ BO_ 4711 \"gone\";\n");
     std::string wide = "\xFF\xFE";
     for (char c : std::string("VERSION \"\"\n"))
         wide += std::string { c, '\0' };
@@ -225,12 +266,21 @@ TEST_F(Programs, AttributeToolsSayWhyTheFileDoesNotOpen)
         { "a byte no name takes", badName,
             "Line 15: Axle\x8Btatus :\x8B (byte 0x8B is no character of a name)" },
         { "a byte in a quoted name", badText,
-            "Database: unknown symbol newly defined, line 25: \xF5odeLevel (byte 0xF5 is no UTF-8 text)" },
+            "Database: unknown symbol newly defined, line 25: \xF5odeLevel (the default is for attribute \xF5odeLevel, "
+            "which no BA_DEF_ statement before it defines) (byte 0xF5 is no UTF-8 text)" },
         { "an empty file", "", "the file is empty." },
         { "UTF-16", wide,
             "it is UTF-16 text, an encoding that is not read: save it as 8-bit text (Windows-1252 or UTF-8)." },
         { "a zero byte", good.substr(0, 40) + std::string(1, '\0') + good.substr(40),
-            "Line 6: syntax error\\nLine 6 holds a zero byte: the file is binary data, not DBC text." },
+            "Line 6: syntax error: a new symbol or BS_ expected in the NS_ statement of line 4, found ':'"
+            "\\nLine 6 holds a zero byte: the file is binary data, not DBC text." },
+        { "a line of 50 MB", std::string(50'000'000, 'X') + "\n",
+            "Line 1: " + std::string(20, 'X') + "...: a name of more than 1023 characters, too long to read" },
+        { "a semicolon missing", withoutSemicolon,
+            "Line 48: syntax error: the CM_ statement of line 47 ends without its ';' before CM_" },
+        { "a comment for a message the file lacks", strayComment,
+            "Database: unknown symbol newly defined, line 24: Msg 4711 (the comment is for message 4711, which "
+            "no BO_ statement defines)" },
     };
     for (const AttributeTool& t : kAttributeTools) {
         SCOPED_TRACE(t.name);

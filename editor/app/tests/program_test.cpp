@@ -594,7 +594,7 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
             { "Line 10: syntax error: the text ends inside a statement" } },
         { "a syntax error", folder / "syntax.dbc", syntax, { "Line 12: syntax error" } },
         { "a line of 2 MB", folder / "long.dbc", syntax.substr(0, 20) + std::string(2'000'000, 'x') + "\n",
-            { "\n\nLine 5: B" + std::string(71, 'x') + "... (a name or number longer than 1023 characters)" } },
+            { "\n\nLine 5: B" + std::string(19, 'x') + "...: a name of more than 1023 characters, too long to read" } },
         { "UTF-16", folder / "wide.dbc", utf16, { "UTF-16", "not read" } },
         { "a folder", folder / "databases", "", { "it is a folder", "File > Open starts in this folder" } },
         { "a FIFO", special.at("FIFO without a writer"), "", { "it is a FIFO" } },
