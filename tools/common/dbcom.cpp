@@ -5,6 +5,7 @@
 #include "tools/common/failure.h"
 #include "tools/common/internal/dbcom_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -91,6 +92,23 @@ bool sameNameNoCase(std::u16string_view a, std::u16string_view b)
 bool sameDbcName(std::u16string_view a, std::u16string_view b)
 {
     return a.substr(0, kDbcNameLength) == b.substr(0, kDbcNameLength);
+}
+
+std::optional<NodeClash> clashingNodes(
+    const std::vector<std::u16string>& nodes, const std::vector<std::u16string_view>& prefixes)
+{
+    for (std::u16string_view prefix : prefixes) {
+        std::vector<std::pair<std::u16string, const std::u16string*>> seen;
+        for (const std::u16string& node : nodes) {
+            const std::u16string name = (std::u16string(prefix) + node).substr(0, kDbcNameLength);
+            for (const auto& [held, owner] : seen) {
+                if (held == name && *owner != node)
+                    return NodeClash { *owner, node, name, kDbcNameLength - std::min(kDbcNameLength, prefix.size()) };
+            }
+            seen.emplace_back(name, &node);
+        }
+    }
+    return std::nullopt;
 }
 
 std::u16string zodInsertStatement(const Definition& d)

@@ -138,6 +138,16 @@ TEST_F(Programs, BursterAfterTolkgenKeepsTheTolkDefinitions)
             "GenMsgTimeoutTime_N2", "GenSigTimeoutMsg_N2", "GenSigTimeoutTime_N2" }));
 }
 
+/// long_nodes.dbc with its third node renamed, so that the three long node names differ in the
+/// characters a DBC file keeps of a per-node definition's name.
+std::string distinctLongNodes()
+{
+    std::string text = qor::testing::readFile(fs::path(QOR_TEST_DATA) / "long_nodes.dbc");
+    for (std::size_t at; (at = text.find("FrontAxleControllerSpare")) != std::string::npos;)
+        text.replace(at, 24, "SpareAxleControllerFront");
+    return text;
+}
+
 /// The lines of a file, line ends dropped.
 std::vector<std::string> linesOf(const fs::path& file)
 {
@@ -176,9 +186,23 @@ TEST_F(Programs, AttributeToolsTwiceOnLongNodeNamesAddOnceAndKeepTheFile)
         const fs::path file = fixture("long_nodes.dbc");
         const std::size_t before = readDefinitions(file).size();
         std::string afterFirst;
+        const std::string original = qor::testing::readFile(file);
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
             const ToolRun run = runProgram(tool(t.name), { file.string() });
+            if (std::string(t.name) == "add_burster_attributes") {
+                // FrontAxleControllerMain and FrontAxleControllerSpare would share their per-node
+                // definitions in the 32 characters kept: refused, the file as it was.
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.texts(),
+                    (std::vector<std::string> { "The definitions were not added to " + file.string()
+                        + "\\n\\nThe nodes FrontAxleControllerMain and FrontAxleControllerSpare would share one set "
+                          "of per-node definitions: a DBC file keeps 32 characters of a definition name, and both "
+                          "give GenMsgTimeoutTime_FrontAxleContr.\\nGive the nodes names that differ in their first "
+                          "14 characters." }));
+                EXPECT_EQ(qor::testing::readFile(file), original);
+                continue;
+            }
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(run.shown, (std::vector<Shown> { { "box", t.name, "0", t.success } }));
             std::vector<DefinitionRow> rows;
@@ -191,15 +215,35 @@ TEST_F(Programs, AttributeToolsTwiceOnLongNodeNamesAddOnceAndKeepTheFile)
                 afterFirst = qor::testing::readFile(file);
             else
                 EXPECT_EQ(qor::testing::readFile(file), afterFirst);
-            if (std::string(t.name) == "add_burster_attributes") {
-                // Per node in the 32 characters kept; the third node's names would be the first's.
-                for (const char* name : { "GenMsgTimeoutTime_FrontAxleContr", "GenSigTimeoutMsg_FrontAxleContro",
-                         "GenSigTimeoutTime_FrontAxleContr", "GenMsgTimeoutTime_RearAxleContro",
-                         "GenSigTimeoutMsg_RearAxleControl", "GenSigTimeoutTime_RearAxleContro" })
-                    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
-                EXPECT_EQ(rows.size(), before + 9 + 6);
-            }
         }
+    }
+}
+
+// Per-node definitions of long node names that differ in the characters a DBC file keeps: one set per
+// node, each name in those 32 characters, added once and left as they are by a second run.
+TEST_F(Programs, BursterGivesLongNodeNamesDefinitionsOfTheirOwn)
+{
+    const fs::path file = folder / "distinct_nodes.dbc";
+    qor::testing::writeFile(file, distinctLongNodes());
+    const std::size_t before = readDefinitions(file).size();
+    std::string afterFirst;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const ToolRun run = runProgram(tool("add_burster_attributes"), { file.string() });
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.texts(), (std::vector<std::string> { "CAN driver generator attributes successfully inserted" }));
+        const std::vector<std::string> names = namesOf(readDefinitions(file));
+        EXPECT_EQ(names.size(), before + 9 + 9);
+        for (const char* name : { "GenMsgTimeoutTime_FrontAxleContr", "GenSigTimeoutMsg_FrontAxleContro",
+                 "GenSigTimeoutTime_FrontAxleContr", "GenMsgTimeoutTime_RearAxleContro",
+                 "GenSigTimeoutMsg_RearAxleControl", "GenSigTimeoutTime_RearAxleContro",
+                 "GenMsgTimeoutTime_SpareAxleContr", "GenSigTimeoutMsg_SpareAxleContro",
+                 "GenSigTimeoutTime_SpareAxleContr" })
+            EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+        if (round == 1)
+            afterFirst = qor::testing::readFile(file);
+        else
+            EXPECT_EQ(qor::testing::readFile(file), afterFirst);
     }
 }
 
@@ -313,7 +357,9 @@ TEST_F(Programs, AToolWhoseSaveFailsSaysSoAndKeepsTheFile)
     }
     const fs::path readOnly = folder / "read only";
     fs::create_directories(readOnly);
-    const fs::path file = copyFixture(QOR_TEST_DATA, "long_nodes.dbc", readOnly);
+    // Long node names that keep apart in a DBC file, so that every tool gets as far as its save.
+    const fs::path file = readOnly / "long_nodes.dbc";
+    qor::testing::writeFile(file, distinctLongNodes());
     const std::string bytes = qor::testing::readFile(file);
     const fs::path source = fixture("source.dbc");
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
