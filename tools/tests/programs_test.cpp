@@ -463,6 +463,50 @@ TEST_F(Programs, ClonedefsAddsTheNamesTheDestinationLacks)
     EXPECT_EQ(qor::testing::readFile(source), sourceBytes);
 }
 
+// A source made from a shared file, with definition names past the 32 characters a definition holds
+// and definitions without a default: each of nine shared files gets every name whole and a default
+// line only where the source has one; a second copy adds nothing.
+TEST_F(Programs, ClonedefsCopiesLongNamesWholeAndDefaultsOnlyWhereTheSourceHasOne)
+{
+    std::string text = qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/motohawk.dbc");
+    const std::size_t defaults = text.find("\nBA_DEF_DEF_");
+    ASSERT_NE(defaults, std::string::npos);
+    text.insert(defaults,
+        "\nBA_DEF_ BO_ \"MessageTransmissionTimeoutWindowMs\" HEX 0 8;"
+        "\nBA_DEF_ BU_ \"ZetaNodeStartupDelayInMilliseconds\" INT 2 9;"
+        "\nBA_DEF_ SG_ \"QwilText\" STRING ;"
+        "\nBA_DEF_ BO_ \"QwilLevels\" ENUM \"Low\",\"High\";"
+        "\nBA_DEF_DEF_ \"ZetaNodeStartupDelayInMilliseconds\" 4;");
+    const fs::path source = folder / "source.dbc";
+    qor::testing::writeFile(source, text);
+    const std::vector<std::string> written = { "BA_DEF_ BO_  \"MessageTransmissionTimeoutWindowMs\" HEX 0 8;",
+        "BA_DEF_ BU_  \"ZetaNodeStartupDelayInMilliseconds\" INT 2 9;", "BA_DEF_ SG_  \"QwilText\" STRING ;",
+        "BA_DEF_ BO_  \"QwilLevels\" ENUM  \"Low\",\"High\";",
+        "BA_DEF_DEF_  \"ZetaNodeStartupDelayInMilliseconds\" 4;" };
+    for (const char* name : { "CamelCaseEmpty.dbc", "abs.dbc", "emc32.dbc", "j1939.dbc", "long_names.dbc",
+             "motohawk_with_comments.dbc", "multiplex.dbc", "socialledge.dbc", "vehicle.dbc" }) {
+        SCOPED_TRACE(name);
+        const fs::path destination = folder / name;
+        qor::testing::writeFile(
+            destination, qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools" / name));
+        ASSERT_EQ(runProgram(tool("clonedefs"), { destination.string() }, { source.string() }).status, 0);
+        const std::vector<std::string> lines = linesOf(destination);
+        for (const std::string& line : written)
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+        for (const std::string& line : lines) {
+            for (const char* without : { "MessageTransmissionTimeoutWindow", "QwilText", "QwilLevels" })
+                EXPECT_FALSE(line.starts_with("BA_DEF_DEF_") && line.find(without) != std::string::npos) << line;
+            EXPECT_EQ(line.find("\"MessageTransmissionTimeoutWindow\""), std::string::npos) << line;
+        }
+        // The file reads back: the provider holds the names in 32 characters.
+        const std::vector<std::string> names = namesOf(readDefinitions(destination));
+        EXPECT_EQ(std::count(names.begin(), names.end(), "MessageTransmissionTimeoutWindow"), 1);
+        const std::string after = qor::testing::readFile(destination);
+        ASSERT_EQ(runProgram(tool("clonedefs"), { destination.string() }, { source.string() }).status, 0);
+        EXPECT_EQ(qor::testing::readFile(destination), after);
+    }
+}
+
 TEST_F(Programs, ClonedefsNamesTheFileThatFailedToOpen)
 {
     const fs::path destination = fixture("two_nodes.dbc");
