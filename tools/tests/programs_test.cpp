@@ -319,7 +319,7 @@ TEST_F(Programs, AttributeToolsSayWhyTheFileDoesNotOpen)
             "Line 6: syntax error: a new symbol or BS_ expected in the NS_ statement of line 4, found ':'"
             "\\nLine 6 holds a zero byte: the file is binary data, not DBC text." },
         { "a line of 50 MB", std::string(50'000'000, 'X') + "\n",
-            "Line 1: " + std::string(20, 'X') + "...: a name of more than 1023 characters, too long to read" },
+            "Line 1: " + std::string(20, 'X') + "...: a name over the 1023 characters a name may have" },
         { "a semicolon missing", withoutSemicolon,
             "Line 48: syntax error: the CM_ statement of line 47 ends without its ';' before CM_" },
         { "a comment for a message the file lacks", strayComment,

@@ -241,8 +241,8 @@ void Lexer::checkLength(std::string_view text, const char* what)
     constexpr std::size_t kShown = 20;
     if (text.size() > kMaxTokenLength)
         fail(kSigDbErrSyntax,
-            std::string(text.substr(0, kShown)) + "...: " + what + " of more than " + std::to_string(kMaxTokenLength)
-                + " characters, too long to read");
+            std::string(text.substr(0, kShown)) + "...: " + what + " over the " + std::to_string(kMaxTokenLength)
+                + " characters " + what + " may have");
 }
 
 void Lexer::recordError(int code, const std::string& detail)

@@ -87,9 +87,9 @@ TEST(DbcReader, ErrorTable)
         { "byte above 127 after a name", kHead + "BO_ 1 Ma\xE4sch: 8 N1\n", 1, "Line 4: Ma\xE4sch :\xE4 (byte 0xE4 is no character of a name)" },
         // The detail shows the name's start and why it is refused.
         { "name of 1030 characters", kHead + "BO_ 1 " + longName + ": 8 N1\n", 1,
-            "Line 4: " + std::string(20, 'a') + "...: a name of more than 1023 characters, too long to read" },
+            "Line 4: " + std::string(20, 'a') + "...: a name over the 1023 characters a name may have" },
         { "number of 1030 digits", kHead + "BO_ " + std::string(1030, '7') + " M: 8 N1\n", 1,
-            "Line 4: " + std::string(20, '7') + "...: a number of more than 1023 characters, too long to read" },
+            "Line 4: " + std::string(20, '7') + "...: a number over the 1023 characters a number may have" },
         { "string runs to the end", kHead + "CM_ \"open\n", 1,
             "Line 5: syntax error: the text ends inside a text in quotes of the CM_ statement of line 4" },
         { "semicolon missing before the next statement", kHead + "BO_ 1 M: 8 N1\nCM_ BO_ 1 \"x\"\nCM_ BU_ N1 \"y\";\n", 1,
