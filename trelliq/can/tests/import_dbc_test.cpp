@@ -1034,9 +1034,11 @@ TEST_F(DbcImport, CanFdSignalsPastEightBytesAreRefusedAndTheRestDecodeAsTheFileS
     ASSERT_EQ(ui.texts().size(), 1u);
     const std::string box = ui.texts()[0];
     EXPECT_TRUE(box.starts_with("66 signals were not imported: a display's CAN port cannot carry them.\n\nPast the "
-                                "first 8 data bytes, which are all a display's CAN port reads:\nEngine_Power (MEB_HVEM_01), "))
+                                "first 8 data bytes, which are all a display's CAN port reads:\n"))
         << box;
-    EXPECT_NE(box.find("Standstill (MEB_HVEM_01),"), std::string::npos) << box;
+    ASSERT_EQ(refused.size(), 66u);
+    for (const ImportCan::Refusal& r : refused)
+        EXPECT_NE(box.find(r.signal + " (" + r.message + ")"), std::string::npos) << r.signal << "\n" << box;
     // In lines a box shows whole.
     std::istringstream lines(box);
     for (std::string line; std::getline(lines, line);)
@@ -1049,7 +1051,7 @@ TEST(ImportDbcDecoding, EveryImportedSignalOfTheCorpusDecodesAsTheFileSays)
 {
     std::mt19937 random(195);
     for (const char* name : { "cantools/motohawk.dbc", "cantools/socialledge.dbc", "cantools/vehicle.dbc",
-             "cantools/abs.dbc", "cantools/floating_point.dbc", "opendbc/toyota_new_mc_pt.dbc" }) {
+             "cantools/abs.dbc", "cantools/floating_point.dbc", "cantools/multiplex.dbc", "cantools/j1939.dbc" }) {
         SCOPED_TRACE(name);
         const std::string text = qor::testing::readFile(std::string(QOR_SHARED_TESTDATA "/dbc/") + name);
         CanDocument document;
