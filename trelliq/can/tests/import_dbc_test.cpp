@@ -986,6 +986,19 @@ void expectSameValue(double shown, double expected)
         EXPECT_EQ(shown, expected);
 }
 
+// The imported source decodes random frames as the signal's line in the file says.
+void expectDecodesAsTheFileSays(SetupItem& source, const LineSignal& s, std::mt19937& random, int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::uint8_t> frame(8);
+        for (std::uint8_t& byte : frame)
+            byte = static_cast<std::uint8_t>(random());
+        const std::optional<double> shown = displayValue(source, frame);
+        ASSERT_TRUE(shown);
+        expectSameValue(*shown, independentValue(s, frame));
+    }
+}
+
 } // namespace
 
 // A CAN FD file: the signals past the first 8 data bytes (11 Motorola, 55 Intel) are refused, named in
@@ -1019,14 +1032,7 @@ TEST_F(DbcImport, CanFdSignalsPastEightBytesAreRefusedAndTheRestDecodeAsTheFileS
         SetupItemPtr item = source(n == 0 ? s.name : s.name + " (" + std::to_string(n) + ")");
         ASSERT_TRUE(item);
         ++imported;
-        for (int round = 0; round < 20; ++round) {
-            std::vector<std::uint8_t> frame(8);
-            for (std::uint8_t& byte : frame)
-                byte = static_cast<std::uint8_t>(random());
-            const std::optional<double> shown = displayValue(*item, frame);
-            ASSERT_TRUE(shown);
-            expectSameValue(*shown, independentValue(s, frame));
-        }
+        expectDecodesAsTheFileSays(*item, s, random, 20);
     }
     EXPECT_EQ(refusedMotorola, 11);
     EXPECT_EQ(refusedIntel, 55);
@@ -1072,14 +1078,7 @@ TEST(ImportDbcDecoding, EveryImportedSignalOfTheCorpusDecodesAsTheFileSays)
             if (!item || !seen.insert(s.name).second)
                 continue;
             ++checked;
-            for (int round = 0; round < 10; ++round) {
-                std::vector<std::uint8_t> frame(8);
-                for (std::uint8_t& byte : frame)
-                    byte = static_cast<std::uint8_t>(random());
-                const std::optional<double> shown = displayValue(*item, frame);
-                ASSERT_TRUE(shown);
-                expectSameValue(*shown, independentValue(s, frame));
-            }
+            expectDecodesAsTheFileSays(*item, s, random, 10);
         }
         EXPECT_GT(checked, 0);
     }
