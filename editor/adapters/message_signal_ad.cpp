@@ -56,6 +56,21 @@ int StoredStartBit(int d, int byteOrder, int length, int dlc)
     return GetIntelSigDisplayFormat() == 1 ? ReflectBit(d) : d;
 }
 
+int StartBitForOtherByteOrder(int stored, int oldOrder, int oldLength, int newLength)
+{
+    if (stored < 0)
+        return stored;
+    const int linearStart = oldOrder == 1 ? ReflectBit(stored) : stored;
+    const int linearEnd = linearStart + std::max(oldLength, 1) - 1;
+    const int length = std::max(newLength, 1);
+    if (linearStart / 8 == linearEnd / 8) {
+        const int lowest = oldOrder == 1 ? ReflectBit(linearEnd) : stored;
+        if (lowest % 8 + length <= 8)
+            return oldOrder == 1 ? lowest : lowest + length - 1;
+    }
+    return ReflectBit(stored);
+}
+
 namespace {
 
 int LinearStart(int stored, int byteOrder)

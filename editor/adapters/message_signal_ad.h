@@ -22,6 +22,11 @@ int ReflectBit(int bit);
 /// MotSigDisplayFormat and IntelSigDisplayFormat settings.
 int DisplayedStartBit(int stored, int byteOrder, int length, int dlc);
 int StoredStartBit(int displayed, int byteOrder, int length, int dlc);
+/// The stored start bit of a mapping whose signal turns from `oldOrder` to the other byte order and
+/// from `oldLength` to `newLength` bits: a signal inside one byte keeps its lowest bit, and so its
+/// bits while it stays inside that byte; any other keeps its bytes, its start mirrored within its
+/// byte. A negative start stays as it is.
+int StartBitForOtherByteOrder(int stored, int oldOrder, int oldLength, int newLength);
 
 /// The reception after this one in its mapping's chain, or null.
 VNodeRxSignalAd* NextRxSignalOfMapping(const VNodeRxSignalAd* relation);
