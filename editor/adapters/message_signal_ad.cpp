@@ -71,6 +71,28 @@ int StartBitForOtherByteOrder(int stored, int oldOrder, int oldLength, int newLe
     return ReflectBit(stored);
 }
 
+int BytesUsedByMappings(const std::vector<VMessageSignalAd*>& mappings)
+{
+    int bytes = 0;
+    for (const VMessageSignalAd* mapping : mappings)
+        bytes = std::max(bytes, mapping->GetEndBit() / 8 + 1);
+    return bytes;
+}
+
+VValidationResult JudgeDlcBelowSignals(const std::string& messageName, int needed, int& dlc)
+{
+    if (dlc < 0 || dlc >= needed)
+        return VValidationResult();
+    if (GetAutomaticDlcAdaption() && ConfirmAutomaticDlcAdaption(false)) {
+        dlc = needed;
+        return VValidationResult();
+    }
+    VValidationResult refused(290);
+    refused.AddParam(messageName);
+    refused.AddParam(needed);
+    return refused;
+}
+
 namespace {
 
 int LinearStart(int stored, int byteOrder)

@@ -519,12 +519,12 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
     mValueTableName = tableIndex >= 0 ? TableChoice()->GetString(static_cast<unsigned>(tableIndex)).ToStdString()
                                       : std::string();
     if (!IsFixedLengthType(type) && type != kValuePacket) {
-        long length = 0;
         const std::string text = TrimSpaces(Edit(kLength)->GetValue().ToStdString());
         pDX->PrepareEditCtrl(kLength);
-        char* end = nullptr;
-        length = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || (end && *end != '\0')) {
+        std::uint32_t bits = 0;
+        const bool read = ReadWholeNumber(text, 0, true, bits);
+        const long length = static_cast<std::int32_t>(bits);
+        if (!read) {
             platform::ui::messageBox("Please enter an integer.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
             pDX->Fail();
         }
