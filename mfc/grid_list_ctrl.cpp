@@ -650,6 +650,9 @@ CInPlaceList::CInPlaceList(CGridListCtrl* list, int row, int column, const std::
         Append(wxString::FromUTF8(choice));
     if (selection != -1)
         SetSelection(selection);
+    // the rectangle holds the drop-down's lines too; the toolkit's list drops them itself, so the
+    // box keeps its own height over the cell
+    SetSize(rect.x, rect.y, rect.width, GetBestSize().y);
     Bind(wxEVT_CHAR_HOOK, &CInPlaceList::OnChar, this);
     Bind(wxEVT_KILL_FOCUS, &CInPlaceList::OnKillFocus, this);
     // A value picked in the drop-down (or the drop-down closed) ends the edit: the focus the

@@ -96,6 +96,7 @@ TEST(ByteOrderTurn, ASignalAcrossAByteBorderKeepsItsBytesAndANewLengthItsLowestB
         { "shorter, inside its byte: the lowest bit stays", 9, 0, 4, 3, 11 },
         { "longer, still inside its byte", 3, 1, 2, 3, 2 },
         { "longer, out of its byte: mirrored", 4, 0, 2, 6, 3 },
+        { "shorter, from across a byte border: mirrored", 4, 0, 5, 3, 3 },
         { "negative start stays", -1, 0, 4, 4, -1 },
     };
     for (const Case& c : cases) {

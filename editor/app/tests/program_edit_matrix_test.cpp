@@ -849,8 +849,9 @@ const MatrixCase kCases[] = {
     Cell("signal_length_cell", "Signals", "", "Gear", "Length [Bit]", "10", { "SG_ Gear : 0|10@1+ (0.5,0) [0|511.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear length=10", "signal Gear maximum=511.5" }),
     Sheet("signal_byte_order_sheet", "Signals", "", "Gear", "Definition", "Byte Order", "Motorola", { "SG_ Gear : 7|8@0+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear byteorder=1" }),
     Sheet("signal_value_type_sheet", "Signals", "", "Gear", "Definition", "Value Type", "Signed", { "SG_ Gear : 0|8@1- (0.5,0) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear valuetype=0" }),
-    Sheet("signal_offset_sheet", "Signals", "", "Gear", "Definition", "Offset", "-5", { "SG_ Gear : 0|8@1+ (0.5,-5) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear offset=-5" }),
-    Cell("signal_offset_cell", "Signals", "", "Gear", "Offset", "-5", { "SG_ Gear : 0|8@1+ (0.5,-5) [-5|122.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear maximum=122.5", "signal Gear minimum=-5", "signal Gear offset=-5" }),
+    // Without a start-value definition a signal starts at the raw value 0: its initial value follows the offset.
+    Sheet("signal_offset_sheet", "Signals", "", "Gear", "Definition", "Offset", "-5", { "SG_ Gear : 0|8@1+ (0.5,-5) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear initial=-5", "signal Gear offset=-5" }),
+    Cell("signal_offset_cell", "Signals", "", "Gear", "Offset", "-5", { "SG_ Gear : 0|8@1+ (0.5,-5) [-5|122.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear initial=-5", "signal Gear maximum=122.5", "signal Gear minimum=-5", "signal Gear offset=-5" }),
     Sheet("signal_minimum_sheet", "Signals", "", "Temp", "Definition", "Minimum", "-40", { "SG_ Temp : 8|8@1- (1,0) [-40|100] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "signal Temp minimum=-40" }),
     Cell("signal_minimum_cell", "Signals", "", "Temp", "Minimum", "-40", { "SG_ Temp : 8|8@1- (1,0) [-40|100] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "signal Temp minimum=-40" }),
     Sheet("signal_maximum_sheet", "Signals", "", "Temp", "Definition", "Maximum", "90", { "SG_ Temp : 8|8@1- (1,0) [-50|90] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "signal Temp maximum=90" }),
@@ -1460,7 +1461,9 @@ TEST_P(NumberFields, ABadNumberIsRefusedAndTheOldValueKept)
 }
 
 constexpr int kMessageId = 1005, kMessageDlc = 1011, kSignalLength = 1032, kSignalFactor = 1037,
-              kSignalMinimum = 1038, kEnvVarMinimum = 1104, kDefinitionMinimum = 1104, kDefinitionDefault = 1136;
+              kSignalMinimum = 1038, kEnvVarMinimum = 1104, kDefinitionMinimum = 1104, kDefinitionDefault = 1136,
+              kSignalOffset = 1039, kSignalMaximum = 1040, kSignalInitial = 1035, kStartBit = 1045, kEnvVarMaximum = 1106,
+              kEnvVarInitial = 1160, kDefinitionMaximum = 1106;
 
 const NumberFieldCase kNumberFieldCases[] = {
     { "message_id_letters", "Messages", "", "M2", "Definition", kMessageId, "xyz", "Please enter an integer value!" },
@@ -1486,6 +1489,19 @@ const NumberFieldCase kNumberFieldCases[] = {
     { "definition_minimum_letters", "@32826", "", "Signal", "Definition", kDefinitionMinimum, "few", "Please enter an integer value!" },
     { "definition_minimum_too_large", "@32826", "", "Signal", "Definition", kDefinitionMinimum, "99999999999", "Please enter an integer value!" },
     { "definition_minimum_empty", "@32826", "", "Signal", "Definition", kDefinitionMinimum, "", "Please enter an integer value!" },
+    { "signal_offset_letters", "Signals", "", "Gear", "Definition", kSignalOffset, "left", "Please enter a number." },
+    { "signal_offset_too_large", "Signals", "", "Gear", "Definition", kSignalOffset, "1e400", "Please enter a number." },
+    { "signal_maximum_empty", "Signals", "", "Temp", "Definition", kSignalMaximum, "", "Please enter a number." },
+    { "signal_maximum_letters", "Signals", "", "Temp", "Definition", kSignalMaximum, "1e", "Please enter a number." },
+    { "signal_initial_letters", "Signals", "", "Temp", "Definition", kSignalInitial, "warm", "Please enter a number." },
+    { "signal_initial_empty", "Signals", "", "Temp", "Definition", kSignalInitial, "", "Please enter a number." },
+    { "placement_startbit_letters", "Messages", "M1", "Temp", "Definition", kStartBit, "8th", "Please enter an integer." },
+    { "placement_startbit_too_large", "Messages", "M1", "Temp", "Definition", kStartBit, "4294967304", "Please enter an integer." },
+    { "placement_startbit_empty", "Messages", "M1", "Temp", "Definition", kStartBit, "", "Please enter an integer." },
+    { "envvar_maximum_letters", "Environment variables", "", "Speed", "Definition", kEnvVarMaximum, "top", "Please enter an integer value!" },
+    { "envvar_initial_too_large", "Environment variables", "", "Speed", "Definition", kEnvVarInitial, "4294967296", "Please enter an integer value!" },
+    { "envvar_initial_empty", "Environment variables", "", "Speed", "Definition", kEnvVarInitial, "", "Please enter an integer value!" },
+    { "definition_maximum_letters", "@32826", "", "Signal", "Definition", kDefinitionMaximum, "many", "Please enter an integer value!" },
     { "definition_default_letters", "@32826", "", "Message", "Definition", kDefinitionDefault, "often", "Please enter an integer value!" },
     { "definition_default_too_large", "@32826", "", "Message", "Definition", kDefinitionDefault, "4294967296", "Please enter an integer value!" },
     { "definition_default_empty", "@32826", "", "Message", "Definition", kDefinitionDefault, "", "Please enter an integer value!" },

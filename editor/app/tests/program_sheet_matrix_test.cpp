@@ -295,6 +295,25 @@ void EndEdit(CGridListCtrl& grid, Finish finish, const std::function<void()>& el
     }
 }
 
+/// Ends the sheet after an edit: the OK the edit ended with is waited for, else OK is clicked, and a
+/// sheet that stays open after that is cancelled. True when OK left it open.
+bool EndSheet(wxWeakRef<wxDialog>& sheet, Finish finish)
+{
+    bool stayedOpen = false;
+    if (sheet && sheet->IsModal() && finish == Finish::SheetOk)
+        qor::testing::pumpUntil([&] { return !sheet || !sheet->IsModal(); }, 3000);
+    if (sheet && sheet->IsModal()) {
+        if (finish == Finish::SheetOk)
+            stayedOpen = true;
+        clickButton(sheet.get(), wxID_OK);
+    }
+    if (sheet && sheet->IsModal()) {
+        stayedOpen = true;
+        sheet->EndModal(wxID_CANCEL);
+    }
+    return stayedOpen;
+}
+
 /// The labels of the dialog's texts, one a line.
 /// The fresh reads of the two files differ by exactly the changed values ("key=value" lines of the
 /// second), their keys' old values the only ones gone.
@@ -438,17 +457,7 @@ TEST_P(SheetCells, TheCellKeepsWhatIsTypedOrNothingOnEscape)
             ADD_FAILURE() << "no page";
         }
         vork::gui::wx::testing::saveScreenshot(dialog, "program_sheet_cells_" + CaseName(c));
-        if (sheet && sheet->IsModal() && c.finish == Finish::SheetOk)
-            qor::testing::pumpUntil([&] { return !sheet || !sheet->IsModal(); }, 3000);
-        if (sheet && sheet->IsModal()) {
-            if (c.finish == Finish::SheetOk)
-                stayedOpen = true;
-            clickButton(sheet.get(), wxID_OK);
-        }
-        if (sheet && sheet->IsModal()) {
-            stayedOpen = true;
-            sheet->EndModal(wxID_CANCEL);
-        }
+        stayedOpen = EndSheet(sheet, c.finish);
     });
     EditProperties<VSgbViewSignal>(*gear);
     ASSERT_TRUE(shown) << "no sheet";
@@ -584,6 +593,13 @@ TEST_P(EnumCells, TheChoiceListTakesTheChosenValueOrNothingOnEscape)
         ASSERT_EQ(OpenChoice(grid), list) << "the choice list closed by itself";
         ASSERT_TRUE(boxes.empty()) << boxes.front();
         opened = list->GetStringSelection().utf8_string();
+        if (c.begin == ChoiceBegin::AltDown && !c.dropDown) {
+            // Escape in the dropped-down list closes it and ends the edit with nothing changed
+            sim.Char(WXK_ESCAPE);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenChoice(grid) == nullptr; }, 3000)) << "the list stayed";
+            EXPECT_EQ(grid.GetItemText(row, 1), "on");
+            return;
+        }
         if (c.dropDown) {
             // as with the mouse: a click opens the drop-down, the value is picked in it
             if (c.begin != ChoiceBegin::AltDown)
@@ -599,15 +615,14 @@ TEST_P(EnumCells, TheChoiceListTakesTheChosenValueOrNothingOnEscape)
             return;
         }
         if (list->GetStringSelection() != "auto") {
-            // a drop-down opened by the gesture is closed first; the keys then step through the values
-            if (c.begin == ChoiceBegin::AltDown)
-                list->Dismiss();
             list->SetFocus();
             qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == list; }, 2000);
-            for (int step = 0; step < 4 && list->GetStringSelection() != "auto"; ++step) {
+            wxWeakRef<wxComboBox> alive(list);
+            for (int step = 0; step < 4 && alive && list->GetStringSelection() != "auto"; ++step) {
                 sim.Char(WXK_DOWN);
-                qor::testing::pumpUntil([&] { return list->GetStringSelection() == "auto"; }, 300);
+                qor::testing::pumpUntil([&] { return !alive || list->GetStringSelection() == "auto"; }, 300);
             }
+            ASSERT_TRUE(alive) << "the list closed while a value was chosen";
         }
         ASSERT_EQ(list->GetStringSelection().utf8_string(), "auto");
         vork::gui::wx::testing::saveScreenshot(dialog, "program_enum_cells_" + CaseName(c));
@@ -624,17 +639,7 @@ TEST_P(EnumCells, TheChoiceListTakesTheChosenValueOrNothingOnEscape)
         }
         };
         drive();
-        if (sheet && sheet->IsModal() && c.finish == Finish::SheetOk)
-            qor::testing::pumpUntil([&] { return !sheet || !sheet->IsModal(); }, 3000);
-        if (sheet && sheet->IsModal()) {
-            if (c.finish == Finish::SheetOk)
-                stayedOpen = true;
-            clickButton(sheet.get(), wxID_OK);
-        }
-        if (sheet && sheet->IsModal()) {
-            stayedOpen = true;
-            sheet->EndModal(wxID_CANCEL);
-        }
+        stayedOpen = EndSheet(sheet, c.finish);
     });
     EditProperties<VSgbViewSignal>(*gear);
     ASSERT_TRUE(shown) << "no sheet";
@@ -654,8 +659,12 @@ std::vector<EnumCase> AllEnumCases()
     std::vector<EnumCase> cases;
     for (ChoiceBegin begin : { ChoiceBegin::SecondClick, ChoiceBegin::DoubleClick, ChoiceBegin::F2, ChoiceBegin::Space,
              ChoiceBegin::AltDown, ChoiceBegin::TypedKey }) {
-        for (Finish finish : kFinishes)
-            cases.push_back({ begin, finish });
+        // Alt+Down drops the list down: a value is picked in it, or Escape closes it
+        if (begin == ChoiceBegin::AltDown)
+            cases.push_back({ begin, Finish::Escape });
+        else
+            for (Finish finish : kFinishes)
+                cases.push_back({ begin, finish });
         cases.push_back({ begin, Finish::Return, true });
     }
     return cases;

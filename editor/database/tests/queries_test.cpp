@@ -1213,6 +1213,8 @@ TEST_F(QueriesTest, RowPositioningTakesTheFirstOfRowsWithEqualKeys)
     for (platform::com::HRESULT hr = platform::com::S_OK; hr == platform::com::S_OK; hr = rowset.MoveNext())
         rows.push_back(std::to_string(rowset.Current().value.value) + ":" + rowset.Current().description.value);
     ASSERT_EQ(rows, (std::vector<std::string> { "1:a", "1:b", "2:c" })) << "the reader keeps both rows";
+    // one row per fetch, as a write positions the table
+    rowset.GetRowset()->SetFetchBatch(1);
     for (std::size_t from : { 0u, 1u, 2u }) {
         SCOPED_TRACE("standing on row " + std::to_string(from));
         ASSERT_EQ(rowset.MoveTo(1), platform::com::S_OK);
