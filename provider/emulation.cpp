@@ -3,6 +3,7 @@
 #include "provider/diagnostics.h"
 #include "provider/row_fill.h"
 
+#include "zorov/core/placeholder_names.h"
 #include "zorov/db/write_manager.h"
 
 #include <algorithm>
@@ -20,9 +21,6 @@ using platform::com::S_OK;
 namespace {
 
 constexpr char kSource[] = "SigbasePpEmulation";
-constexpr std::uint32_t kIndependentSignalsId = 0xC0000000u;
-constexpr char kIndependentSignalsName[] = "KORVID__INDEPENDENT_SIG_MSG";
-
 std::int32_t networkCounter = -4096;
 
 void check(bool condition, const char* expression, int line)
@@ -30,10 +28,10 @@ void check(bool condition, const char* expression, int line)
     SigbaseCheck(condition, expression, kSource, line);
 }
 
+// In whatever word the file spells it.
 bool isIndependentSignalsMessage(const msgblk& message)
 {
-    return message.id == kIndependentSignalsId && message.name
-        && std::strcmp(message.name, kIndependentSignalsName) == 0;
+    return message.name && IsIndependentSignalsMessage(message.id, message.name);
 }
 
 } // namespace
@@ -577,6 +575,7 @@ private:
             if (isIndependentSignalsMessage(message)) {
                 if (!e.mIndependentMessage) {
                     e.mIndependentMessage.emplace();
+                    e.mIndependentMessage->name = message.name;
                     if (message.comment)
                         e.mIndependentMessage->comment = message.comment;
                     e.mIndependentMessage->position = position;

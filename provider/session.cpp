@@ -12,6 +12,7 @@
 #include "provider/table_rowset.h"
 
 #include "platform/ui/ui.h"
+#include "zorov/core/placeholder_names.h"
 
 #include <cstdint>
 #include <strings.h>
@@ -304,6 +305,7 @@ HRESULT VSigbaseSession::Abort(BOID*, BOOL retaining, BOOL)
         (void)mSigbaseManager.ReopenDatabase(mDbName);
         ClearTables();
         mModified = false;
+        mWroteIndependentMessage = false;
         return GetTables(mDbName, mSigbaseManager);
     });
     if (FAILED(reloaded))
@@ -377,6 +379,17 @@ HRESULT VSigbaseSession::WriteDatabaseAs(const char* dbPath)
     return GuardedCall([&] { return save(dbPath); });
 }
 
+std::vector<std::string> VSigbaseSession::signalsIntoNewMessage()
+{
+    if (mWroteIndependentMessage || Emulation().LoadedIndependentMessage())
+        return {};
+    // The settings this save will use decide whether the rebuild makes the message.
+    LoadSettingsForSave(GetProfilePath());
+    if (!IsExportUnmappedSignals())
+        return {};
+    return Emulation().UnmappedSignalNames();
+}
+
 bool VSigbaseSession::extendedMultiplexingLost()
 {
     if (mSigbaseManager.IsNewFeatureUsed(1, mDbName) != 1)
@@ -407,6 +420,17 @@ HRESULT VSigbaseSession::save(const char* newPath)
         }
     }
 
+    // A save over the file asks; a copy elsewhere (Save As, a backup) writes what the file's save would.
+    const std::vector<std::string> unmapped = signalsIntoNewMessage();
+    if (!newPath && !unmapped.empty()) {
+        const std::string message
+            = IndependentSignalsName(mSigbaseManager.GetPlaceholderWords(mDbName).MessageWord());
+        if (platform::ui::messageBox(UnmappedSignalsQuestion(unmapped, message), "Warning",
+                platform::ui::MB_YESNO | platform::ui::MB_ICONWARNING)
+            != platform::ui::IDYES)
+            return platform::com::E_ABORT;
+    }
+
     mSigbaseManager.ClearDatabase(nullptr);
     const HRESULT rebuilt = SetTables(mDbName, mSigbaseManager);
     if (FAILED(rebuilt)) {
@@ -428,6 +452,7 @@ HRESULT VSigbaseSession::save(const char* newPath)
         return WriteErrorResult(code);
     }
     SetModified(false);
+    mWroteIndependentMessage = mWroteIndependentMessage || !unmapped.empty();
     const char* written = mSigbaseManager.GetDatabasePath(mDbName);
     mLastWrittenPath = written ? written : target;
     return S_OK;

@@ -812,7 +812,7 @@ TEST_P(RebuildRelation, CompatibleFormatReportsDroppedRelationValues)
     vamrel("CreateBusspecificAttributes=0\r\n");
     load(std::string("BU_: N Other\n\n"
                      "BO_ 1 M: 8 Other\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N\n\n"
-                     "EV_ E: 0 [0|10] \"\" 0 1 DUMMY_NODE_VECTOR0 N;\n\n"
+                     "EV_ E: 0 [0|10] \"\" 0 1 DUMMY_NODE_ZETA0 N;\n\n"
                      "BA_DEF_REL_ ")
         + c.kind + " \"R\" INT 0 10;\nBA_DEF_DEF_REL_ \"R\" 0;\nBA_REL_ \"R\" " + c.kind + " " + c.target
         + " 3;\n");

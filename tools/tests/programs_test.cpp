@@ -100,6 +100,27 @@ TEST_F(Programs, AttributeToolsAddTheirDefinitionsWithTheirRangesAndDefaults)
     }
 }
 
+// A file whose placeholders carry another word than the project's: no tool takes them for nodes (no
+// per-node definitions for them), and the file keeps its word.
+TEST_F(Programs, AttributeToolsTakeNoPlaceholderOfAnotherWordForANode)
+{
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const fs::path file = fixture("other_word.dbc");
+        const std::size_t before = readDefinitions(file).size();
+        ASSERT_EQ(runProgram(tool(t.name), { file.string() }).status, 0);
+        EXPECT_EQ(readDefinitions(file).size(), before + t.added) << "as for a file of two nodes";
+        const std::string text = qor::testing::readFile(file);
+        for (const char* kept : { "BU_: N1 N2 Zeta__XXX\n", "BO_ 200 Command: 2 Zeta__XXX\n",
+                 " SG_ Mode : 0|8@1+ (1,0) [0|3] \"\" Zeta__XXX\n", "DUMMY_NODE_ZETA0 Zeta__XXX;",
+                 "DUMMY_NODE_ZETA8000 N1;" })
+            EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
+        EXPECT_EQ(text.find("Korvid__XXX"), std::string::npos) << text;
+        for (const std::string& name : namesOf(readDefinitions(file)))
+            EXPECT_EQ(name.find("ZETA"), std::string::npos) << name << ": a definition named after a placeholder";
+    }
+}
+
 TEST_F(Programs, AttributeToolsWithoutAFileFailWithTheirStatus)
 {
     for (const AttributeTool& t : kAttributeTools) {

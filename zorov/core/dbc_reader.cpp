@@ -7,6 +7,7 @@
 #include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/internal/record_alloc.h"
 #include "zorov/core/internal/signal_line.h"
+#include "zorov/core/placeholder_names.h"
 #include "zorov/core/predefined_attributes.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
@@ -386,6 +387,7 @@ public:
     {
         if (!mNotes)
             return;
+        mNotes->placeholders = mWords;
         for (symblk* n = *mFirstNewNode; n; n = n->next) {
             if (n->name && !mDeclaredNodes.count(n))
                 mNotes->undeclaredNodes.insert(n->name);
@@ -873,9 +875,20 @@ private:
         return false;
     }
 
+    // A dummy node, in whatever word the text spells it; the text's first word is kept for its writes.
+    bool dummyNode(std::string_view name)
+    {
+        const std::string_view word = DummyNodeWord(name);
+        if (word.empty())
+            return false;
+        if (mWords.node.empty())
+            mWords.node = word;
+        return true;
+    }
+
     void rxEntry(RxList& list, std::string_view name)
     {
-        if (name == kDummyNode)
+        if (dummyNode(name))
             return;
         symblk* node = findOrCreateNode(name);
         list.append(check(sig_db_create_rx(node)));
@@ -1012,7 +1025,7 @@ private:
             line = mLexer.line();
             any = true;
             std::string name = take().text;
-            if (name != kDummyNode) {
+            if (!dummyNode(name)) {
                 if (mDeclaredNodes.insert(findOrCreateNode(name)).second)
                     ++mDeclaredCount;
             } else if (mNotes) {
@@ -1073,7 +1086,9 @@ private:
             }
         }
         msg->signals = signals.release();
-        if (transmitter != kDummyNode) {
+        if (id == kIndependentSignalsId && mWords.message.empty())
+            mWords.message = IndependentSignalsWord(name);
+        if (!dummyNode(transmitter)) {
             symblk* node = findOrCreateNode(transmitter);
             msg->station = node;
             msg->transmitters = check(sig_db_create_tx(node));
@@ -1218,7 +1233,7 @@ private:
         symblk* nodes[SignalLine::kMaxReceivers];
         std::size_t count = 0;
         for (std::size_t k = 0; k < line.receiverCount; ++k) {
-            if (line.receivers[k] != kDummyNode)
+            if (!dummyNode(line.receivers[k]))
                 nodes[count++] = findOrCreateNode(line.receivers[k]);
         }
         const std::string unit(line.unit);
@@ -1317,20 +1332,16 @@ private:
         ev->access_nodes = access.release();
         if (anyAccess)
             ev->access_type = 1;
-        static constexpr std::string_view kDummyAccess = "DUMMY_NODE_KORVID";
-        const std::string_view word(accessWord);
-        bool hexWord
-            = word.size() > kDummyAccess.size() && word.substr(0, kDummyAccess.size()) == kDummyAccess;
-        for (std::size_t i = kDummyAccess.size(); hexWord && i < word.size(); ++i)
-            hexWord = std::isxdigit(static_cast<unsigned char>(word[i])) != 0;
-        if (hexWord) {
-            std::uint32_t code = parseAutoBase("0x" + std::string(word.substr(kDummyAccess.size())));
+        if (const std::optional<DummyAccessParts> dummy = SplitDummyAccess(accessWord, mWords.AccessWord())) {
+            if (mWords.access.empty())
+                mWords.access = dummy->word;
+            std::uint32_t code = parseAutoBase("0x" + std::string(dummy->digits));
             if (code & 0x8000u) {
                 code &= ~0x8000u;
                 ev->type = kEnvVarString;
             }
             ev->access_type = code;
-        } else if (word != kDummyNode) {
+        } else if (!dummyNode(accessWord)) {
             symblk* node = findOrCreateNode(accessWord);
             rxblk* entry = check(sig_db_create_rx(node));
             entry->next = ev->access_nodes;
@@ -2272,6 +2283,7 @@ private:
     std::unordered_set<const symblk*> mDeclaredNodes; ///< nodes of BU_
     std::size_t mDeclaredCount = 0;
     std::unordered_set<const attr_def*> mDefaulted; ///< definitions given a default
+    PlaceholderWords mWords; ///< the words of the text's placeholders, as first met
 };
 
 } // namespace

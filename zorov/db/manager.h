@@ -563,6 +563,9 @@ public:
     /// Null when the name is not open.
     const char* GetDatabaseComment(const char* dbName);
     const char* GetUserData(const char* dbName);
+    /// The words the database's file spelled its placeholder names with, kept from read to write
+    /// (none for a database read from no file, or a name that is not open: the project's own).
+    PlaceholderWords GetPlaceholderWords(const char* dbName);
 
     // ---- multiplexing and data size ----
     static bool SignalIsMultiplexed(const sigblk* signal);

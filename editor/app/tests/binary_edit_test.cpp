@@ -88,7 +88,7 @@ TEST_F(SigbaseEdits, AValueDescriptionAddedOnTheSheetIsSaved)
         const std::optional<XWindow> shown = Window(program, "Signal 'New_Signal_20'");
         ASSERT_TRUE(shown);
         ASSERT_TRUE(OkOnSignalSheet(program, *shown)) << Titles(program);
-        ASSERT_TRUE(SaveUntilFileHolds(*main, original, "New_Signal_20")) << Titles(program);
+        ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, original, "New_Signal_20")) << Titles(program);
         Exit(program);
     }
     const std::string saved = qor::testing::readFile(original);

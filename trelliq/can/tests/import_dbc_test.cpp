@@ -21,6 +21,7 @@
 #include "trelliq/setup/setup_channel.h"
 #include "vork/signals/guarded.h"
 #include "vork/widgets/icon.h"
+#include "zorov/core/tests/dbc_test_support.h"
 
 using namespace cantest;
 
@@ -173,6 +174,27 @@ TEST(ImportDbcTree, FillSortsAndNamesLines)
     EXPECT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->signalLineCount(), 0);
     EXPECT_TRUE(text(model->path()).find("empty.dbc") != std::string::npos);
+}
+
+// The placeholders of a file, in whatever word it spells them: the dummy node is the default node,
+// and the message of signals without a message, which no frame carries, has no line.
+TEST(ImportDbcTree, PlaceholdersOfAnyWordAreTheDefaultNodeAndNoFrame)
+{
+    const std::string text = "BU_: Engine Korvid__XXX\n"
+                             "BO_ 256 Engine1: 8 Engine\n SG_ Rpm : 0|16@1+ (1,0) [0|8000] \"rpm\" Korvid__XXX\n"
+                             "BO_ 300 Loose: 8 Korvid__XXX\n SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Engine\n"
+                             "BO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Korvid__XXX\n"
+                             " SG_ Spare : 0|8@1+ (1,0) [0|255] \"\" Korvid__XXX\n";
+    for (const auto& [node, upper] : { std::pair { "Korvid", "KORVID" }, std::pair { "Zeta", "ZETA" }, std::pair { "Qwil", "QWIL" } }) {
+        SCOPED_TRACE(node);
+        auto model = openText(zorov_test::placeholdersInWord(text, node, upper));
+        ImportDbcTreeNode* network = model->root()->children[0].get();
+        EXPECT_EQ(childNames(network), (std::vector<std::string> { "Default Node", "Engine" }));
+        ASSERT_TRUE(child(network, "Default Node"));
+        EXPECT_EQ(childNames(child(network, "Default Node")), (std::vector<std::string> { "Loose (0x12C)" }));
+        EXPECT_EQ(model->messageLineCount(), 2);
+        EXPECT_EQ(model->signalLineCount(), 2);
+    }
 }
 
 TEST(ImportDbcTree, EachLineShowsTheIconOfItsKind)

@@ -4,6 +4,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "zorov/core/dbc_reader.h"
 #include "zorov/core/errors.h"
+#include "zorov/core/placeholder_names.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
 
@@ -622,6 +623,111 @@ TEST(DbcReader, NewSymbolsSkipTheirStatements)
     EXPECT_EQ(ui.texts(),
         (std::vector<std::string> { "New symbol not supported, line 6: FOO_\n\nShow further warnings?",
             "New symbol not supported, line 8: FOO_\n\nShow further warnings?" }));
+}
+
+// The placeholders of a text in the project's word, to be spelled in other words: a dummy node in
+// BU_, as a transmitter, as receivers on both ways a signal line is read, in a transmitter list, as
+// access nodes and as an access-type word; access-type words with a code, a string variable among them.
+const std::string kPlaceholderText
+    = "VERSION \"\"\nBS_:\nBU_: N1 Korvid__XXX N2\n"
+      "BO_ 1 M: 8 Korvid__XXX\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+      " SG_ T : 8|8@1+ (1,0) [0|99999999999] \"\" N1,Korvid__XXX\n"
+      "BO_ 2 R: 8 N2\n SG_ U : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+      "BO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Korvid__XXX\n SG_ Free : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+      "BO_TX_BU_ 2 : N2,Korvid__XXX;\n"
+      "EV_ E0: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n"
+      "EV_ E1: 0 [0|1] \"\" 0 2 DUMMY_NODE_KORVID8002 N1,Korvid__XXX;\n"
+      "EV_ E2: 0 [0|1] \"\" 0 3 Korvid__XXX Korvid__XXX;\n";
+
+// In every word, the placeholders stand for nothing and the codes are read: the records are those of
+// the project's own word (but the name of the message of signals without a message), and the read
+// notes the words for the writer.
+TEST(DbcReader, PlaceholderNamesStandForNothingInAnyWord)
+{
+    Db own;
+    ASSERT_EQ(own.readText(kPlaceholderText), 0) << zorov_test::lastError(1);
+    EXPECT_EQ(nodeNames(own), (std::vector<std::string> { "N1", "N2" }));
+    const msgblk* m = own.messages;
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->station, nullptr);
+    EXPECT_EQ(m->transmitters, nullptr);
+    EXPECT_EQ(m->signals->receivers, nullptr);
+    ASSERT_NE(m->signals->next->receivers, nullptr);
+    EXPECT_STREQ(m->signals->next->receivers->symbol->name, "N1");
+    EXPECT_EQ(m->signals->next->receivers->next, nullptr);
+    const msgblk* r = m->next;
+    ASSERT_NE(r->transmitters, nullptr);
+    EXPECT_EQ(r->transmitters->symbol, r->station);
+    EXPECT_EQ(r->transmitters->next, nullptr);
+    EXPECT_EQ(r->signals->receivers, nullptr);
+    const env_var_blk* e0 = own.envVars;
+    ASSERT_NE(e0, nullptr);
+    EXPECT_EQ(e0->access_type, 0u);
+    EXPECT_EQ(e0->type, 0);
+    EXPECT_EQ(e0->access_nodes, nullptr);
+    const env_var_blk* e1 = e0->next;
+    EXPECT_EQ(e1->access_type, 2u);
+    EXPECT_EQ(e1->type, kEnvVarString);
+    ASSERT_NE(e1->access_nodes, nullptr);
+    EXPECT_EQ(e1->access_nodes->next, nullptr);
+    const env_var_blk* e2 = e1->next;
+    EXPECT_EQ(e2->access_type, 0u);
+    EXPECT_EQ(e2->access_nodes, nullptr);
+    EXPECT_EQ(own.notes.placeholders, (PlaceholderWords { "Korvid", "KORVID", "KORVID" }));
+
+    struct Case
+    {
+        const char* name;
+        const char* node;
+        const char* upper;
+    };
+    const Case cases[] = {
+        { "made-up word", "Zeta", "ZETA" },
+        { "another made-up word", "Qwil", "QWIL" },
+        { "one word for the node, another for the rest", "Zeta", "QWIL" },
+        { "the project's word for the node only", "Korvid", "VORN" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText(zorov_test::placeholdersInWord(kPlaceholderText, c.node, c.upper)), 0)
+            << zorov_test::lastError(1);
+        EXPECT_EQ(zorov_test::placeholdersInWord(dump(own), c.node, c.upper), dump(db));
+        EXPECT_EQ(db.notes.placeholders, (PlaceholderWords { c.node, c.upper, c.upper }));
+    }
+}
+
+// What is not a placeholder's form stays a node: the reader takes the name as a node name (the nodes
+// of an access line come before its access-type word's).
+TEST(DbcReader, NamesOfNoPlaceholderFormAreNodes)
+{
+    struct Case
+    {
+        const char* name;
+        std::string transmitter;
+        std::string accessWord;
+        std::vector<std::string> nodes;
+        std::uint32_t access;
+    };
+    const Case cases[] = {
+        { "word with an underscore", "Ze_ta" "__XXX", "DUMMY_NODE_" "ZETA_0", { "Ze_ta" "__XXX", "N1", "DUMMY_NODE_" "ZETA_0" }, 1u | 4u },
+        { "lower-case tail", "Zeta" "__xxx", "DUMMY_NODE_" "zeta0", { "Zeta" "__xxx", "N1", "DUMMY_NODE_" "zeta0" }, 1u | 4u },
+        { "access word without a code", "N1", "DUMMY_NODE_" "ZETA", { "N1", "DUMMY_NODE_" "ZETA" }, 1u | 4u },
+        // the file's word, met before, tells a code that starts with a letter from the word
+        { "code after the file's word", "Zeta__XXX", "DUMMY_NODE_ZETAA", { "N1" }, 0xAu },
+        { "code after the project's word", "N1", "DUMMY_NODE_KORVIDB", { "N1" }, 0xBu },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText("BS_:\nBU_:\nBO_ 1 M: 8 " + c.transmitter + "\nEV_ E: 0 [0|1] \"\" 0 1 " + c.accessWord
+                      + " N1;\n"),
+            0)
+            << zorov_test::lastError(1);
+        EXPECT_EQ(nodeNames(db), c.nodes);
+        ASSERT_NE(db.envVars, nullptr);
+        EXPECT_EQ(db.envVars->access_type, c.access);
+    }
 }
 
 TEST(DbcReader, EnvironmentVariables)

@@ -3,6 +3,8 @@
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
 
+#include "zorov/core/placeholder_names.h"
+
 namespace zorov_ldf {
 
 VWriteDBC::~VWriteDBC() = default;
@@ -22,7 +24,7 @@ void VWriteDBC::DBWriteBeginFrameDefinition(
     Symbol* frame, int id, Symbol* publisher, int size, const std::string&)
 {
     mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(frame->name) + ": " + std::to_string(size)
-        + " " + (publisher ? MakeDbcName(publisher->name) : std::string("Korvid__XXX")) + "\n";
+        + " " + (publisher ? MakeDbcName(publisher->name) : DummyNodeName(kOwnPlaceholderWord)) + "\n";
     mCurrentFrame = frame;
     mCurrentFrameId = id;
     ++mFrameDefinitions;
@@ -48,7 +50,7 @@ void VWriteDBC::DBWriteEventTriggeredFrame(const std::string& name, int id, int 
 {
     // A frame without associated frames has no length; 0 keeps the DBC text readable.
     mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(name) + ": "
-        + std::to_string(length < 0 ? 0 : length) + " Korvid__XXX\n";
+        + std::to_string(length < 0 ? 0 : length) + " " + DummyNodeName(kOwnPlaceholderWord) + "\n";
     ++mEventTriggeredFrames;
 }
 

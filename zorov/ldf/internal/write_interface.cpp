@@ -5,6 +5,7 @@
 #include "zorov/ldf/internal/run_state.h"
 #include "zorov/ldf/internal/write_dbc.h"
 #include "zorov/ldf/lexical.h"
+#include "zorov/core/placeholder_names.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +19,12 @@ namespace zorov_ldf {
 
 namespace {
 
-constexpr const char* kNoNode = "Korvid__XXX";
+// The dummy node of a new DBC text is the project's own.
+const std::string& noNode()
+{
+    static const std::string name = DummyNodeName(kOwnPlaceholderWord);
+    return name;
+}
 
 bool isSectionFlagSet(int index)
 {
@@ -35,10 +41,11 @@ std::string versionValue(const std::string& text)
     return numberText(cRealValue(text));
 }
 
-// A name the DBC format takes as it is: MakeDbcName leaves it unchanged.
+// A name the DBC format takes as it is: MakeDbcName leaves it unchanged. A name of the dummy node's
+// form would stand for no node in the DBC text.
 bool isDbcName(std::string_view name)
 {
-    return !name.empty() && name.size() <= 31
+    return !name.empty() && name.size() <= 31 && !IsDummyNodeName(name)
         && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_')
         && std::all_of(
             name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
@@ -100,7 +107,7 @@ void appendInteger(std::string& text, int value)
 std::string receivers(const Symbol& signal)
 {
     if (signal.associated.empty())
-        return std::string(" ") + kNoNode;
+        return " " + noNode();
     std::string text = "  ";
     for (std::size_t i = 0; i < signal.associated.size(); ++i) {
         if (i > 0)
@@ -147,6 +154,10 @@ std::string MakeDbcName(const std::string& name)
     }
     if (result.size() > 31)
         result.resize(31);
+    if (IsDummyNodeName(result)) {
+        result.resize(std::min<std::size_t>(result.size(), 30));
+        result += '_';
+    }
     if (result != name) {
         if (runState().renamedNames.insert(name).second) {
             messageLog().message("Warning: Changed symbol \" " + name + "\"" + " to \" " + result + "\""
@@ -450,7 +461,7 @@ void VWriteInterface::DBWriteDiagnosticFrames()
     const std::string slaves = comma == std::string::npos ? mSlaveList : mSlaveList.substr(0, comma);
     mMessages += "BO_ ";
     mMessages += " 61 SlaveResp: 8 ";
-    mMessages += kNoNode;
+    mMessages += noNode();
     mMessages += "\n";
     for (int b = 7; b >= 0; --b) {
         mMessages += " SG_ SlaveRespB" + std::to_string(b) + " : " + std::to_string(8 * b)

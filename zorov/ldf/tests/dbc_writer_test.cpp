@@ -253,6 +253,39 @@ TEST(LdfToDbc, DbcNameRule)
     cleanupRun();
 }
 
+// A LIN name of the DBC dummy node's form, in any word, would stand for no node in the DBC text:
+// it is changed as a name that breaks the rules is, and the node stays.
+TEST(LdfToDbc, ANameOfTheDummyNodesFormIsChanged)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "Zeta__XXX", "Zeta__XXX_" },
+        { "Korvid__XXX", "Korvid__XXX_" },
+        { "Abcdefghijklmnopqrstuvwxyz" "__XXX", "Abcdefghijklmnopqrstuvwxyz__XX_" },
+        { "Zeta__XXXY", "Zeta__XXXY" },
+        { "Ze_ta" "__XXX", "Ze_ta" "__XXX" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(MakeDbcName(c.in), c.out);
+    }
+    cleanupRun();
+    const auto conversion = ldf_test::convert(edited(baseLdf(), "Slaves: S1, S2;", "Slaves: S1, S2, Zeta__XXX;"));
+    ASSERT_EQ(conversion.parseErrors, 0);
+    EXPECT_TRUE(contains(conversion.messages, "Zeta__XXX_")) << conversion.messages;
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText(conversion.dbc), 0) << conversion.dbc;
+    bool found = false;
+    for (const symblk* n = db.nodes; n; n = n->next)
+        found = found || std::string(n->name) == "Zeta__XXX_";
+    EXPECT_TRUE(found) << conversion.dbc;
+    cleanupRun();
+}
+
 // Whole numbers below a million in decimal, every other number with six significant digits.
 TEST(LdfToDbc, NumberTextRule)
 {
