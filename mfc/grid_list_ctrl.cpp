@@ -639,8 +639,10 @@ void CInPlaceEdit::OnKillFocus(wxFocusEvent& event)
 
 CInPlaceList::CInPlaceList(CGridListCtrl* list, int row, int column, const std::vector<std::string>& choices,
     int selection, const wxRect& rect)
-    : wxComboBox(list->viewport(), kInPlaceControlId, wxEmptyString, rect.GetPosition(), rect.GetSize(), 0, nullptr,
-        wxCB_READONLY)
+    // the rectangle holds the drop-down's lines too; the toolkit's list drops them itself, so the
+    // box keeps its own height over the cell
+    : wxComboBox(list->viewport(), kInPlaceControlId, wxEmptyString, rect.GetPosition(),
+        wxSize(rect.width, wxDefaultCoord), 0, nullptr, wxCB_READONLY)
     , mList(list)
     , mItem(row)
     , mColumn(column)
@@ -650,9 +652,6 @@ CInPlaceList::CInPlaceList(CGridListCtrl* list, int row, int column, const std::
         Append(wxString::FromUTF8(choice));
     if (selection != -1)
         SetSelection(selection);
-    // the rectangle holds the drop-down's lines too; the toolkit's list drops them itself, so the
-    // box keeps its own height over the cell
-    SetSize(rect.x, rect.y, rect.width, GetBestSize().y);
     Bind(wxEVT_CHAR_HOOK, &CInPlaceList::OnChar, this);
     Bind(wxEVT_KILL_FOCUS, &CInPlaceList::OnKillFocus, this);
     // A value picked in the drop-down (or the drop-down closed) ends the edit: the focus the

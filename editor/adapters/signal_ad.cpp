@@ -400,14 +400,7 @@ double VSignalAd::GetInitialValue() const
             return GetFactor() * own->GetAttrValAd()->GetNumberValue() + GetOffset();
         return GetFactor() * AttributeNumberOf(*this, *def) + GetOffset();
     }
-    if (mRow.initialValue.status != DBSTATUS_S_ISNULL)
-        return mRow.initialValue.value;
-    // A file that keeps start values in the attribute and has no definition of it starts a signal at
-    // the raw value 0.
-    VSgbDatabase* database = GetDatabase();
-    const bool rawZero = database && database->KeepsInitialValueInAttribute()
-        && !database->FindAttrDef(GetSgbProfile().GetAttrSigInitialStartValue(), 10, -1);
-    return rawZero ? GetOffset() : 0.0;
+    return mRow.initialValue.status == DBSTATUS_S_ISNULL ? 0.0 : mRow.initialValue.value;
 }
 
 VValidationResultSet VSignalAd::SetInitialValue(double value)

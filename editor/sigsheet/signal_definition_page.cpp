@@ -562,10 +562,15 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
                 *def, RawFromPhysical(mInitialValue, mFactor, mOffset), def->GetName())));
         if (result.Type() == 0)
             return;
+        const VSignalAd& stored = mViewSignal->GetData();
+        // A file that keeps no initial value (no start-value definition, no column for it) has none
+        // to judge until one is typed: the value shown is no value of the file's.
+        if (!database.InitialValueAttrDef() && database.KeepsInitialValueInAttribute()
+            && mInitialValue == stored.GetInitialValue())
+            return;
         // The stored signal as it is, its initial value and what that is judged by unchanged, is only
         // warned about: the sheet of such a signal still closes. A range, factor, offset, length or
         // type changed on the page judges the value anew, as a typed one.
-        const VSignalAd& stored = mViewSignal->GetData();
         const bool asStored = mInitialValue == stored.GetInitialValue() && mMinimum == stored.GetMinimum()
             && mMaximum == stored.GetMaximum() && mFactor == stored.GetFactor() && mOffset == stored.GetOffset()
             && type == stored.GetValueType() && (IsFixedLengthType(type) ? mFixBitsize : bits) == stored.GetBitsize();

@@ -612,20 +612,6 @@ TEST_F(Signals, TheDisplayNameIsTheLongNameAttributeWhenTheProfileNamesOne)
     }
 }
 
-// A file without the start-value definition starts a signal at the raw value 0: its initial value is
-// the offset, inside the range an offset signal usually has, until a value is set.
-TEST_F(Signals, WithoutTheStartValueDefinitionTheInitialValueIsTheRawZero)
-{
-    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|16@1+ (1,250) [250|2000] \"\" Dash\n SG_ T : 16|8@1+ (0.5,-20) [-20|100] \"\" Dash\n");
-    ASSERT_EQ(db().InitialValueAttrDef(), nullptr);
-    VSignalAd& s = *db().FindSignal("S");
-    VSignalAd& t = *db().FindSignal("T");
-    EXPECT_EQ(s.GetInitialValue(), 250);
-    EXPECT_EQ(t.GetInitialValue(), -20);
-    ASSERT_LT(s.SetInitialValue(300).Type(), 120);
-    EXPECT_EQ(s.GetInitialValue(), 300);
-}
-
 // In attribute mode a signal's initial value is the start value attribute scaled by the signal, when
 // the definition is an integer, a float or a hex one; any other kind leaves the stored value.
 TEST_F(Signals, AttributeModeTakesTheStartValueAttributeOfANumberKind)

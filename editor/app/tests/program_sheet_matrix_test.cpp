@@ -1298,6 +1298,50 @@ const InitialCase kInitialCases[] = {
 INSTANTIATE_TEST_SUITE_P(Checks, InitialValue, ::testing::ValuesIn(kInitialCases),
     [](const ::testing::TestParamInfo<InitialCase>& info) { return std::string(info.param.name); });
 
+// A file without the start-value definition keeps no initial value: the sheet of a signal whose
+// range leaves out the 0 it shows (an offset of 250) asks nothing at a page change, after another
+// field's edit or at OK, and only what was typed changes.
+TEST_F(SheetMatrix, AnInitialValueTheFileDoesNotKeepIsNotJudged)
+{
+    Files("initial_not_kept", "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1 N2\nBO_ 100 M1: 8 N1\n"
+                              " SG_ S : 0|16@1+ (1,250) [250|2000] \"\" N2\n");
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VSignalAd* signal = Document().GetDatabase().FindSignal("S");
+    ASSERT_NE(signal, nullptr);
+    for (const bool typed : { false, true }) {
+        SCOPED_TRACE(typed ? "the unit typed" : "untouched");
+        Boxes boxes;
+        bool sheetShown = false, stayedOpen = false;
+        DialogAnswerer answerer("program_initial_not_kept", [&](wxDialog* dialog) {
+            if (!dynamic_cast<VSgbSignalSheet*>(dialog) || sheetShown) {
+                boxes.Answer(dialog);
+                return;
+            }
+            sheetShown = true;
+            wxWeakRef<wxDialog> weak(dialog);
+            if (typed) {
+                auto* unit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(VSgbSignalDialog::kUnit));
+                if (unit)
+                    TypeOver(unit, "V");
+                else
+                    ADD_FAILURE() << "no unit field";
+            }
+            // the first page change, where the box came
+            ShowPage<VSgbUserAttributeListDialog>(dialog, "Attributes");
+            qor::testing::pumpFor(200);
+            if (OkLeavesOpen(dialog, weak)) {
+                stayedOpen = true;
+                weak->EndModal(wxID_CANCEL);
+            }
+        });
+        EditProperties<VSgbViewSignal>(*signal);
+        ASSERT_TRUE(sheetShown);
+        EXPECT_FALSE(stayedOpen) << "OK left the sheet open";
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    }
+    SaveAndExpect({ "signal S unit=V" });
+}
+
 // ---- the dialogs themselves: the first field focused, F1, Escape and a close request
 
 /// Runs the plug-in's first message feature, "Edit J1939 Properties...", on the message.
