@@ -62,7 +62,6 @@ public:
     void OnExceptionWaiting() override { }
 
     int readEnd = -1;
-    int writeEnd = -1;
     wxEventLoopSource* source = nullptr;
     std::array<std::function<void()>, kSignals> handlers;
 };
@@ -79,7 +78,6 @@ PipeWatch* watch()
         return nullptr;
     auto made = std::make_unique<PipeWatch>();
     made->readEnd = ends[0];
-    made->writeEnd = ends[1];
     made->source = wxEventLoopBase::AddSourceForFD(ends[0], made.get(), wxEVENT_SOURCE_INPUT);
     if (!made->source) {
         ::close(ends[0]);

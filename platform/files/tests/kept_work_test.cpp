@@ -280,6 +280,39 @@ TEST(WrittenFilesLedger, KnowsTheFileOnlyAsItWasNoted)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
 }
 
+// Names that differ in one bit of one byte are two files: noting one leaves the other's note, and a
+// second name of the noted file (a hard link) was never written by the program.
+TEST(WrittenFilesLedger, TellsApartNamesThatDifferInOneBit)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const WrittenFiles ledger(folder / "written.txt");
+    const struct
+    {
+        const char* name;
+        const char* first;
+        const char* second;
+    } pairs[] = {
+        { "bit 4", "car.bak", "cqr.bak" },
+        { "bit 0", "zeta.bak", "zetb.bak" },
+        { "bit 7, no UTF-8", "qwil\x61.bak", "qwil\xe1.bak" },
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.name);
+        const fs::path first = folder / p.first;
+        const fs::path second = folder / p.second;
+        writeFile(first, "one");
+        writeFile(second, "two");
+        ASSERT_TRUE(ledger.note(first));
+        ASSERT_TRUE(ledger.note(second));
+        EXPECT_TRUE(ledger.wrote(first)) << "the second note took the first one's place";
+        EXPECT_TRUE(ledger.wrote(second));
+        fs::remove(second);
+        fs::create_hard_link(first, second);
+        EXPECT_FALSE(ledger.wrote(second)) << "another name of the noted file";
+        EXPECT_TRUE(ledger.wrote(first));
+    }
+}
+
 // The ledger keeps the newest notes when it grows long.
 TEST(WrittenFilesLedger, KeepsTheNewestNotes)
 {
