@@ -1,0 +1,290 @@
+// The manager's frame read from the X server. The toolkit's own functions come from the toolkit
+// library the process has loaded already (looked up, not compiled against: no toolkit development
+// package is needed); the X requests go over the toolkit's own display connection.
+#include "vork/settings/gui/window_frame.h"
+
+#include <wx/display.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace vork {
+
+namespace {
+
+struct Allocation
+{
+    int x, y, width, height;
+};
+
+// The few toolkit functions used here; all null when one of them is missing.
+struct Toolkit
+{
+    int (*realized)(void*) = nullptr;
+    int (*mapped)(void*) = nullptr;
+    void (*realize)(void*) = nullptr;
+    void* (*gdkWindow)(void*) = nullptr;
+    void (*getAllocation)(void*, Allocation*) = nullptr;
+    void (*setAllocation)(void*, const Allocation*) = nullptr;
+    void (*requestedSize)(void*, int*, int*) = nullptr;
+    void (*requestedPosition)(void*, int*, int*) = nullptr;
+    unsigned long (*xid)(void*) = nullptr;
+
+    bool complete() const
+    {
+        return realized && mapped && realize && gdkWindow && getAllocation && setAllocation && requestedSize
+            && requestedPosition && xid;
+    }
+};
+
+template <typename Function>
+void lookUp(Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+const Toolkit* toolkit()
+{
+    static const Toolkit found = [] {
+        Toolkit t;
+        lookUp(t.realized, "gtk_widget_get_realized");
+        lookUp(t.mapped, "gtk_widget_get_mapped");
+        lookUp(t.realize, "gtk_widget_realize");
+        lookUp(t.gdkWindow, "gtk_widget_get_window");
+        lookUp(t.getAllocation, "gtk_widget_get_allocation");
+        lookUp(t.setAllocation, "gtk_widget_set_allocation");
+        lookUp(t.requestedSize, "gtk_window_get_size");
+        lookUp(t.requestedPosition, "gtk_window_get_position");
+        lookUp(t.xid, "gdk_x11_window_get_xid");
+        return t;
+    }();
+    return found.complete() ? &found : nullptr;
+}
+
+Display* xDisplay()
+{
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    return info.type == wxDisplayX11 ? static_cast<Display*>(info.dpy) : nullptr;
+}
+
+// The 32-bit items of a window's property (none when it is not there).
+std::vector<unsigned long> cardinals(Display* display, Window window, const char* name, Atom type)
+{
+    std::vector<unsigned long> items;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, name, False);
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual, &format, &count, &after, &data)
+            == Success
+        && data) {
+        if (format == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
+// The manager's check window on the root, pointing at itself; 0 when none runs.
+Window managerWindow(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    const std::vector<unsigned long> check = cardinals(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.size() != 1 || check[0] == 0)
+        return 0;
+    const std::vector<unsigned long> self = cardinals(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return self.size() == 1 && self[0] == check[0] ? check[0] : 0;
+}
+
+bool managerAnswers(Display* display, const char* request)
+{
+    const Atom wanted = XInternAtom(display, request, False);
+    for (unsigned long atom : cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM))
+        if (atom == wanted)
+            return true;
+    return false;
+}
+
+// The X window of a top-level window, realized first when `realize` asks for it; 0 when there is
+// none (yet).
+Window xWindowOf(const Toolkit& gtk, wxTopLevelWindow* window, bool realize)
+{
+    void* widget = window->GetHandle();
+    if (!widget)
+        return 0;
+    if (!gtk.realized(widget)) {
+        if (!realize)
+            return 0;
+        // as the toolkit itself realizes a window it has not shown: an allocation other than the
+        // initial 1 x 1 keeps the realizing from laying the window out at its least size
+        Allocation allocation {};
+        gtk.getAllocation(widget, &allocation);
+        const bool initial = allocation.width == 1;
+        if (initial) {
+            allocation.width = 2;
+            gtk.setAllocation(widget, &allocation);
+        }
+        gtk.realize(widget);
+        if (initial) {
+            allocation.width = 1;
+            gtk.setAllocation(widget, &allocation);
+        }
+    }
+    void* gdk = gtk.gdkWindow(widget);
+    return gdk ? gtk.xid(gdk) : 0;
+}
+
+bool readEdges(Display* display, Window window, FrameEdges& edges)
+{
+    const std::vector<unsigned long> items = cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (items.size() != 4)
+        return false;
+    edges = FrameEdges { int(items[0]), int(items[1]), int(items[2]), int(items[3]) };
+    return true;
+}
+
+// The rectangle of the root's child that holds the window (the manager's frame, or the window
+// itself when nothing frames it).
+std::optional<wxRect> outerOnServer(Display* display, Window window)
+{
+    const Window rootWindow = DefaultRootWindow(display);
+    Window top = window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, top, &root, &parent, &children, &count))
+            return std::nullopt;
+        if (children)
+            XFree(children);
+        if (parent == rootWindow || parent == 0)
+            break;
+        top = parent;
+    }
+    XWindowAttributes frame;
+    if (!XGetWindowAttributes(display, top, &frame))
+        return std::nullopt;
+    return wxRect(frame.x, frame.y, frame.width + 2 * frame.border_width, frame.height + 2 * frame.border_width);
+}
+
+} // namespace
+
+bool windowManagerRuns()
+{
+    Display* display = xDisplay();
+    return display && managerWindow(display) != 0;
+}
+
+FrameEdges frameEdges(wxTopLevelWindow* window)
+{
+    FrameEdges edges;
+    const Toolkit* gtk = toolkit();
+    Display* display = xDisplay();
+    if (!window || !gtk || !display || !managerWindow(display))
+        return edges;
+    const Window xwindow = xWindowOf(*gtk, window, true);
+    if (!xwindow || readEdges(display, xwindow, edges))
+        return edges;
+    if (!managerAnswers(display, "_NET_REQUEST_FRAME_EXTENTS"))
+        return edges;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xwindow;
+    event.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    event.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    // the manager writes the answer on the window; a manager that does not is given a second
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    do {
+        XSync(display, False);
+        if (readEdges(display, xwindow, edges))
+            return edges;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < end);
+    return FrameEdges();
+}
+
+wxRect outerRect(wxTopLevelWindow* window)
+{
+    if (!window)
+        return wxRect();
+    const Toolkit* gtk = toolkit();
+    Display* display = xDisplay();
+    if (!gtk || !display || !managerWindow(display))
+        return window->GetRect();
+    const Window xwindow = xWindowOf(*gtk, window, false);
+    if (!xwindow)
+        return window->GetRect();
+    if (window->IsShown() && gtk->mapped(window->GetHandle())) {
+        // where the server has the window and the frame holding it now: the toolkit's record, and
+        // the edges the manager writes on the window, can still be a step behind
+        const std::optional<wxRect> shown = outerOnServer(display, xwindow);
+        return shown ? *shown : window->GetRect();
+    }
+    FrameEdges edges;
+    const bool framed = readEdges(display, xwindow, edges);
+    if (!framed)
+        return window->GetRect();
+    // not shown: the place and size it asks for, with the frame the manager has named
+    int x = 0, y = 0, width = 0, height = 0;
+    gtk->requestedPosition(window->GetHandle(), &x, &y);
+    gtk->requestedSize(window->GetHandle(), &width, &height);
+    return wxRect(wxPoint(x, y), wxSize(width, height) + edges.size());
+}
+
+void setOuterRect(wxTopLevelWindow* window, const wxRect& outer)
+{
+    if (!window)
+        return;
+    window->SetSize(outer);
+    const Toolkit* gtk = toolkit();
+    if (!gtk || !windowManagerRuns())
+        return;
+    // the toolkit sizes the window's own area by its guess of the frame: by the real frame now
+    const wxSize own = outer.GetSize() - frameEdges(window).size();
+    int width = 0, height = 0;
+    gtk->requestedSize(window->GetHandle(), &width, &height);
+    if (wxSize(width, height) != own)
+        window->SetSize(outer.x, outer.y, outer.width + own.x - width, outer.height + own.y - height);
+}
+
+wxRect workAreaFor(const wxRect& rect)
+{
+    int index = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    if (index == wxNOT_FOUND)
+        index = wxDisplay::GetFromPoint(rect.GetTopLeft());
+    return wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+}
+
+void centreOuterOn(wxTopLevelWindow* window, wxWindow* owner)
+{
+    if (!window)
+        return;
+    wxWindow* top = owner ? wxGetTopLevelParent(owner) : nullptr;
+    auto* ownerTop = dynamic_cast<wxTopLevelWindow*>(top);
+    frameEdges(window); // known before it shows, so that its own size counts its frame
+    const wxRect own = outerRect(window);
+    const wxRect over = ownerTop && ownerTop != window ? outerRect(ownerTop) : wxDisplay(0u).GetClientArea();
+    const wxRect area = workAreaFor(over);
+    int x = over.x + (over.width - own.width) / 2;
+    int y = over.y + (over.height - own.height) / 2;
+    x = std::max(area.x, std::min(x, area.GetRight() + 1 - own.width));
+    y = std::max(area.y, std::min(y, area.GetBottom() + 1 - own.height));
+    window->Move(x, y);
+}
+
+} // namespace vork

@@ -1,0 +1,54 @@
+// The window manager's frame around the programs' top-level windows: its edges and a window's outer
+// rectangle as the display server has them. The toolkit guesses the frame until the manager has
+// answered, and until then places, sizes and reports a window by that guess.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
+class wxWindow;
+
+namespace vork {
+
+/// The widths of a window manager's frame on each side of a window's own area.
+struct FrameEdges
+{
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+
+    wxSize size() const { return wxSize(left + right, top + bottom); }
+    bool operator==(const FrameEdges& other) const
+    {
+        return left == other.left && right == other.right && top == other.top && bottom == other.bottom;
+    }
+};
+
+/// True when a window manager runs on the program's X display.
+bool windowManagerRuns();
+
+/// The edges of the manager's frame around `window`: those the manager has written on it, or, for a
+/// window it has not framed yet, those it answers when asked. Asking realizes the window (so that the
+/// toolkit shows it at once, where and as large as it was put, rather than first at a guessed size)
+/// and waits up to a second for the answer. All 0 without a window manager or without an answer.
+FrameEdges frameEdges(wxTopLevelWindow* window);
+
+/// The window's rectangle with its frame: as the display server has it for a window on the screen;
+/// for one not shown yet whose frame edges are known (frameEdges), where it was put and the size it
+/// asks for with them; otherwise the toolkit's own record (GetRect). Changes nothing.
+wxRect outerRect(wxTopLevelWindow* window);
+
+/// Puts a top-level window that has not shown yet at the outer rectangle `outer` (the frame's corner
+/// and the size with the frame), whatever the toolkit guesses of the frame.
+void setOuterRect(wxTopLevelWindow* window, const wxRect& outer);
+
+/// The client area of the display that shows most of `rect` (the first display's when none does).
+wxRect workAreaFor(const wxRect& rect);
+
+/// Moves a top-level window that has not shown yet so that its outer rectangle is centred on the
+/// outer rectangle of `owner`'s top-level window (on the screen's work area without an owner), kept
+/// whole on that display's work area.
+void centreOuterOn(wxTopLevelWindow* window, wxWindow* owner);
+
+} // namespace vork

@@ -1,0 +1,175 @@
+// Window geometry against what the X server shows, with or without a window manager (the tests run
+// both ways, see testing/with_display.sh): a window put at an outer rectangle shows there, the
+// first window of the process too (before the toolkit has learnt the manager's frame) and whatever
+// the toolkit reports meanwhile; its geometry text names the frame's corner the server has; a dialog
+// centred on a frame is centred with both frames counted; a dialog's text brings it back.
+#include "vork/settings/gui/window_frame.h"
+#include "vork/settings/gui/window_geometry.h"
+
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+#include "vork/base/string.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include <unistd.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using qor::testing::XWindow;
+
+std::optional<XWindow> onServer(const std::string& title)
+{
+    for (const XWindow& w : qor::testing::sharedXSession().windowsOf(getpid()))
+        if (w.title == title)
+            return w;
+    return std::nullopt;
+}
+
+std::optional<XWindow> onServer(const wxTopLevelWindow* window)
+{
+    return onServer(window->GetTitle().ToStdString());
+}
+
+/// Destroys the window and waits until the server no longer shows it.
+void destroy(wxTopLevelWindow* window)
+{
+    const std::string title = window->GetTitle().ToStdString();
+    window->Destroy();
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return !onServer(title); }, 20000)) << title << " stays";
+}
+
+/// The outer rectangle the server shows, once the window shows (framed, under a manager).
+std::optional<wxRect> shownOuter(const wxTopLevelWindow* window)
+{
+    std::optional<XWindow> seen;
+    if (!qor::testing::pumpUntil([&] { return (seen = onServer(window)).has_value(); }, 20000))
+        return std::nullopt;
+    return wxRect(seen->outerX(), seen->outerY(), seen->outerWidth(), seen->outerHeight());
+}
+
+/// The same once it has stopped changing (the toolkit sizes a window again once it knows its frame).
+std::optional<wxRect> settledOuter(const wxTopLevelWindow* window)
+{
+    std::optional<wxRect> last = shownOuter(window);
+    int same = 0;
+    qor::testing::pumpUntil(
+        [&] {
+            const std::optional<wxRect> now = shownOuter(window);
+            same = now == last ? same + 1 : 0;
+            last = now;
+            return same >= 10;
+        },
+        20000);
+    return last;
+}
+
+std::string text(const wxRect& r)
+{
+    std::ostringstream out;
+    out << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    return out.str();
+}
+
+/// The rectangle of a geometry text ("x,y,width,height,...").
+wxRect rectOf(const vork::String& geometry)
+{
+    std::istringstream in(vork::toUtf8(geometry));
+    wxRect r;
+    char comma = 0;
+    in >> r.x >> comma >> r.y >> comma >> r.width >> comma >> r.height;
+    return r;
+}
+
+/// A frame with what a program's main window has: a tool bar, a notebook with a page, a status bar.
+wxFrame* mainLikeFrame(const char* title)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, title);
+    wxToolBar* tools = frame->CreateToolBar();
+    tools->AddTool(wxID_OPEN, "Open", wxBitmap(16, 16));
+    tools->Realize();
+    auto* book = new wxNotebook(frame, wxID_ANY);
+    book->AddPage(new wxPanel(book), "Zeta");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(book, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->CreateStatusBar();
+    return frame;
+}
+
+// Two frames in turn, each put at its outer rectangle before it shows: the first is the process's
+// first framed window (the toolkit does not know the manager's frame yet), the second comes after
+// it. Each shows at that rectangle from its first appearance on, its geometry text names the
+// rectangle the server shows at any moment, and none makes the toolkit complain.
+TEST(WindowGeometryOnTheServer, AFramePutAtItsOuterRectangleShowsThereFromTheStart)
+{
+    const wxRect places[] = { wxRect(100, 80, 600, 400), wxRect(230, 140, 520, 380) };
+    for (const wxRect& place : places) {
+        SCOPED_TRACE(text(place));
+        wxFrame* frame = mainLikeFrame(("Qwil frame " + text(place)).c_str());
+        vork::setOuterRect(frame, place);
+        frame->Show();
+        const std::optional<wxRect> first = shownOuter(frame);
+        ASSERT_TRUE(first);
+        // from its first appearance on, and in the text read at once (the toolkit's own record of
+        // the place may still hold a guess then)
+        EXPECT_EQ(first->GetPosition(), place.GetPosition()) << "first shown at " << text(*first);
+        EXPECT_EQ(rectOf(vork::windowGeometryText(frame)).GetPosition(), place.GetPosition());
+        const std::optional<wxRect> settled = settledOuter(frame);
+        ASSERT_TRUE(settled);
+        EXPECT_EQ(text(*settled), text(place));
+        EXPECT_EQ(text(rectOf(vork::windowGeometryText(frame))), text(place));
+        destroy(frame);
+    }
+}
+
+// A dialog centred on a frame is centred with both frames counted, at its first opening and at a
+// second one brought back from the first's geometry text, at the client size it had.
+TEST(WindowGeometryOnTheServer, ADialogOpensCentredAndComesBackFromItsText)
+{
+    wxFrame* frame = mainLikeFrame("Qwil owner");
+    vork::setOuterRect(frame, wxRect(90, 70, 760, 560));
+    frame->Show();
+    const std::optional<wxRect> owner = settledOuter(frame);
+    ASSERT_TRUE(owner);
+    vork::String kept;
+    std::optional<wxSize> firstClient;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        auto* dialog = new wxDialog(frame, wxID_ANY, "Qwil dialog", wxDefaultPosition, wxDefaultSize,
+            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        dialog->SetSize(wxSize(400, 300));
+        if (opening == 1) {
+            vork::centreOuterOn(dialog, frame);
+        } else {
+            vork::restoreWindowGeometry(dialog, kept);
+        }
+        dialog->Show();
+        const std::optional<wxRect> shown = settledOuter(dialog);
+        ASSERT_TRUE(shown);
+        const std::optional<XWindow> seen = onServer(dialog);
+        ASSERT_TRUE(seen);
+        const wxSize client(seen->width, seen->height);
+        if (!firstClient)
+            firstClient = client;
+        EXPECT_EQ(client, *firstClient) << "the client size of the first opening";
+        EXPECT_NEAR(shown->x + shown->width / 2, owner->x + owner->width / 2, 1) << text(*shown) << " over " << text(*owner);
+        EXPECT_NEAR(shown->y + shown->height / 2, owner->y + owner->height / 2, 1) << text(*shown) << " over " << text(*owner);
+        kept = vork::windowGeometryText(dialog);
+        EXPECT_EQ(text(rectOf(kept)), text(wxRect(shown->GetPosition(), client)));
+        destroy(dialog);
+    }
+    destroy(frame);
+}
+
+} // namespace
