@@ -1,5 +1,7 @@
 #include "mfc/windows.h"
 
+#include "vork/settings/gui/window_frame.h"
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -93,9 +95,9 @@ bool CDialog::CreateWindow()
     const wxPoint unplaced = GetPosition();
     OnInitDialog();
     // A dialog its initialisation placed nowhere (no remembered place) opens over its parent, not at
-    // the screen's corner.
+    // the screen's corner; both with the window manager's frames.
     if (GetPosition() == unplaced)
-        CentreOnParent();
+        vork::centreOuterOn(this, GetParent());
     return true;
 }
 

@@ -1,8 +1,9 @@
-// Where the built program's dialogs open, from an empty home folder, on an X server without a window
-// manager (the toolkit's own placement is what a user sees there): at the first opening, at a second
-// one after the dialog was moved, and at one after the main window moved. Each opens centred on the
-// main window unless it comes back to the place it was moved to (the setup browsers), at the same
-// size every time; and the place the program writes into the user settings is where the dialog was.
+// Where the built program's dialogs open, from an empty home folder, with or without a window manager
+// (the tests run both ways, see testing/with_display.sh): at the first opening, at a second one after
+// the dialog was moved, and at one after the main window moved. Each opens centred on the main window
+// (the manager's frames counted: the frame of each is centred on the other's) unless it comes back to
+// the place it was moved to (the setup browsers), at the same size every time; and the place the
+// program writes into the user settings is the frame's corner where the dialog was.
 #include "trelliq/app/tests/program_run_steps.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
@@ -20,7 +21,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace dialogplace {
@@ -69,12 +69,19 @@ void PrintTo(const DialogRow& row, std::ostream* out)
     *out << row.name;
 }
 
-/// Where a window of `width` x `height` centred on `owner` lands, kept on the screen.
-std::pair<int, int> centredOn(const XWindow& owner, int width, int height, int screenWidth, int screenHeight)
+/// Where the frame of `dialog` lands when it is centred on the frame of `owner`, kept on the screen.
+std::pair<int, int> centredOn(const XWindow& owner, const XWindow& dialog, int screenWidth, int screenHeight)
 {
-    const int x = owner.x + (owner.width - width) / 2;
-    const int y = owner.y + (owner.height - height) / 2;
+    const int width = dialog.outerWidth(), height = dialog.outerHeight();
+    const int x = owner.outerX() + (owner.outerWidth() - width) / 2;
+    const int y = owner.outerY() + (owner.outerHeight() - height) / 2;
     return { std::clamp(x, 0, std::max(0, screenWidth - width)), std::clamp(y, 0, std::max(0, screenHeight - height)) };
+}
+
+/// The frame's corner of the window.
+std::pair<int, int> cornerOf(const XWindow& window)
+{
+    return { window.outerX(), window.outerY() };
 }
 
 /// The x and y of a stored geometry text ("x,y,width,height,...") under `key` in the user settings
@@ -221,8 +228,6 @@ TEST_P(DialogPlace, OpensOverTheMainWindowOrWhereItWasMoved)
                 const std::optional<XWindow> now = window(program.pid(), main->id);
                 return now && now->x == mainMovedTo.first && now->y == mainMovedTo.second;
             }, 10s)) << "the main window did not move";
-            // the program hears of its new place before the dialog opens
-            std::this_thread::sleep_for(300ms);
         }
         main = window(program.pid(), main->id);
         ASSERT_TRUE(main);
@@ -245,22 +250,24 @@ TEST_P(DialogPlace, OpensOverTheMainWindowOrWhereItWasMoved)
             EXPECT_LE(dialog->x + dialog->width, screenWidth) << "it runs off the screen";
             EXPECT_LE(dialog->y + dialog->height, screenHeight) << "it runs off the screen";
             const std::pair<int, int> expected = row.keepsPlace && opening > 0
-                ? movedTo
-                : centredOn(*main, dialog->width, dialog->height, screenWidth, screenHeight);
-            EXPECT_NEAR(dialog->x, expected.first, 1) << "at " << dialog->x << "," << dialog->y << " (main window at "
-                                                      << main->x << "," << main->y << " " << main->width << "x"
-                                                      << main->height << ")";
-            EXPECT_NEAR(dialog->y, expected.second, 1) << "at " << dialog->x << "," << dialog->y;
-            lastPlace = { dialog->x, dialog->y };
+                ? lastPlace
+                : centredOn(*main, *dialog, screenWidth, screenHeight);
+            EXPECT_NEAR(dialog->outerX(), expected.first, 1)
+                << "frame at " << dialog->outerX() << "," << dialog->outerY() << " " << dialog->outerWidth() << "x"
+                << dialog->outerHeight() << " (main window's frame at " << main->outerX() << "," << main->outerY()
+                << " " << main->outerWidth() << "x" << main->outerHeight() << ")";
+            EXPECT_NEAR(dialog->outerY(), expected.second, 1) << "frame at " << dialog->outerX() << "," << dialog->outerY();
+            lastPlace = cornerOf(*dialog);
             if (opening == 0) {
                 // a user drags it elsewhere before closing it
                 screen.moveWindow(*dialog, movedTo.first, movedTo.second);
+                std::optional<XWindow> moved;
                 EXPECT_TRUE(waitUntil([&] {
-                    const std::optional<XWindow> now = window(program.pid(), dialog->id);
-                    return now && now->x == movedTo.first && now->y == movedTo.second;
+                    moved = window(program.pid(), dialog->id);
+                    return moved && moved->x == movedTo.first && moved->y == movedTo.second;
                 }, 10s));
-                std::this_thread::sleep_for(300ms);
-                lastPlace = movedTo;
+                if (moved)
+                    lastPlace = cornerOf(*moved);
             }
             close(program.pid(), *dialog);
         }
@@ -306,10 +313,9 @@ TEST_P(StoredPlace, OffTheScreenOrAtItsCornerIsNone)
             AsyncAction opener(row.action);
             std::optional<XWindow> dialog;
             ASSERT_TRUE(dialog = openedDialog(program.pid(), known)) << "no dialog for " << row.action;
-            const std::pair<int, int> expected
-                = centredOn(*main, dialog->width, dialog->height, whole.width, whole.height);
-            EXPECT_NEAR(dialog->x, expected.first, 1) << "at " << dialog->x << "," << dialog->y;
-            EXPECT_NEAR(dialog->y, expected.second, 1) << "at " << dialog->x << "," << dialog->y;
+            const std::pair<int, int> expected = centredOn(*main, *dialog, whole.width, whole.height);
+            EXPECT_NEAR(dialog->outerX(), expected.first, 1) << "frame at " << dialog->outerX() << "," << dialog->outerY();
+            EXPECT_NEAR(dialog->outerY(), expected.second, 1) << "frame at " << dialog->outerX() << "," << dialog->outerY();
             EXPECT_EQ(dialog->width, 860) << "the kept width";
             EXPECT_EQ(dialog->height, 620) << "the kept height";
             close(program.pid(), *dialog);

@@ -9,12 +9,14 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -38,13 +40,11 @@ struct Toolkit
     void (*getAllocation)(void*, Allocation*) = nullptr;
     void (*setAllocation)(void*, const Allocation*) = nullptr;
     void (*requestedSize)(void*, int*, int*) = nullptr;
-    void (*requestedPosition)(void*, int*, int*) = nullptr;
     unsigned long (*xid)(void*) = nullptr;
 
     bool complete() const
     {
-        return realized && mapped && realize && gdkWindow && getAllocation && setAllocation && requestedSize
-            && requestedPosition && xid;
+        return realized && mapped && realize && gdkWindow && getAllocation && setAllocation && requestedSize && xid;
     }
 };
 
@@ -65,7 +65,6 @@ const Toolkit* toolkit()
         lookUp(t.getAllocation, "gtk_widget_get_allocation");
         lookUp(t.setAllocation, "gtk_widget_set_allocation");
         lookUp(t.requestedSize, "gtk_window_get_size");
-        lookUp(t.requestedPosition, "gtk_window_get_position");
         lookUp(t.xid, "gdk_x11_window_get_xid");
         return t;
     }();
@@ -181,6 +180,77 @@ std::optional<wxRect> outerOnServer(Display* display, Window window)
     return wxRect(frame.x, frame.y, frame.width + 2 * frame.border_width, frame.height + 2 * frame.border_width);
 }
 
+// What was seen of a window on the server while it showed: the manager withdraws the frame (and
+// may clear the edges it wrote) once the window hides, but a hidden window's place and frame are
+// still asked for (a dialog keeps its place after it closes, shows again with the same frame).
+struct Seen
+{
+    bool tracked = false;
+    std::optional<wxRect> outer;
+    std::optional<FrameEdges> edges;
+};
+
+std::map<const wxTopLevelWindow*, Seen>& seenWindows()
+{
+    static std::map<const wxTopLevelWindow*, Seen> windows;
+    return windows;
+}
+
+// The window's rectangle and frame edges where the server shows it, remembered; nothing when it
+// does not show.
+std::optional<wxRect> measureShown(const Toolkit& gtk, Display* display, wxTopLevelWindow* window);
+
+void track(wxTopLevelWindow* window)
+{
+    Seen& seen = seenWindows()[window];
+    if (seen.tracked)
+        return;
+    seen.tracked = true;
+    auto remeasure = [window](wxEvent& event) {
+        event.Skip();
+        if (const Toolkit* gtk = toolkit())
+            if (Display* display = xDisplay())
+                measureShown(*gtk, display, window);
+    };
+    window->Bind(wxEVT_MOVE, remeasure);
+    window->Bind(wxEVT_SIZE, remeasure);
+    window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == window)
+            seenWindows().erase(window);
+    });
+}
+
+// A hidden window the program has put elsewhere stands where it was put, not where it last showed.
+void forgetShownPlace(wxTopLevelWindow* window)
+{
+    auto it = seenWindows().find(window);
+    if (it != seenWindows().end() && !(window->IsShown() && toolkit() && toolkit()->mapped(window->GetHandle())))
+        it->second.outer.reset();
+}
+
+std::optional<wxRect> measureShown(const Toolkit& gtk, Display* display, wxTopLevelWindow* window)
+{
+    if (!window->IsShown() || !gtk.mapped(window->GetHandle()))
+        return std::nullopt;
+    const Window xwindow = xWindowOf(gtk, window, false);
+    const std::optional<wxRect> outer = xwindow ? outerOnServer(display, xwindow) : std::nullopt;
+    XWindowAttributes attributes;
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!outer || !XGetWindowAttributes(display, xwindow, &attributes)
+        || !XTranslateCoordinates(display, xwindow, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    Seen& seen = seenWindows()[window];
+    seen.outer = outer;
+    const FrameEdges edges { x - outer->x, outer->GetRight() + 1 - (x + attributes.width), y - outer->y,
+        outer->GetBottom() + 1 - (y + attributes.height) };
+    // a window not framed yet is its own outer rectangle: its frame is still to come
+    if (edges.size() != wxSize(0, 0) || !seen.edges)
+        seen.edges = edges;
+    return outer;
+}
+
 } // namespace
 
 bool windowManagerRuns()
@@ -196,11 +266,36 @@ FrameEdges frameEdges(wxTopLevelWindow* window)
     Display* display = xDisplay();
     if (!window || !gtk || !display || !managerWindow(display))
         return edges;
+    track(window);
     const Window xwindow = xWindowOf(*gtk, window, true);
-    if (!xwindow || readEdges(display, xwindow, edges))
+    if (!xwindow)
         return edges;
+    Seen& seen = seenWindows()[window];
+    if (seen.edges && seen.edges->size() != wxSize(0, 0))
+        return *seen.edges;
+    // edges of 0 may be what the manager left on a window it has withdrawn: asked again
+    if (readEdges(display, xwindow, edges) && edges.size() != wxSize(0, 0)) {
+        seen.edges = edges;
+        return edges;
+    }
     if (!managerAnswers(display, "_NET_REQUEST_FRAME_EXTENTS"))
-        return edges;
+        return FrameEdges();
+    XDeleteProperty(display, xwindow, XInternAtom(display, "_NET_FRAME_EXTENTS", False));
+    if (!window->HasFlag(wxRESIZE_BORDER)) {
+        // the manager frames a window of a fixed size differently (no handle to resize it by): the
+        // fixed size is stated now, as the toolkit states it when the window shows
+        int width = 0, height = 0;
+        gtk->requestedSize(window->GetHandle(), &width, &height);
+        if (XSizeHints* hints = XAllocSizeHints()) {
+            long supplied = 0;
+            XGetWMNormalHints(display, xwindow, hints, &supplied);
+            hints->flags |= PMinSize | PMaxSize;
+            hints->min_width = hints->max_width = width;
+            hints->min_height = hints->max_height = height;
+            XSetWMNormalHints(display, xwindow, hints);
+            XFree(hints);
+        }
+    }
     XEvent event {};
     event.xclient.type = ClientMessage;
     event.xclient.window = xwindow;
@@ -211,8 +306,10 @@ FrameEdges frameEdges(wxTopLevelWindow* window)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     do {
         XSync(display, False);
-        if (readEdges(display, xwindow, edges))
+        if (readEdges(display, xwindow, edges)) {
+            seen.edges = edges;
             return edges;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() < end);
     return FrameEdges();
@@ -229,37 +326,67 @@ wxRect outerRect(wxTopLevelWindow* window)
     const Window xwindow = xWindowOf(*gtk, window, false);
     if (!xwindow)
         return window->GetRect();
-    if (window->IsShown() && gtk->mapped(window->GetHandle())) {
-        // where the server has the window and the frame holding it now: the toolkit's record, and
-        // the edges the manager writes on the window, can still be a step behind
-        const std::optional<wxRect> shown = outerOnServer(display, xwindow);
-        return shown ? *shown : window->GetRect();
-    }
-    FrameEdges edges;
-    const bool framed = readEdges(display, xwindow, edges);
-    if (!framed)
+    track(window);
+    // where the server has the window and the frame holding it now: the toolkit's record, and the
+    // edges the manager writes on the window, can still be a step behind
+    if (const std::optional<wxRect> shown = measureShown(*gtk, display, window))
+        return *shown;
+    const Seen& seen = seenWindows()[window];
+    if (seen.outer)
+        return *seen.outer;
+    // the frame's edges as they were learnt for it; what the manager left on the window is not
+    // trusted once the window has hidden
+    if (!seen.edges)
         return window->GetRect();
-    // not shown: the place and size it asks for, with the frame the manager has named
-    int x = 0, y = 0, width = 0, height = 0;
-    gtk->requestedPosition(window->GetHandle(), &x, &y);
+    const FrameEdges edges = *seen.edges;
+    // not shown: where it was put or last stood, at the size it asks for with the frame the
+    // manager has named
+    int width = 0, height = 0;
     gtk->requestedSize(window->GetHandle(), &width, &height);
-    return wxRect(wxPoint(x, y), wxSize(width, height) + edges.size());
+    return wxRect(window->GetPosition(), wxSize(width, height) + edges.size());
 }
+
+namespace {
+
+// The toolkit sizes a window's own area by its guess of the frame: sized again by the real frame.
+void sizeByTheRealFrame(wxTopLevelWindow* window, const wxSize& outer)
+{
+    const Toolkit* gtk = toolkit();
+    if (!gtk || !windowManagerRuns())
+        return;
+    const wxSize own = outer - frameEdges(window).size();
+    int width = 0, height = 0;
+    gtk->requestedSize(window->GetHandle(), &width, &height);
+    if (wxSize(width, height) != own)
+        window->SetSize(outer.x + own.x - width, outer.y + own.y - height);
+}
+
+} // namespace
 
 void setOuterRect(wxTopLevelWindow* window, const wxRect& outer)
 {
     if (!window)
         return;
     window->SetSize(outer);
-    const Toolkit* gtk = toolkit();
-    if (!gtk || !windowManagerRuns())
+    forgetShownPlace(window);
+    sizeByTheRealFrame(window, outer.GetSize());
+}
+
+void setOuterSize(wxTopLevelWindow* window, const wxSize& outer)
+{
+    if (!window)
         return;
-    // the toolkit sizes the window's own area by its guess of the frame: by the real frame now
-    const wxSize own = outer.GetSize() - frameEdges(window).size();
-    int width = 0, height = 0;
-    gtk->requestedSize(window->GetHandle(), &width, &height);
-    if (wxSize(width, height) != own)
-        window->SetSize(outer.x, outer.y, outer.width + own.x - width, outer.height + own.y - height);
+    window->SetSize(outer);
+    forgetShownPlace(window);
+    sizeByTheRealFrame(window, outer);
+}
+
+void moveOuter(wxTopLevelWindow* window, const wxPoint& corner)
+{
+    if (!window)
+        return;
+    window->Move(corner);
+    forgetShownPlace(window);
 }
 
 wxRect workAreaFor(const wxRect& rect)
@@ -270,21 +397,23 @@ wxRect workAreaFor(const wxRect& rect)
     return wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
 }
 
-void centreOuterOn(wxTopLevelWindow* window, wxWindow* owner)
+void centreOuterOn(wxTopLevelWindow* window, wxWindow* over)
 {
     if (!window)
         return;
-    wxWindow* top = owner ? wxGetTopLevelParent(owner) : nullptr;
-    auto* ownerTop = dynamic_cast<wxTopLevelWindow*>(top);
     frameEdges(window); // known before it shows, so that its own size counts its frame
     const wxRect own = outerRect(window);
-    const wxRect over = ownerTop && ownerTop != window ? outerRect(ownerTop) : wxDisplay(0u).GetClientArea();
-    const wxRect area = workAreaFor(over);
-    int x = over.x + (over.width - own.width) / 2;
-    int y = over.y + (over.height - own.height) / 2;
+    wxRect under = wxDisplay(0u).GetClientArea();
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(over); top && top != window)
+        under = outerRect(top);
+    else if (over && over != window)
+        under = over->GetScreenRect();
+    const wxRect area = workAreaFor(under);
+    int x = under.x + (under.width - own.width) / 2;
+    int y = under.y + (under.height - own.height) / 2;
     x = std::max(area.x, std::min(x, area.GetRight() + 1 - own.width));
     y = std::max(area.y, std::min(y, area.GetBottom() + 1 - own.height));
-    window->Move(x, y);
+    moveOuter(window, wxPoint(x, y));
 }
 
 } // namespace vork

@@ -35,20 +35,26 @@ bool windowManagerRuns();
 FrameEdges frameEdges(wxTopLevelWindow* window);
 
 /// The window's rectangle with its frame: as the display server has it for a window on the screen;
-/// for one not shown yet whose frame edges are known (frameEdges), where it was put and the size it
-/// asks for with them; otherwise the toolkit's own record (GetRect). Changes nothing.
+/// for a hidden one, as the server last showed it (unless the program has put it elsewhere since),
+/// else where it was put and the size it asks for with its frame's edges when those are known
+/// (frameEdges); otherwise the toolkit's own record (GetRect). Changes nothing on the screen.
 wxRect outerRect(wxTopLevelWindow* window);
 
 /// Puts a top-level window that has not shown yet at the outer rectangle `outer` (the frame's corner
 /// and the size with the frame), whatever the toolkit guesses of the frame.
 void setOuterRect(wxTopLevelWindow* window, const wxRect& outer);
+/// The same for the size alone: the window stays where it was put.
+void setOuterSize(wxTopLevelWindow* window, const wxSize& outer);
+
+/// Moves a top-level window's frame corner to `corner` (the toolkit's Move), shown or not.
+void moveOuter(wxTopLevelWindow* window, const wxPoint& corner);
 
 /// The client area of the display that shows most of `rect` (the first display's when none does).
 wxRect workAreaFor(const wxRect& rect);
 
-/// Moves a top-level window that has not shown yet so that its outer rectangle is centred on the
-/// outer rectangle of `owner`'s top-level window (on the screen's work area without an owner), kept
-/// whole on that display's work area.
-void centreOuterOn(wxTopLevelWindow* window, wxWindow* owner);
+/// Moves a top-level window that has not shown yet so that its outer rectangle is centred on `over`
+/// (a top-level window's outer rectangle, another window's area on the screen; the first display's
+/// work area for null), kept whole on the work area of the display under it.
+void centreOuterOn(wxTopLevelWindow* window, wxWindow* over);
 
 } // namespace vork

@@ -172,7 +172,7 @@ bool restoreWindowGeometry(wxWindow* window, const String& text)
         const wxSize size = outerRect(top).GetSize();
         const bool kept = isKeepablePlace(x, y, size.x, size.y);
         if (kept)
-            top->Move(x, y);
+            moveOuter(top, wxPoint(x, y));
         markKeptPlace(top, kept);
         return true;
     }
