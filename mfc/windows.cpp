@@ -110,6 +110,7 @@ int CDialog::DoModal()
 {
     if (!CreateWindow())
         return -1;
+    vork::readyToShow(this);
     const int result = ShowModal();
     OnDestroy();
     return result;
@@ -338,6 +339,7 @@ int CPropertySheet::DoModal()
 {
     if (!CreateWindow())
         return -1;
+    vork::readyToShow(this);
     const int result = ShowModal();
     OnDestroy();
     for (CPropertyPage* page : mPages)

@@ -276,6 +276,25 @@ struct XSession::Impl
         info.frameBottom = frame.height + 2 * frame.border_width - info.frameTop - height;
     }
 
+    // Whether `inner` is `outer` or lies inside it.
+    bool holds(Window outer, Window inner)
+    {
+        const Window rootWindow = DefaultRootWindow(display);
+        for (Window at = inner; at != 0 && at != rootWindow;) {
+            if (at == outer)
+                return true;
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, at, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            at = parent;
+        }
+        return false;
+    }
+
     bool hasProperty(Window window, Atom property)
     {
         Atom actual = None;
@@ -495,6 +514,31 @@ std::optional<XWindow> XSession::waitForTitle(pid_t pid, const std::string& titl
     return waitForWindow(pid, [&](const XWindow& window) { return window.title == title; }, timeout);
 }
 
+std::optional<XWindow> XSession::waitForStillWindow(
+    pid_t pid, const std::function<bool(const XWindow&)>& match, std::chrono::milliseconds timeout)
+{
+    std::optional<XWindow> last;
+    int same = 0;
+    const bool still = waitFor(
+        [&] {
+            std::optional<XWindow> now;
+            for (const XWindow& window : windowsOf(pid))
+                if (match(window)) {
+                    now = window;
+                    break;
+                }
+            const bool unchanged = now && last && now->id == last->id && now->x == last->x && now->y == last->y
+                && now->width == last->width && now->height == last->height && now->frameLeft == last->frameLeft
+                && now->frameTop == last->frameTop && now->frameRight == last->frameRight
+                && now->frameBottom == last->frameBottom;
+            same = unchanged ? same + 1 : 0;
+            last = now;
+            return same >= 10;
+        },
+        timeout);
+    return still ? last : std::nullopt;
+}
+
 void XSession::activate(const XWindow& window)
 {
     Display* display = impl_->display;
@@ -511,14 +555,17 @@ void XSession::activate(const XWindow& window)
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
         sync();
+        // done once the manager names it (or the dialog that holds it) active and the keyboard's
+        // focus is inside that window: a key sent earlier could still reach a window just closed
         const bool done = waitFor(
             [&] {
                 const std::vector<unsigned long> active = impl_->cardinals(root, impl_->activeAtom, XA_WINDOW);
                 if (active.size() != 1 || active[0] == 0)
                     return false;
                 Window owner = 0;
-                return active[0] == window.id
+                const bool named = active[0] == window.id
                     || (XGetTransientForHint(display, active[0], &owner) && owner == window.id);
+                return named && impl_->holds(active[0], focusWindow());
             },
             std::chrono::seconds(10));
         if (done)
@@ -805,13 +852,19 @@ Picture XSession::grabScreen()
 bool XSession::screenshot(const XWindow& window, const std::string& name)
 {
     const Picture picture = pixels(window);
-    return !picture.pixels.empty() && writePng(picture, screenshotPath(name));
+    return !picture.pixels.empty() && writePng(picture, screenshotPath(shotName(name)));
 }
 
 bool XSession::screenshot(const std::string& name)
 {
     const Picture picture = grabScreen();
-    return !picture.pixels.empty() && writePng(picture, screenshotPath(name));
+    return !picture.pixels.empty() && writePng(picture, screenshotPath(shotName(name)));
+}
+
+std::string XSession::shotName(const std::string& name)
+{
+    // the run with a window manager keeps its pictures beside those of the run without
+    return windowManager().empty() ? name : name + "-wm";
 }
 
 Picture readPng(const std::filesystem::path& path)

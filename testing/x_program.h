@@ -119,6 +119,11 @@ public:
         std::chrono::milliseconds timeout);
     /// The window titled `title` exactly.
     std::optional<XWindow> waitForTitle(pid_t pid, const std::string& title, std::chrono::milliseconds timeout);
+    /// The first window of `pid` that `match` accepts once it stands still: its place, size and frame
+    /// the same at ten looks in a row (a window manager places and frames a new window, the toolkit
+    /// sizes it again once it knows the frame); nothing when none does within `timeout`.
+    std::optional<XWindow> waitForStillWindow(pid_t pid, const std::function<bool(const XWindow&)>& match,
+        std::chrono::milliseconds timeout);
 
     /// Raises the window and gives it the keyboard focus: under a window manager by asking it
     /// (_NET_ACTIVE_WINDOW, as a task bar does) and waiting until it has done so, otherwise directly.
@@ -161,12 +166,15 @@ public:
     Picture pixels(const XWindow& window);
     /// The whole screen.
     Picture grabScreen();
-    /// Saves the window as <build>/screenshots/<name>.png; false when it cannot be read or written.
+    /// Saves the window as <build>/screenshots/<name>.png (<name>-wm.png under a window manager);
+    /// false when it cannot be read or written.
     bool screenshot(const XWindow& window, const std::string& name);
     /// Saves the whole screen the same way.
     bool screenshot(const std::string& name);
 
 private:
+    std::string shotName(const std::string& name);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -184,8 +184,9 @@ TEST_F(XProgramTest, PixelsAndScreenshotsShowTheWindow)
     EXPECT_EQ(screen.at(window->x + 5, window->y + 5), 0xFFFF0000u);
     EXPECT_NE(screen.at(window->x + 205, window->y + 5), 0xFFFF0000u) << "beside the window";
     ASSERT_TRUE(x.screenshot(*window, "x_program_probe"));
-    const qor::testing::Picture saved
-        = qor::testing::readPng(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe.png");
+    // a run under a window manager keeps its pictures apart
+    const std::string file = x.windowManager().empty() ? "x_program_probe.png" : "x_program_probe-wm.png";
+    const qor::testing::Picture saved = qor::testing::readPng(std::filesystem::path(QOR_SCREENSHOT_DIR) / file);
     EXPECT_EQ(saved.width, 200);
     EXPECT_EQ(saved.pixels, picture.pixels);
 }

@@ -78,7 +78,7 @@ protected:
     {
         wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
         if (frame) {
-            vork::frameEdges(frame); // shows at once at its size, its frame known
+            vork::readyToShow(frame); // shows at once at its size, its frame known
             frame->Layout();
             layOutBookPages(frame);
             followTheme(frame->GetHelpWindow());
@@ -89,7 +89,7 @@ protected:
     {
         wxHtmlHelpDialog* dialog = wxHtmlHelpController::CreateHelpDialog(data);
         if (dialog) {
-            vork::frameEdges(dialog);
+            vork::readyToShow(dialog);
             dialog->Layout();
             layOutBookPages(dialog);
             followTheme(dialog->GetHelpWindow());

@@ -50,6 +50,9 @@ struct DialogRow
     bool addChannel; // a change to the setup first, so that the action asks to save it
     bool keepsPlace; // comes back where it was moved to
     const char* geometryKey; // where the program writes its geometry ("" for nowhere)
+    // without an action: the click in the main window that opens it
+    int clickX = -1;
+    int clickY = -1;
 };
 
 const DialogRow kDialogs[] = {
@@ -62,6 +65,10 @@ const DialogRow kDialogs[] = {
     { "UnitPreferences", "actions/unitPreferences", "", false, false, "UnitPreferencesDialog/geometry" },
     { "KeyboardShortcuts", "actions/keyboardShortcuts", "", false, false, "" },
     { "UpdateMessage", "actions/checkForUpdate", "", false, false, "" },
+    // the buttons beside a new channel's Display Units and Primary Input fields (points inside the
+    // buttons whether the page lays its rows out 12 pixels lower or not)
+    { "SelectUnits", "", "channels.x100.png", true, false, "", 794, 140 },
+    { "ChannelSelection", "", "channels.x100.png", true, false, "", 1141, 105 },
 };
 
 void PrintTo(const DialogRow& row, std::ostream* out)
@@ -134,27 +141,14 @@ protected:
     }
 
     /// The first window of the program other than the main window, once its place has settled
-    /// (the toolkit moves a dialog once more when it has learnt its size).
+    /// (the toolkit moves a dialog once more when it has learnt its size, a manager frames it).
     std::optional<XWindow> openedDialog(pid_t pid, const std::vector<unsigned long>& known)
     {
-        std::optional<XWindow> found = screen.waitForWindow(pid,
+        return screen.waitForStillWindow(pid,
             [&](const XWindow& w) {
                 return !isMainWindow(w) && std::find(known.begin(), known.end(), w.id) == known.end() && w.width > 50;
             },
             30s);
-        if (!found)
-            return found;
-        XWindow last = *found;
-        int still = 0;
-        waitUntil([&] {
-            const std::optional<XWindow> now = window(pid, last.id);
-            if (!now)
-                return true;
-            const bool same = now->x == last.x && now->y == last.y && now->width == last.width && now->height == last.height;
-            last = *now;
-            return same && ++still >= 10;
-        }, 5s);
-        return window(pid, last.id);
     }
 
     void close(pid_t pid, const XWindow& dialog)
@@ -236,8 +230,12 @@ TEST_P(DialogPlace, OpensOverTheMainWindowOrWhereItWasMoved)
         for (const XWindow& w : screen.windowsOf(program.pid()))
             known.push_back(w.id);
         {
-            AsyncAction opener(row.action);
-            ASSERT_TRUE(dialog = openedDialog(program.pid(), known)) << "no dialog for " << row.action;
+            std::optional<AsyncAction> opener;
+            if (*row.action)
+                opener.emplace(row.action);
+            else
+                screen.click(*main, row.clickX, row.clickY);
+            ASSERT_TRUE(dialog = openedDialog(program.pid(), known)) << "no dialog for " << row.name;
             // the whole screen: the dialog and the main window under it
             screen.screenshot(std::string("dialog-place-") + (dark() ? "dark-" : "light-") + row.name + "-"
                 + std::to_string(opening + 1));
@@ -321,6 +319,79 @@ TEST_P(StoredPlace, OffTheScreenOrAtItsCornerIsNone)
             close(program.pid(), *dialog);
         }
         ASSERT_NO_FATAL_FAILURE(endProgram(program));
+        EXPECT_EQ(program.toolkitComplaints(), "");
+    }
+}
+
+/// The main window of the program once it stands still.
+std::optional<XWindow> settledMainWindow(XSession& screen, pid_t pid)
+{
+    return screen.waitForStillWindow(pid, isMainWindow, 120s);
+}
+
+std::string rectText(const XWindow& w)
+{
+    return std::to_string(w.outerX()) + "," + std::to_string(w.outerY()) + "," + std::to_string(w.outerWidth()) + ","
+        + std::to_string(w.outerHeight());
+}
+
+// Started again and again, the main window stands where the last run left it, frame and all, and the
+// settings keep that outer rectangle, whichever way the run ended (its close box, the automation's
+// Exit, Ctrl+Q): the window manager's frame is counted once, never twice or not at all.
+TEST(MainWindowPlace, ComesBackWhereItWasLeftAtEveryStart)
+{
+    programrun::firstRunWithTheme(false);
+    XSession& screen = qor::testing::sharedXSession();
+    enum class End { CloseBox, AutomationExit, CtrlQ };
+    const struct
+    {
+        const char* name;
+        End end;
+        std::pair<int, int> to; // where the window's own area is moved to (the window whole on the screen)
+    } runs[] = {
+        { "close box", End::CloseBox, { 37, 41 } },
+        { "automation exit", End::AutomationExit, { 103, 88 } },
+        { "Ctrl+Q", End::CtrlQ, { 64, 130 } },
+        { "close box again", End::CloseBox, { 12, 57 } },
+        { "automation exit again", End::AutomationExit, { 91, 33 } },
+    };
+    std::optional<std::string> left;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        ProgramRun program(TRELLIQ_PROGRAM, {});
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket";
+        std::optional<XWindow> main = settledMainWindow(screen, program.pid());
+        ASSERT_TRUE(main) << program.output();
+        if (left) {
+            EXPECT_EQ(rectText(*main), *left) << "where the last run left it";
+        }
+        screen.moveWindow(*main, run.to.first, run.to.second);
+        ASSERT_TRUE(waitUntil([&] {
+            const std::optional<XWindow> now = screen.waitForWindow(program.pid(), isMainWindow, 100ms);
+            return now && now->x == run.to.first && now->y == run.to.second;
+        }, 10s)) << "the main window did not move";
+        main = settledMainWindow(screen, program.pid());
+        ASSERT_TRUE(main);
+        left = rectText(*main);
+        switch (run.end) {
+        case End::CloseBox:
+            screen.closeWindow(*main);
+            break;
+        case End::AutomationExit: {
+            AutomationClient client(socketPath());
+            const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+            ASSERT_EQ(made.hr, com::S_OK);
+            client.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+            break;
+        }
+        case End::CtrlQ:
+            screen.activate(*main);
+            screen.key("ctrl+q");
+            break;
+        }
+        ASSERT_EQ(program.waitForExit(60s), 0) << program.output();
+        const std::string settings = slurp(dataFolder() / "user_settings.xml");
+        EXPECT_NE(settings.find("\"geometry/main\":\"" + *left + ","), std::string::npos) << settings;
         EXPECT_EQ(program.toolkitComplaints(), "");
     }
 }

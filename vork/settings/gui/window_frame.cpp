@@ -315,6 +315,15 @@ FrameEdges frameEdges(wxTopLevelWindow* window)
     return FrameEdges();
 }
 
+void readyToShow(wxTopLevelWindow* window)
+{
+    if (!window)
+        return;
+    frameEdges(window);
+    if (!window->IsShown())
+        window->SendSizeEvent();
+}
+
 wxRect outerRect(wxTopLevelWindow* window)
 {
     if (!window)

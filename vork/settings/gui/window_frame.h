@@ -34,6 +34,11 @@ bool windowManagerRuns();
 /// and waits up to a second for the answer. All 0 without a window manager or without an answer.
 FrameEdges frameEdges(wxTopLevelWindow* window);
 
+/// Readies a top-level window for showing now: its frame's edges known (frameEdges) and its content
+/// laid out for its size. The toolkit lays a window out before it shows only when it realizes the
+/// window there itself; a window realized earlier (frameEdges) is laid out here instead.
+void readyToShow(wxTopLevelWindow* window);
+
 /// The window's rectangle with its frame: as the display server has it for a window on the screen;
 /// for a hidden one, as the server last showed it (unless the program has put it elsewhere since),
 /// else where it was put and the size it asks for with its frame's edges when those are known
