@@ -110,7 +110,8 @@ int CDialog::DoModal()
 {
     if (!CreateWindow())
         return -1;
-    vork::readyToShow(this);
+    // the frame learnt before the first showing: shown at once where and as large as it was put
+    vork::frameEdges(this);
     const int result = ShowModal();
     OnDestroy();
     return result;
@@ -339,7 +340,7 @@ int CPropertySheet::DoModal()
 {
     if (!CreateWindow())
         return -1;
-    vork::readyToShow(this);
+    vork::frameEdges(this); // as for a dialog
     const int result = ShowModal();
     OnDestroy();
     for (CPropertyPage* page : mPages)

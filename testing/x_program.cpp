@@ -45,8 +45,24 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 
 // ---- the program ----
 
+namespace {
+
+std::function<void(const std::string&, const std::string&)>& complaintCheck()
+{
+    static std::function<void(const std::string&, const std::string&)> check;
+    return check;
+}
+
+} // namespace
+
+void checkToolkitComplaintsWith(std::function<void(const std::string& program, const std::string& complaints)> check)
+{
+    complaintCheck() = std::move(check);
+}
+
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
     const std::vector<std::pair<std::string, std::string>>& env)
+    : program_(program)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/program-output-XXXXXX";
@@ -99,6 +115,11 @@ ProgramRun::~ProgramRun()
         kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);
+    }
+    if (complaintCheck() && !outputFile_.empty()) {
+        const std::string complaints = toolkitComplaints();
+        if (!complaints.empty())
+            complaintCheck()(program_, complaints);
     }
     if (!outputFile_.empty() && !std::getenv("QOR_KEEP_TEST_DIR"))
         std::remove(outputFile_.c_str());

@@ -48,10 +48,16 @@ public:
     std::string toolkitComplaints() const;
 
 private:
+    std::string program_;
     pid_t pid_ = -1;
     std::optional<int> status_;
     std::string outputFile_;
 };
+
+/// What a ProgramRun does when it goes with toolkit complaints on the program's output: `check` is
+/// called with the program and the complaint lines (nothing is done by default). A test program
+/// installs one that fails the running test, so that no run of a program escapes the check.
+void checkToolkitComplaintsWith(std::function<void(const std::string& program, const std::string& complaints)> check);
 
 /// The lines of a program's `output` in which the toolkit complains, as ProgramRun::toolkitComplaints.
 std::string toolkitComplaints(const std::string& output);

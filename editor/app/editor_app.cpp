@@ -82,7 +82,6 @@
 #include "platform/files/atomic_save.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/ui.h"
-#include "vork/settings/gui/window_frame.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -588,7 +587,6 @@ bool VSgbEditorApp::InitInstance()
         main->Iconize();
     // Shown, not painted at once: a paint forced before the toolkit has laid the window out draws
     // its panes at the sizes they had while hidden.
-    vork::readyToShow(main);
     main->Show();
     if (mCompareMode)
         StartComparison();

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -220,6 +222,34 @@ TEST(FindImageTest, AnIconIsFoundAsDrawnOrRecolouredAndNotElsewhere)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(qor::testing::findImage(c.screen, icon), c.centre);
     }
+}
+
+// A run whose program complained is reported to the installed check as the run goes, with the
+// complaint lines only; a clean run is not, and without a check nothing is reported.
+TEST(ProgramRunTest, AComplainingRunIsReportedToTheCheckAsItGoes)
+{
+    std::vector<std::pair<std::string, std::string>> reported;
+    qor::testing::checkToolkitComplaintsWith(
+        [&](const std::string& program, const std::string& complaints) { reported.emplace_back(program, complaints); });
+    {
+        ProgramRun clean("/bin/sh", { "-c", "echo started" });
+        EXPECT_EQ(clean.waitForExit(20s), 0);
+    }
+    EXPECT_TRUE(reported.empty());
+    {
+        ProgramRun complaining("/bin/sh", { "-c", "echo '(Qwil:7): Gtk-CRITICAL **: 10:00:00.000: gtk_widget_show: failed' >&2; echo done" });
+        EXPECT_EQ(complaining.waitForExit(20s), 0);
+        EXPECT_TRUE(reported.empty()) << "reported before the run goes";
+    }
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].first, "/bin/sh");
+    EXPECT_EQ(reported[0].second, "(Qwil:7): Gtk-CRITICAL **: 10:00:00.000: gtk_widget_show: failed");
+    qor::testing::checkToolkitComplaintsWith({});
+    {
+        ProgramRun unchecked("/bin/sh", { "-c", "echo '(Qwil:8): Gtk-WARNING **: late' >&2" });
+        unchecked.waitForExit(20s);
+    }
+    EXPECT_EQ(reported.size(), 1u);
 }
 
 TEST(ProgramRunTest, ExitStatusOutputAndStop)

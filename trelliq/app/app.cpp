@@ -32,7 +32,6 @@
 #include "vork/gui/splash.h"
 #include "vork/gui/ui_boxes.h"
 #include "vork/port/can_adapters.h"
-#include "vork/settings/gui/window_frame.h"
 #include "vork/sys/shutdown_checker.h"
 #include "vork/update/gui/app_updater.h"
 
@@ -288,7 +287,6 @@ void App::createMainFrame()
         created(startedByCom());
     if (showSplash_) {
         frame->setSplash(splash_.get());
-        vork::readyToShow(frame);
         frame->Show();
         frame->Raise();
     }

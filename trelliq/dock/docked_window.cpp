@@ -835,7 +835,6 @@ bool DockedWindow::floatAt(const wxPoint& screenPoint, const wxSize& clientSize)
     frame_->Show();
     if (DockedWindowInfo* tab = tabs_.active(); tab && tab->window())
         tab->window()->Show();
-    vork::readyToShow(floating);
     floating->Show();
     floating->Layout();
     main->layoutChanged();

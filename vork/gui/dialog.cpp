@@ -291,7 +291,6 @@ bool Dialog::Show(bool show)
         const bool keep = keepsPosition_ && isKeepablePlace(place.x, place.y, place.width, place.height);
         if (!keep)
             centreOn(centringOwner());
-        vork::readyToShow(this);
     }
     const bool changed = wxDialog::Show(show);
     // the toolkit's Destroy hides the window again when other top-level windows exist

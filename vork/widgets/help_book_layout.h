@@ -78,7 +78,7 @@ protected:
     {
         wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
         if (frame) {
-            vork::readyToShow(frame); // shows at once at its size, its frame known
+            vork::frameEdges(frame); // shows at once where and as large as it is put
             frame->Layout();
             layOutBookPages(frame);
             followTheme(frame->GetHelpWindow());
@@ -89,7 +89,7 @@ protected:
     {
         wxHtmlHelpDialog* dialog = wxHtmlHelpController::CreateHelpDialog(data);
         if (dialog) {
-            vork::readyToShow(dialog);
+            vork::frameEdges(dialog);
             dialog->Layout();
             layOutBookPages(dialog);
             followTheme(dialog->GetHelpWindow());

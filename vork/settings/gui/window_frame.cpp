@@ -6,6 +6,7 @@
 #include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -41,10 +42,14 @@ struct Toolkit
     void (*setAllocation)(void*, const Allocation*) = nullptr;
     void (*requestedSize)(void*, int*, int*) = nullptr;
     unsigned long (*xid)(void*) = nullptr;
+    int (*visible)(void*) = nullptr;
+    unsigned long (*connect)(void*, const char*, void (*)(), void*, void (*)(void*, void*), int) = nullptr;
+    void (*disconnect)(void*, unsigned long) = nullptr;
 
     bool complete() const
     {
-        return realized && mapped && realize && gdkWindow && getAllocation && setAllocation && requestedSize && xid;
+        return realized && mapped && realize && gdkWindow && getAllocation && setAllocation && requestedSize && xid
+            && visible && connect && disconnect;
     }
 };
 
@@ -66,6 +71,9 @@ const Toolkit* toolkit()
         lookUp(t.setAllocation, "gtk_widget_set_allocation");
         lookUp(t.requestedSize, "gtk_window_get_size");
         lookUp(t.xid, "gdk_x11_window_get_xid");
+        lookUp(t.visible, "gtk_widget_get_visible");
+        lookUp(t.connect, "g_signal_connect_data");
+        lookUp(t.disconnect, "g_signal_handler_disconnect");
         return t;
     }();
     return found.complete() ? &found : nullptr;
@@ -120,6 +128,43 @@ bool managerAnswers(Display* display, const char* request)
 
 // The X window of a top-level window, realized first when `realize` asks for it; 0 when there is
 // none (yet).
+// The toolkit lays a window out (a size event) before it first shows only when it realizes the window
+// there itself. For a window realized earlier the layout is made at the same point: the window's
+// "check-resize", whose own handler runs last, comes as the showing begins and before the window
+// places its children.
+struct FirstLayout
+{
+    wxWeakRef<wxTopLevelWindow> window;
+    unsigned long handler = 0;
+};
+
+void layOutAsItShows(void* container, void* data)
+{
+    const Toolkit* gtk = toolkit();
+    auto* pending = static_cast<FirstLayout*>(data);
+    if (!gtk || !gtk->visible(container) || gtk->mapped(container))
+        return; // not showing yet
+    // the window's children are placed in its allocation before the manager has answered its size:
+    // the allocation a realizing left (a pixel or two) becomes the size it asks for, as the toolkit's
+    // own realizing at the showing would make it
+    int width = 0, height = 0;
+    gtk->requestedSize(container, &width, &height);
+    Allocation allocation {};
+    gtk->getAllocation(container, &allocation);
+    if (allocation.width < width || allocation.height < height) {
+        allocation = Allocation { 0, 0, width, height };
+        gtk->setAllocation(container, &allocation);
+    }
+    if (wxTopLevelWindow* window = pending->window.get())
+        window->SendSizeEvent();
+    gtk->disconnect(container, pending->handler); // deletes `pending`
+}
+
+void forgetFirstLayout(void* data, void*)
+{
+    delete static_cast<FirstLayout*>(data);
+}
+
 Window xWindowOf(const Toolkit& gtk, wxTopLevelWindow* window, bool realize)
 {
     void* widget = window->GetHandle();
@@ -142,6 +187,9 @@ Window xWindowOf(const Toolkit& gtk, wxTopLevelWindow* window, bool realize)
             allocation.width = 1;
             gtk.setAllocation(widget, &allocation);
         }
+        auto* pending = new FirstLayout { wxWeakRef<wxTopLevelWindow>(window), 0 };
+        pending->handler = gtk.connect(widget, "check-resize", reinterpret_cast<void (*)()>(&layOutAsItShows), pending,
+            &forgetFirstLayout, 0);
     }
     void* gdk = gtk.gdkWindow(widget);
     return gdk ? gtk.xid(gdk) : 0;
@@ -313,15 +361,6 @@ FrameEdges frameEdges(wxTopLevelWindow* window)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() < end);
     return FrameEdges();
-}
-
-void readyToShow(wxTopLevelWindow* window)
-{
-    if (!window)
-        return;
-    frameEdges(window);
-    if (!window->IsShown())
-        window->SendSizeEvent();
 }
 
 wxRect outerRect(wxTopLevelWindow* window)

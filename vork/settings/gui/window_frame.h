@@ -30,14 +30,10 @@ bool windowManagerRuns();
 
 /// The edges of the manager's frame around `window`: those the manager has written on it, or, for a
 /// window it has not framed yet, those it answers when asked. Asking realizes the window (so that the
-/// toolkit shows it at once, where and as large as it was put, rather than first at a guessed size)
-/// and waits up to a second for the answer. All 0 without a window manager or without an answer.
+/// toolkit shows it at once, where and as large as it was put, rather than first at a guessed size,
+/// and still lays it out as it shows) and waits up to a second for the answer. All 0 without a window
+/// manager or without an answer.
 FrameEdges frameEdges(wxTopLevelWindow* window);
-
-/// Readies a top-level window for showing now: its frame's edges known (frameEdges) and its content
-/// laid out for its size. The toolkit lays a window out before it shows only when it realizes the
-/// window there itself; a window realized earlier (frameEdges) is laid out here instead.
-void readyToShow(wxTopLevelWindow* window);
 
 /// The window's rectangle with its frame: as the display server has it for a window on the screen;
 /// for a hidden one, as the server last showed it (unless the program has put it elsewhere since),
