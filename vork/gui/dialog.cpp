@@ -285,8 +285,9 @@ bool Dialog::Show(bool show)
     if (show && !IsShown()) {
         fitToContent();
         // a kept place counts only while the whole dialog shows there, away from the screen's corner;
-        // the manager's frame is learnt first (the dialog then shows at once where it is put)
-        vork::frameEdges(this);
+        // the manager's frame is learnt first (the dialog then shows at once where it is put, as
+        // large as it was made)
+        vork::trustRealFrame(this, vork::KeptSize::Outer);
         const wxRect place = vork::outerRect(this);
         const bool keep = keepsPosition_ && isKeepablePlace(place.x, place.y, place.width, place.height);
         if (!keep)

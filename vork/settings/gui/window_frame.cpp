@@ -41,6 +41,7 @@ struct Toolkit
     void (*getAllocation)(void*, Allocation*) = nullptr;
     void (*setAllocation)(void*, const Allocation*) = nullptr;
     void (*requestedSize)(void*, int*, int*) = nullptr;
+    void (*resize)(void*, int, int) = nullptr;
     unsigned long (*xid)(void*) = nullptr;
     int (*visible)(void*) = nullptr;
     unsigned long (*connect)(void*, const char*, void (*)(), void*, void (*)(void*, void*), int) = nullptr;
@@ -48,8 +49,8 @@ struct Toolkit
 
     bool complete() const
     {
-        return realized && mapped && realize && gdkWindow && getAllocation && setAllocation && requestedSize && xid
-            && visible && connect && disconnect;
+        return realized && mapped && realize && gdkWindow && getAllocation && setAllocation && requestedSize && resize
+            && xid && visible && connect && disconnect;
     }
 };
 
@@ -70,6 +71,7 @@ const Toolkit* toolkit()
         lookUp(t.getAllocation, "gtk_widget_get_allocation");
         lookUp(t.setAllocation, "gtk_widget_set_allocation");
         lookUp(t.requestedSize, "gtk_window_get_size");
+        lookUp(t.resize, "gtk_window_resize");
         lookUp(t.xid, "gdk_x11_window_get_xid");
         lookUp(t.visible, "gtk_widget_get_visible");
         lookUp(t.connect, "g_signal_connect_data");
@@ -427,6 +429,38 @@ void setOuterSize(wxTopLevelWindow* window, const wxSize& outer)
     window->SetSize(outer);
     forgetShownPlace(window);
     sizeByTheRealFrame(window, outer);
+}
+
+void trustRealFrame(wxTopLevelWindow* window, KeptSize kept)
+{
+    const Toolkit* gtk = toolkit();
+    if (!window || !gtk || window->IsShown())
+        return;
+    const FrameEdges edges = frameEdges(window);
+    if (edges.size() == wxSize(0, 0))
+        return;
+#ifdef __WXGTK__
+    auto& guess = window->m_decorSize;
+    if (FrameEdges { guess.left, guess.right, guess.top, guess.bottom } == edges)
+        return;
+    const wxSize outer = window->GetSize();
+    const wxSize client = window->GetClientSize();
+    guess.left = edges.left;
+    guess.right = edges.right;
+    guess.top = edges.top;
+    guess.bottom = edges.bottom;
+    if (kept == KeptSize::Client) {
+        // the toolkit's record of the outer size changes, and with it the window's own area
+        window->SetSize(client + edges.size());
+    } else {
+        // the record stays: only the window's own area is sized anew
+        const wxSize own = outer - edges.size();
+        gtk->resize(window->GetHandle(), std::max(own.x, 1), std::max(own.y, 1));
+    }
+    forgetShownPlace(window);
+#else
+    (void)kept;
+#endif
 }
 
 void moveOuter(wxTopLevelWindow* window, const wxPoint& corner)

@@ -47,6 +47,20 @@ void setOuterRect(wxTopLevelWindow* window, const wxRect& outer);
 /// The same for the size alone: the window stays where it was put.
 void setOuterSize(wxTopLevelWindow* window, const wxSize& outer);
 
+/// Which size of a window that has not shown yet stays when the toolkit's guess of its frame is set
+/// right: the outer one it was given (SetSize) or its client area's (SetClientSize).
+enum class KeptSize
+{
+    Outer,
+    Client,
+};
+
+/// Makes the toolkit's guess of the frame around a window that has not shown yet the manager's real
+/// frame (frameEdges), the `kept` size staying as it was given. The toolkit carries its guess over
+/// from window to window and can take a frame of none from one the manager has withdrawn; a window
+/// sized by that guess would show larger or smaller by its frame. Nothing without a manager.
+void trustRealFrame(wxTopLevelWindow* window, KeptSize kept);
+
 /// Moves a top-level window's frame corner to `corner` (the toolkit's Move), shown or not.
 void moveOuter(wxTopLevelWindow* window, const wxPoint& corner);
 

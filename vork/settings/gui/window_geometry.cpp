@@ -168,7 +168,7 @@ bool restoreWindowGeometry(wxWindow* window, const String& text)
         // the size is the client area's; a place partly off the displays, or the corner that a
         // dialog the toolkit never placed reports, is left alone
         top->SetClientSize(width, height);
-        frameEdges(top);
+        trustRealFrame(top, KeptSize::Client);
         const wxSize size = outerRect(top).GetSize();
         const bool kept = isKeepablePlace(x, y, size.x, size.y);
         if (kept)

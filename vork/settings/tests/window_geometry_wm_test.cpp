@@ -172,4 +172,44 @@ TEST(WindowGeometryOnTheServer, ADialogOpensCentredAndComesBackFromItsText)
     destroy(frame);
 }
 
+// The toolkit carries its guess of the manager's frame from window to window and can take a frame
+// of none from a window the manager has withdrawn. A dialog sized while the guess is off shows as it
+// was made once the guess is set right before it shows: at the outer size it was given, or, brought
+// back from a geometry text, at the client size kept there (also when the outer size is then kept as
+// the dialog base does when it shows).
+TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasMade)
+{
+    wxFrame* frame = mainLikeFrame("Qwil parent");
+    vork::setOuterRect(frame, wxRect(60, 50, 800, 600));
+    frame->Show();
+    ASSERT_TRUE(settledOuter(frame));
+    struct Case
+    {
+        const char* name;
+        bool fromText;
+    };
+    for (const Case& c : { Case { "outer size", false }, Case { "client size from its text", true } }) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new wxDialog(frame, wxID_ANY, std::string("Qwil stale ") + c.name, wxDefaultPosition,
+            wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        dialog->m_decorSize = {}; // the stale guess: no frame
+        if (c.fromText)
+            vork::restoreWindowGeometry(dialog, "150,120,420,310,0,0,0");
+        else
+            dialog->SetSize(wxSize(500, 400));
+        vork::trustRealFrame(dialog, vork::KeptSize::Outer);
+        dialog->Show();
+        const std::optional<wxRect> shown = settledOuter(dialog);
+        ASSERT_TRUE(shown);
+        const std::optional<XWindow> seen = onServer(dialog);
+        ASSERT_TRUE(seen);
+        if (c.fromText)
+            EXPECT_EQ(text(wxRect(0, 0, seen->width, seen->height)), "0,0 420x310") << "outer " << text(*shown);
+        else
+            EXPECT_EQ(text(wxRect(wxPoint(), shown->GetSize())), "0,0 500x400") << "client " << seen->width << "x" << seen->height;
+        destroy(dialog);
+    }
+    destroy(frame);
+}
+
 } // namespace
