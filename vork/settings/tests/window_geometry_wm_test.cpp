@@ -198,15 +198,62 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
         else
             dialog->SetSize(wxSize(500, 400));
         vork::trustRealFrame(dialog, vork::KeptSize::Outer);
+        const vork::FrameEdges before = vork::frameEdges(dialog);
         dialog->Show();
         const std::optional<wxRect> shown = settledOuter(dialog);
         ASSERT_TRUE(shown);
         const std::optional<XWindow> seen = onServer(dialog);
         ASSERT_TRUE(seen);
+        // the frame's edges were known before the dialog first showed, as the manager then framed it
+        EXPECT_EQ(before.left, seen->frameLeft);
+        EXPECT_EQ(before.right, seen->frameRight);
+        EXPECT_EQ(before.top, seen->frameTop);
+        EXPECT_EQ(before.bottom, seen->frameBottom);
         if (c.fromText)
             EXPECT_EQ(text(wxRect(0, 0, seen->width, seen->height)), "0,0 420x310") << "outer " << text(*shown);
         else
             EXPECT_EQ(text(wxRect(wxPoint(), shown->GetSize())), "0,0 500x400") << "client " << seen->width << "x" << seen->height;
+        destroy(dialog);
+    }
+    destroy(frame);
+}
+
+// A dialog centred on a part of a window (a panel, not a top-level window) is centred on that part;
+// where that would take it past the work area's bottom it stands on the bottom edge, whole.
+TEST(WindowGeometryOnTheServer, ADialogCentredOnAPanelIsCentredThereAndKeptOnTheScreen)
+{
+    const wxRect area = vork::workAreaFor(wxRect(0, 0, 1, 1));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Qwil panels");
+    // two panels: the frame lets each stand where it is put
+    auto* middle = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 120));
+    auto* low = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 40));
+    vork::setOuterRect(frame, area);
+    frame->Show();
+    ASSERT_TRUE(settledOuter(frame));
+    const wxSize client = frame->GetClientSize();
+    middle->SetPosition(wxPoint(client.x / 2 - 150, client.y / 3));
+    low->SetPosition(wxPoint(client.x / 2 - 150, client.y - 40));
+    struct Case
+    {
+        const char* name;
+        wxPanel* over;
+        bool atTheBottom;
+    };
+    for (const Case& c : { Case { "a panel in the middle", middle, false }, Case { "a panel at the bottom", low, true } }) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new wxDialog(frame, wxID_ANY, std::string("Qwil over ") + c.name, wxDefaultPosition,
+            wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
+        dialog->SetSize(wxSize(360, 260));
+        vork::centreOuterOn(dialog, c.over);
+        dialog->Show();
+        const std::optional<wxRect> shown = settledOuter(dialog);
+        ASSERT_TRUE(shown);
+        const wxRect under = c.over->GetScreenRect();
+        EXPECT_NEAR(shown->x + shown->width / 2, under.x + under.width / 2, 1) << text(*shown) << " over " << text(under);
+        if (c.atTheBottom)
+            EXPECT_EQ(shown->GetBottom(), area.GetBottom()) << text(*shown) << " on " << text(area);
+        else
+            EXPECT_NEAR(shown->y + shown->height / 2, under.y + under.height / 2, 1) << text(*shown) << " over " << text(under);
         destroy(dialog);
     }
     destroy(frame);
