@@ -88,6 +88,8 @@ void ScreenLibraryDialog::build(CacheContext* context)
     busy_->setSize(size);
     ok_ = vork::gui::wx::createOkButton(this);
     cancel_ = vork::gui::wx::createCancelButton(this);
+    // Return takes the chosen tile from any control (a check box too), as a double click on it does
+    setEnterButton(ok_);
     vork::gui::wx::setWindowHelp("ScreenLibraryDialog/libraryPanel", panel_);
     vork::gui::wx::setWindowHelp("ScreenLibraryDialog/busyIndicator", busy_);
     vork::gui::wx::setWindowHelp("ScreenLibraryDialog/ok", ok_);
