@@ -11,16 +11,21 @@
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/panels/file_browser.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/screens/gui/library_dialog.h"
 #include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/library/library_model.h"
+#include "vork/model/hide_proxy.h"
 #include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/screens/gui/screen_panel.h"
 #include "trelliq/settings/themes.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_undo_scope.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/grid/model_grid.h"
@@ -90,7 +95,7 @@ fs::path screenFileWithAGauge(const std::string& name)
     fs::create_directories(folder);
     const fs::path file = folder / (name + ".vxscreen");
     const bool saved = saveScreenPackage(*canvas.page(),
-        [&](std::shared_ptr<Setup> package) { return package->saveAs(vork::fromNativePath(file)); });
+        [&](std::shared_ptr<::Setup> package) { return package->saveAs(vork::fromNativePath(file)); });
     if (!saved)
         return {};
     frame().setup()->undoHandler()->undo();
@@ -276,6 +281,166 @@ TEST(ProgramWindows, ChoosingGaugesIsNoUndoStep)
     trigger("actions/undo");
     EXPECT_TRUE(waitUntil([&] { return canvas.page()->item()->childCount(TID_GAUGE) == 2; }))
         << "undo did not take back the last gauge";
+}
+
+} // namespace
+
+namespace {
+
+// --- the texts windows propose
+
+// Save Screen Package proposes the setup's name, or for a setup never saved the screen's name
+// (characters a file name cannot hold made "_"), with the package's extension; never the name of
+// the temporary copy the package is made from.
+TEST(ProgramWindows, SaveScreenPackageProposesTheSetupsOrTheScreensName)
+{
+    struct Case
+    {
+        const char* name;
+        const char* savedAs; // the setup saved first under this name in the home folder; null: untitled
+        const char* screen; // the screen's own name; null: none
+        const char* proposed;
+    };
+    const Case cases[] = {
+        { "an untitled setup", nullptr, nullptr, "Screen 1.vxscreen" },
+        { "an untitled setup, a named screen", nullptr, "Qwil Laps", "Qwil Laps.vxscreen" },
+        { "a screen name with a slash", nullptr, "Oil/Water 1.5", "Oil_Water 1.5.vxscreen" },
+        { "a saved setup", "race day.qorvx7", "Qwil Laps", "race day.vxscreen" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        ScreensTabPanel* design = configureTab().designTab();
+        configureTab().selectPage(design);
+        ASSERT_TRUE(waitUntil([&] { return design->IsShownOnScreen(); }));
+        ScreenPanel& canvas = design->editor()->canvas();
+        ASSERT_NE(canvas.page(), nullptr);
+        if (c.screen) {
+            SetupUndoScope macro(*frame().setup(), vork::String("rename"));
+            canvas.page()->setName(vork::String(c.screen));
+        }
+        if (c.savedAs)
+            ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(fs::path(std::getenv("HOME")) / c.savedAs)));
+        std::string proposed;
+        vork::gui::wx::testing::DialogAnswerer answer("windows-screen-package-" + theme(), [&](wxDialog* d) {
+            if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d))
+                proposed = vork::toUtf8(browser->browser()->fileName());
+            d->EndModal(wxID_CANCEL);
+        });
+        frame().updateActionStates();
+        trigger("actions/screenExport");
+        EXPECT_TRUE(waitUntil([&] { return answer.count() == 1; }, 10000)) << "no Save Screen Package";
+        EXPECT_EQ(proposed, c.proposed);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Opening a setup that a newer program wrote says so and names the file; the setup shown before
+// stays.
+TEST(ProgramWindows, TheUpgradeRequiredBoxNamesTheFile)
+{
+    newSetup();
+    const fs::path file = fs::path(std::getenv("HOME")) / "from a newer program.qorvx7";
+    {
+        SetupUndoScope macro(*frame().setup(), vork::String("mark"));
+        frame().setup()->setupItem()->insertValueT<std::uint32_t>(VID_COMPATIBILITY_VERSION, 1);
+    }
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(file)));
+    newSetup();
+    const std::shared_ptr<::Setup> before = frame().setup();
+    std::string text;
+    vork::gui::wx::testing::DialogAnswerer answer("windows-upgrade-required-" + theme(), [&](wxDialog* d) {
+        text = dialogText(d);
+        d->EndModal(wxID_OK);
+    });
+    EXPECT_FALSE(frame().openSetupFile(vork::fromNativePath(file)));
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_NE(text.find("Upgrade required"), std::string::npos) << text;
+    EXPECT_NE(text.find(file.string()), std::string::npos) << "the box names no file:\n" << text;
+    EXPECT_NE(text.find("Setup was previously edited with version "), std::string::npos) << text;
+    EXPECT_EQ(frame().setup(), before);
+    fs::remove(file);
+}
+
+} // namespace
+
+namespace {
+
+/// The screen page of the Design page with one gauge more, saved in the folder Import Screen lists
+/// first: as a screen package or (whole) as a setup.
+bool saveScreenFile(const std::string& name, bool package)
+{
+    ScreenPanel& canvas = configureTab().designTab()->editor()->canvas();
+    const fs::path folder = vork::nativePath(ScreenLibraryDialog::defaultFolder());
+    fs::create_directories(folder);
+    if (!package)
+        return frame().setup()->saveCopyTo(vork::fromNativePath(folder / (name + ".qorvx7")));
+    const fs::path file = folder / (name + ".vxscreen");
+    return saveScreenPackage(*canvas.page(),
+        [&](std::shared_ptr<::Setup> copy) { return copy->saveAs(vork::fromNativePath(file)); });
+}
+
+// The note under Import Screen's options shows exactly while they hide every screen of a list that
+// has screens, also once the screens' pictures have been read in the background.
+TEST(ProgramWindows, ImportScreenSaysTheOptionsHideEveryScreenOnlyWhenTheyDo)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> files; // name, screen package (else a whole setup)
+        bool showFullSetups; // Hide full setup files cleared
+        bool hidesAll; // what the options hide then
+    };
+    const Case cases[] = {
+        { "a screen package", { { "Qwil", true } }, false, false },
+        { "a whole setup", { { "Qwil", false } }, false, true },
+        { "a whole setup, full setups shown", { { "Qwil", false } }, true, false },
+        { "two packages of the same screen", { { "Qwil", true }, { "Zeta", true } }, false, false },
+        { "a package and the setup it came from, full setups shown", { { "Qwil", false }, { "Zeta", true } }, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        ScreensTabPanel* design = configureTab().designTab();
+        configureTab().selectPage(design);
+        ASSERT_TRUE(waitUntil([&] { return design->IsShownOnScreen(); }));
+        ASSERT_TRUE(design->editor()->canvas().addGaugeAt(3, GaugePoint { 40, 40 }));
+        const fs::path folder = vork::nativePath(ScreenLibraryDialog::defaultFolder());
+        fs::remove_all(folder);
+        for (const auto& [name, package] : c.files)
+            ASSERT_TRUE(saveScreenFile(name, package));
+        trigger("actions/screenImport");
+        ScreenLibraryDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<ScreenLibraryDialog>()) != nullptr; }));
+        ScreenLibraryPanel* panel = dialog->panel();
+        ASSERT_TRUE(waitUntil([&] { return panel->model().rowCount() > 0 && !panel->isBusy(); }, 20000));
+        // the boxes as the case has them (the last case's are remembered), set by clicks
+        for (auto [box, ticked] : { std::pair { panel->hideFullSetupsBox(), !c.showFullSetups },
+                 std::pair { panel->hideDuplicatesBox(), true } }) {
+            ASSERT_NE(box, nullptr);
+            if (box->GetValue() != ticked)
+                clickOn(box);
+            ASSERT_TRUE(waitUntil([&] { return box->GetValue() == ticked; }));
+        }
+        // every screen's picture read in the background (which tells the duplicates)
+        const auto allRead = [&] {
+            for (int row = 0; row < panel->model().rowCount(); ++row)
+                if (panel->model().pageData(row).image_hash.empty())
+                    return false;
+            return !panel->isBusy();
+        };
+        EXPECT_TRUE(waitUntil(allRead, 20000)) << "the screens were not read";
+        const bool hidesAll = panel->hideProxy().rowCount() == 0;
+        EXPECT_EQ(hidesAll, c.hidesAll);
+        EXPECT_EQ(panel->grid()->model()->rowCount() > 0, !hidesAll) << "the tiles and the proxy disagree";
+        EXPECT_EQ(panel->hiddenNote()->IsShown(), hidesAll) << panel->hideProxy().rowCount() << " screens listed";
+        vork::gui::wx::testing::clickButton(dialog, wxID_CANCEL);
+        waitUntil([] { return shownTopLevel<ScreenLibraryDialog>() == nullptr; }, 3000);
+        fs::remove_all(folder);
+    }
 }
 
 } // namespace
