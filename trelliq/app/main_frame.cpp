@@ -64,10 +64,12 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include <dlfcn.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using vork::gui::wx::ActionEventArgs;
@@ -232,13 +234,17 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         // a dialog may pass the hook twice (its own run, then its base's)
-        if (std::find(open_.begin(), open_.end(), dialog) == open_.end())
+        if (std::find(open_.begin(), open_.end(), dialog) == open_.end()) {
             open_.push_back(dialog);
+            holdTooltipsOff(dialog);
+        }
         watchCloseBox();
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
     {
+        if (std::find(open_.begin(), open_.end(), dialog) != open_.end())
+            giveTooltipsBack(dialog);
         std::erase(open_, dialog);
         allEnded();
     }
@@ -300,8 +306,45 @@ private:
     }
 #endif
 
+    // The toolkit shows the tooltips of the windows under a modal dialog too, over the dialog:
+    // while it runs, every other window's tooltip is taken away and given back when it ends (unless
+    // its window set another meanwhile).
+    struct HeldTooltip
+    {
+        const wxDialog* dialog;
+        wxWeakRef<wxWindow> window;
+        wxString text;
+    };
+    void holdTooltipsOff(const wxDialog* dialog)
+    {
+        std::function<void(wxWindow*)> hold = [&](wxWindow* window) {
+            if (const wxToolTip* tip = window->GetToolTip()) {
+                held_.push_back(HeldTooltip { dialog, window, tip->GetTip() });
+                window->UnsetToolTip();
+            }
+            for (wxWindow* child : window->GetChildren())
+                if (!child->IsTopLevel())
+                    hold(child);
+        };
+        for (wxWindow* top : wxTopLevelWindows) {
+            bool owned = false;
+            for (const wxWindow* w = top; w && !owned; w = w->GetParent())
+                owned = w == dialog;
+            if (!owned)
+                hold(top);
+        }
+    }
+    void giveTooltipsBack(const wxDialog* dialog)
+    {
+        for (HeldTooltip& tip : held_)
+            if (tip.dialog == dialog && tip.window && !tip.window->GetToolTip())
+                tip.window->SetToolTip(tip.text);
+        std::erase_if(held_, [dialog](const HeldTooltip& tip) { return tip.dialog == dialog; });
+    }
+
     AppMainFrame* frame_;
     std::vector<wxDialog*> open_;
+    std::vector<HeldTooltip> held_;
     wxWeakRef<wxMenu> popup_;
     bool watching_ = false;
 };

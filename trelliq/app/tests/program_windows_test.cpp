@@ -2,6 +2,7 @@
 // controls picked, every list of a dialog is reached by Tab, a click that only changes what is
 // selected is no step of the undo history, and the texts the windows propose and show.
 #include "trelliq/app/tests/program_harness.h"
+#include "trelliq/app/tests/x_popups.h"
 
 #include "setupvocab/vocabulary.h"
 #include "trelliq/alarms/timer_channel.h"
@@ -13,6 +14,7 @@
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/panels/file_browser.h"
+#include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_selection.h"
@@ -36,6 +38,8 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -319,8 +323,9 @@ TEST(ProgramWindows, SaveScreenPackageProposesTheSetupsOrTheScreensName)
             SetupUndoScope macro(*frame().setup(), vork::String("rename"));
             canvas.page()->setName(vork::String(c.screen));
         }
-        if (c.savedAs)
+        if (c.savedAs) {
             ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(fs::path(std::getenv("HOME")) / c.savedAs)));
+        }
         std::string proposed;
         vork::gui::wx::testing::DialogAnswerer answer("windows-screen-package-" + theme(), [&](wxDialog* d) {
             if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d))
@@ -441,6 +446,85 @@ TEST(ProgramWindows, ImportScreenSaysTheOptionsHideEveryScreenOnlyWhenTheyDo)
         waitUntil([] { return shownTopLevel<ScreenLibraryDialog>() == nullptr; }, 3000);
         fs::remove_all(folder);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The Unit column's editor of Unit Preferences shows its unit whole: every row's list is as wide
+// and as tall as its longest unit needs, "mph" too.
+TEST(ProgramWindows, TheUnitPreferencesEditorShowsItsUnitWhole)
+{
+    newSetup();
+    trigger("actions/unitPreferences");
+    UnitPreferencesDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<UnitPreferencesDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->IsShownOnScreen(); }));
+    vork::gui::wx::ModelGridAuto* grid = dialog->grid();
+    const int rows = grid->model()->rowCount();
+    ASSERT_GT(rows, 0);
+    bool sawMph = false;
+    for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row) + " " + vork::toUtf8(grid->cellText(row, 0)));
+        grid->editCell(row, 1, true);
+        wxChoice* editor = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (editor = dynamic_cast<wxChoice*>(grid->editor())) != nullptr && editor->IsShownOnScreen(); }));
+        int widest = 0;
+        for (unsigned i = 0; i < editor->GetCount(); ++i) {
+            widest = std::max(widest, editor->GetTextExtent(editor->GetString(i)).x);
+            sawMph = sawMph || editor->GetString(i) == "mph";
+        }
+        const wxSize best = editor->GetBestSize();
+        EXPECT_GE(editor->GetSize().x, best.x) << "the list is cut: " << editor->GetSize().x << " of " << best.x;
+        EXPECT_GE(editor->GetSize().y, best.y) << "the list is cut: " << editor->GetSize().y << " of " << best.y;
+        EXPECT_GT(editor->GetClientSize().x, widest);
+        if (vork::toUtf8(grid->cellText(row, 0)) == "Speed")
+            vork::gui::wx::testing::saveScreenshot(dialog, "windows-unit-preferences-editor-" + theme());
+        grid->endEdit(vork::CloseEditorAction::Cancel);
+    }
+    EXPECT_TRUE(sawMph);
+    dialog->Close();
+    waitUntil([] { return shownTopLevel<UnitPreferencesDialog>() == nullptr; }, 3000);
+}
+
+} // namespace
+
+namespace {
+
+// While a modal dialog runs, the windows under it show no tooltips over it: the pointer resting on
+// a toolbar button of the main window beside the dialog brings none.
+TEST(ProgramWindows, NoTooltipOfTheMainWindowComesWhileADialogRuns)
+{
+    newSetup();
+    wxAuiToolBar* tools = frame().toolBar();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_GT(tools->GetToolCount(), 2u);
+    wxAuiToolBarItem* tool = tools->FindToolByIndex(1);
+    ASSERT_NE(tool, nullptr);
+    const wxRect shown = tool->GetSizerItem() ? tool->GetSizerItem()->GetRect() : wxRect();
+    const wxPoint at = tools->ClientToScreen(shown.GetPosition() + shown.GetSize() / 2);
+    wxUIActionSimulator sim;
+    // the tool's tooltip comes while nothing runs
+    sim.MouseMove(at + wxPoint(0, 2));
+    waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
+    sim.MouseMove(at);
+    ASSERT_TRUE(waitUntil([] { return !viewablePopups().empty(); }, 5000)) << "the tool has no tooltip";
+    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+    ASSERT_TRUE(waitUntil([] { return viewablePopups().empty(); }, 5000));
+    bool came = false;
+    vork::gui::wx::testing::DialogAnswerer answer("windows-no-tooltip-over-dialog-" + theme(), [&](wxDialog* d) {
+        ASSERT_FALSE(d->GetScreenRect().Contains(at)) << "the dialog covers the tool";
+        sim.MouseMove(at + wxPoint(0, 2));
+        waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
+        sim.MouseMove(at);
+        came = waitUntil([] { return !viewablePopups().empty(); }, 3000);
+        d->EndModal(wxID_OK);
+    });
+    trigger("actions/about");
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_FALSE(came) << "a tooltip of the main window came while the dialog ran";
+    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
 }
 
 } // namespace
