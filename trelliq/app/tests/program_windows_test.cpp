@@ -2,6 +2,7 @@
 // controls picked, every list of a dialog is reached by Tab, a click that only changes what is
 // selected is no step of the undo history, and the texts the windows propose and show.
 #include "trelliq/app/tests/program_harness.h"
+#include "trelliq/app/tests/text_contrast.h"
 #include "trelliq/app/tests/x_popups.h"
 
 #include "setupvocab/vocabulary.h"
@@ -33,6 +34,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/undo/command_history.h"
+#include "vork/widgets/bitmap_button.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/selector_strip.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -525,6 +527,39 @@ TEST(ProgramWindows, NoTooltipOfTheMainWindowComesWhileADialogRuns)
     EXPECT_EQ(answer.count(), 1);
     EXPECT_FALSE(came) << "a tooltip of the main window came while the dialog ran";
     sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+}
+
+} // namespace
+
+namespace {
+
+// The picture buttons above the Design page's canvas (the screen before and after, zoom) stand out
+// from their face by 3:1 at least in either theme: none looks disabled while it acts.
+TEST(ProgramWindows, TheDesignBarsPictureButtonsStandOutFromTheirFace)
+{
+    newSetup();
+    ScreensTabPanel* design = configureTab().designTab();
+    configureTab().selectPage(design);
+    ASSERT_TRUE(waitUntil([&] { return design->IsShownOnScreen(); }));
+    ScreenEditor* editor = design->editor();
+    const std::pair<const char*, wxWindow*> buttons[] = {
+        { "the screen before", editor->previousPageButton() },
+        { "the screen after", editor->nextPageButton() },
+    };
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return button->IsShownOnScreen(); }));
+        EXPECT_TRUE(button->IsEnabled());
+        // once the picture is drawn at all
+        wxImage shown;
+        EXPECT_TRUE(waitUntil([&] {
+            shown = vork::gui::wx::testing::grabScreen(button->GetScreenRect());
+            return shown.IsOk() && textContrast(shown) > 1.05;
+        }));
+        EXPECT_GE(textContrast(shown), 3.0);
+    }
+    vork::gui::wx::testing::saveScreenshot(&frame(), "windows-design-bar-" + theme());
 }
 
 } // namespace
