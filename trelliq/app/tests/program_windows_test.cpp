@@ -13,6 +13,7 @@
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/configure/simulator_tab.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/unit_preferences_dialog.h"
@@ -25,8 +26,10 @@
 #include "vork/model/hide_proxy.h"
 #include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/settings/temp_folder.h"
 #include "trelliq/settings/themes.h"
 #include "trelliq/setup/screen.h"
+#include "trelliq/simulator/gui/plugin_selector.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/files/paths.h"
@@ -560,6 +563,51 @@ TEST(ProgramWindows, TheDesignBarsPictureButtonsStandOutFromTheirFace)
         EXPECT_GE(textContrast(shown), 3.0);
     }
     vork::gui::wx::testing::saveScreenshot(&frame(), "windows-design-bar-" + theme());
+}
+
+} // namespace
+
+namespace {
+
+std::set<std::string> filesIn(const std::string& folder)
+{
+    std::set<std::string> out;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        out.insert(entry.path().filename().string());
+    return out;
+}
+
+// What the simulator's start puts in the temporary folder (the setup's copy, the image made of it)
+// goes when the run ends: the copy once the image is made, the image when the run is stopped.
+TEST(ProgramWindows, TheSimulatorsTemporaryFilesGoWhenItsRunEnds)
+{
+    auto* tab = dynamic_cast<SimulatorTab*>(configureTab().page(ConfigurePage::Simulator));
+    ASSERT_TRUE(tab && tab->firmwareSelector());
+    const SimPluginLocator& found = tab->firmwareSelector()->locator();
+    const bool ready = tab->firmwareSelector()->selectedPlugin() && fs::is_regular_file(vork::toUtf8(found.hostPath()));
+    if (!ready && !TRELLIQ_SIMULATOR_BUILT)
+        GTEST_SKIP() << "this build makes no simulator host and plug-in";
+    ASSERT_TRUE(ready) << "no simulator host or plug-in in " << vork::toUtf8(found.pluginFolder());
+    newSetup();
+    const std::string folder = vork::toUtf8(temp_folder::tempFolder());
+    ASSERT_FALSE(folder.empty());
+    const std::set<std::string> before = filesIn(folder);
+    const auto made = [&] {
+        std::set<std::string> now = filesIn(folder);
+        for (const std::string& old : before)
+            now.erase(old);
+        return now;
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        tab->startSimulator();
+        ASSERT_TRUE(waitUntil([&] { return tab->running(); }, 60000)) << "the simulator did not start";
+        EXPECT_LE(made().size(), 1u) << "more than the image stays while the simulator runs";
+        tab->stopSimulator();
+        EXPECT_TRUE(waitUntil([&] { return made().empty(); }, 5000))
+            << "left in the temporary folder: " << (made().empty() ? std::string() : *made().begin());
+    }
 }
 
 } // namespace
