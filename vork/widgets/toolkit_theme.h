@@ -26,4 +26,9 @@ struct ScrollBarsRoom
 /// Zero where the window has no scroll bars of the toolkit's (or the toolkit is not at hand).
 ScrollBarsRoom scrollBarsLeastRoom(const wxWindow* window);
 
+/// Gives the toolkit's scroll bars of `window` room of their own beside its contents, shown while the
+/// contents do not fit, in place of bars laid over the contents that show only while the pointer
+/// moves. False where the window has no such bars (or the toolkit is not at hand).
+bool showScrollBarsBesideContents(wxWindow* window);
+
 } // namespace vork::gui::wx

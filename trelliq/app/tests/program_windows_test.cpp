@@ -11,12 +11,16 @@
 #include "trelliq/alarms/trigger_selector.h"
 #include "trelliq/app/action_config_dialog.h"
 #include "trelliq/app/configure/alarms_tab.h"
+#include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/simulator_tab.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/panels/file_browser.h"
+#include "trelliq/app/panels/setup_check_frame.h"
+#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/unit_preferences_dialog.h"
+#include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_selection.h"
@@ -46,6 +50,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/scrolwin.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -607,6 +612,58 @@ TEST(ProgramWindows, TheSimulatorsTemporaryFilesGoWhenItsRunEnds)
         tab->stopSimulator();
         EXPECT_TRUE(waitUntil([&] { return made().empty(); }, 5000))
             << "left in the temporary folder: " << (made().empty() ? std::string() : *made().begin());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// At the program's size with the undo history and the setup check docked, the Channels page's add
+// and remove buttons are in view, or a scroll bar of the page brings them there.
+TEST(ProgramWindows, TheChannelListsButtonsAreReachedWithBothPanelsDocked)
+{
+    newSetup();
+    const ClosePanelsAtEnd closed;
+    trigger("actions/undoHistory");
+    trigger("actions/setupCheck");
+    ASSERT_TRUE(waitUntil([] {
+        return UndoHistoryPanel::existing() && UndoHistoryPanel::existing()->IsShownOnScreen()
+            && SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen();
+    }, 3000)) << "the panels do not show";
+    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    ASSERT_TRUE(channels);
+    configureTab().selectPage(channels);
+    ASSERT_TRUE(waitUntil([&] { return channels->IsShownOnScreen(); }, 3000));
+    for (const char* state : { "no channel", "a channel in the editor" }) {
+    SCOPED_TRACE(state);
+    if (state[0] == 'a') {
+        channels->list()->addChannel();
+        ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
+    }
+    waitUntil([] { return false; }, 100);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "windows-channels-docked-panels-" + theme());
+    const wxRect page = frame().GetScreenRect();
+    for (wxWindow* button : { static_cast<wxWindow*>(channels->list()->addButton()),
+             static_cast<wxWindow*>(channels->list()->removeButton()) }) {
+        SCOPED_TRACE(button->GetName().utf8_string());
+        ASSERT_TRUE(button->IsShown());
+        // every window above it shows it, or one of them scrolls to it
+        wxRect view = page;
+        wxWindow* scroller = nullptr;
+        for (wxWindow* w = button->GetParent(); w && !w->IsTopLevel(); w = w->GetParent()) {
+            view.Intersect(w->GetScreenRect());
+            if (!scroller && dynamic_cast<wxScrollHelperBase*>(w))
+                scroller = w;
+        }
+        if (view.Contains(button->GetScreenRect()))
+            continue;
+        ASSERT_NE(scroller, nullptr) << "the button is out of view and nothing scrolls to it";
+        EXPECT_GT(scroller->GetScrollRange(wxVERTICAL), scroller->GetScrollThumb(wxVERTICAL))
+            << "the button is out of view and the page does not scroll to it";
+        // a bar of its own beside the page, not one that shows only while the pointer moves
+        EXPECT_LT(scroller->GetClientSize().x, scroller->GetSize().x) << "the page shows no scroll bar";
+    }
     }
 }
 
