@@ -129,13 +129,13 @@ ScrollBarsRoom scrollBarsLeastRoom(const wxWindow* window)
     return room;
 }
 
-bool showScrollBarsBesideContents(wxWindow* window)
+bool showScrollBarsBesideContents(wxWindow* window, bool beside)
 {
     const ScrolledWindows& gtk = scrolledWindows();
     void* widget = window ? static_cast<void*>(window->GetHandle()) : nullptr;
     if (!gtk.isScrolled(widget) || !gtk.overlay)
         return false;
-    gtk.overlay(widget, 0);
+    gtk.overlay(widget, beside ? 0 : 1);
     return true;
 }
 

@@ -251,6 +251,9 @@ void ConfigureTab::switchTo(wxWindow* page)
     if (freeze)
         top->Freeze();
     container_->showPage(page);
+    // The Design page shares what room there is between its panes itself, its canvas scrolling:
+    // bars beside it would take room it has given out already.
+    vork::gui::wx::showScrollBarsBesideContents(pageArea_, page != designTab());
     fitPageArea(true);
     if (freeze)
         top->Thaw();
