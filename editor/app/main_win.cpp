@@ -1,5 +1,7 @@
 #include "editor/app/main_win.h"
 
+#include "editor/app/file_names.h"
+
 #include "editor/explorer/gui/explorer_window.h"
 
 #include "editor/app/doc_templates.h"
@@ -186,7 +188,7 @@ bool VSgbMainWin::OnCreate()
     Bind(wxEVT_DROP_FILES, [](wxDropFilesEvent& event) {
         VSgbEditorApp& app = VSgbEditorApp::GetApp();
         for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-            app.OpenDocumentFile(event.GetFiles()[i].utf8_string());
+            app.OpenDocumentFile(FileSystemPathOf(event.GetFiles()[i]));
     });
     return true;
 }

@@ -24,8 +24,10 @@
 
 #include "platform/crash/crash_report.h"
 #include "platform/pipe/pipe.h"
+#include "platform/resource/program_questions.h"
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
+#include "vork/gui/end_signal.h"
 
 #include <wx/utils.h>
 #include <wx/dcclient.h>
@@ -47,7 +49,7 @@ SigbaseApp::~SigbaseApp()
 namespace {
 
 // The system's request to end the process (a logout or shutdown), run from the event loop.
-void EndOnTerminateSignal(int)
+void EndOnTerminateSignal()
 {
     auto* app = dynamic_cast<SigbaseApp*>(wxTheApp);
     if (app && app->Editor())
@@ -62,10 +64,14 @@ bool SigbaseApp::OnInit()
 {
     // The automation server serves a quarter of the open-file limit: the whole of what is allowed.
     platform::pipe::raiseOpenFileLimit();
-    SetSignalHandler(SIGTERM, EndOnTerminateSignal);
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(argv[i].utf8_string());
+    // The signal wakes the loop itself: the toolkit's own handling waits for the next window event.
+    if (!vork::gui::wx::handleSignalInLoop(SIGTERM, EndOnTerminateSignal))
+        SetSignalHandler(SIGTERM, [](int) { EndOnTerminateSignal(); });
+    // the arguments' bytes as main kept them (a file name need not be UTF-8)
+    std::vector<std::string> arguments = platform::resource::keptArguments();
+    if (arguments.empty())
+        for (int i = 0; i < argc; ++i)
+            arguments.push_back(argv[i].utf8_string());
     if (Start(std::move(arguments)))
         return true;
     // A registration ends here too, but as a command with its own exit code.

@@ -1,6 +1,8 @@
 // The database menu of a document: Save As, running a script over the database file, importing
 // attribute definitions, the exports and the title, with the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+
+#include "editor/document/kept_databases.h"
 #include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/import_prompt.h"
@@ -84,7 +86,8 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
     std::string script;
     if (!AskScriptFileName(script))
         return;
-    const std::string databasePath = mDatabase->GetName();
+    // the document's file (after a Save As or a save of taken-over work the provider's first name is stale)
+    const std::string databasePath = GetPathName().empty() ? mDatabase->GetName() : GetPathName();
     if (ProviderKindFromExtension(std::filesystem::path(databasePath).extension().string()) == 1 && IsModified()) {
         if (AskDocument(VResString(33523).str(), platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION)
             != platform::ui::IDOK)
@@ -93,10 +96,20 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
             return;
     }
     const std::string backup = BackupPathOf(databasePath);
+    // A file of that name that the editor did not write is the user's: replaced only on their word.
+    const platform::files::WrittenFiles backups = ScriptBackups();
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(backup, error)) && !backups.wrote(backup)
+        && AskDocument("The file '" + backup + "' beside the database was not written by Sigbase++. The script's "
+                       "backup of the database would replace it.\n\nReplace it?",
+               platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2)
+            != platform::ui::IDYES)
+        return;
     if (!CopyWholeFile(databasePath, backup)) {
         TellDocument(VResString(33488).str());
         return;
     }
+    backups.note(backup);
     bool ran = false;
     std::uint32_t exitCode = 0;
     try {
@@ -149,6 +162,8 @@ bool VSgbDatabaseDocument::OnFileSaveAs()
     mReadOnly = false;
     SetPathName(path, true);
     SetTitleFromName(path);
+    mSaveTarget.clear();
+    DiscardKeptCopy();
     return true;
 }
 
@@ -171,6 +186,25 @@ bool VSgbDatabaseDocument::WriteCopyTo(const std::string& path)
 std::string VSgbDatabaseDocument::BackupPathOf(const std::string& databasePath)
 {
     return std::filesystem::path(databasePath).replace_extension(".bak").string();
+}
+
+void VSgbDatabaseDocument::TakeOverFile(const std::string& origin, const std::string& keptCopy)
+{
+    mSaveTarget = origin;
+    mKeptCopy = keptCopy;
+    SetPathName(origin, false);
+    SetTitleFromName(origin);
+    SetModifiedFlag(true);
+}
+
+void VSgbDatabaseDocument::DiscardKeptCopy()
+{
+    if (mKeptCopy.empty())
+        return;
+    platform::files::KeptPiece piece;
+    piece.copy = mKeptCopy;
+    platform::files::KeptWorkFolder::discard(piece);
+    mKeptCopy.clear();
 }
 
 namespace {

@@ -539,6 +539,12 @@ public:
     bool WriteCopyTo(const std::string& path);
     /// The backup file beside a database file: its extension replaced by ".bak".
     static std::string BackupPathOf(const std::string& databasePath);
+    /// The document, opened from `keptCopy` (the work a session's end kept), becomes the document
+    /// of `origin`: it names it, is modified, and its next save writes the origin, which then is
+    /// its file. The kept copy goes once the work is saved (Save or Save As) or the document closes.
+    void TakeOverFile(const std::string& origin, const std::string& keptCopy);
+    /// The kept copy the document was opened from; empty for a document of its own file.
+    const std::string& KeptCopy() const { return mKeptCopy; }
     /// Asks for the script, backs the database file up, starts the script with the database and the
     /// argument and acts on its exit code (bit 1: reload, bit 0 or no start: the restore question).
     void ExecuteScript(const std::string& argument = {});
@@ -593,6 +599,7 @@ public:
 private:
     void SetTitleFromName(const std::string& name);
     void ChooseInternalPlugIn();
+    void DiscardKeptCopy();
 
     bool mImmediateUpdates = true;
     bool mReadOnly = false;
@@ -612,6 +619,9 @@ private:
     /// The databases this one's difference windows compare with; they go with this document.
     std::vector<std::unique_ptr<VSgbDatabaseDocument>> mComparedDocuments;
     bool mSourceSafeTried = false;
+    // Taken-over kept work: the file the next save writes, and the kept copy to discard.
+    std::string mSaveTarget;
+    std::string mKeptCopy;
 };
 
 /// Restores the update mode an operation found, also when it leaves through an exception.

@@ -568,7 +568,8 @@ void AppMainFrame::startup()
     }
     Update();
     trace("AppMainFrame::startup (2)");
-    startedWithArguments_ = wxTheApp && wxTheApp->argc > 1;
+    const std::vector<std::string> arguments = App::current() ? App::current()->commandLine() : std::vector<std::string>();
+    startedWithArguments_ = !arguments.empty();
     try {
         wxBusyCursor busy;
         RecentFileList& recent = UserSettings::instance().recentFiles();
@@ -579,7 +580,10 @@ void AppMainFrame::startup()
         loadWorkspace();
         // A start as a COM server carries switches, not a file, and shows no window.
         if (startedWithArguments_ && !App::startedByCom()) {
-            openDroppedFiles(0, 0, { vork::String(wxTheApp->argv[1]) });
+            // a relative name is the user's, from the folder the program was started in
+            std::error_code error;
+            const std::filesystem::path given = std::filesystem::absolute(arguments.front(), error);
+            openDroppedFiles(0, 0, { vork::fromNativePath(error ? std::filesystem::path(arguments.front()) : given.lexically_normal()) });
         }
         if (!App::startedByCom()) {
             bool ask = true;
@@ -593,7 +597,9 @@ void AppMainFrame::startup()
             if (ask) {
                 if (recent.files().empty()) {
                     openDemoSetup();
-                } else if (!setup_) {
+                } else if (!setup_ && !startedWithArguments_) {
+                    // (a file the command line named and that did not open has said why: no other
+                    // setup takes its place)
                     if (UserSettings::instance().getValue("open_last_file_at_startup", true).toBool())
                         openLastSetup();
                 }
@@ -606,6 +612,14 @@ void AppMainFrame::startup()
     if (!setup_ && !App::startedByCom())
         newSetupOfCurrentModel();
     startupFinished_ = true;
+    if (endAfterStartup_) {
+        startupDialogsEnder_.reset();
+        CallAfter([this] { endSession(); });
+        return;
+    }
+    // what a session's end kept is offered once the window stands (a client's start shows no box)
+    if (!App::startedByCom())
+        CallAfter([this] { offerKeptWork(); });
     // F1 in a dialog opens the help book at that dialog's page
     // (over a dialog that runs while a modal one does, the help runs modally too: a window of its own
     // would get no input)
@@ -678,7 +692,22 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
     setupChanged.emit(setup_);
     AppPanel::setupChangedSignal().emit(setup_);
     refreshFrame();
+    const Setup* gone = old.get();
     old.reset();
+    if (gone != setup_.get())
+        discardKeptCopy(gone);
+}
+
+void AppMainFrame::discardKeptCopy(const Setup* closing)
+{
+    if (!closing || closing != keptSetup_)
+        return;
+    platform::files::KeptPiece piece;
+    piece.copy = keptCopy_;
+    if (platform::files::KeptWorkFolder::discard(piece))
+        vork::logging::logInfo("Removed the kept work the closed setup was opened from: ", vork::fromNativePath(keptCopy_));
+    keptSetup_ = nullptr;
+    keptCopy_.clear();
 }
 
 void AppMainFrame::runDeviceCommand(const char* actionId)
@@ -854,7 +883,9 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     if (setup_) {
         setup_->removeSetupListener(this);
         setup_->setUndoHandler(nullptr);
+        const Setup* gone = setup_.get();
         setup_.reset(); // released without setupChanged
+        discardKeptCopy(gone);
     }
     actions_.reset();
     closed_ = true;
@@ -903,16 +934,50 @@ void AppMainFrame::requestExit()
 void AppMainFrame::endSession()
 {
     trace("AppMainFrame::endSession");
-    // Nobody is there to answer the save question: unsaved changes go to the backup copy that an
-    // internal error writes too, and the setup's own file stays as the user last saved it.
+    // Nobody is there to answer the save question: unsaved changes, of a named setup or of one never
+    // saved, become a piece of kept work in the program's own folder, which the next start offers;
+    // the setup's own file and whatever lies beside it stay as they were.
     if (auto* model = dynamic_cast<SetupModel*>(setup_.get()); model && model->isModified()) {
-        bool written = false;
-        const vork::String backup = model->writeBackup(&written);
-        vork::logging::logInfo(written ? "Session end: the unsaved changes are kept in " : "Session end: no backup of the unsaved changes could be written to ", backup);
+        const std::filesystem::path origin = vork::nativePath(model->path());
+        std::string name = origin.filename().string();
+        if (name.empty()) {
+            const DisplayModelRow* row = DisplayModelTable::byCode(model->displayModel().code);
+            name = "Untitled." + vork::toUtf8(row && !row->extension.empty() ? row->extension : DisplayModelTable::defaultExtension());
+        }
+        std::string failure;
+        const std::optional<platform::files::KeptPiece> piece = keptWork().keep(
+            origin, name, [model](const std::filesystem::path& copy) { return model->saveCopyTo(vork::fromNativePath(copy)); },
+            &failure);
+        if (piece)
+            vork::logging::logInfo("Session end: the unsaved changes are kept in ", vork::fromNativePath(piece->copy));
+        else
+            vork::logging::logInfo("Session end: the unsaved changes could not be kept: ", vork::String::fromUtf8(failure.data(), failure.size()));
     }
     exitRequested_ = true;
     exitOptions_ = vork::gui::wx::discardModifiedFiles;
     requestExit();
+}
+
+void AppMainFrame::endSessionAfterStartup()
+{
+    trace("AppMainFrame::endSessionAfterStartup");
+    if (startupFinished_) {
+        endSession();
+        return;
+    }
+    endAfterStartup_ = true;
+    // a question of the start-up (the crash warning, say) has nobody to answer it
+    endModalDialogs();
+    if (!startupDialogsEnder_) {
+        startupDialogsEnder_ = std::make_unique<wxTimer>();
+        startupDialogsEnder_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { endModalDialogs(); });
+        startupDialogsEnder_->Start(20);
+    }
+}
+
+platform::files::KeptWorkFolder AppMainFrame::keptWork()
+{
+    return platform::files::KeptWorkFolder(vork::nativePath(vork::joinPath(vork::userDataFolder(), "Kept work")));
 }
 
 void AppMainFrame::endForLastClient()

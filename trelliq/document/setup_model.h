@@ -161,6 +161,9 @@ public:
     CalbrinUndoProxy& undoProxy() { return proxy_; }
     /// Set when the file may only be saved under a new name; save() then refuses.
     void setMustRename(bool mustRename) { mustRename_ = mustRename; }
+    /// The setup, opened from a copy of kept work, becomes the setup of `origin` (empty: a setup
+    /// that was never saved): it names the origin and stays modified until it is saved.
+    void takeOverFile(const vork::String& origin);
     /// Where a Save As offers to save a copy that was opened from a temporary file (folder and
     /// name); empty: its own path.
     void setProposedPath(const vork::String& path) { proposedPath_ = path; }

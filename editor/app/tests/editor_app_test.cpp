@@ -26,6 +26,7 @@
 #include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
+#include "editor/document/kept_databases.h"
 #include "editor/utilities/filename_util.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/profile/profile.h"
@@ -739,22 +740,130 @@ TEST_F(EditorAppTest, ReopeningThroughTheTemplateAsksToSaveTheFirst)
 }
 
 // Only a database with unsaved changes and a file of its own is kept, beside the file.
+// The session's end keeps a modified database in a folder of its own below the settings folder,
+// under the file's name: the file and a file of the user's named as a backup beside it stay as they
+// were; an unmodified database is not kept.
 TEST_F(EditorAppTest, BackupsAreWrittenForModifiedDatabasesOnly)
 {
     const std::string file = Dbc("kept.dbc");
     const std::string original = qor::testing::readFile(file);
+    const fs::path users = fs::path(file).replace_extension(".bak");
+    WriteFile(users, "the user's notes\n");
     ASSERT_TRUE(Start({ file }));
     VSgbDatabaseDocument* document = app->GetFirstDocument();
     ASSERT_NE(document, nullptr);
-    const std::string backup = fs::path(file).replace_extension(".bak").string();
     EXPECT_TRUE(app->KeepUnsavedDatabases().empty());
-    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_TRUE(KeptDatabases().pieces().empty());
 
     document->SetModifiedFlag(true);
-    EXPECT_EQ(app->KeepUnsavedDatabases(), std::vector<std::string>{ backup });
-    EXPECT_TRUE(fs::exists(backup));
+    const std::vector<std::string> kept = app->KeepUnsavedDatabases();
+    ASSERT_EQ(kept.size(), 1u);
+    const std::vector<platform::files::KeptPiece> pieces = KeptDatabases().piecesOf(file);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].copy.string(), kept[0]);
+    EXPECT_EQ(pieces[0].copy.filename(), "kept.dbc");
+    EXPECT_EQ(pieces[0].copy.parent_path().parent_path(), KeptDatabases().folder());
+    EXPECT_NE(qor::testing::readFile(kept[0]).find("EngineData"), std::string::npos);
     EXPECT_EQ(qor::testing::readFile(file), original);
+    EXPECT_EQ(qor::testing::readFile(users), "the user's notes\n");
     document->SetModifiedFlag(false);
+    platform::files::KeptWorkFolder::discard(pieces[0]);
+}
+
+// Work a session's end kept is offered at the next open of its file: Yes opens the kept changes
+// in place of the saved file, modified, the file changing only at the save, which takes the piece
+// away; No deletes the piece and opens the file; Cancel opens the file and keeps the piece, which
+// this run does not offer again.
+TEST_F(EditorAppTest, KeptWorkIsOfferedAtTheOpenOfItsFile)
+{
+    const std::string withKeptMessage = std::string(kCarDbc) + "BO_ 300 KeptMsg: 1 Engine\n";
+    const struct
+    {
+        const char* name;
+        int answer;
+        bool keptChangesOpen;
+        bool pieceStays;
+    } cases[] = {
+        { "Yes", platform::ui::IDYES, true, true },
+        { "No", platform::ui::IDNO, false, false },
+        { "Cancel", platform::ui::IDCANCEL, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Dbc(std::string("car_") + c.name + ".dbc");
+        const std::string original = qor::testing::readFile(file);
+        const std::optional<platform::files::KeptPiece> piece = KeptDatabases().keep(file, fs::path(file).filename(),
+            [&](const fs::path& copy) { return !WriteFile(copy, withKeptMessage).empty(); });
+        ASSERT_TRUE(piece);
+        ui.clear();
+        ui.answer(c.answer);
+        ASSERT_TRUE(Start({ file }));
+        ASSERT_FALSE(ui.texts().empty());
+        const std::string asked = ui.texts()[0];
+        EXPECT_NE(asked.find("Sigbase++ was ended before it could save the changes to this database:\n" + file),
+            std::string::npos)
+            << asked;
+        EXPECT_NE(asked.find(piece->copy.string()), std::string::npos) << asked;
+        EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_TYPEMASK, platform::ui::MB_YESNOCANCEL);
+        VSgbDatabaseDocument* document = app->GetFirstDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->GetPathName(), file);
+        EXPECT_EQ(document->GetDatabase().FindMessage("KeptMsg") != nullptr, c.keptChangesOpen);
+        EXPECT_EQ(document->IsModified(), c.keptChangesOpen);
+        EXPECT_EQ(qor::testing::readFile(file), original);
+        EXPECT_EQ(fs::exists(piece->copy), c.pieceStays);
+        // the start's offer of what is left asks nothing more in this run
+        qor::testing::pumpFor(20);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(ui.texts().size(), 1u) << ::testing::PrintToString(ui.texts());
+        if (c.keptChangesOpen) {
+            ASSERT_TRUE(document->DoFileSave());
+            EXPECT_NE(qor::testing::readFile(file).find("KeptMsg"), std::string::npos);
+            EXPECT_FALSE(fs::exists(piece->copy)) << "the saved work's piece is gone";
+            EXPECT_FALSE(document->IsModified());
+            // the saved file is the database's now: a further save writes it again
+            ASSERT_TRUE(document->DoFileSave());
+            EXPECT_NE(qor::testing::readFile(file).find("KeptMsg"), std::string::npos);
+        }
+        Stop();
+        if (c.pieceStays && fs::exists(piece->copy))
+            platform::files::KeptWorkFolder::discard(*piece);
+    }
+    EXPECT_TRUE(KeptDatabases().pieces().empty());
+}
+
+// At the start the kept work of other files is offered, newest first, until one opens: Yes opens
+// the kept changes as the document of their file; the older piece waits for another time.
+TEST_F(EditorAppTest, KeptWorkOfOtherFilesIsOfferedAtTheStart)
+{
+    const std::string older = Dbc("older.dbc");
+    const std::string newer = Dbc("newer.dbc");
+    const std::string withKeptMessage = std::string(kCarDbc) + "BO_ 300 KeptMsg: 1 Engine\n";
+    const auto keep = [&](const std::string& file) {
+        return KeptDatabases().keep(
+            file, fs::path(file).filename(), [&](const fs::path& copy) { return !WriteFile(copy, withKeptMessage).empty(); });
+    };
+    const std::optional<platform::files::KeptPiece> first = keep(older);
+    const std::optional<platform::files::KeptPiece> second = keep(newer);
+    ASSERT_TRUE(first && second);
+    ui.clear();
+    ui.answer(platform::ui::IDYES);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return !ui.texts().empty(); }));
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("database:\n" + newer), std::string::npos) << ui.texts()[0];
+    VSgbDatabaseDocument* document = app->GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName(), newer);
+    EXPECT_NE(document->GetDatabase().FindMessage("KeptMsg"), nullptr);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(fs::exists(first->copy));
+    // closed without saving: the user gave the work up, its piece goes
+    document->SetModifiedFlag(false);
+    Stop();
+    EXPECT_FALSE(fs::exists(second->copy));
+    ASSERT_EQ(KeptDatabases().pieces().size(), 1u);
+    platform::files::KeptWorkFolder::discard(*first);
 }
 
 // An open asked for by an automation client shows no box on the editor's screen: each refusal is
