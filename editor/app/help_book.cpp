@@ -103,16 +103,15 @@ std::string& OpenBook()
     return book;
 }
 
-/// The modal dialog on top; null when none runs.
-wxDialog* ModalDialog()
+} // namespace
+
+wxDialog* TopModalDialog()
 {
     for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
         if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog->IsModal())
             return dialog;
     return nullptr;
 }
-
-} // namespace
 
 std::string HelpPageFor(wxWindow* window)
 {
@@ -145,7 +144,7 @@ std::string HelpPageForContext(unsigned context)
 
 wxWindow* HelpRequestWindow()
 {
-    if (wxWindow* dialog = ModalDialog())
+    if (wxWindow* dialog = TopModalDialog())
         return dialog;
     CWinApp* app = CWinApp::GetCurrent();
     auto* main = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
@@ -165,7 +164,7 @@ bool ShowHelpPage(const std::string& book, const std::string& page)
     }();
     (void)archives;
     const wxFileName bookName(wxString::FromUTF8(book));
-    if (wxWindow* modal = ModalDialog()) {
+    if (wxWindow* modal = TopModalDialog()) {
         // Over a modal window the book opens in a modal dialog of its own that the user closes
         // before going on (a help frame would not get the input).
         vork::gui::wx::LaidOutHelpController help(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, modal);

@@ -10,6 +10,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/help_book.h"
+#include "editor/automation/application_server.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
@@ -20,6 +21,7 @@
 #include "editor/msgsheet/definition_page.h"
 #include "editor/msgsheet/message_sheet.h"
 #include "editor/msgsheet/signals_page.h"
+#include "editor/options/export_dialogs.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
 #include "editor/selection/data_select_dialog.h"
@@ -38,6 +40,10 @@
 #include "mfc/grid_list_ctrl.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include "platform/com/activation.h"
+#include "platform/com/bstr.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/variant.h"
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +66,7 @@ namespace sheet_matrix {
 namespace {
 
 namespace fs = std::filesystem;
+namespace pcom = platform::com;
 using testing::DialogText;
 using testing::Joined;
 using testing::ProgramTest;
@@ -992,11 +999,53 @@ TEST_F(SheetMatrix, EditJ1939PropertiesOpensOnThePgn)
         << Joined(read);
 }
 
-enum class Leave { F1, Escape, CloseRequest };
+/// How the dialog is left, or its database asked away by an automation client while it is open.
+enum class Leave { F1, Escape, CloseRequest, ReplacedByAutomation, ClosedByAutomation };
 
 /// The dialogs left by a key: the plug-in's message dialog, the message sheet's identifier dialog,
-/// the scenario editor, Choose Objects of Signals > Add... and the attribute definition sheet.
-enum class Which { Plugin, Identifier, Scenarios, ChooseObjects, DefinitionSheet };
+/// the scenario editor, Choose Objects of Signals > Add..., the attribute definition sheet, the
+/// message sheet itself, the timing analysis and the network's DBC export.
+enum class Which { Plugin, Identifier, Scenarios, ChooseObjects, DefinitionSheet, MessageSheet, TimingAnalysis, ExportDbc };
+
+struct AutomationAnswer
+{
+    pcom::HRESULT hr = pcom::S_OK;
+    pcom::Variant result;
+    std::string description;
+};
+
+/// A member of an automation object called by name as a client's call reaches it: the arguments
+/// first to last.
+AutomationAnswer AutomationCall(pcom::IDispatch* object, const char16_t* name, std::vector<pcom::Variant> args)
+{
+    AutomationAnswer answer;
+    std::u16string member = name;
+    pcom::OLECHAR* names[] = { member.data() };
+    pcom::DISPID id = 0;
+    answer.hr = object->GetIDsOfNames(pcom::IID_NULL, names, 1, pcom::LOCALE_SYSTEM_DEFAULT, &id);
+    if (pcom::FAILED(answer.hr))
+        return answer;
+    std::vector<pcom::VARIANT> reversed;
+    for (auto at = args.rbegin(); at != args.rend(); ++at)
+        reversed.push_back(at->v);
+    pcom::DISPPARAMS params;
+    params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    params.cArgs = static_cast<pcom::UINT>(reversed.size());
+    pcom::EXCEPINFO exception;
+    answer.hr = object->Invoke(id, pcom::IID_NULL, pcom::LOCALE_SYSTEM_DEFAULT, pcom::DISPATCH_METHOD, &params,
+        &answer.result.v, &exception, nullptr);
+    if (answer.hr == pcom::DISP_E_EXCEPTION) {
+        answer.hr = exception.scode;
+        answer.description = pcom::Utf8FromUtf16(pcom::bstrView(exception.bstrDescription));
+    }
+    pcom::SysFreeString(exception.bstrDescription);
+    return answer;
+}
+
+pcom::Variant AutomationText(const std::string& text)
+{
+    return pcom::Variant(std::u16string_view(pcom::Utf16FromUtf8(text)));
+}
 
 struct LeaveCase
 {
@@ -1015,16 +1064,32 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
 {
     const LeaveCase& c = GetParam();
     const std::string text = c.which == Which::Plugin || c.which == Which::Identifier ? J1939Dbc()
-        : c.which == Which::Scenarios                                               ? std::string(kTimingDbc)
+        : c.which == Which::Scenarios || c.which == Which::TimingAnalysis || c.which == Which::ExportDbc
+        ? std::string(kTimingDbc)
                                                                                     : std::string(kSheetDbc);
     Files(std::string("leave_") + c.name, text);
+    const fs::path other = qor::testing::scratchFolder() / "other" / "other.dbc";
+    fs::create_directories(other.parent_path());
+    qor::testing::writeFile(other, kSheetDbc);
     ASSERT_TRUE(Start({ mFile.string() }));
+    // the program's automation object, as a client in another process reaches it, and the open
+    // database's object (the file opened again through it)
+    pcom::ComPtr<pcom::IDispatch> application;
+    ASSERT_EQ(pcom::CoCreateInstance(automation::kApplicationClassId, nullptr, pcom::CLSCTX_LOCAL_SERVER,
+                  pcom::IDispatch::iid, application.putVoid()),
+        pcom::S_OK);
+    AutomationAnswer opened = AutomationCall(application.get(), u"OpenDatabase", { AutomationText(mFile.string()) });
+    ASSERT_EQ(opened.hr, pcom::S_OK) << opened.description;
+    ASSERT_EQ(opened.result.v.vt, pcom::VT_DISPATCH);
     std::vector<unsigned> helps;
     HelpHandler kept = SetHelpHandler([&](const std::string&, unsigned context) { helps.push_back(context); });
     bool shown = false, openAfter = false, ended = false;
+    std::string title;
+    AutomationAnswer refusal;
     const auto leave = [&](wxDialog* dialog) {
         shown = true;
         wxWeakRef<wxDialog> weak(dialog);
+        title = dialog->GetTitle().utf8_string();
         switch (c.leave) {
         case Leave::F1:
             vork::gui::wx::testing::pressKey(dialog, WXK_F1);
@@ -1038,6 +1103,16 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
             break;
         case Leave::CloseRequest:
             dialog->Close();
+            break;
+        case Leave::ReplacedByAutomation:
+        case Leave::ClosedByAutomation:
+            refusal = c.leave == Leave::ReplacedByAutomation
+                ? AutomationCall(application.get(), u"OpenDatabase", { AutomationText(other.string()) })
+                : AutomationCall(opened.result.v.pdispVal, u"Close", { pcom::Variant::boolean(true) });
+            wxTheApp->ProcessPendingEvents();
+            openAfter = weak && weak->IsModal();
+            if (weak)
+                clickButton(weak.get(), wxID_CANCEL);
             break;
         }
         ended = qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000);
@@ -1056,6 +1131,12 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
             return dynamic_cast<VSgbDataSelectDialog*>(dialog) != nullptr;
         case Which::DefinitionSheet:
             return dynamic_cast<VSgbAttrDefSheet*>(dialog) != nullptr;
+        case Which::MessageSheet:
+            return dynamic_cast<VSgbMessageSheet*>(dialog) != nullptr;
+        case Which::TimingAnalysis:
+            return dynamic_cast<VSgbBusloadOptionsDialog*>(dialog) != nullptr;
+        case Which::ExportDbc:
+            return dynamic_cast<VSgbExportDbcNetworkDialog*>(dialog) != nullptr;
         }
         return false;
     };
@@ -1099,12 +1180,20 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         view.EditProperties();
         break;
     }
-    case Which::Scenarios: {
+    case Which::MessageSheet: {
+        ASSERT_NE(database.FindMessage("M1"), nullptr);
+        VSgbViewMessage view(*database.FindMessage("M1"), Document(), 30);
+        view.EditProperties();
+        break;
+    }
+    case Which::Scenarios:
+    case Which::TimingAnalysis:
+    case Which::ExportDbc: {
         ASSERT_TRUE(SelectTreeItem("Networks"));
         VSgbExplListView* list = ExplorerList();
         ASSERT_GT(list->GetItemCount(), 0);
         list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        list->Commands().Execute(33674);
+        list->Commands().Execute(c.which == Which::ExportDbc ? 33723u : 33674u);
         break;
     }
     case Which::DefinitionSheet: {
@@ -1122,6 +1211,16 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         EXPECT_EQ(helps.size(), 1u) << "F1 asked no help";
         EXPECT_TRUE(openAfter) << "F1 closed the dialog";
     }
+    if (c.leave == Leave::ReplacedByAutomation || c.leave == Leave::ClosedByAutomation) {
+        // the client is told why, the dialog stays, and its database with it
+        EXPECT_EQ(refusal.hr, pcom::E_FAIL);
+        EXPECT_NE(refusal.description.find("\"" + title + "\""), std::string::npos) << refusal.description;
+        EXPECT_TRUE(openAfter) << "the dialog went with its database";
+        ASSERT_NE(Editor().GetFirstDocument(), nullptr) << "the database was closed";
+        EXPECT_EQ(Document().GetPathName(), mFile.string()) << "the database was replaced";
+        const AutomationAnswer path = AutomationCall(opened.result.v.pdispVal, u"Path", {});
+        EXPECT_NE(path.hr, pcom::E_UNEXPECTED) << "the database's object no longer answers";
+    }
     EXPECT_FALSE(Document().IsModified()) << "leaving the dialog changed the document";
 }
 
@@ -1130,9 +1229,11 @@ std::vector<LeaveCase> AllLeaveCases()
     std::vector<LeaveCase> cases;
     const std::pair<Which, const char*> dialogs[] = { { Which::Plugin, "plugin" }, { Which::Identifier, "identifier" },
         { Which::Scenarios, "scenarios" }, { Which::ChooseObjects, "choose_objects" },
-        { Which::DefinitionSheet, "definition_sheet" } };
+        { Which::DefinitionSheet, "definition_sheet" }, { Which::MessageSheet, "message_sheet" },
+        { Which::TimingAnalysis, "timing_analysis" }, { Which::ExportDbc, "export_dbc" } };
     const std::pair<Leave, const char*> leaves[] = { { Leave::F1, "f1" }, { Leave::Escape, "escape" },
-        { Leave::CloseRequest, "close" } };
+        { Leave::CloseRequest, "close" }, { Leave::ReplacedByAutomation, "replaced_by_automation" },
+        { Leave::ClosedByAutomation, "closed_by_automation" } };
     static std::vector<std::string> names;
     names.reserve(std::size(dialogs) * std::size(leaves));
     for (const auto& [which, dialog] : dialogs)
