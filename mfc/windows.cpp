@@ -1,5 +1,8 @@
 #include "mfc/windows.h"
 
+#include "mfc/dialog_keys.h"
+#include "vork/widgets/keyboard_return.h"
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -84,6 +87,7 @@ bool CDialog::CreateWindow()
     CreateControls();
     Bind(wxEVT_BUTTON, &CDialog::OnButton, this);
     Bind(wxEVT_CLOSE_WINDOW, &CDialog::OnCloseWindow, this);
+    InstallDialogKeys(*this, false);
     OnCreate();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -96,6 +100,10 @@ bool CDialog::CreateWindow()
     // the screen's corner.
     if (GetPosition() == unplaced)
         CentreOnParent();
+    // Without a default button of its own, Return in a field presses OK, as a dialog's Enter does.
+    if (!GetDefaultItem())
+        if (auto* ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK)))
+            ok->SetDefault();
     return true;
 }
 
@@ -106,10 +114,13 @@ bool CDialog::CreateModeless()
 
 int CDialog::DoModal()
 {
+    // the control that had the keyboard has it again once the dialog has gone
+    const vork::gui::wx::KeyboardReturn keyboard;
     if (!CreateWindow())
         return -1;
     const int result = ShowModal();
     OnDestroy();
+    keyboard.giveBack();
     return result;
 }
 
@@ -310,6 +321,7 @@ bool CPropertySheet::CreateWindow()
     book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CPropertySheet::OnPageChanged, this);
     Bind(wxEVT_BUTTON, &CPropertySheet::OnButton, this);
     Bind(wxEVT_CLOSE_WINDOW, &CPropertySheet::OnCloseWindow, this);
+    InstallDialogKeys(*this, true);
 
     const int first = mSelectPage < mPages.size() ? static_cast<int>(mSelectPage) : 0;
     if (!mPages.empty()) {
@@ -334,12 +346,14 @@ bool CPropertySheet::CreateModeless()
 
 int CPropertySheet::DoModal()
 {
+    const vork::gui::wx::KeyboardReturn keyboard;
     if (!CreateWindow())
         return -1;
     const int result = ShowModal();
     OnDestroy();
     for (CPropertyPage* page : mPages)
         page->DetachWindow();
+    keyboard.giveBack();
     return result;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
 
+#include <wx/cshelp.h>
 #include <wx/utils.h>
 #include <wx/dcclient.h>
 
@@ -169,6 +170,8 @@ void SigbaseApp::InstallServices()
     });
     // A plug-in's help request opens the editor's help at its context.
     SetPlugInHelp([](unsigned context) { ShowHelp(std::string(), context); });
+    // F1 in a dialog that answers no help itself: the page of the dialog on top.
+    Bind(wxEVT_HELP, &SigbaseApp::OnUnansweredHelp, this);
     SetFirstDocumentSource([this]() -> VSgbDocument* {
         return mEditor && !mEditor->GetDocTemplates().empty() ? mEditor->GetFirstDocument() : nullptr;
     });
@@ -192,8 +195,14 @@ void SigbaseApp::RemoveServices()
     SetFirstDocumentSource({});
     SetHelpHandler({});
     SetPlugInHelp({});
+    Unbind(wxEVT_HELP, &SigbaseApp::OnUnansweredHelp, this);
     CloseHelp();
     mServicesInstalled = false;
+}
+
+void SigbaseApp::OnUnansweredHelp(wxHelpEvent&)
+{
+    ShowHelp(std::string(), 0);
 }
 
 void SigbaseApp::OnAssertion(bool quit) const

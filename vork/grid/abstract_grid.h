@@ -329,6 +329,9 @@ public:
     virtual void rowResized(int row);
     /// After the viewport scrolled: the headers follow and scrolled is emitted.
     virtual void onScrolled();
+    /// A scroll the program asks for: the toolkit moves the viewport before it notes the new
+    /// position, so the headers follow once more after it.
+    void DoScroll(int x, int y) override;
     virtual void onCellEnter(GridCellEvent& event);
     virtual void onCellLeave(int row, int column);
     virtual void onEditorClose(wxCloseEvent& event);

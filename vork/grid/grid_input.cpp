@@ -813,6 +813,12 @@ void AbstractGrid::onContextMenu(wxContextMenuEvent& event)
     contextMenuRequested.emit(at.x, at.y);
 }
 
+void AbstractGrid::DoScroll(int x, int y)
+{
+    ScrolledWindow::DoScroll(x, y);
+    onScrolled();
+}
+
 void AbstractGrid::onScrolled()
 {
     followCustomScrollBars();
