@@ -1022,6 +1022,11 @@ TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
         { "none", {}, { "Last File (off)" } },
         { "one", { "/a.dbc" }, { "&1 /a.dbc" } },
         { "three", { "/c.dbc", "/b.dbc", "/a.dbc" }, { "&1 /c.dbc", "&2 /b.dbc", "&3 /a.dbc" } },
+        // each entry its own key: the tenth 0, none beyond
+        { "twelve", { "/1.dbc", "/2.dbc", "/3.dbc", "/4.dbc", "/5.dbc", "/6.dbc", "/7.dbc", "/8.dbc", "/9.dbc", "/10.dbc",
+                        "/11.dbc", "/12.dbc" },
+            { "&1 /1.dbc", "&2 /2.dbc", "&3 /3.dbc", "&4 /4.dbc", "&5 /5.dbc", "&6 /6.dbc", "&7 /7.dbc", "&8 /8.dbc",
+                "&9 /9.dbc", "1&0 /10.dbc", "11 /11.dbc", "12 /12.dbc" } },
         { "back to one", { "/z.dbc" }, { "&1 /z.dbc" } },
     };
     for (const Case& c : cases) {
@@ -1184,6 +1189,14 @@ TEST_F(EditorAppTest, SaveAsMakesTheChosenFileTheDatabases)
     EXPECT_EQ(app->GetFirstDocument()->GetPathName(), target);
     EXPECT_EQ(app->GetFirstDocument()->GetTitle(), target);
     EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    // the new name is the first recent file, offered by the File menu's first entry
+    ASSERT_NE(app->GetSettings().RecentFileList(), nullptr);
+    ASSERT_FALSE(app->GetSettings().RecentFileList()->Files().empty());
+    EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), target);
+    Main()->OnInitMenuPopup(Main()->GetMenuBar()->GetMenu(0));
+    wxMenuItem* first = Main()->GetMenuBar()->GetMenu(0)->FindChildItem(ToToolkitId(57616));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetItemLabel().utf8_string(), "&1 " + target);
 }
 
 // Save As writes provider values into the editor's profile: a write-protected one is offered to be
@@ -1318,7 +1331,10 @@ TEST_F(EditorAppTest, AFailingScriptAsksToRestoreInARealBox)
     app->OnCommand(33487);
     SetFileDialogHandler({});
     EXPECT_EQ(answerer.count(), 1);
-    EXPECT_EQ(text, "Error executing script. Restore database?");
+    EXPECT_EQ(text, "Error executing script \"" + probe.string()
+            + "\": it ended with exit code 3, which reports a failure.\n\nThe database file was copied to \""
+            + fs::path(file).replace_extension(".bak").string()
+            + "\" before the script ran. Restore the database from that copy?");
     EXPECT_EQ(qor::testing::readFile(file), original) << "Yes put the backup back";
     EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".bak")));
 }
