@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include <cctype>
@@ -24,10 +25,12 @@ bool Usable(const wxWindow* window)
 }
 
 /// A control on which Return has no meaning of its own in a dialog (the toolkit would open a choice's
-/// list, toggle a check box or activate a list row instead).
+/// list, toggle a check box or activate a list row instead), or a text that is only shown.
 bool LeavesReturnToTheDialog(wxWindow* focus)
 {
     wxWindow* parent = focus->GetParent();
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focus))
+        return !text->IsEditable(); // a text to read only: Return has no line to break
     return dynamic_cast<wxChoice*>(focus) || dynamic_cast<wxCheckBox*>(focus) || dynamic_cast<wxRadioButton*>(focus)
         || dynamic_cast<wxListBox*>(focus) || dynamic_cast<wxListCtrl*>(focus) || dynamic_cast<wxListCtrl*>(parent)
         || dynamic_cast<wxBookCtrlBase*>(focus);

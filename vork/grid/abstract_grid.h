@@ -346,6 +346,8 @@ public:
     void onViewportChar(wxKeyEvent& event);
     virtual void autoScrollStep(int kind, int step);
     void onAppFocusChanged(wxWindow* previous, wxWindow* current);
+    /// In a program without the focus signal: the grid's own watch on the focus entering and leaving.
+    void followFocusItself();
 
     void layoutChildren();
     void placeViewport();
@@ -454,6 +456,7 @@ private:
     bool lastFocusState_ = false;
     bool useTrackedFocus_ = false;
     Connection focusConnection_;
+    std::vector<wxWeakRef<wxWindow>> focusWatched_; ///< the windows inside whose focus loss is heard
     GridViewport* viewport_ = nullptr;
 
     friend class GridViewport;

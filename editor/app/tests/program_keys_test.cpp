@@ -4,6 +4,8 @@
 #include "editor/app/tests/program_fixture.h"
 
 #include "editor/app/editor_app.h"
+#include "editor/data/database.h"
+#include "editor/options/import_dialog.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
 #include "vork/grid/header_view.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -11,10 +13,12 @@
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -149,6 +153,127 @@ TEST_F(ProgramKeys, TheTitlesFollowTheCellsScrolledByTheKeys)
     }
     EXPECT_GT(list->viewStartPixels().x, 0) << "the list did not scroll";
     vork::gui::wx::testing::saveScreenshot(top, "program_keys_titles_scrolled");
+}
+
+/// The colour of most of what the screen shows of the tree's selected item.
+wxColour SelectedItemColour(VSgbExplTreeView& tree)
+{
+    wxRect item;
+    if (!tree.GetBoundingRect(tree.GetSelection(), item, true))
+        return wxColour();
+    return MostCommon(vork::gui::wx::testing::grabScreen(wxRect(tree.ClientToScreen(item.GetPosition()), item.GetSize())));
+}
+
+bool Near(const wxColour& a, const wxColour& b)
+{
+    return std::abs(a.Red() - b.Red()) < 12 && std::abs(a.Green() - b.Green()) < 12 && std::abs(a.Blue() - b.Blue()) < 12;
+}
+
+// Tab from the tree to the list and Shift+Tab back: the pane with the keyboard shows its selection
+// in the selection colour, the other one paler.
+TEST_F(ProgramKeys, TabAndShiftTabShowWhichPaneHasTheKeyboard)
+{
+    ASSERT_TRUE(Start({ Database("tab_focus").string() }));
+    ASSERT_TRUE(Open("Messages", ""));
+    VSgbExplTreeView* tree = ExplorerTree();
+    VSgbExplListView* list = ExplorerList();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(tree));
+    const wxColour selection = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    wxUIActionSimulator sim;
+    const struct
+    {
+        const char* name;
+        int modifiers;
+        bool listHasIt;
+    } steps[] = {
+        { "Tab to the list", wxMOD_NONE, true },
+        { "Shift+Tab back to the tree", wxMOD_SHIFT, false },
+        { "Tab to the list again", wxMOD_NONE, true },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        sim.Char(WXK_TAB, step.modifiers);
+        ASSERT_TRUE(qor::testing::pumpUntil(
+            [&] { return wxWindow::FindFocus() == (step.listHasIt ? static_cast<wxWindow*>(list->viewport()) : tree); }, 3000));
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->GetSelectedCount() == 1; }, 3000));
+        const int row = list->GetNextSelectedItem(-1);
+        const auto shows = [&](bool listStrong) {
+            return Near(MostCommon(CellOnScreen(*list, row, 0)), selection) == listStrong
+                && Near(SelectedItemColour(*tree), selection) == !listStrong;
+        };
+        const bool shown = qor::testing::pumpUntil([&] { return shows(step.listHasIt); }, 3000);
+        vork::gui::wx::testing::saveScreenshot(wxGetTopLevelParent(list), std::string("program_keys_tab_") + (step.listHasIt ? "list" : "tree"));
+        EXPECT_TRUE(shown) << "list row " << MostCommon(CellOnScreen(*list, row, 0)).GetAsString().utf8_string() << ", tree item "
+                           << SelectedItemColour(*tree).GetAsString().utf8_string() << ", selection colour "
+                           << selection.GetAsString().utf8_string();
+    }
+}
+
+// A J1939 network: EEC1 is PGN 0xFEF1 with priority 3 from source 0.
+constexpr char kJ1939Dbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: Eng Brake\n"
+                             "BO_ 2365518080 EEC1: 8 Eng\n" // 0x8CFEF100: extended 0x0CFEF100
+                             " SG_ Speed : 0|16@1+ (1,0) [0|65535] \"\" Brake\n"
+                             "BA_DEF_ \"ProtocolType\" STRING ;\n"
+                             "BA_DEF_DEF_ \"ProtocolType\" \"\";\n"
+                             "BA_ \"ProtocolType\" \"J1939\";\n";
+
+// File > Import Database of a database without J1939 networks into a J1939 one, answered with Return
+// in the import dialog and in its results: the keyboard is back in the explorer (Ctrl+S saves), and
+// the J1939 columns still show the J1939 message's identifier parts, as after opening the file again.
+TEST_F(ProgramKeys, AfterAnImportTheKeyboardIsBackAndTheJ1939ColumnsShowTheirValues)
+{
+    const fs::path target = Database("import_target", kJ1939Dbc);
+    const fs::path source = Database("import_source");
+    ASSERT_TRUE(Start({ target.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(Open("Messages", ""));
+    VSgbExplListView* list = ExplorerList();
+    const int pgn = ColumnTitled("PGN");
+    ASSERT_GE(pgn, 0) << "no J1939 columns";
+    ASSERT_EQ(list->Logic().GetCellText(RowNamed("EEC1"), pgn), "0xFEF1");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list->viewport()));
+    std::vector<std::string> seen;
+    wxUIActionSimulator sim;
+    DialogAnswerer answerer("program_keys_import", [&](wxDialog* dialog) {
+        seen.push_back(dialog->GetTitle().utf8_string());
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            files->SetPath(wxString::FromUTF8(source.string()));
+            qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == source.string(); }, 5000);
+            files->EndModal(wxID_OK);
+            return;
+        }
+        wxWeakRef<wxDialog> weak(dialog);
+        // the import dialog and its results both end with Return, wherever they put the keyboard
+        if (dynamic_cast<VSgbImportConfigurationDialog*>(dialog) || dynamic_cast<VSgbImportLogDialog*>(dialog)) {
+            if (auto* results = dynamic_cast<VSgbImportLogDialog*>(dialog))
+                qor::testing::pumpUntil([&] { return results->FindWindow(wxID_OK)->IsEnabled(); }, 10000);
+            vork::gui::wx::testing::pressKey(dialog, WXK_RETURN);
+            if (qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 5000))
+                return;
+            seen.push_back("Return did not end it");
+        }
+        if (weak)
+            weak->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(document->OnDatabaseCommand(33647)); // File > Import Database...
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_NE(document->GetDatabase().FindMessage("First"), nullptr) << ::testing::PrintToString(seen);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Return did not end it"), 0) << ::testing::PrintToString(seen);
+    wxWindow* main = wxGetTopLevelParent(list);
+    ASSERT_TRUE(qor::testing::pumpUntil(
+        [&] { return wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == main; }, 3000))
+        << "the main window has no keyboard after the import";
+    ASSERT_TRUE(document->IsModified());
+    sim.Char('s', wxMOD_CONTROL);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return !document->IsModified(); }, 5000)) << "Ctrl+S saved nothing";
+    // the J1939 message keeps its parts; the imported standard messages have none
+    ASSERT_TRUE(Open("Messages", ""));
+    list = ExplorerList();
+    EXPECT_EQ(list->Logic().GetCellText(RowNamed("EEC1"), ColumnTitled("PGN")), "0xFEF1");
+    EXPECT_EQ(list->Logic().GetCellText(RowNamed("First"), ColumnTitled("PGN")), "");
 }
 
 } // namespace
