@@ -3,6 +3,7 @@
 #include "mfc/dialog_keys.h"
 #include "vork/widgets/keyboard_return.h"
 
+#include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -67,6 +68,24 @@ bool RunDataExchange(CDataExchangeWindow& window, wxWindow* focusRoot, bool save
     return true;
 }
 
+namespace {
+
+/// The keyboard back where it was before a dialog; where that window has gone (a file chooser had it
+/// just before), to the window the dialog belongs to, which focuses the control it last had.
+void GiveKeyboardBack(const vork::gui::wx::KeyboardReturn& keyboard, wxWindow* parent)
+{
+    keyboard.giveBack();
+    if (wxWindow::FindFocus())
+        return;
+    wxWindow* owner = parent ? wxGetTopLevelParent(parent) : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    if (owner && owner->IsShown()) {
+        owner->Raise();
+        owner->SetFocus();
+    }
+}
+
+} // namespace
+
 // ---- CDialog
 
 CDialog::CDialog(unsigned templateId, wxWindow* parent)
@@ -120,7 +139,7 @@ int CDialog::DoModal()
         return -1;
     const int result = ShowModal();
     OnDestroy();
-    keyboard.giveBack();
+    GiveKeyboardBack(keyboard, mParent);
     return result;
 }
 
@@ -353,7 +372,7 @@ int CPropertySheet::DoModal()
     OnDestroy();
     for (CPropertyPage* page : mPages)
         page->DetachWindow();
-    keyboard.giveBack();
+    GiveKeyboardBack(keyboard, mParent);
     return result;
 }
 

@@ -206,8 +206,6 @@ AbstractGrid::AbstractGrid(wxWindow* parent, GridAxis* columnAxis, GridAxis* row
         c->addObserver(this);
     if (theApp)
         focusConnection_ = theApp->focusChangedSignal().connect(this, &AbstractGrid::onAppFocusChanged);
-    else
-        followFocusItself();
     updateRowSizeFromRenderer();
     autoScroller_.setCallback(
         [this](const wxPoint&, int orientation, int direction) { autoScrollStep(orientation, direction); });

@@ -194,6 +194,10 @@ public:
     void setHideInactiveSelection(bool on) { hideInactiveSelection_ = on; }
     void setDimInactiveSelection(bool on) { dimInactiveSelection_ = on; }
     bool focusInside() const { return focusInside_; }
+    /// In a program without the shared focus signal (theApp): the grid watches the focus coming into
+    /// it and leaving it itself, to show its selection (and focus frame) as the keyboard has it.
+    /// Nothing where the signal is there.
+    void followFocusItself();
     void setFocusInside(bool on) { focusInside_ = on; }
     int editTriggers() const { return editTriggers_; }
     int selectionBehavior() const { return selectionBehavior_; }
@@ -346,8 +350,6 @@ public:
     void onViewportChar(wxKeyEvent& event);
     virtual void autoScrollStep(int kind, int step);
     void onAppFocusChanged(wxWindow* previous, wxWindow* current);
-    /// In a program without the focus signal: the grid's own watch on the focus entering and leaving.
-    void followFocusItself();
 
     void layoutChildren();
     void placeViewport();
@@ -457,6 +459,7 @@ private:
     bool useTrackedFocus_ = false;
     Connection focusConnection_;
     std::vector<wxWeakRef<wxWindow>> focusWatched_; ///< the windows inside whose focus loss is heard
+    bool focusFollowed_ = false;
     GridViewport* viewport_ = nullptr;
 
     friend class GridViewport;

@@ -841,8 +841,11 @@ bool AbstractGrid::HasFocus() const
 
 void AbstractGrid::followFocusItself()
 {
-    // Without the program's focus signal the grid hears of the focus coming into it (the viewport or
-    // an editor) and of the window that had it losing it, to wherever it goes.
+    if (theApp || focusFollowed_)
+        return;
+    focusFollowed_ = true;
+    // The grid hears of the focus coming into it (the viewport or an editor) and of the window that
+    // had it losing it, to wherever it goes.
     Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
         event.Skip();
         wxWindow* focus = wxWindow::FindFocus();

@@ -99,6 +99,8 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
     , mLogic(*this)
 {
     SetStateImages(VSgbImageListStatus(false).Images());
+    // the selection shows whether the keyboard is here or in the tree beside
+    followFocusItself();
     onGetItemText = [this](int row, int column) { return mLogic.GetCellText(row, column); };
     // A row's texts and status are asked only when it is drawn.
     onGetStateImage = [this](int row) { return static_cast<unsigned>(mLogic.GetStatusIcon(row)) & LVIS_STATEIMAGEMASK; };
