@@ -448,6 +448,26 @@ private:
         return result;
     }
 
+    // The row as the file writes the definition: its whole name, no default where the file gives none.
+    void asWritten(VSigbaseTableRowAttrDef& row, const attr_def& def)
+    {
+        const DbcReadNotes* notes = mgr.GetReadNotes(dbName);
+        if (!notes)
+            return;
+        if (const auto whole = notes->definitionNames.find(def.name);
+            whole != notes->definitionNames.end() && whole->second.size() < sizeof row.mName)
+            std::memcpy(row.mName, whole->second.c_str(), whole->second.size() + 1);
+        if (!notes->withoutDefault.count(def.name))
+            return;
+        const bool unread = def.dtyp == kDtypString || def.dtyp == kDtypEnum
+            ? !def.default_value.text || !*def.default_value.text
+            : def.default_value.number == def.min;
+        if (unread) {
+            row.SetColStatus(8, DBSTATUS_S_ISNULL);
+            row.SetColStatus(9, DBSTATUS_S_ISNULL);
+        }
+    }
+
     void loadAttributeDefinitions()
     {
         for (auto it = mgr.GetAttrDefIterator(dbName); *it; ++it) {
@@ -455,6 +475,8 @@ private:
             const std::int32_t dbId = e.mNextDbIdAttrDef++;
             VSigbaseTableRowAttrDef row;
             SetValue(row, dbId, **it);
+            if (e.DefinitionsAsWritten())
+                asWritten(row, **it);
             add(row);
             check(dbIdMapAttrDef.insert(key(*it), dbId),
                 "nLResult = dbIdMapAttrDef.insert(sigbaseAttrDef, lAttrDef.mDbId)", __LINE__);

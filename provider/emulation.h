@@ -408,6 +408,14 @@ public:
     /// The process-wide network DB_ID counter: -4096 at load of the module, one more per load.
     static std::int32_t NextNetworkDbId();
 
+    /// Rows of attribute definitions as the file writes them, for a consumer that copies definitions
+    /// between files (kDefinitionsAsWritten): a name the file gives longer than a definition holds
+    /// comes whole, a definition the file gives no default has a null Default_Number and
+    /// Default_String, and the save takes such rows back so (the file gets the whole name and no
+    /// default line). Off: the rows hold the records' names and defaults.
+    void SetDefinitionsAsWritten(bool on) { mDefinitionsAsWritten = on; }
+    bool DefinitionsAsWritten() const { return mDefinitionsAsWritten; }
+
 private:
     friend class VSigbaseTableLoader;
     friend class VSigbaseTableSaver;
@@ -421,6 +429,7 @@ private:
     void FillHeldLinks();
 
     std::optional<std::string> mUserData;
+    bool mDefinitionsAsWritten = false;
     /// The message of unmapped signals as the load found it: its name, its comment (none for no
     /// comment) and its place among the messages; a save puts it back so.
     struct IndependentMessage

@@ -297,6 +297,29 @@ private:
 
     // ---- step 3: attribute definitions ----
 
+    // A row as a file writes the definition: a name longer than the definition holds is written whole,
+    // a row without a default gets the default a file without one reads as, and no default line.
+    void takeAsWritten(const VSigbaseTableRowAttrDef& row, attr_def& def)
+    {
+        DbcReadNotes* notes = mgr.GetReadNotes(dbName);
+        if (!notes)
+            return;
+        const std::size_t length = std::strlen(row.mName);
+        if (length > std::strlen(def.name) && std::strncmp(row.mName, def.name, std::strlen(def.name)) == 0)
+            notes->definitionNames[def.name] = std::string(row.mName, length);
+        // A STRING's default is its text, an ENUM's the position of its text, the others' the number.
+        if (!isNull(row, def.dtyp == kDtypString ? 9u : 8u))
+            return;
+        if (def.dtyp == kDtypString || def.dtyp == kDtypEnum) {
+            sig_db_mfree(def.default_value.text);
+            def.default_value.text = sig_db_strdup("");
+            check(def.default_value.text != nullptr, "def.default_value.text", __LINE__);
+        } else {
+            def.default_value.number = def.min;
+        }
+        notes->withoutDefault.insert(def.name);
+    }
+
     void makeAttributeDefinitions()
     {
         const VSigbaseExportList& rules = ExportRules();
@@ -327,6 +350,8 @@ private:
             attr_def* def = mgr.CreateAttrDefinition(dbName, kAppend);
             check(def != nullptr, "lSigbaseLibAttrDef", __LINE__);
             GetValue(row, *def, IsCompatibleDbcFormat());
+            if (e.DefinitionsAsWritten())
+                takeAsWritten(row, *def);
             dbIdMapAttrDefs.insert(row.mDbId, def);
             test(dbIdMapAttrDef.insert(row.mDbId, def),
                 "nLResult = dbIdMapAttrDef.insert(iterAttrDef->mDbId, lSigbaseLibAttrDef)", __LINE__);

@@ -104,6 +104,22 @@ HRESULT VSigbaseSession::FinalConstruct()
     });
 }
 
+namespace {
+
+// The data source's DBPROP_INIT_PROVIDERSTRING; empty when it has none.
+std::string ProviderString(IDBProperties& properties)
+{
+    DBPROPID id = DBPROP_INIT_PROVIDERSTRING;
+    DBPROPIDSET request { &id, 1, DBPROPSET_DBINIT };
+    PropertySetsHolder got;
+    if (FAILED(properties.GetProperties(1, &request, &got.count, &got.sets)) || got.count != 1
+        || got.sets[0].cProperties != 1 || got.sets[0].rgProperties[0].vValue.vt != platform::com::VT_BSTR)
+        return {};
+    return platform::com::Utf8FromUtf16(platform::com::bstrView(got.sets[0].rgProperties[0].vValue.bstrVal));
+}
+
+} // namespace
+
 HRESULT VSigbaseSession::OpenDatabase(IGetDataSource* aIGetDataSource)
 {
     return GuardedCall([&] { return openDatabase(aIGetDataSource); });
@@ -135,6 +151,7 @@ HRESULT VSigbaseSession::openDatabase(IGetDataSource* aIGetDataSource)
 
     // Paths are the file system's narrow text.
     const std::string path = platform::com::Utf8FromUtf16(platform::com::bstrView(value.bstrVal));
+    SetDefinitionsAsWritten(ProviderString(*properties.get()) == kDefinitionsAsWritten);
     mModified = false;
     const int result = mSigbaseManager.OpenDatabase(path.c_str(), &mDbName, 0);
     if (result == 0)

@@ -526,6 +526,12 @@ TEST(SaveSettings, LoadedAtTheStartOfASave)
             { true, true, true, true, false, true, true, false } },
         { "CompatibleDbcFormat = 2 is off", "[SigbasePrv]\r\nVamrelExport=1\r\nCompatibleDbcFormat=2\r\n",
             { true, false, true, true, false, true, true, false } },
+        // The editor's exports write their options under ZodExport = 1.
+        { "the editor's export: ZodExport and the DBName box",
+            "[SigbasePrv]\r\nZodExport=1\r\nCompatibleDbcFormat=0\r\nCreateDbNameAttribute=1\r\n",
+            { true, false, true, true, true, true, true, false } },
+        { "ZodExport = 0 is off", "[SigbasePrv]\r\nZodExport=0\r\nCreateDbNameAttribute=1\r\n",
+            { false, false, false, false, false, false, true, false } },
         { "every key turned",
             "[SigbasePrv]\r\nVamrelExport=1\r\nStoreEcuNameWithNode=0\r\nCompatibleDbcFormat=0\r\n"
             "UseEcuAttribute=0\r\nCreateGatewayAttribute=0\r\nCreateDBNameAttribute=1\r\n"

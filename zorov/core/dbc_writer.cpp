@@ -1483,8 +1483,17 @@ int sig_db_write_edit(const char* source, const DbcTextPrint& sourcePrint, const
         DbcTextPrint print;
         const int check = sig_db_check_read(
             MemoryText(merged).name.c_str(), extendedMultiplexing, lineEnds, &print, &mergedNotes);
-        if (check != 0 || print != listsPrint)
+        if (check != 0)
             return -1;
+        if (print != listsPrint) {
+            // The writer's own text need not read back in the records' order (it writes relation
+            // definitions after the others): a merge that reads back as that text does is as right
+            // as a whole write of the records.
+            DbcTextPrint own;
+            if (sig_db_check_read(MemoryText(after).name.c_str(), extendedMultiplexing, lineEnds, &own) != 0
+                || print != own)
+                return -1;
+        }
     } catch (...) {
         return -1;
     }

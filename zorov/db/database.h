@@ -189,6 +189,9 @@ protected:
     void SetComment(const char* text);
     void SetUserData(const char* data);
     void WriteExtendedMultiplexing(bool on) { mWriteExtendedMultiplexing = on; }
+    /// What the text last read or written held beyond the records, which every write hands to the
+    /// writer; a caller may add what it knows of records it made (a definition's whole name).
+    DbcReadNotes& ReadNotes() { return mReadNotes; }
     /// The next write writes the records alone: not the text they were read from, nor what it held
     /// beyond them but the words of its placeholder names.
     void ForgetSource()

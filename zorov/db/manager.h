@@ -159,6 +159,9 @@ public:
     bool AssignDatabaseInfo(void* info, const char* dbName);
     void* GetDatabaseInfo(const char* dbName);
     bool SymbolsShortenedOnRead(const char* dbName);
+    /// The notes of the open database dbName (SigbaseDatabase::ReadNotes): what its text held beyond
+    /// the records, such as definition names longer than a definition holds; null when it is not open.
+    DbcReadNotes* GetReadNotes(const char* dbName) const;
     /// Results of GetDBInterfaceType.
     enum InterfaceType : int {
         kInterfaceNone = 0, ///< no open database of that name

@@ -160,8 +160,8 @@ std::string MakeDbcName(const std::string& name)
     }
     if (result != name) {
         if (runState().renamedNames.insert(name).second) {
-            messageLog().message("Warning: Changed symbol \" " + name + "\"" + " to \" " + result + "\""
-                + "according dbc- syntax - rules.\n");
+            messageLog().message("Warning: Changed symbol \"" + name + "\" to \"" + result
+                + "\" to follow the rules of DBC names.\n");
             ++runState().warnings;
         }
     }
@@ -315,6 +315,8 @@ void VWriteInterface::DBWriteMasterNode(
     mAttributeValues += "BA_ \"LinTimeBase\" " + numberText(timeBase) + ";\n";
     mAttributeValues += "BA_ \"LinJitter\" " + numberText(jitter) + ";\n";
     mAttributeValues += "BA_ \"LinMaster\" BU_ " + mMasterName + " 1;\n";
+    // LinSlave defaults to Yes: the master says No.
+    mAttributeValues += "BA_ \"LinSlave\" BU_ " + mMasterName + " 0;\n";
 }
 
 void VWriteInterface::DBWriteSlaveNode(Symbol* slave)
@@ -345,22 +347,58 @@ void VWriteInterface::DBWriteSubscriber(Symbol* node)
         mCurrentSignal->associated.push_back(node);
 }
 
+namespace {
+
+// A frame signal in big-endian byte order, in the DBC form (Motorola: the start bit is the most
+// significant bit): a signal within one byte as it stands, one of whole bytes from a byte border with
+// its most significant byte first. Nothing for a signal that crosses a byte border in part of a byte,
+// whose big-endian layout is not defined.
+std::optional<std::string> bigEndianLayout(int offset, int size, const std::string& encoding)
+{
+    int startBit = -1;
+    if (offset % 8 + size <= 8)
+        startBit = offset + size - 1;
+    else if (offset % 8 == 0 && size % 8 == 0)
+        startBit = offset + 7;
+    if (startBit < 0 || !encoding.starts_with("@1"))
+        return std::nullopt;
+    return std::to_string(startBit) + "|" + std::to_string(size) + "@0" + encoding.substr(2);
+}
+
+} // namespace
+
 void VWriteInterface::DBWriteFrameSignal(
     Symbol* signal, int offset, const std::string& encoding, float, float)
 {
     const std::string frameId = std::to_string(mCurrentFrameId);
+    // Where the signal (or one byte of a byte array) lies, in the byte order of the file.
+    const auto layout = [&](const std::string& name, int at, int size) {
+        const std::string little = std::to_string(at) + "|" + std::to_string(size) + encoding;
+        if (!mBigEndian)
+            return little;
+        if (const std::optional<std::string> motorola = bigEndianLayout(at, size, encoding))
+            return *motorola;
+        messageLog().message("Error: Signal " + name + " of frame "
+            + (mCurrentFrame ? mCurrentFrame->name : std::string()) + " (" + std::to_string(size)
+            + " bits at bit offset " + std::to_string(at)
+            + ") crosses a byte border in part of a byte: in the big-endian byte order of the file "
+              "(LIN_sig_byte_order_big_endian) it has no bit layout a DBC file can hold. No DBC file is "
+              "written.\n");
+        ++runState().errors;
+        runState().corrupted = true;
+        return little;
+    };
     if (signal->byteValues.empty()) {
         const std::string name = MakeDbcName(signal->name);
-        mMessages += " SG_ " + name + " : " + std::to_string(offset) + "|" + std::to_string(signal->size)
-            + encoding + receivers(*signal) + "\n";
+        mMessages += " SG_ " + name + " : " + layout(signal->name, offset, signal->size) + receivers(*signal) + "\n";
         mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
             + std::to_string(signal->initValue) + ";\n";
         return;
     }
     for (std::size_t k = 0; k < signal->byteValues.size(); ++k) {
         const std::string name = MakeDbcName(signal->name + "_BAByte_" + std::to_string(k));
-        mMessages += " SG_ " + name + " : " + std::to_string(offset + 8 * static_cast<long long>(k)) + "|8"
-            + encoding + receivers(*signal) + "\n";
+        mMessages += " SG_ " + name + " : " + layout(signal->name, offset + 8 * static_cast<int>(k), 8)
+            + receivers(*signal) + "\n";
         mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
             + std::to_string(signal->byteValues[k]) + ";\n";
     }
@@ -600,7 +638,10 @@ void VWriteInterface::DBWriteDataDumpSlot(const std::string&, float, const std::
 
 // The DBC text has no place for these.
 void VWriteInterface::DBWriteFileRevision(const std::string&) { }
-void VWriteInterface::DBWriteSignalByteOrder(int) { }
+void VWriteInterface::DBWriteSignalByteOrder(int order)
+{
+    mBigEndian = order == 2;
+}
 void VWriteInterface::DBWriteEncodingMarker(int) { }
 
 } // namespace zorov_ldf
