@@ -129,10 +129,7 @@ void OnDialogKey(wxTopLevelWindow& dialog, bool helpFromFocus, wxKeyEvent& event
     wxWindow* focus = wxWindow::FindFocus();
     const bool inside = focus && (focus == &dialog || dialog.IsDescendant(focus));
     if (key == WXK_F1 && !event.HasAnyModifiers()) {
-        wxWindow* source = helpFromFocus && inside ? focus : &dialog;
-        wxHelpEvent request(wxEVT_HELP, source->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
-        request.SetEventObject(source);
-        source->ProcessWindowEvent(request);
+        AskHelp(helpFromFocus && inside ? *focus : dialog);
         return;
     }
     if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() && inside
@@ -163,6 +160,13 @@ char MarkedLetter(const char* label)
         return at[1] ? static_cast<char>(std::toupper(static_cast<unsigned char>(at[1]))) : '\0';
     }
     return '\0';
+}
+
+void AskHelp(wxWindow& source)
+{
+    wxHelpEvent request(wxEVT_HELP, source.GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+    request.SetEventObject(&source);
+    source.ProcessWindowEvent(request);
 }
 
 wxWindow* DefaultButtonOf(wxTopLevelWindow& dialog)

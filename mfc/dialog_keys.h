@@ -17,6 +17,9 @@ namespace editor {
 /// application.
 void InstallDialogKeys(wxTopLevelWindow& dialog, bool helpFromFocus);
 
+/// Asks help of the window as F1 there does (the request goes up to the dialog, then the application).
+void AskHelp(wxWindow& source);
+
 /// The default button of the dialog that Return presses: its default item when that is an enabled
 /// button, else its enabled OK button; null when there is none.
 wxWindow* DefaultButtonOf(wxTopLevelWindow& dialog);

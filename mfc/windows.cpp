@@ -179,6 +179,8 @@ void CDialog::OnButton(wxCommandEvent& event)
         OnOK();
     else if (event.GetId() == wxID_CANCEL)
         OnCancel();
+    else if (event.GetId() == wxID_HELP)
+        AskHelp(*this); // as F1
     else
         event.Skip();
 }
@@ -489,6 +491,13 @@ void CPropertySheet::OnButton(wxCommandEvent& event)
         break;
     case wxID_APPLY:
         PressApply();
+        break;
+    case wxID_HELP:
+        // as F1: the shown page answers for itself, else the sheet
+        if (wxWindow* page = GetBookCtrl() ? GetBookCtrl()->GetCurrentPage() : nullptr)
+            AskHelp(*page);
+        else
+            AskHelp(*this);
         break;
     default:
         event.Skip();

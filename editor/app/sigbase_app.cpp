@@ -162,9 +162,7 @@ void SigbaseApp::InstallServices()
     // Help requests of the windows open the editor's help book (a plug-in's own book when named).
     SetHelpHandler([this](const std::string& file, unsigned context) {
         const std::string book = file.empty() && mEditor ? mEditor->m_pszHelpFilePath : file;
-        std::string page = file.empty() ? HelpPageForContext(context) : std::string();
-        if (page.empty())
-            page = HelpPageFor(HelpRequestWindow());
+        const std::string page = file.empty() ? HelpPageOfRequest(context) : HelpPageFor(HelpRequestWindow());
         if (!ShowHelpPage(book, page))
             platform::ui::messageBox("Unable to start help.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
     });

@@ -22,6 +22,7 @@
 #include "editor/msgsheet/message_sheet.h"
 #include "editor/msgsheet/signals_page.h"
 #include "editor/options/export_dialogs.h"
+#include "editor/options/options_sheet.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
 #include "editor/selection/data_select_dialog.h"
@@ -57,7 +58,9 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -1405,12 +1408,69 @@ TEST_F(SheetMatrix, EditJ1939PropertiesOpensOnThePgn)
 }
 
 /// How the dialog is left, or its database asked away by an automation client while it is open.
-enum class Leave { F1, Escape, CloseRequest, ReplacedByAutomation, ClosedByAutomation };
+enum class Leave { F1, HelpButton, Escape, CloseRequest, ReplacedByAutomation, ClosedByAutomation };
 
 /// The dialogs left by a key: the plug-in's message dialog, the message sheet's identifier dialog,
 /// the scenario editor, Choose Objects of Signals > Add..., the attribute definition sheet, the
-/// message sheet itself, the timing analysis and the network's DBC export.
-enum class Which { Plugin, Identifier, Scenarios, ChooseObjects, DefinitionSheet, MessageSheet, TimingAnalysis, ExportDbc };
+/// message sheet itself, the timing analysis, the network's DBC export and the Settings.
+enum class Which
+{
+    Plugin,
+    Identifier,
+    Scenarios,
+    ChooseObjects,
+    DefinitionSheet,
+    MessageSheet,
+    TimingAnalysis,
+    ExportDbc,
+    Settings
+};
+
+/// The help page about the dialog, and whether it has a Help button.
+struct DialogHelpPage
+{
+    const char* page;
+    bool button;
+};
+
+DialogHelpPage HelpOf(Which which)
+{
+    switch (which) {
+    case Which::Plugin:
+        return { "dialogs_j1939.html#message", true };
+    case Which::Identifier:
+        return { "dialog_identifiers.html#j1939", false };
+    case Which::Scenarios:
+        return { "dialog_scenarios.html", true };
+    case Which::ChooseObjects:
+        return { "dialog_choose_objects.html", true };
+    case Which::DefinitionSheet:
+        return { "sheet_attribute_definition.html", false };
+    case Which::MessageSheet:
+        return { "sheet_message.html", false };
+    case Which::TimingAnalysis:
+        return { "dialog_timing_analysis.html#options", true };
+    case Which::ExportDbc:
+        return { "dialog_export_dbc.html#networks", true };
+    case Which::Settings:
+        return { "sheet_settings.html", true };
+    }
+    return { "", false };
+}
+
+/// Whether the book holds the page ("file.html#section": the file, with that section).
+::testing::AssertionResult BookHolds(const std::string& page)
+{
+    const std::size_t hash = page.find('#');
+    const std::string file = page.substr(0, hash);
+    std::ifstream in(std::string(QOR_SOURCE_DIR) + "/editor/app/help/" + file);
+    if (!in)
+        return ::testing::AssertionFailure() << "the book has no page " << file;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (hash != std::string::npos && text.find("<a name=\"" + page.substr(hash + 1) + "\"") == std::string::npos)
+        return ::testing::AssertionFailure() << file << " has no section " << page.substr(hash + 1);
+    return ::testing::AssertionSuccess();
+}
 
 struct AutomationAnswer
 {
@@ -1486,18 +1546,28 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
     AutomationAnswer opened = AutomationCall(application.get(), u"OpenDatabase", { AutomationText(mFile.string()) });
     ASSERT_EQ(opened.hr, pcom::S_OK) << opened.description;
     ASSERT_EQ(opened.result.v.vt, pcom::VT_DISPATCH);
+    // each request with the page it opens, seen while the dialog asking is still open
     std::vector<unsigned> helps;
-    HelpHandler kept = SetHelpHandler([&](const std::string&, unsigned context) { helps.push_back(context); });
-    bool shown = false, openAfter = false, ended = false;
+    std::vector<std::string> helpPages;
+    HelpHandler kept = SetHelpHandler([&](const std::string& file, unsigned context) {
+        helps.push_back(context);
+        helpPages.push_back(file.empty() ? HelpPageOfRequest(context) : file);
+    });
+    bool shown = false, openAfter = false, ended = false, hasHelpButton = false;
     std::string title;
     AutomationAnswer refusal;
     const auto leave = [&](wxDialog* dialog) {
         shown = true;
         wxWeakRef<wxDialog> weak(dialog);
         title = dialog->GetTitle().utf8_string();
+        hasHelpButton = dialog->FindWindow(wxID_HELP) != nullptr;
         switch (c.leave) {
         case Leave::F1:
-            vork::gui::wx::testing::pressKey(dialog, WXK_F1);
+        case Leave::HelpButton:
+            if (c.leave == Leave::F1)
+                vork::gui::wx::testing::pressKey(dialog, WXK_F1);
+            else if (hasHelpButton)
+                ClickOn(dialog->FindWindow(wxID_HELP));
             qor::testing::pumpUntil([&] { return !helps.empty(); }, 2000);
             openAfter = weak && weak->IsModal();
             if (weak)
@@ -1542,6 +1612,8 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
             return dynamic_cast<VSgbBusloadOptionsDialog*>(dialog) != nullptr;
         case Which::ExportDbc:
             return dynamic_cast<VSgbExportDbcNetworkDialog*>(dialog) != nullptr;
+        case Which::Settings:
+            return dynamic_cast<VSgbOptionsDialog*>(dialog) != nullptr;
         }
         return false;
     };
@@ -1607,14 +1679,25 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         view.EditProperties();
         break;
     }
+    case Which::Settings:
+        Editor().OnSettings(VSgbOptionsDialog::kDisplayPage);
+        break;
     }
     wxTheApp->ProcessPendingEvents();
     SetHelpHandler(std::move(kept));
     ASSERT_TRUE(shown);
     EXPECT_TRUE(ended) << "the dialog stayed open";
-    if (c.leave == Leave::F1) {
-        EXPECT_EQ(helps.size(), 1u) << "F1 asked no help";
-        EXPECT_TRUE(openAfter) << "F1 closed the dialog";
+    if (c.leave == Leave::F1 || c.leave == Leave::HelpButton) {
+        // the dialog's own page, not the general one
+        if (c.leave == Leave::HelpButton) {
+            ASSERT_TRUE(hasHelpButton) << "the dialog has no Help button";
+        }
+        ASSERT_EQ(helps.size(), 1u) << "no help was asked";
+        EXPECT_EQ(helpPages.front(), HelpOf(c.which).page);
+        EXPECT_TRUE(BookHolds(helpPages.front()));
+        EXPECT_TRUE(openAfter) << "asking help closed the dialog";
+    } else if (c.leave == Leave::Escape) {
+        EXPECT_EQ(hasHelpButton, HelpOf(c.which).button) << "a Help button where none was expected, or none";
     }
     if (c.leave == Leave::ReplacedByAutomation || c.leave == Leave::ClosedByAutomation) {
         // the client is told why, the dialog stays, and its database with it
@@ -1635,14 +1718,18 @@ std::vector<LeaveCase> AllLeaveCases()
     const std::pair<Which, const char*> dialogs[] = { { Which::Plugin, "plugin" }, { Which::Identifier, "identifier" },
         { Which::Scenarios, "scenarios" }, { Which::ChooseObjects, "choose_objects" },
         { Which::DefinitionSheet, "definition_sheet" }, { Which::MessageSheet, "message_sheet" },
-        { Which::TimingAnalysis, "timing_analysis" }, { Which::ExportDbc, "export_dbc" } };
-    const std::pair<Leave, const char*> leaves[] = { { Leave::F1, "f1" }, { Leave::Escape, "escape" },
+        { Which::TimingAnalysis, "timing_analysis" }, { Which::ExportDbc, "export_dbc" },
+        { Which::Settings, "settings" } };
+    const std::pair<Leave, const char*> leaves[] = { { Leave::F1, "f1" }, { Leave::HelpButton, "help_button" },
+        { Leave::Escape, "escape" },
         { Leave::CloseRequest, "close" }, { Leave::ReplacedByAutomation, "replaced_by_automation" },
         { Leave::ClosedByAutomation, "closed_by_automation" } };
     static std::vector<std::string> names;
     names.reserve(std::size(dialogs) * std::size(leaves));
     for (const auto& [which, dialog] : dialogs)
         for (const auto& [how, key] : leaves) {
+            if (how == Leave::HelpButton && !HelpOf(which).button)
+                continue;
             names.push_back(std::string(dialog) + "_" + key);
             cases.push_back({ names.back().c_str(), which, how });
         }
