@@ -127,20 +127,22 @@ void OnDialogKey(wxTopLevelWindow& dialog, bool helpFromFocus, wxKeyEvent& event
 {
     const int key = event.GetKeyCode();
     wxWindow* focus = wxWindow::FindFocus();
-    const bool inside = focus && (focus == &dialog || dialog.IsDescendant(focus));
+    // no control has the keyboard while the dialog is in front: the keys are the dialog's own
+    const bool none = !focus && dialog.IsActive();
+    const bool inside = none || (focus && (focus == &dialog || dialog.IsDescendant(focus)));
     if (key == WXK_F1 && !event.HasAnyModifiers()) {
-        AskHelp(helpFromFocus && inside ? *focus : dialog);
+        AskHelp(helpFromFocus && focus && inside ? *focus : dialog);
         return;
     }
     if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() && inside
-        && LeavesReturnToTheDialog(focus)) {
+        && (none || LeavesReturnToTheDialog(focus))) {
         if (wxWindow* button = DefaultButtonOf(dialog)) {
             Press(*button, wxEVT_BUTTON, 0);
             return;
         }
     }
     if ((event.GetModifiers() & ~wxMOD_SHIFT) == 0 && key > 0 && key < 128 && std::isalnum(key) && inside
-        && TakesNoText(focus)
+        && (none || TakesNoText(focus))
         && PressMarked(dialog, focus, static_cast<char>(std::toupper(key))))
         return;
     event.Skip();

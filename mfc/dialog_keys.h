@@ -1,8 +1,8 @@
 // The keys of a dialog as the system's dialog manager answers them: Return presses the default
-// button where the focused control has no use for Return (a choice, a check or radio button, a list),
-// a marked letter typed where the focused control takes no text presses the control it marks (Y for
-// "&Yes"), and F1 asks for help. The framework's dialogs and sheets install them; a plain toolkit
-// dialog of the editor may too.
+// button where the focused control has no use for Return (a choice, a check or radio button, a list,
+// or no control at all), a marked letter typed where the focused control takes no text presses the
+// control it marks (Y for "&Yes"), and F1 asks for help. The framework's dialogs and sheets install
+// them; a plain toolkit dialog of the editor may too.
 #pragma once
 
 class wxKeyEvent;

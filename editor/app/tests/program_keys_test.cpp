@@ -17,6 +17,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <map>
@@ -274,6 +275,56 @@ TEST_F(ProgramKeys, AfterAnImportTheKeyboardIsBackAndTheJ1939ColumnsShowTheirVal
     list = ExplorerList();
     EXPECT_EQ(list->Logic().GetCellText(RowNamed("EEC1"), ColumnTitled("PGN")), "0xFEF1");
     EXPECT_EQ(list->Logic().GetCellText(RowNamed("First"), ColumnTitled("PGN")), "");
+}
+
+// Delete of a node that sends a message asks first; the question takes its answers as typed keys
+// without Alt, as the system's questions do: Y deletes, N and Escape keep the node.
+TEST_F(ProgramKeys, TheDeleteQuestionTakesItsLettersWithoutAlt)
+{
+    const struct
+    {
+        const char* node;
+        int key;
+        bool deleted;
+    } cases[] = {
+        { "Zeta", 'y', true },
+        { "Qwil", 'n', false },
+        { "Orm", WXK_ESCAPE, false },
+    };
+    ASSERT_TRUE(Start({ Database("delete_letters",
+        "VERSION \"\"\nNS_ :\nBS_:\nBU_: Zeta Qwil Orm\n"
+        "BO_ 100 FromZeta: 8 Zeta\n SG_ A : 0|8@1+ (1,0) [0|255] \"\" Qwil\n"
+        "BO_ 200 FromQwil: 8 Qwil\n SG_ B : 0|8@1+ (1,0) [0|255] \"\" Zeta\n"
+        "BO_ 300 FromOrm: 8 Orm\n SG_ C : 0|8@1+ (1,0) [0|255] \"\" Zeta\n")
+                           .string() }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        ASSERT_TRUE(SelectTreeItem("Network nodes"));
+        VSgbExplListView* list = ExplorerList();
+        ASSERT_NE(list, nullptr);
+        const int row = RowNamed(c.node);
+        ASSERT_GE(row, 0);
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            list->SetItemState(r, r == row ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+        bool asked = false;
+        DialogAnswerer answerer(std::string("program_keys_delete_") + c.node, [&](wxDialog* dialog) {
+            if (asked) {
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            asked = true;
+            wxWeakRef<wxDialog> weak(dialog);
+            vork::gui::wx::testing::pressKey(dialog, c.key);
+            if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+                ADD_FAILURE() << "the key did not answer the question";
+                weak->EndModal(wxID_CANCEL);
+            }
+        });
+        list->Commands().Execute(32779); // Delete
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_TRUE(asked) << "no question before deleting a node that sends a message";
+        EXPECT_EQ(Editor().GetFirstDocument()->GetDatabase().FindNode(c.node) == nullptr, c.deleted);
+    }
 }
 
 } // namespace

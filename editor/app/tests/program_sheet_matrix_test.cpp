@@ -23,6 +23,7 @@
 #include "editor/msgsheet/signals_page.h"
 #include "editor/options/export_dialogs.h"
 #include "editor/options/options_sheet.h"
+#include "editor/options/template_dialog.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
 #include "editor/selection/data_select_dialog.h"
@@ -38,6 +39,7 @@
 #include "editor/viewdata/attr_def_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/signal_views.h"
+#include "mfc/dialog_keys.h"
 #include "mfc/grid_list_ctrl.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -51,6 +53,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/eventfilter.h>
 #include <wx/propdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -1408,7 +1411,7 @@ TEST_F(SheetMatrix, EditJ1939PropertiesOpensOnThePgn)
 }
 
 /// How the dialog is left, or its database asked away by an automation client while it is open.
-enum class Leave { F1, HelpButton, Escape, CloseRequest, ReplacedByAutomation, ClosedByAutomation };
+enum class Leave { F1, HelpButton, Return, Escape, CloseRequest, ReplacedByAutomation, ClosedByAutomation };
 
 /// The dialogs left by a key: the plug-in's message dialog, the message sheet's identifier dialog,
 /// the scenario editor, Choose Objects of Signals > Add..., the attribute definition sheet, the
@@ -1423,7 +1426,8 @@ enum class Which
     MessageSheet,
     TimingAnalysis,
     ExportDbc,
-    Settings
+    Settings,
+    CreateDatabase
 };
 
 /// The help page about the dialog, and whether it has a Help button.
@@ -1454,6 +1458,8 @@ DialogHelpPage HelpOf(Which which)
         return { "dialog_export_dbc.html#networks", true };
     case Which::Settings:
         return { "sheet_settings.html", true };
+    case Which::CreateDatabase:
+        return { "dialog_new_database.html", true };
     }
     return { "", false };
 }
@@ -1512,6 +1518,29 @@ pcom::Variant AutomationText(const std::string& text)
     return pcom::Variant(std::u16string_view(pcom::Utf16FromUtf8(text)));
 }
 
+/// The buttons of the dialog pressed while it watches, in order, whoever handles them.
+class ButtonWatch : public wxEventFilter
+{
+public:
+    explicit ButtonWatch(wxWindow& dialog)
+        : mDialog(&dialog)
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~ButtonWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_BUTTON && mDialog)
+            if (auto* button = dynamic_cast<wxWindow*>(event.GetEventObject()); button && mDialog->IsDescendant(button))
+                pressed.push_back(button->GetId());
+        return Event_Skip;
+    }
+    std::vector<int> pressed;
+
+private:
+    wxWeakRef<wxWindow> mDialog;
+};
+
 struct LeaveCase
 {
     const char* name;
@@ -1554,6 +1583,12 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         helpPages.push_back(file.empty() ? HelpPageOfRequest(context) : file);
     });
     bool shown = false, openAfter = false, ended = false, hasHelpButton = false;
+    // Return: the dialog's default button as it opened, and the buttons pressed then
+    int defaultButton = wxID_NONE, returnCode = wxID_NONE;
+    std::vector<int> pressed;
+    std::string focusedKind;
+    int focusedButton = wxID_NONE; // the button that has the keyboard as the dialog opens
+    std::string focusedLabel;
     std::string title;
     AutomationAnswer refusal;
     const auto leave = [&](wxDialog* dialog) {
@@ -1573,6 +1608,33 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
             if (weak)
                 clickButton(weak.get(), wxID_CANCEL);
             break;
+        case Leave::Return: {
+            // from the control focused as the dialog opened
+            wxWindow* button = DefaultButtonOf(*dialog);
+            defaultButton = button ? button->GetId() : wxID_NONE;
+            if (auto* focusButton = dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
+                focusedButton = focusButton->GetId();
+                focusedLabel = focusButton->GetLabel().utf8_string();
+            }
+            if (wxWindow* focus = wxWindow::FindFocus())
+                focusedKind = wxString(focus->GetClassInfo()->GetClassName()).utf8_string() + " "
+                    + std::to_string(focus->GetId()) + " " + focus->GetLabel().utf8_string();
+            {
+                ButtonWatch watch(*dialog);
+                vork::gui::wx::testing::pressKey(dialog, WXK_RETURN);
+                if (button)
+                    qor::testing::pumpUntil([&] { return !watch.pressed.empty() || !weak || !weak->IsModal(); }, 2000);
+                else
+                    wxTheApp->ProcessPendingEvents();
+                pressed = watch.pressed;
+            }
+            if (weak && !weak->IsModal())
+                returnCode = weak->GetReturnCode();
+            // what the default button leaves open (a question answered No, a finished analysis) is cancelled
+            if (weak && weak->IsModal())
+                clickButton(weak.get(), wxID_CANCEL);
+            break;
+        }
         case Leave::Escape:
             vork::gui::wx::testing::pressKey(dialog, WXK_ESCAPE);
             break;
@@ -1614,6 +1676,8 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
             return dynamic_cast<VSgbExportDbcNetworkDialog*>(dialog) != nullptr;
         case Which::Settings:
             return dynamic_cast<VSgbOptionsDialog*>(dialog) != nullptr;
+        case Which::CreateDatabase:
+            return dynamic_cast<VTemplateListDialog*>(dialog) != nullptr;
         }
         return false;
     };
@@ -1682,6 +1746,9 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
     case Which::Settings:
         Editor().OnSettings(VSgbOptionsDialog::kDisplayPage);
         break;
+    case Which::CreateDatabase:
+        Editor().OnCommand(57600); // File > Create Database...
+        break;
     }
     wxTheApp->ProcessPendingEvents();
     SetHelpHandler(std::move(kept));
@@ -1696,6 +1763,18 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         EXPECT_EQ(helpPages.front(), HelpOf(c.which).page);
         EXPECT_TRUE(BookHolds(helpPages.front()));
         EXPECT_TRUE(openAfter) << "asking help closed the dialog";
+    } else if (c.leave == Leave::Return) {
+        // Return presses the default button and nothing else (no chooser, no list opened first)
+        // (a field that answers Return itself ends the dialog as its default button does)
+        // (a button that has the keyboard presses itself, as it shows; none opens another window)
+        const int answer = !pressed.empty() ? pressed.front() : returnCode;
+        EXPECT_FALSE(focusedLabel.ends_with("...")) << "the dialog opens on " << focusedLabel;
+        if (focusedButton != wxID_NONE)
+            EXPECT_EQ(answer, focusedButton) << "Return on " << focusedLabel;
+        else if (defaultButton != wxID_NONE)
+            EXPECT_EQ(answer, defaultButton) << "Return from " << focusedKind;
+        else
+            EXPECT_TRUE(answer == wxID_NONE || answer == wxID_CANCEL) << "Return pressed " << answer;
     } else if (c.leave == Leave::Escape) {
         EXPECT_EQ(hasHelpButton, HelpOf(c.which).button) << "a Help button where none was expected, or none";
     }
@@ -1709,7 +1788,9 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         const AutomationAnswer path = AutomationCall(opened.result.v.pdispVal, u"Path", {});
         EXPECT_NE(path.hr, pcom::E_UNEXPECTED) << "the database's object no longer answers";
     }
-    EXPECT_FALSE(Document().IsModified()) << "leaving the dialog changed the document";
+    if (c.leave != Leave::Return) {
+        EXPECT_FALSE(Document().IsModified()) << "leaving the dialog changed the document";
+    }
 }
 
 std::vector<LeaveCase> AllLeaveCases()
@@ -1719,9 +1800,9 @@ std::vector<LeaveCase> AllLeaveCases()
         { Which::Scenarios, "scenarios" }, { Which::ChooseObjects, "choose_objects" },
         { Which::DefinitionSheet, "definition_sheet" }, { Which::MessageSheet, "message_sheet" },
         { Which::TimingAnalysis, "timing_analysis" }, { Which::ExportDbc, "export_dbc" },
-        { Which::Settings, "settings" } };
+        { Which::Settings, "settings" }, { Which::CreateDatabase, "create_database" } };
     const std::pair<Leave, const char*> leaves[] = { { Leave::F1, "f1" }, { Leave::HelpButton, "help_button" },
-        { Leave::Escape, "escape" },
+        { Leave::Return, "return" }, { Leave::Escape, "escape" },
         { Leave::CloseRequest, "close" }, { Leave::ReplacedByAutomation, "replaced_by_automation" },
         { Leave::ClosedByAutomation, "closed_by_automation" } };
     static std::vector<std::string> names;
