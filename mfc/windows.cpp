@@ -103,6 +103,9 @@ bool CDialog::CreateWindow()
     if (!wxDialog::Create(mParent, wxID_ANY, wxString::FromUTF8(mCaption), wxDefaultPosition, wxDefaultSize,
             mCreateStyle))
         return false;
+    // a Help button the dialog answers no other way asks help as F1 does (bound first, so the
+    // dialog's own answer, bound later, comes before it)
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AskHelp(*this); }, wxID_HELP);
     CreateControls();
     Bind(wxEVT_BUTTON, &CDialog::OnButton, this);
     Bind(wxEVT_CLOSE_WINDOW, &CDialog::OnCloseWindow, this);
@@ -179,8 +182,6 @@ void CDialog::OnButton(wxCommandEvent& event)
         OnOK();
     else if (event.GetId() == wxID_CANCEL)
         OnCancel();
-    else if (event.GetId() == wxID_HELP)
-        AskHelp(*this); // as F1
     else
         event.Skip();
 }
@@ -333,8 +334,9 @@ bool CPropertySheet::CreateWindow()
         apply->Disable();
         buttons->AddButton(apply);
     }
+    // no marked letter: F1 asks for help, and the pages' own letters stay theirs
     if (mHasHelp)
-        buttons->AddButton(new wxButton(this, wxID_HELP));
+        buttons->AddButton(new wxButton(this, wxID_HELP, "Help"));
     buttons->Realize();
     GetSizer()->Add(buttons, wxSizerFlags().Expand().Border(wxALL, 4));
 
