@@ -1,6 +1,7 @@
 #include "mfc/windows.h"
 
 #include "mfc/dialog_keys.h"
+#include "vork/settings/gui/window_frame.h"
 #include "vork/widgets/keyboard_return.h"
 
 #include <wx/app.h>
@@ -119,9 +120,9 @@ bool CDialog::CreateWindow()
     const wxPoint unplaced = GetPosition();
     OnInitDialog();
     // A dialog its initialisation placed nowhere (no remembered place) opens over its parent, not at
-    // the screen's corner.
+    // the screen's corner; both with the window manager's frames.
     if (GetPosition() == unplaced)
-        CentreOnParent();
+        vork::centreOuterOn(this, GetParent());
     // Without a default button of its own, Return in a field presses OK, as a dialog's Enter does.
     if (!GetDefaultItem())
         if (auto* ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK)))
@@ -140,6 +141,8 @@ int CDialog::DoModal()
     const vork::gui::wx::KeyboardReturn keyboard;
     if (!CreateWindow())
         return -1;
+    // the frame learnt before the first showing: shown at once where and as large as it was put
+    vork::frameEdges(this);
     const int result = ShowModal();
     OnDestroy();
     GiveKeyboardBack(keyboard, mParent);
@@ -372,6 +375,7 @@ int CPropertySheet::DoModal()
     const vork::gui::wx::KeyboardReturn keyboard;
     if (!CreateWindow())
         return -1;
+    vork::frameEdges(this); // as for a dialog
     const int result = ShowModal();
     OnDestroy();
     for (CPropertyPage* page : mPages)
