@@ -2,6 +2,7 @@
 
 #include "editor/app/doc_templates.h"
 #include "editor/app/diff_frame.h"
+#include "editor/app/help_book.h"
 #include "editor/app/list_export_command.h"
 #include "editor/app/main_win.h"
 #include "editor/app/matrix_frames.h"
@@ -123,6 +124,17 @@ bool IsExistingFile(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+/// Why an automation client may not open or close a database now: a dialog runs, whose caller goes
+/// on with the database once it ends; empty when none runs.
+std::string AutomationRefusalWhileModal()
+{
+    const wxDialog* dialog = TopModalDialog();
+    if (!dialog)
+        return {};
+    return "the program shows the dialog \"" + dialog->GetTitle().utf8_string()
+        + "\": no database is opened or closed while a dialog is open; close the dialog first";
 }
 
 /// No write permission for anyone: the file carries the read-only attribute.
@@ -394,6 +406,8 @@ bool VSgbEditorApp::InitComServer()
         return DatabaseDocumentOf(OpenDatabase(path, readOnly, false, &failure));
     };
     host.close = [this](VSgbDatabaseDocument& document) { CloseDatabase(document); };
+    // A dialog's caller goes on with the database once the dialog ends: it must still be there.
+    host.busy = [] { return AutomationRefusalWhileModal(); };
     host.dispatch = [](std::function<void()> call) {
         if (wxTheApp)
             wxTheApp->CallAfter(std::move(call));

@@ -208,6 +208,15 @@ wxMenuBar* VSgbMainWin::GetCurrentMenuBar() const
     return GetMenuBar();
 }
 
+wxString RecentFileLabel(std::size_t number, const std::string& path)
+{
+    // each entry its own key: 1 to 9, 0 for the tenth, none beyond
+    const wxString key = number < 10 ? wxString::Format("&%d ", static_cast<int>(number))
+        : number == 10               ? wxString("1&0 ")
+                                     : wxString::Format("%d ", static_cast<int>(number));
+    return key + wxString::FromUTF8(path);
+}
+
 void VSgbMainWin::ShowRecentFiles(wxMenu& file, const std::vector<std::string>& files)
 {
     const int first = FindMenuItemById(file, 57616);
@@ -224,7 +233,7 @@ void VSgbMainWin::ShowRecentFiles(wxMenu& file, const std::vector<std::string>& 
     }
     const std::size_t count = std::min<std::size_t>(files.size(), 16);
     for (std::size_t i = 0; i < count; ++i) {
-        const wxString label = wxString::Format("&%d ", static_cast<int>(i + 1)) + wxString::FromUTF8(files[i]);
+        const wxString label = RecentFileLabel(i + 1, files[i]);
         if (i == 0) {
             head->SetItemLabel(label);
             head->Enable(true);

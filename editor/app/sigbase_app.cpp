@@ -29,6 +29,7 @@
 #include "editor/shell/wait_cursor.h"
 #include "vork/gui/end_signal.h"
 
+#include <wx/cshelp.h>
 #include <wx/utils.h>
 #include <wx/dcclient.h>
 
@@ -167,14 +168,14 @@ void SigbaseApp::InstallServices()
     // Help requests of the windows open the editor's help book (a plug-in's own book when named).
     SetHelpHandler([this](const std::string& file, unsigned context) {
         const std::string book = file.empty() && mEditor ? mEditor->m_pszHelpFilePath : file;
-        std::string page = file.empty() ? HelpPageForContext(context) : std::string();
-        if (page.empty())
-            page = HelpPageFor(HelpRequestWindow());
+        const std::string page = file.empty() ? HelpPageOfRequest(context) : HelpPageFor(HelpRequestWindow());
         if (!ShowHelpPage(book, page))
             platform::ui::messageBox("Unable to start help.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
     });
     // A plug-in's help request opens the editor's help at its context.
     SetPlugInHelp([](unsigned context) { ShowHelp(std::string(), context); });
+    // F1 in a dialog that answers no help itself: the page of the dialog on top.
+    Bind(wxEVT_HELP, &SigbaseApp::OnUnansweredHelp, this);
     SetFirstDocumentSource([this]() -> VSgbDocument* {
         return mEditor && !mEditor->GetDocTemplates().empty() ? mEditor->GetFirstDocument() : nullptr;
     });
@@ -198,8 +199,14 @@ void SigbaseApp::RemoveServices()
     SetFirstDocumentSource({});
     SetHelpHandler({});
     SetPlugInHelp({});
+    Unbind(wxEVT_HELP, &SigbaseApp::OnUnansweredHelp, this);
     CloseHelp();
     mServicesInstalled = false;
+}
+
+void SigbaseApp::OnUnansweredHelp(wxHelpEvent&)
+{
+    ShowHelp(std::string(), 0);
 }
 
 void SigbaseApp::OnAssertion(bool quit) const

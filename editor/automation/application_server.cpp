@@ -356,6 +356,8 @@ private:
     HRESULT Close(bool discardChanges)
     {
         return Open([&] {
+            if (const std::string busy = Host().busy ? Host().busy() : std::string(); !busy.empty())
+                return Fail(pcom::E_FAIL, pcom::Utf16FromUtf8(busy));
             if (mDocument->IsModified() && !discardChanges)
                 return Fail(pcom::E_FAIL, u"the database has unsaved changes: Close(True) drops them");
             if (!Host().close)
@@ -393,6 +395,8 @@ private:
             return Fail(pcom::E_INVALIDARG, u"no database file named");
         if (!Host().open)
             return Fail(pcom::E_UNEXPECTED, u"the program cannot open databases");
+        if (const std::string busy = Host().busy ? Host().busy() : std::string(); !busy.empty())
+            return Fail(pcom::E_FAIL, pcom::Utf16FromUtf8(busy));
         std::string failure;
         VSgbDatabaseDocument* document = Host().open(path, readOnly, failure);
         if (!document)

@@ -16,6 +16,7 @@
 #include "editor/data/database.h"
 #include "editor/filters/filter.h"
 #include "editor/profile/profile.h"
+#include "editor/settings/accessors.h"
 #include "editor/shell/output.h"
 #include "editor/strings/res_string.h"
 #include "editor/utilities/filename_util.h"
@@ -112,18 +113,22 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
     backups.note(backup);
     bool ran = false;
     std::uint32_t exitCode = 0;
+    const std::vector<std::string> command
+        = platform::process::splitCommandLine(BuildScriptCommandLine(script, databasePath, argument));
+    std::string failure = "the program could not wait for it to end";
     try {
-        const pid_t child = platform::process::spawn(
-            platform::process::splitCommandLine(BuildScriptCommandLine(script, databasePath, argument)));
+        const pid_t child = platform::process::spawn(command);
         const int status = platform::process::reap(child);
         if (status != -1) {
             ran = true;
             exitCode = platform::process::exitCodeFromWaitStatus(status);
         }
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
         ran = false;
+        failure = "it could not be started (" + command.front() + ": " + error.code().message() + ")";
     }
-    if (ran && (exitCode & 1u) == 0) {
+    // a script that died by a signal failed, whatever the signal's number
+    if (ran && (exitCode & 1u) == 0 && !platform::process::isCrashCode(exitCode)) {
         if (exitCode & 2u) {
             if (mReadOnly || !IsWritableFile(databasePath)) {
                 TellDocument(VResString(33522).str());
@@ -137,10 +142,26 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
         UpdateAllViews(nullptr);
         return;
     }
-    if (AskDocument(VResString(33489).str(), platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION)
+    if (AskDocument(ScriptFailureQuestion(script, ran ? ScriptEndText(exitCode) : failure, backup),
+            platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION)
         == platform::ui::IDYES)
         CopyWholeFile(backup, databasePath);
     UpdateAllViews(nullptr);
+}
+
+std::string VSgbDatabaseDocument::ScriptEndText(std::uint32_t exitCode)
+{
+    if (exitCode >= platform::process::crashCodeBase && exitCode < platform::process::crashCodeBase + 128)
+        return "it was ended by signal " + std::to_string(exitCode - platform::process::crashCodeBase);
+    return "it ended with exit code " + std::to_string(exitCode)
+        + ((exitCode & 1u) ? ", which reports a failure" : std::string());
+}
+
+std::string VSgbDatabaseDocument::ScriptFailureQuestion(
+    const std::string& script, const std::string& end, const std::string& backup)
+{
+    return "Error executing script \"" + script + "\": " + end + ".\n\nThe database file was copied to \"" + backup
+        + "\" before the script ran. Restore the database from that copy?";
 }
 
 bool VSgbDatabaseDocument::OnFileSaveAs()
@@ -161,6 +182,9 @@ bool VSgbDatabaseDocument::OnFileSaveAs()
     SetModifiedFlag(false);
     mReadOnly = false;
     SetPathName(path, true);
+    // the file saved under its new name is the one opened next: first in the recent-file list
+    if (VSgbAppSettings* settings = FindEditorAppSettings(); settings && settings->RecentFileList())
+        settings->RecentFileList()->Add(path);
     SetTitleFromName(path);
     mSaveTarget.clear();
     DiscardKeptCopy();

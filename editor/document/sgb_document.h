@@ -551,6 +551,12 @@ public:
     /// The command line of ExecuteScript: "wscript" in quotes first unless the script ends in ".exe".
     static std::string BuildScriptCommandLine(
         const std::string& script, const std::string& database, const std::string& argument);
+    /// How a script ended, for the restore question: its exit code (bit 0 reports a failure), or the
+    /// signal that ended it.
+    static std::string ScriptEndText(std::uint32_t exitCode);
+    /// The restore question after a failed script: the script, how it ended and the backup it was
+    /// made over.
+    static std::string ScriptFailureQuestion(const std::string& script, const std::string& end, const std::string& backup);
     /// Copies every attribute definition of the source file this database lacks as one undo step.
     void OnImportAttrDefs();
     /// The title: the database's name, " (read only)" appended while read-only.

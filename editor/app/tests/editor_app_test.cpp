@@ -39,7 +39,7 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/gui/object_status_dialog.h"
 #include "editor/compare/gui/export_diff_dialog.h"
-#include "editor/options/options_sheet.h"
+#include "editor/tooldialogs/busload_dialogs.h"
 #include "editor/options/template_dialog.h"
 #include "editor/sheets/columns_dialog.h"
 #include "editor/userinfo/column_manager.h"
@@ -84,6 +84,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 namespace editor {
@@ -1131,6 +1132,11 @@ TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
         { "none", {}, { "Last File (off)" } },
         { "one", { "/a.dbc" }, { "&1 /a.dbc" } },
         { "three", { "/c.dbc", "/b.dbc", "/a.dbc" }, { "&1 /c.dbc", "&2 /b.dbc", "&3 /a.dbc" } },
+        // each entry its own key: the tenth 0, none beyond
+        { "twelve", { "/1.dbc", "/2.dbc", "/3.dbc", "/4.dbc", "/5.dbc", "/6.dbc", "/7.dbc", "/8.dbc", "/9.dbc", "/10.dbc",
+                        "/11.dbc", "/12.dbc" },
+            { "&1 /1.dbc", "&2 /2.dbc", "&3 /3.dbc", "&4 /4.dbc", "&5 /5.dbc", "&6 /6.dbc", "&7 /7.dbc", "&8 /8.dbc",
+                "&9 /9.dbc", "1&0 /10.dbc", "11 /11.dbc", "12 /12.dbc" } },
         { "back to one", { "/z.dbc" }, { "&1 /z.dbc" } },
     };
     for (const Case& c : cases) {
@@ -1293,6 +1299,14 @@ TEST_F(EditorAppTest, SaveAsMakesTheChosenFileTheDatabases)
     EXPECT_EQ(app->GetFirstDocument()->GetPathName(), target);
     EXPECT_EQ(app->GetFirstDocument()->GetTitle(), target);
     EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    // the new name is the first recent file, offered by the File menu's first entry
+    ASSERT_NE(app->GetSettings().RecentFileList(), nullptr);
+    ASSERT_FALSE(app->GetSettings().RecentFileList()->Files().empty());
+    EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), target);
+    Main()->OnInitMenuPopup(Main()->GetMenuBar()->GetMenu(0));
+    wxMenuItem* first = Main()->GetMenuBar()->GetMenu(0)->FindChildItem(ToToolkitId(57616));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetItemLabel().utf8_string(), "&1 " + target);
 }
 
 // Save As writes provider values into the editor's profile: a write-protected one is offered to be
@@ -1427,7 +1441,10 @@ TEST_F(EditorAppTest, AFailingScriptAsksToRestoreInARealBox)
     app->OnCommand(33487);
     SetFileDialogHandler({});
     EXPECT_EQ(answerer.count(), 1);
-    EXPECT_EQ(text, "Error executing script. Restore database?");
+    EXPECT_EQ(text, "Error executing script \"" + probe.string()
+            + "\": it ended with exit code 3, which reports a failure.\n\nThe database file was copied to \""
+            + fs::path(file).replace_extension(".bak").string()
+            + "\" before the script ran. Restore the database from that copy?");
     EXPECT_EQ(qor::testing::readFile(file), original) << "Yes put the backup back";
     EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".bak")));
 }
@@ -2368,6 +2385,8 @@ TEST(HelpPages, AWindowTakesThePageOfItselfOrItsParents)
     auto* status = new VSgbObjectStatusInfoDialog(ObjectStatusInfo {}, frame);
     VSgbEditorSettings settings;
     auto* changeIndex = new VSgbExportDiffDialog(frame, "", "changes", "/tmp/", true, true, true, settings);
+    auto* moreInfo = new VSgbInfoDialog("Program: /opt/qwil", frame);
+    auto* timingStatus = new VTextMessageDialog(frame, std::string(), "no cycle time");
     const struct {
         const char* name;
         wxWindow* window;
@@ -2380,21 +2399,61 @@ TEST(HelpPages, AWindowTakesThePageOfItselfOrItsParents)
         { "a panel in the dialog", inDialog, "dialogs.html" },
         { "Object Status", status, "dialog_object_status.html" },
         { "Export Change Index", changeIndex, "dialog_change_index.html" },
+        { "More Info of the Settings", moreInfo, "sheet_settings.html" },
+        { "the timing analysis' status", timingStatus, "dialog_timing_analysis.html#status" },
     };
     std::ifstream in(std::string(QOR_SOURCE_DIR) + "/editor/app/help/Sigbase.hhp");
     const std::string listed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HelpPageFor(c.window), c.page);
-        // The book holds the page.
-        EXPECT_TRUE(fs::exists(std::string(QOR_SOURCE_DIR) + "/editor/app/help/" + c.page));
-        EXPECT_NE(listed.find(std::string("\n") + c.page + "\n"), std::string::npos);
+        // The book holds the page, and the section when one is named.
+        const std::string page(c.page);
+        const std::string file = page.substr(0, page.find('#'));
+        std::ifstream text(std::string(QOR_SOURCE_DIR) + "/editor/app/help/" + file);
+        ASSERT_TRUE(text);
+        const std::string html((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+        if (file != page)
+            EXPECT_NE(html.find("<a name=\"" + page.substr(file.size() + 1) + "\""), std::string::npos);
+        EXPECT_NE(listed.find("\n" + file + "\n"), std::string::npos);
     }
+    moreInfo->Destroy();
+    timingStatus->Destroy();
     status->Destroy();
     changeIndex->Destroy();
     dialog->Destroy();
     frame->Destroy();
     wxTheApp->ProcessIdle();
+}
+
+// Every page of the help folder is in the book's file list and in its contents, and every file the
+// list names is there: a page left out cannot be found from the contents.
+TEST(HelpPages, TheBookListsEveryPageItHolds)
+{
+    const fs::path folder = fs::path(QOR_SOURCE_DIR) / "editor/app/help";
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string project = read(folder / "Sigbase.hhp");
+    const std::string contents = read(folder / "Sigbase.hhc");
+    ASSERT_FALSE(project.empty());
+    std::set<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".html")
+            pages.insert(entry.path().filename().string());
+    EXPECT_GT(pages.size(), 40u);
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        EXPECT_NE(project.find("\n" + page + "\n"), std::string::npos) << "not in the file list";
+        EXPECT_NE(contents.find("value=\"" + page + "\""), std::string::npos) << "not in the contents";
+    }
+    std::istringstream lines(project.substr(project.find("[FILES]")));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+        if (!line.empty())
+            EXPECT_TRUE(pages.count(line)) << line << " is listed but not there";
 }
 
 // The J1939 plug-in's dialogs ask for help by context: each has a section of its own in the

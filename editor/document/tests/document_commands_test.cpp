@@ -94,6 +94,7 @@ protected:
         namespace fs = std::filesystem;
         const fs::path probe = qor::testing::scratchFolder() / "probe.exe";
         fs::copy_file(SCRIPT_PROBE, probe);
+        probePath = probe.string();
         SetFileDialogHandler([probe](VSgbFileDialog& dialog) {
             dialog.path = probe.string();
             return true;
@@ -103,6 +104,7 @@ protected:
 
     std::string path;
     std::string original;
+    std::string probePath; ///< the script stand-in ChooseProbe chose
     std::unique_ptr<VSgbDatabaseDocument> document;
 };
 
@@ -125,7 +127,11 @@ TEST_F(DocumentCommandsTest, ScriptExitCodesDecideReloadAndRestore)
         EXPECT_EQ(HasMessage("Added"), c.reloads);
         EXPECT_EQ(ui.texts().size(), c.asksRestore ? 1U : 0U) << ::testing::PrintToString(ui.texts());
         if (c.asksRestore) {
-            EXPECT_NE(ui.texts()[0].find("Restore database?"), std::string::npos);
+            // the question names the script, its exit code and the copy it would restore
+            EXPECT_EQ(ui.texts()[0], "Error executing script \"" + probePath + "\": it ended with exit code "
+                    + std::to_string(c.code) + ", which reports a failure.\n\nThe database file was copied to \""
+                    + std::filesystem::path(path).replace_extension(".bak").string()
+                    + "\" before the script ran. Restore the database from that copy?");
             // Yes put the backup back over what the script wrote.
             EXPECT_EQ(qor::testing::readFile(path), original);
         }
@@ -251,6 +257,21 @@ TEST_F(DocumentCommandsTest, KeptWorkTakesOverItsFileUntilItIsSaved)
     }
 }
 
+// A script that changed the file and was then stopped by a signal (whose number leaves bit 0 of the
+// exit code clear) did not succeed: nothing is reloaded, the restore question names the signal, and
+// Yes puts the copy back.
+TEST_F(DocumentCommandsTest, AScriptEndedByASignalAsksTheRestoreQuestion)
+{
+    Open();
+    ChooseProbe();
+    ui.answer(platform::ui::IDYES);
+    document->ExecuteScript("interrupted");
+    EXPECT_FALSE(HasMessage("Added")) << "the crashed script's file was read";
+    ASSERT_EQ(ui.texts().size(), 1U);
+    EXPECT_NE(ui.texts()[0].find("\": it was ended by signal 2.\n"), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(qor::testing::readFile(path), original);
+}
+
 TEST_F(DocumentCommandsTest, AScriptThatCannotStartAsksTheRestoreQuestion)
 {
     Open();
@@ -264,8 +285,34 @@ TEST_F(DocumentCommandsTest, AScriptThatCannotStartAsksTheRestoreQuestion)
     ui.answer(platform::ui::IDNO);
     document->ExecuteScript();
     ASSERT_EQ(ui.texts().size(), 1U);
-    EXPECT_NE(ui.texts()[0].find("Error executing script. Restore database?"), std::string::npos);
+    EXPECT_EQ(ui.texts()[0], "Error executing script \"" + script.string()
+            + "\": it could not be started (wscript: No such file or directory).\n\nThe database file was copied to \""
+            + std::filesystem::path(path).replace_extension(".bak").string()
+            + "\" before the script ran. Restore the database from that copy?");
     EXPECT_EQ(qor::testing::readFile(path), original);
+}
+
+// How a script ended, as the restore question says it: its exit code, with the failure bit named,
+// or the signal that ended it.
+TEST(ScriptEnd, TheQuestionSaysTheExitCodeOrTheSignal)
+{
+    const struct
+    {
+        std::uint32_t code;
+        const char* says;
+    } cases[] = {
+        { 1, "it ended with exit code 1, which reports a failure" },
+        { 3, "it ended with exit code 3, which reports a failure" },
+        { 255, "it ended with exit code 255, which reports a failure" },
+        { 4, "it ended with exit code 4" },
+        { 0xC000000Bu, "it was ended by signal 11" },
+        { 0xC0000009u, "it was ended by signal 9" },
+        { 0xC0000080u, "it ended with exit code 3221225600" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(VSgbDatabaseDocument::ScriptEndText(c.code), c.says);
+    }
 }
 
 TEST_F(DocumentCommandsTest, AScriptChangingAReadOnlyDatabaseIsNotReloaded)
