@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -1475,6 +1476,122 @@ TEST(HeaderCtrl, FocusedItemGetsAFocusRectangleInTheLightTheme)
                 ++((x >= 80 && x < 160) ? inFocused : elsewhere);
     EXPECT_GT(inFocused, 20);
     EXPECT_EQ(elsewhere, 0);
+}
+
+bool sameImage(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize()
+        && std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+TEST(HeaderCtrl, KeepsItsDrawingUntilSomethingDrawnChanges)
+{
+    const auto hover = [](VorkWxHeaderCtrl& h) {
+        wxMouseEvent e(wxEVT_MOTION);
+        e.SetPosition(wxPoint(200, 12));
+        e.SetEventObject(&h);
+        h.GetEventHandler()->ProcessEvent(e);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(VorkWxHeaderCtrl&)> change;
+        int shownIn = 3; // the themes whose drawing shows the change (1 light, 2 dark)
+    } cases[] = {
+        { "a title", [](VorkWxHeaderCtrl& h) { h.SetItemText(1, "Qwil"); } },
+        { "a width", [](VorkWxHeaderCtrl& h) { h.SetItemWidth(0, 50); } },
+        { "a sort arrow", [](VorkWxHeaderCtrl& h) { h.SetSortArrow(2, VorkWxHeaderSortUp); } },
+        { "the offset", [](VorkWxHeaderCtrl& h) { h.SetOffset(12); } },
+        { "a new column", [](VorkWxHeaderCtrl& h) { h.InsertTextItem(0, "Zeta"); } },
+        { "a column gone", [](VorkWxHeaderCtrl& h) { h.DeleteItem(0); } },
+        { "the focused item", [](VorkWxHeaderCtrl& h) {
+             VorkWxHeaderItem item;
+             item.flags = 1;
+             item.state = 1;
+             h.SetItem(1, item);
+         },
+            1 }, // the dark theme draws no focus rectangle
+        { "the pointer over another column", hover, 2 }, // the light hover look may be the plain one
+        { "the font", [](VorkWxHeaderCtrl& h) { h.SetFont(h.GetFont().Bold().Larger()); } },
+        { "the background", [](VorkWxHeaderCtrl& h) { h.SetBackgroundColour(wxColour(200, 30, 30)); } },
+        // the dark theme draws its titles in its own colour
+        { "the text colour", [](VorkWxHeaderCtrl& h) { h.SetForegroundColour(wxColour(30, 30, 200)); }, 1 },
+        { "the system colours", [](VorkWxHeaderCtrl& h) {
+             wxSysColourChangedEvent e;
+             e.SetEventObject(&h);
+             h.GetEventHandler()->ProcessEvent(e);
+         },
+            0 },
+        { "the keyboard focus", [](VorkWxHeaderCtrl& h) {
+             wxFocusEvent e(wxEVT_SET_FOCUS, h.GetId());
+             e.SetEventObject(&h);
+             h.GetEventHandler()->ProcessEvent(e);
+         },
+            0 },
+        { "a refresh from outside", [](VorkWxHeaderCtrl& h) { h.Refresh(); }, 0 },
+    };
+    for (int theme : { 0, 1 }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (theme ? ", dark" : ", light"));
+            std::unique_ptr<HeaderFrame> f;
+            {
+                ThemeScope scope(theme);
+                f = std::make_unique<HeaderFrame>();
+            }
+            VorkWxHeaderCtrl& header = *f->header;
+            // what the header draws at its size now (a larger font makes the frame lay it out anew)
+            const auto drawn = [&] {
+                wxBitmap bitmap(header.GetClientSize());
+                {
+                    wxMemoryDC dc(bitmap);
+                    header.paintTo(dc);
+                }
+                return bitmap.ConvertToImage();
+            };
+            ASSERT_TRUE(pumpUntil([&] { return header.keptDrawing().IsOk(); }));
+            EXPECT_TRUE(sameImage(header.keptDrawing().ConvertToImage(), drawn()));
+            const wxImage before = drawn();
+            c.change(header);
+            EXPECT_FALSE(header.keptDrawing().IsOk());
+            if (c.shownIn & (1 << theme))
+                ASSERT_FALSE(sameImage(drawn(), before)) << "the case changes nothing drawn";
+            ASSERT_TRUE(pumpUntil([&] { return header.keptDrawing().IsOk(); }));
+            const wxImage kept = header.keptDrawing().ConvertToImage(), now = drawn();
+            if (!sameImage(kept, now)) {
+                saveImage(kept, "header-kept");
+                saveImage(now, "header-now");
+            }
+            EXPECT_TRUE(sameImage(kept, now));
+        }
+    }
+}
+
+TEST(HeaderCtrl, RepaintsAnUncoveredStripFromItsKeptDrawing)
+{
+    HeaderFrame f;
+    VorkWxHeaderCtrl& header = *f.header;
+    header.SetSortArrow(1, VorkWxHeaderSortDown);
+    int paints = 0;
+    header.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    const wxImage expected = f.paint();
+    const wxRect onScreen(header.ClientToScreen(wxPoint(0, 0)), wxSize(300, 24));
+    ASSERT_TRUE(pumpUntil([&] { return header.keptDrawing().IsOk() && sameImage(grabScreen(onScreen), expected); }));
+    const wxObjectRefData* kept = header.keptDrawing().GetRefData();
+    // a strip over the second column's title and the third's start: uncovered, the toolkit
+    // repaints it without a refresh of the header's
+    for (const wxRect& strip : { wxRect(82, 0, 30, 24), wxRect(150, 4, 20, 10) }) {
+        SCOPED_TRACE(strip.x);
+        auto* cover = new wxWindow(&header, wxID_ANY, strip.GetPosition(), strip.GetSize());
+        cover->SetBackgroundColour(wxColour(0, 200, 0));
+        ASSERT_TRUE(pumpUntil([&] { return cover->IsShownOnScreen() && !sameImage(grabScreen(onScreen), expected); }));
+        const int before = paints;
+        cover->Destroy();
+        ASSERT_TRUE(pumpUntil([&] { return paints > before && sameImage(grabScreen(onScreen), expected); }));
+        EXPECT_EQ(header.keptDrawing().GetRefData(), kept) << "drawn anew";
+    }
 }
 
 /// A list of one 16 x 16 image of one colour and opacity.

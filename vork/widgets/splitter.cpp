@@ -1,0 +1,49 @@
+#include "vork/widgets/splitter.h"
+
+#include <wx/dcclient.h>
+
+namespace vork::gui::wx {
+
+SashSplitter::SashSplitter()
+{
+    Bind(wxEVT_PAINT, &SashSplitter::onPaint, this);
+}
+
+SashSplitter::SashSplitter(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxSplitterWindow(parent, id, pos, size, style)
+{
+    Bind(wxEVT_PAINT, &SashSplitter::onPaint, this);
+}
+
+wxRect SashSplitter::sashRect() const
+{
+    if (!IsSplit() || HasFlag(wxSP_NOSASH) || GetSashPosition() <= 0)
+        return {};
+    const wxSize client = GetClientSize();
+    const int at = GetSashPosition(), across = GetSashSize();
+    if (GetSplitMode() == wxSPLIT_VERTICAL)
+        return wxRect(at, 0, across, client.y);
+    return wxRect(0, at, client.x, across);
+}
+
+bool SashSplitter::reachesSash(const wxRegion& area) const
+{
+    const wxRect sash = sashRect();
+    if (!sash.IsEmpty() && area.Contains(sash) != wxOutRegion)
+        return true;
+    const int border = HasFlag(wxSP_3DBORDER) ? GetBorderSize() : 0;
+    if (border <= 0)
+        return false;
+    wxRegion outside(area);
+    outside.Subtract(GetClientRect().Deflate(border));
+    return !outside.IsEmpty();
+}
+
+void SashSplitter::onPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (reachesSash(GetUpdateRegion()))
+        DrawSash(dc);
+}
+
+} // namespace vork::gui::wx
