@@ -17,7 +17,7 @@ SashSplitter::SashSplitter(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
 wxRect SashSplitter::sashRect() const
 {
-    if (!IsSplit() || HasFlag(wxSP_NOSASH) || GetSashPosition() <= 0)
+    if (!IsSplit())
         return {};
     const wxSize client = GetClientSize();
     const int at = GetSashPosition(), across = GetSashSize();
@@ -31,19 +31,21 @@ bool SashSplitter::reachesSash(const wxRegion& area) const
     const wxRect sash = sashRect();
     if (!sash.IsEmpty() && area.Contains(sash) != wxOutRegion)
         return true;
-    const int border = HasFlag(wxSP_3DBORDER) ? GetBorderSize() : 0;
-    if (border <= 0)
+    if (!HasFlag(wxSP_3DBORDER))
         return false;
+    // the border runs along the client area's edges
     wxRegion outside(area);
-    outside.Subtract(GetClientRect().Deflate(border));
+    outside.Subtract(GetClientRect().Deflate(GetBorderSize()));
     return !outside.IsEmpty();
 }
 
 void SashSplitter::onPaint(wxPaintEvent&)
 {
+    // no paint context either where nothing is drawn: making one sets up a font each time
+    if (!reachesSash(GetUpdateRegion()))
+        return;
     wxPaintDC dc(this);
-    if (reachesSash(GetUpdateRegion()))
-        DrawSash(dc);
+    DrawSash(dc);
 }
 
 } // namespace vork::gui::wx

@@ -15,7 +15,7 @@ public:
     SashSplitter(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
         const wxSize& size = wxDefaultSize, long style = wxSP_3D);
 
-    /// The sash in client coordinates; empty when not split or without a sash.
+    /// The sash in client coordinates; empty when not split.
     wxRect sashRect() const;
     /// Whether a repaint of `area` (client coordinates) draws the sash or the border.
     bool reachesSash(const wxRegion& area) const;

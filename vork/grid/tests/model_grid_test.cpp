@@ -1688,6 +1688,17 @@ TEST(HeaderCtrl, DividerDragResizesTheColumnAndRightClickNamesOne)
     right.SetPosition(wxPoint(200, 12));
     f.header->GetEventHandler()->ProcessEvent(right);
     EXPECT_EQ(events, (std::vector<std::string> { "click 0 80", "right 2 0" }));
+
+    // the first column's divider: the release ends the tracking and lets the pointer go
+    events.clear();
+    mouse(wxEVT_LEFT_DOWN, 80);
+    mouse(wxEVT_MOTION, 100);
+    mouse(wxEVT_LEFT_UP, 100);
+    EXPECT_EQ(f.header->GetItemWidth(0), 100);
+    EXPECT_EQ(events, (std::vector<std::string> { "begin 0 80", "track 0 100", "end 0 100" }));
+    EXPECT_FALSE(f.header->HasCapture());
+    mouse(wxEVT_MOTION, 120);
+    EXPECT_EQ(f.header->GetItemWidth(0), 100) << "still tracking after the release";
 }
 
 // A divider is grabbed within 3 pixels either side of it; farther off a press is on a column.
