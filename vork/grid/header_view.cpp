@@ -1,5 +1,6 @@
 // The owner-drawn header control and the model-bound header view.
 #include "vork/grid/header_view.h"
+#include "vork/gui/window_snapshot.h"
 
 #include "vork/model/model.h"
 #include "vork/widgets/panel.h"
@@ -507,6 +508,7 @@ void VorkWxHeaderCtrl::onPaint(wxPaintEvent&)
     if (!painted_.IsOk() || painted_.GetLogicalSize() != client) {
         painted_.CreateWithDIPSize(client, GetDPIScaleFactor());
         wxMemoryDC memory(painted_);
+        vork::gui::wx::takeTextRendering(dc, memory);
         paintTo(memory);
     }
     wxMemoryDC memory(painted_);

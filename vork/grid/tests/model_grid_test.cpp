@@ -2,6 +2,7 @@
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/window_snapshot.h"
 #include "vork/model/header_proxy.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/model/tests/test_models.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -1307,9 +1310,9 @@ TEST(GridHeaderAdapter, ScrollOffsetIsTakenInTheHeadersUnits)
 /// A shown header control of three 80-pixel columns "A", "B", "C" in a frame.
 struct HeaderFrame
 {
-    HeaderFrame()
+    explicit HeaderFrame(wxPoint at = wxPoint(40, 40))
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "header", wxPoint(40, 40));
+        frame = new wxFrame(nullptr, wxID_ANY, "header", at);
         header = new VorkWxHeaderCtrl(frame);
         for (const char* title : { "A", "B", "C" })
             header->InsertTextItem(header->GetItemCount(), title);
@@ -1324,6 +1327,18 @@ struct HeaderFrame
         wxBitmap bitmap(300, 24);
         {
             wxMemoryDC dc(bitmap);
+            header->paintTo(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+    /// The same at the header's size with the text rendered as on its window.
+    wxImage paintAsOnScreen() const
+    {
+        wxBitmap bitmap(header->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            wxClientDC screen(header);
+            takeTextRendering(screen, dc);
             header->paintTo(dc);
         }
         return bitmap.ConvertToImage();
@@ -1540,14 +1555,7 @@ TEST(HeaderCtrl, KeepsItsDrawingUntilSomethingDrawnChanges)
             }
             VorkWxHeaderCtrl& header = *f->header;
             // what the header draws at its size now (a larger font makes the frame lay it out anew)
-            const auto drawn = [&] {
-                wxBitmap bitmap(header.GetClientSize());
-                {
-                    wxMemoryDC dc(bitmap);
-                    header.paintTo(dc);
-                }
-                return bitmap.ConvertToImage();
-            };
+            const auto drawn = [&] { return f->paintAsOnScreen(); };
             ASSERT_TRUE(pumpUntil([&] { return header.keptDrawing().IsOk(); }));
             EXPECT_TRUE(sameImage(header.keptDrawing().ConvertToImage(), drawn()));
             const wxImage before = drawn();
@@ -1566,6 +1574,49 @@ TEST(HeaderCtrl, KeepsItsDrawingUntilSomethingDrawnChanges)
     }
 }
 
+TEST(HeaderCtrl, LooksAsDrawnStraightOntoItsWindow)
+{
+    for (int theme : { 0, 1 }) {
+        SCOPED_TRACE(theme ? "dark" : "light");
+        std::unique_ptr<HeaderFrame> kept, straight;
+        {
+            ThemeScope scope(theme);
+            kept = std::make_unique<HeaderFrame>(wxPoint(40, 40));
+            straight = std::make_unique<HeaderFrame>(wxPoint(40, 160));
+        }
+        // the second one's paints go straight onto the window, past the kept drawing
+        straight->header->Bind(wxEVT_PAINT, [h = straight->header](wxPaintEvent&) {
+            wxPaintDC dc(h);
+            h->paintTo(dc);
+        });
+        for (HeaderFrame* f : { kept.get(), straight.get() }) {
+            f->header->SetSortArrow(1, VorkWxHeaderSortUp);
+            f->header->SetItemText(2, "Qwil Zeta Korvid");
+        }
+        const auto shown = [](const HeaderFrame& f) {
+            return grabScreen(wxRect(f.header->ClientToScreen(wxPoint(0, 0)), f.header->GetClientSize()));
+        };
+        ASSERT_TRUE(pumpUntil([&] { return kept->header->keptDrawing().IsOk(); }));
+        // the text exactly as there; the arrow's smoothed edge may differ by a shade (the window's
+        // surface smooths shapes by other means than a bitmap's)
+        const auto close = [](const wxImage& a, const wxImage& b) {
+            if (!a.IsOk() || a.GetSize() != b.GetSize())
+                return false;
+            int differing = 0;
+            for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i) {
+                int most = 0;
+                for (int k = 0; k < 3; ++k)
+                    most = std::max(most, std::abs(int(a.GetData()[3 * i + k]) - int(b.GetData()[3 * i + k])));
+                if (most > 32)
+                    return false;
+                differing += most > 0 ? 1 : 0;
+            }
+            return differing < 40;
+        };
+        EXPECT_TRUE(pumpUntil([&] { return close(shown(*kept), shown(*straight)); }));
+    }
+}
+
 TEST(HeaderCtrl, RepaintsAnUncoveredStripFromItsKeptDrawing)
 {
     HeaderFrame f;
@@ -1576,8 +1627,8 @@ TEST(HeaderCtrl, RepaintsAnUncoveredStripFromItsKeptDrawing)
         ++paints;
         event.Skip();
     });
-    const wxImage expected = f.paint();
-    const wxRect onScreen(header.ClientToScreen(wxPoint(0, 0)), wxSize(300, 24));
+    const wxImage expected = f.paintAsOnScreen();
+    const wxRect onScreen(header.ClientToScreen(wxPoint(0, 0)), header.GetClientSize());
     ASSERT_TRUE(pumpUntil([&] { return header.keptDrawing().IsOk() && sameImage(grabScreen(onScreen), expected); }));
     const wxObjectRefData* kept = header.keptDrawing().GetRefData();
     // a strip over the second column's title and the third's start: uncovered, the toolkit
