@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <sstream>
 #include <spawn.h>
 #include <stdexcept>
@@ -227,6 +228,8 @@ struct XSession::Impl
     Atom utf8Atom = None;
     Atom typeAtom = None;
     Atom dialogAtom = None;
+    Display* pingDisplay = nullptr; // a connection of its own that watches the root for pings' answers
+    long pings = 0;
 
     // The property's 32-bit items, or nothing.
     std::vector<unsigned long> cardinals(Window window, Atom property, Atom type)
@@ -309,6 +312,11 @@ XSession::~XSession()
     XSync(impl_->display, False); // errors of requests still under way arrive while the handler knows us
     RemoveSessionDisplay(impl_->display);
     XCloseDisplay(impl_->display);
+    if (impl_->pingDisplay) {
+        XSync(impl_->pingDisplay, False);
+        RemoveSessionDisplay(impl_->pingDisplay);
+        XCloseDisplay(impl_->pingDisplay);
+    }
 }
 
 XSession& sharedXSession()
@@ -569,6 +577,54 @@ void XSession::sync()
     XSync(impl_->display, False);
 }
 
+bool XSession::inputHandled(const XWindow& window, std::chrono::milliseconds timeout)
+{
+    sync(); // the input sent so far reaches the program before the ping
+    if (!impl_->pingDisplay) {
+        impl_->pingDisplay = XOpenDisplay(DisplayString(impl_->display));
+        if (!impl_->pingDisplay)
+            return false;
+        AddSessionDisplay(impl_->pingDisplay);
+    }
+    Display* display = impl_->pingDisplay;
+    const Window root = DefaultRootWindow(display);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    // The toolkit sends the ping back to the root window, for a window manager; this connection
+    // watches the root while it waits. The count in the time field tells this answer from others.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    const long stamp = ++impl_->pings;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.id;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(window.id);
+    XSendEvent(display, window.id, False, NoEventMask, &event);
+    XFlush(display);
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    bool answered = false;
+    while (!answered) {
+        while (!answered && XPending(display) > 0) {
+            XEvent got;
+            XNextEvent(display, &got);
+            answered = got.type == ClientMessage && got.xclient.message_type == protocols
+                && static_cast<Atom>(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == stamp
+                && static_cast<unsigned long>(got.xclient.data.l[2]) == window.id;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (answered || left.count() <= 0)
+            break;
+        pollfd wait { ConnectionNumber(display), POLLIN, 0 };
+        ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+    }
+    XSelectInput(display, root, NoEventMask);
+    XSync(display, True); // what came meanwhile is dropped
+    return answered;
+}
+
 namespace {
 
 // The screen's pixels in the area, clipped to the screen.
@@ -628,6 +684,26 @@ int channelDistance(std::uint32_t a, std::uint32_t b)
 Picture XSession::pixels(const XWindow& window)
 {
     return readScreen(impl_->display, window.x, window.y, window.width, window.height);
+}
+
+Picture XSession::settledPixels(const XWindow& window, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    Picture last;
+    int alike = 0;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        inputHandled(window, std::max(left, std::chrono::milliseconds(0)));
+        Picture now = pixels(window);
+        alike = !now.pixels.empty() && now.width == last.width && now.height == last.height && now.pixels == last.pixels
+            ? alike + 1
+            : 0;
+        last = std::move(now);
+        if (alike >= 2 || std::chrono::steady_clock::now() >= end)
+            return last;
+        // the toolkit paints at its frame rate after it has handled what came
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
 }
 
 Picture XSession::grabScreen()

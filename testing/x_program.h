@@ -135,9 +135,19 @@ public:
     void drag(const XWindow& window, int fromX, int fromY, int toX, int toY);
     /// Waits until the server has handled every request sent so far.
     void sync();
+    /// Waits until the program owning `window` has handled every event the server gave it so far
+    /// (the keys and clicks sent before among them): a ping sent to the window (_NET_WM_PING) comes
+    /// back once the toolkit has dispatched everything before it. False when no answer comes within
+    /// `timeout` (the window gone, a program stuck).
+    bool inputHandled(const XWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     /// What the screen shows of the window (opaque pixels); empty when it cannot be read.
     Picture pixels(const XWindow& window);
+    /// The window's pixels once they have stopped changing: three grabs in a row alike, each taken
+    /// after the program answered a ping (so a program slowed down by a busy machine has had its
+    /// turn to paint, and a fading highlight has ended). The last grab when they still change after
+    /// `timeout`.
+    Picture settledPixels(const XWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     /// The whole screen.
     Picture grabScreen();
     /// Saves the window as <build>/screenshots/<name>.png; false when it cannot be read or written.

@@ -98,6 +98,34 @@ TEST_F(XProgramTest, AKeyIsRepeatedUntilItsEffectShows)
     EXPECT_EQ(probe.output().rfind("key Escape 0\n"), probe.output().size() - 13);
 }
 
+// The program's turn is awaited, not a time: a key it takes long over has been handled once its
+// ping comes back; a picture that changes at each turn of its loop is settled once it no longer
+// does; a program that never answers is given up after the time.
+TEST_F(XProgramTest, TheProgramsTurnAndItsSettledPictureAreAwaited)
+{
+    ProgramRun probe(X_PROBE_WINDOW, { "Slow" });
+    const std::optional<XWindow> window = x.waitForTitle(probe.pid(), "Slow", 20s);
+    ASSERT_TRUE(window) << probe.output();
+    x.activate(*window);
+    x.key("b");
+    ASSERT_TRUE(x.inputHandled(*window));
+    EXPECT_EQ(probe.output(), "key b 0\n");
+    x.key("f");
+    const qor::testing::Picture settled = x.settledPixels(*window);
+    ASSERT_EQ(settled.width, 200);
+    EXPECT_EQ(settled.at(0, 0), 0xFF0000FFu) << "the fade has not ended";
+    EXPECT_EQ(settled.at(199, 119), 0xFF0000FFu);
+
+    ProgramRun deaf(X_PROBE_WINDOW, { "Deaf", "deaf" });
+    const std::optional<XWindow> deafWindow = x.waitForTitle(deaf.pid(), "Deaf", 20s);
+    ASSERT_TRUE(deafWindow) << deaf.output();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(x.inputHandled(*deafWindow, 300ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    // the window is still answered after the other's silence
+    EXPECT_TRUE(x.inputHandled(*window));
+}
+
 TEST_F(XProgramTest, UnknownKeyNamesAreRefused)
 {
     EXPECT_THROW(x.key("ctrl+NoSuchKey"), std::runtime_error);
