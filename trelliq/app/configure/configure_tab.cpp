@@ -14,6 +14,7 @@
 #include "trelliq/app/configure/graphic_bitmap_panel.h"
 #include "trelliq/app/configure/graphic_selector_panel.h"
 #include "trelliq/app/configure/logger_tab.h"
+#include "trelliq/app/configure/page_remeasure.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/setup_tab.h"
 #include "trelliq/app/configure/simulator_tab.h"
@@ -148,6 +149,9 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
         items_->notifyAllChanged();
         container_->addPage(page);
         pages_.push_back(page);
+        // its drop-down lists measure wider once drawn: the page is laid out by those measures,
+        // whenever it is first shown
+        measureAgainOnceDrawn(page, page);
     }
     sidebar_ = new ConfigPageSidebar(this, items_.get());
 
