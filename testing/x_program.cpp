@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <poll.h>
@@ -618,7 +619,12 @@ bool XSession::inputHandled(const XWindow& window, std::chrono::milliseconds tim
         if (answered || left.count() <= 0)
             break;
         pollfd wait { ConnectionNumber(display), POLLIN, 0 };
-        ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+        if (::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 100))) == 0) {
+            // a window that has gone answers nothing any more
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, window.id, &attributes))
+                break;
+        }
     }
     XSelectInput(display, root, NoEventMask);
     XSync(display, True); // what came meanwhile is dropped
@@ -688,19 +694,71 @@ Picture XSession::pixels(const XWindow& window)
 
 Picture XSession::settledPixels(const XWindow& window, std::chrono::milliseconds timeout)
 {
+    return settledPixels(window, 0, 0, window.width, window.height, timeout);
+}
+
+Picture XSession::settledPixels(
+    const XWindow& window, int x, int y, int width, int height, std::chrono::milliseconds timeout)
+{
+    Picture shown;
+    settle(window, x, y, width, height, 0, timeout, &shown);
+    return shown;
+}
+
+bool XSession::settled(const XWindow& window, std::size_t moving, std::chrono::milliseconds timeout)
+{
+    return settle(window, 0, 0, window.width, window.height, moving, timeout, nullptr);
+}
+
+bool XSession::settle(const XWindow& window, int x, int y, int width, int height, std::size_t moving,
+    std::chrono::milliseconds timeout, Picture* shown)
+{
+    // Longer than any of the toolkit's transitions (a fade, a check mark drawn in): one that is
+    // under way changes the picture within it while the program answers.
+    constexpr std::chrono::milliseconds still(300);
     const auto end = std::chrono::steady_clock::now() + timeout;
     Picture last;
     int alike = 0;
+    auto since = std::chrono::steady_clock::now();
+    const auto differing = [](const Picture& a, const Picture& b) {
+        if (a.pixels.empty() || a.width != b.width || a.height != b.height)
+            return std::numeric_limits<std::size_t>::max();
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            count += a.pixels[i] != b.pixels[i];
+        return count;
+    };
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         inputHandled(window, std::max(left, std::chrono::milliseconds(0)));
-        Picture now = pixels(window);
-        alike = !now.pixels.empty() && now.width == last.width && now.height == last.height && now.pixels == last.pixels
-            ? alike + 1
-            : 0;
+        Picture now = readScreen(impl_->display, window.x + x, window.y + y, width, height);
+        const auto at = std::chrono::steady_clock::now();
+        if (differing(now, last) <= moving) {
+            ++alike;
+        } else {
+            alike = 0;
+            since = at;
+        }
+        const bool done = alike >= 2 && at - since >= still;
+        if (done || at >= end) {
+            if (!done && now.width == last.width && now.height == last.height) {
+                // where it still changes, for the failure this may lead to
+                int left = now.width, top = now.height, right = -1, bottom = -1;
+                for (int row = 0; row < now.height; ++row)
+                    for (int column = 0; column < now.width; ++column)
+                        if (now.at(column, row) != last.at(column, row)) {
+                            left = std::min(left, column), right = std::max(right, column);
+                            top = std::min(top, row), bottom = std::max(bottom, row);
+                        }
+                if (right >= 0)
+                    std::fprintf(stderr, "the picture of \"%s\" still changes at %d,%d-%d,%d\n", window.title.c_str(),
+                        x + left, y + top, x + right, y + bottom);
+            }
+            if (shown)
+                *shown = std::move(now);
+            return done;
+        }
         last = std::move(now);
-        if (alike >= 2 || std::chrono::steady_clock::now() >= end)
-            return last;
         // the toolkit paints at its frame rate after it has handled what came
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
@@ -715,13 +773,16 @@ Picture XSession::grabScreen()
 
 bool XSession::screenshot(const XWindow& window, const std::string& name)
 {
-    const Picture picture = pixels(window);
-    return !picture.pixels.empty() && writePng(picture, screenshotPath(name));
+    return saveScreenshot(pixels(window), name);
 }
 
 bool XSession::screenshot(const std::string& name)
 {
-    const Picture picture = grabScreen();
+    return saveScreenshot(grabScreen(), name);
+}
+
+bool saveScreenshot(const Picture& picture, const std::string& name)
+{
     return !picture.pixels.empty() && writePng(picture, screenshotPath(name));
 }
 

@@ -2,7 +2,8 @@
 // filled with pure red, that prints each key it receives but the modifiers ("key <keysym name> <state>") and each
 // button press ("button <n> <x> <y>") on its standard output. It answers pings (_NET_WM_PING) as a
 // toolkit does, unless its second argument is "deaf". The key b keeps it busy for a while before it
-// prints it; after the key f it fades to blue, one step at each ping it answers.
+// prints it; after the key f it fades to blue, one step at each ping it answers; after the key m a
+// corner of 3 by 3 pixels turns black and back at each ping, for good.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     constexpr int fadeSteps = 6;
     int fade = -1; // the step of the fade shown, -1 before it starts
+    int blinks = -1; // how often the corner changed, -1 before it starts
+    const GC gc = XCreateGC(display, window, 0, nullptr);
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
@@ -60,6 +63,8 @@ int main(int argc, char** argv)
                 std::this_thread::sleep_for(std::chrono::milliseconds(700));
             if (sym == XK_f)
                 fade = 0;
+            if (sym == XK_m)
+                blinks = 0;
             const char* name = XKeysymToString(sym);
             std::printf("key %s %u\n", name ? name : "?", event.xkey.state & (ShiftMask | ControlMask | Mod1Mask));
             if (sym == XK_Escape)
@@ -72,12 +77,17 @@ int main(int argc, char** argv)
                 XSetWindowBackground(display, window, shade(display, screen, ++fade, fadeSteps));
                 XClearWindow(display, window);
             }
+            if (blinks >= 0) {
+                XSetForeground(display, gc, ++blinks % 2 ? BlackPixel(display, screen) : shade(display, screen, 1, 1));
+                XFillRectangle(display, window, gc, 0, 0, 3, 3);
+            }
             XEvent answer = event;
             answer.xclient.window = RootWindow(display, screen);
             XSendEvent(display, answer.xclient.window, False, SubstructureNotifyMask | SubstructureRedirectMask, &answer);
             XFlush(display);
         }
     }
+    XFreeGC(display, gc);
     XCloseDisplay(display);
     return 0;
 }

@@ -115,6 +115,15 @@ TEST_F(XProgramTest, TheProgramsTurnAndItsSettledPictureAreAwaited)
     ASSERT_EQ(settled.width, 200);
     EXPECT_EQ(settled.at(0, 0), 0xFF0000FFu) << "the fade has not ended";
     EXPECT_EQ(settled.at(199, 119), 0xFF0000FFu);
+    const qor::testing::Picture part = x.settledPixels(*window, 5, 10, 20, 30);
+    EXPECT_EQ(part.width, 20);
+    EXPECT_EQ(part.height, 30);
+    EXPECT_EQ(part.at(19, 29), 0xFF0000FFu);
+    // a corner that keeps changing: the window never settles, unless those pixels are let be
+    x.key("m");
+    EXPECT_FALSE(x.settled(*window, 0, 2s));
+    EXPECT_TRUE(x.settled(*window, 9, 20s));
+    EXPECT_FALSE(x.settled(*window, 8, 2s));
 
     ProgramRun deaf(X_PROBE_WINDOW, { "Deaf", "deaf" });
     const std::optional<XWindow> deafWindow = x.waitForTitle(deaf.pid(), "Deaf", 20s);
@@ -124,6 +133,11 @@ TEST_F(XProgramTest, TheProgramsTurnAndItsSettledPictureAreAwaited)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     // the window is still answered after the other's silence
     EXPECT_TRUE(x.inputHandled(*window));
+    // a window that has gone is not waited for
+    deaf.stop(5s);
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_FALSE(x.inputHandled(*deafWindow, 60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 30s);
 }
 
 TEST_F(XProgramTest, UnknownKeyNamesAreRefused)
@@ -154,6 +168,16 @@ TEST_F(XProgramTest, PixelsAndScreenshotsShowTheWindow)
         = qor::testing::readPng(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe.png");
     EXPECT_EQ(saved.width, 200);
     EXPECT_EQ(saved.pixels, picture.pixels);
+    // a picture taken before is saved the same way; an empty one is not
+    qor::testing::Picture corner = picture;
+    corner.width = 1;
+    corner.height = 1;
+    corner.pixels.resize(1);
+    ASSERT_TRUE(qor::testing::saveScreenshot(corner, "x_program_probe_corner"));
+    EXPECT_EQ(qor::testing::readPng(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe_corner.png").pixels,
+        corner.pixels);
+    EXPECT_FALSE(qor::testing::saveScreenshot(qor::testing::Picture(), "x_program_probe_none"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe_none.png"));
 }
 
 TEST(FindImageTest, AnIconIsFoundAsDrawnOrRecolouredAndNotElsewhere)
