@@ -461,6 +461,39 @@ TEST(PipeServers, SocketIsTheOwnersAloneAndReadinessCanBeAwaited)
     EXPECT_FALSE(closed.waitReadable(0ms));
 }
 
+// Waits that must not block: an accept with no time given answers at once when nobody waits (the
+// automation server takes every waiting client that way), and a read whose peer went with what it
+// was sent unread reports the reset once, then the end.
+TEST(PipeServers, AnAcceptThatMustNotWaitAndAReadOfAResetPeerReturn)
+{
+    const std::string name = "\\\\.\\pipe\\no-wait";
+    pl::PipeServer server(name);
+    {
+        const qor::testing::Deadline deadline(30000, "an accept without time to wait blocked");
+        try {
+            server.accept(0ms);
+            ADD_FAILURE() << "accepted nobody";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::make_error_code(std::errc::timed_out));
+        }
+    }
+    pl::PipeStream client = pl::connect(name);
+    {
+        pl::PipeStream peer = server.accept(60000ms);
+        client.write("unread");
+        ASSERT_TRUE(peer.waitReadable(60000ms));
+    } // the peer goes with the bytes unread
+    const qor::testing::Deadline deadline(30000, "a read of a reset peer never returned");
+    char byte = 0;
+    try {
+        client.read(&byte, 1);
+        ADD_FAILURE() << "the reset read as an end";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), ECONNRESET);
+    }
+    EXPECT_EQ(client.read(&byte, 1), 0u) << "then the end";
+}
+
 // A client that connects as soon as the socket file is there (a script waiting for a program's
 // socket) is never refused: the file shows only once the server listens, already the owner's alone.
 TEST(PipeServers, TheSocketFileShowsOnlyOnceTheServerListens)
