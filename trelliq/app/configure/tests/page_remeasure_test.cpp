@@ -102,6 +102,68 @@ TEST(PageRemeasure, EveryWindowBelowThePageTakesItsNewMeasure)
     EXPECT_EQ(f.next->GetPosition().x, 48);
 }
 
+/// A panel that counts its layouts.
+class CountedPanel : public wxPanel
+{
+public:
+    using wxPanel::wxPanel;
+    bool Layout() override
+    {
+        ++layouts;
+        return wxPanel::Layout();
+    }
+    int layouts = 0;
+};
+
+// A window below the page that is hidden (a tab not chosen) or whose inside no longer holds its
+// content's new measures (a pane whose sash stays) is measured afresh but not laid out now: its
+// controls would be squeezed below their least sizes (the toolkit complains) and shown so until
+// its next size change. A window that holds them is laid out.
+TEST(PageRemeasure, AWindowHiddenOrTooSmallForItsContentKeepsItsPlaces)
+{
+    const struct
+    {
+        const char* name;
+        bool hidden;
+        wxSize measure;
+        bool laidOut;
+    } cases[] = {
+        { "shown, holding it", false, wxSize(30, 20), true },
+        { "hidden", true, wxSize(30, 20), false },
+        { "too narrow", false, wxSize(120, 20), false },
+        { "too low", false, wxSize(30, 90), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFrame f;
+        auto* pane = new CountedPanel(f.page, wxID_ANY, wxPoint(0, 200), wxSize(80, 60));
+        auto* below = new CountedPanel(pane);
+        auto* control = new Measured(pane);
+        control->measure = wxSize(20, 10);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(below);
+        column->Add(control, 0, wxEXPAND);
+        pane->SetSizer(column);
+        if (c.hidden)
+            pane->Hide();
+        f.show();
+        pane->SetSize(wxSize(80, 60)); // as a splitter keeps its pane
+        pane->Layout();
+        control->measure = c.measure;
+        const wxSize before = control->GetSize();
+        pane->layouts = below->layouts = 0;
+        measureAgain(f.page);
+        EXPECT_EQ(pane->layouts > 0, c.laidOut);
+        EXPECT_EQ(below->layouts > 0, c.laidOut);
+        if (c.laidOut)
+            EXPECT_EQ(control->GetSize().y, c.measure.y);
+        else
+            EXPECT_EQ(control->GetSize(), before);
+        // its new measure counts at its next layout
+        EXPECT_EQ(control->GetBestSize(), c.measure);
+    }
+}
+
 TEST(PageRemeasure, OnceAfterTheFirstDrawingOnly)
 {
     PageFrame f;
