@@ -127,8 +127,10 @@ TEST(PageRemeasure, AWindowHiddenOrTooSmallForItsContentKeepsItsPlaces)
         bool hidden;
         wxSize measure;
         bool laidOut;
+        bool exact = false; ///< the pane just as large as its content's new least size
     } cases[] = {
         { "shown, holding it", false, wxSize(30, 20), true },
+        { "shown, holding it exactly", false, wxSize(30, 20), true, true },
         { "hidden", true, wxSize(30, 20), false },
         { "too narrow", false, wxSize(120, 20), false },
         { "too low", false, wxSize(30, 90), false },
@@ -150,6 +152,10 @@ TEST(PageRemeasure, AWindowHiddenOrTooSmallForItsContentKeepsItsPlaces)
         pane->SetSize(wxSize(80, 60)); // as a splitter keeps its pane
         pane->Layout();
         control->measure = c.measure;
+        if (c.exact) {
+            control->InvalidateBestSize();
+            pane->SetSize(column->GetMinSize());
+        }
         const wxSize before = control->GetSize();
         pane->layouts = below->layouts = 0;
         measureAgain(f.page);
