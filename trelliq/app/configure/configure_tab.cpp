@@ -19,6 +19,7 @@
 #include "trelliq/app/configure/setup_tab.h"
 #include "trelliq/app/configure/simulator_tab.h"
 #include "trelliq/app/setup_pages/tags_editor.h"
+#include "trelliq/can/gui/can_receive_tab.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/channels/channel_filter_forms.h"
 #include "trelliq/display/display_model.h"
@@ -149,9 +150,10 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
         items_->notifyAllChanged();
         container_->addPage(page);
         pages_.push_back(page);
-        // its drop-down lists measure wider once drawn: the page is laid out by those measures,
-        // whenever it is first shown
-        measureAgainOnceDrawn(page, page);
+        // the CAN receive page's drop-down lists measure wider once drawn: it is laid out by those
+        // measures, whenever it is first shown
+        if (auto* can = dynamic_cast<CanTab*>(page); can && can->receivePage())
+            measureAgainOnceDrawn(can->receivePage(), can->receivePage());
     }
     sidebar_ = new ConfigPageSidebar(this, items_.get());
 
