@@ -150,10 +150,13 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
         items_->notifyAllChanged();
         container_->addPage(page);
         pages_.push_back(page);
-        // the CAN receive page's drop-down lists measure wider once drawn: it is laid out by those
-        // measures, whenever it is first shown
+        // its drop-down lists measure wider once drawn: the page is laid out by those measures,
+        // whenever it is first shown; of the CAN page the receive page alone (the transmit page's
+        // panes keep their sashes and would squeeze their check boxes)
         if (auto* can = dynamic_cast<CanTab*>(page); can && can->receivePage())
             measureAgainOnceDrawn(can->receivePage(), can->receivePage());
+        else
+            measureAgainOnceDrawn(page, page);
     }
     sidebar_ = new ConfigPageSidebar(this, items_.get());
 
