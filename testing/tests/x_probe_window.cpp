@@ -1,9 +1,10 @@
 // A bare X client for the tests of the end-to-end helpers: one window titled by its first argument,
 // filled with pure red, that prints each key it receives but the modifiers ("key <keysym name> <state>") and each
-// button press ("button <n> <x> <y>") on its standard output. It answers pings (_NET_WM_PING) as a
-// toolkit does, unless its second argument is "deaf". The key b keeps it busy for a while before it
-// prints it; after the key f it fades to blue, one step at each ping it answers; after the key m a
-// corner of 3 by 3 pixels turns black and back at each ping, for good.
+// button press ("button <n> <x> <y>") on its standard output; a close request (WM_DELETE_WINDOW) prints
+// "close" and ends it. It answers pings (_NET_WM_PING) as a toolkit does, unless its second argument
+// is "deaf". The key b keeps it busy for a while before it prints it; after the key f it fades to
+// blue, one step at each ping it answers; after the key m a corner of 3 by 3 pixels turns black and
+// back at each ping, for good.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
         PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    Atom closing = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &closing, 1);
     XSelectInput(display, window, KeyPressMask | ButtonPressMask | ExposureMask);
     XMapWindow(display, window);
     XFlush(display);
@@ -69,6 +72,9 @@ int main(int argc, char** argv)
             std::printf("key %s %u\n", name ? name : "?", event.xkey.state & (ShiftMask | ControlMask | Mod1Mask));
             if (sym == XK_Escape)
                 break;
+        } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == closing) {
+            std::printf("close\n");
+            break;
         } else if (event.type == ButtonPress) {
             std::printf("button %u %d %d\n", event.xbutton.button, event.xbutton.x, event.xbutton.y);
         } else if (event.type == ClientMessage && event.xclient.message_type == protocols
