@@ -27,9 +27,10 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 SANITIZE_DIR ?= build-sanitize
 FUZZ_SECONDS ?= 600
 BUILD_TIME_DIR ?= build-time
+LOAD_DIR ?= build-load
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build programs run test install package package-check check-order fuzz sanitize build-time clean
+.PHONY: all deps configure build programs run test install package package-check check-order fuzz sanitize build-time test-under-load clean
 
 all: build
 
@@ -112,5 +113,14 @@ sanitize: deps
 build-time: deps
 	JOBS=$(JOBS) CTEST_JOBS=$(CTEST_JOBS) cmake/build_time.sh $(BUILD_TIME_DIR)
 
+# A clean clone's "make test" RUNS times (default 3) beside LOAD busy processes (default one per
+# processor), each run's summary, failures, wall time and load printed (testing/README.md).
+# CPUS=0,1 holds it all to those processors. JOBS and CTEST_JOBS go on only when given: the clone's
+# own make counts the processors it is held to.
+given = $(if $(filter command line environment,$(origin $(1))),$($(1)))
+test-under-load: deps
+	RUNS="$(RUNS)" LOAD="$(LOAD)" CPUS="$(CPUS)" JOBS="$(call given,JOBS)" CTEST_JOBS="$(call given,CTEST_JOBS)" \
+	  testing/test_under_load.sh $(LOAD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_TIME_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_TIME_DIR) $(LOAD_DIR)

@@ -108,4 +108,11 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 /// Runs the wx event loop for a fixed time.
 void pumpFor(int ms);
 
+/// Runs the wx event loop until what `look` answers has stopped changing: the same answer three
+/// times in a row, at least 50 ms apart (the toolkit lays out and paints at its frame rate), with no
+/// event waiting at the last one (or six times when events keep coming). For a layout or a picture
+/// after a change whose end shows no other way; a busy machine only makes it take longer. Returns
+/// false when the answers still change after `timeoutMs`.
+bool pumpUntilSteady(const std::function<std::string()>& look, int timeoutMs = 30000);
+
 } // namespace qor::testing

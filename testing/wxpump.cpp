@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace qor::testing {
 
@@ -40,6 +41,28 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
     if (own)
         wxEventLoopBase::SetActive(nullptr);
     return result;
+}
+
+bool pumpUntilSteady(const std::function<std::string()>& look, int timeoutMs)
+{
+    std::string last = look();
+    int alike = 0;
+    auto next = std::chrono::steady_clock::now();
+    return pumpUntil(
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now < next)
+                return false;
+            next = now + std::chrono::milliseconds(50);
+            std::string seen = look();
+            wxAppConsole* app = wxAppConsole::GetInstance();
+            const bool waiting = app && (app->HasPendingEvents() || app->Pending());
+            alike = seen == last ? alike + 1 : 0;
+            last = std::move(seen);
+            // (a program's own timers may keep the loop from ever being idle)
+            return alike >= 2 && (!waiting || alike >= 5);
+        },
+        timeoutMs);
 }
 
 void pumpFor(int ms)

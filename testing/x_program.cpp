@@ -18,8 +18,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <sstream>
 #include <spawn.h>
 #include <stdexcept>
@@ -248,6 +250,8 @@ struct XSession::Impl
     Atom utf8Atom = None;
     Atom typeAtom = None;
     Atom dialogAtom = None;
+    Display* pingDisplay = nullptr; // a connection of its own that watches the root for pings' answers
+    long pings = 0;
     Atom wmStateAtom = None;
     Atom activeAtom = None;
     Atom checkAtom = None;
@@ -459,6 +463,11 @@ XSession::~XSession()
     XSync(impl_->display, False); // errors of requests still under way arrive while the handler knows us
     RemoveSessionDisplay(impl_->display);
     XCloseDisplay(impl_->display);
+    if (impl_->pingDisplay) {
+        XSync(impl_->pingDisplay, False);
+        RemoveSessionDisplay(impl_->pingDisplay);
+        XCloseDisplay(impl_->pingDisplay);
+    }
 }
 
 XSession& sharedXSession()
@@ -802,6 +811,59 @@ void XSession::sync()
     XSync(impl_->display, False);
 }
 
+bool XSession::inputHandled(const XWindow& window, std::chrono::milliseconds timeout)
+{
+    sync(); // the input sent so far reaches the program before the ping
+    if (!impl_->pingDisplay) {
+        impl_->pingDisplay = XOpenDisplay(DisplayString(impl_->display));
+        if (!impl_->pingDisplay)
+            return false;
+        AddSessionDisplay(impl_->pingDisplay);
+    }
+    Display* display = impl_->pingDisplay;
+    const Window root = DefaultRootWindow(display);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    // The toolkit sends the ping back to the root window, for a window manager; this connection
+    // watches the root while it waits. The count in the time field tells this answer from others.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    const long stamp = ++impl_->pings;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.id;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(window.id);
+    XSendEvent(display, window.id, False, NoEventMask, &event);
+    XFlush(display);
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    bool answered = false;
+    while (!answered) {
+        while (!answered && XPending(display) > 0) {
+            XEvent got;
+            XNextEvent(display, &got);
+            answered = got.type == ClientMessage && got.xclient.message_type == protocols
+                && static_cast<Atom>(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == stamp
+                && static_cast<unsigned long>(got.xclient.data.l[2]) == window.id;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (answered || left.count() <= 0)
+            break;
+        pollfd wait { ConnectionNumber(display), POLLIN, 0 };
+        if (::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 100))) == 0) {
+            // a window that has gone answers nothing any more
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, window.id, &attributes))
+                break;
+        }
+    }
+    XSelectInput(display, root, NoEventMask);
+    XSync(display, True); // what came meanwhile is dropped
+    return answered;
+}
+
 namespace {
 
 // The screen's pixels in the area, clipped to the screen.
@@ -863,6 +925,78 @@ Picture XSession::pixels(const XWindow& window)
     return readScreen(impl_->display, window.x, window.y, window.width, window.height);
 }
 
+Picture XSession::settledPixels(const XWindow& window, std::chrono::milliseconds timeout)
+{
+    return settledPixels(window, 0, 0, window.width, window.height, timeout);
+}
+
+Picture XSession::settledPixels(
+    const XWindow& window, int x, int y, int width, int height, std::chrono::milliseconds timeout)
+{
+    Picture shown;
+    settle(window, x, y, width, height, 0, timeout, &shown);
+    return shown;
+}
+
+bool XSession::settled(const XWindow& window, std::size_t moving, std::chrono::milliseconds timeout)
+{
+    return settle(window, 0, 0, window.width, window.height, moving, timeout, nullptr);
+}
+
+bool XSession::settle(const XWindow& window, int x, int y, int width, int height, std::size_t moving,
+    std::chrono::milliseconds timeout, Picture* shown)
+{
+    // Longer than any of the toolkit's transitions (a fade, a check mark drawn in): one that is
+    // under way changes the picture within it while the program answers.
+    constexpr std::chrono::milliseconds still(300);
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    Picture last;
+    int alike = 0;
+    auto since = std::chrono::steady_clock::now();
+    const auto differing = [](const Picture& a, const Picture& b) {
+        if (a.pixels.empty() || a.width != b.width || a.height != b.height)
+            return std::numeric_limits<std::size_t>::max();
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            count += a.pixels[i] != b.pixels[i];
+        return count;
+    };
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        inputHandled(window, std::max(left, std::chrono::milliseconds(0)));
+        Picture now = readScreen(impl_->display, window.x + x, window.y + y, width, height);
+        const auto at = std::chrono::steady_clock::now();
+        if (differing(now, last) <= moving) {
+            ++alike;
+        } else {
+            alike = 0;
+            since = at;
+        }
+        const bool done = alike >= 2 && at - since >= still;
+        if (done || at >= end) {
+            if (!done && now.width == last.width && now.height == last.height) {
+                // where it still changes, for the failure this may lead to
+                int left = now.width, top = now.height, right = -1, bottom = -1;
+                for (int row = 0; row < now.height; ++row)
+                    for (int column = 0; column < now.width; ++column)
+                        if (now.at(column, row) != last.at(column, row)) {
+                            left = std::min(left, column), right = std::max(right, column);
+                            top = std::min(top, row), bottom = std::max(bottom, row);
+                        }
+                if (right >= 0)
+                    std::fprintf(stderr, "the picture of \"%s\" still changes at %d,%d-%d,%d\n", window.title.c_str(),
+                        x + left, y + top, x + right, y + bottom);
+            }
+            if (shown)
+                *shown = std::move(now);
+            return done;
+        }
+        last = std::move(now);
+        // the toolkit paints at its frame rate after it has handled what came
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
 Picture XSession::grabScreen()
 {
     Display* display = impl_->display;
@@ -872,20 +1006,23 @@ Picture XSession::grabScreen()
 
 bool XSession::screenshot(const XWindow& window, const std::string& name)
 {
-    const Picture picture = pixels(window);
-    return !picture.pixels.empty() && writePng(picture, screenshotPath(shotName(name)));
+    return saveScreenshot(pixels(window), shotName(name));
 }
 
 bool XSession::screenshot(const std::string& name)
 {
-    const Picture picture = grabScreen();
-    return !picture.pixels.empty() && writePng(picture, screenshotPath(shotName(name)));
+    return saveScreenshot(grabScreen(), shotName(name));
 }
 
 std::string XSession::shotName(const std::string& name)
 {
     // the run with a window manager keeps its pictures beside those of the run without
     return windowManager().empty() ? name : name + "-wm";
+}
+
+bool saveScreenshot(const Picture& picture, const std::string& name)
+{
+    return !picture.pixels.empty() && writePng(picture, screenshotPath(name));
 }
 
 Picture readPng(const std::filesystem::path& path)

@@ -76,6 +76,8 @@ struct Picture
 Picture readPng(const std::filesystem::path& path);
 /// Writes a PNG file, making its folder; false when it cannot.
 bool writePng(const Picture& picture, const std::filesystem::path& path);
+/// Saves the picture as <build>/screenshots/<name>.png, as XSession::screenshot saves a window.
+bool saveScreenshot(const Picture& picture, const std::string& name);
 /// The centre of the first place where `icon` shows on `screen`: every opaque pixel as drawn, or all
 /// in one colour over a background of another (a theme recolours icons), each colour channel within
 /// `tolerance`; nothing when it is not there.
@@ -167,9 +169,27 @@ public:
     void drag(const XWindow& window, int fromX, int fromY, int toX, int toY);
     /// Waits until the server has handled every request sent so far.
     void sync();
+    /// Waits until the program owning `window` has handled every event the server gave it so far
+    /// (the keys and clicks sent before among them): a ping sent to the window (_NET_WM_PING) comes
+    /// back once the toolkit has dispatched everything before it. False at once when the window has
+    /// gone, and when no answer comes within `timeout` (a program stuck).
+    bool inputHandled(const XWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     /// What the screen shows of the window (opaque pixels); empty when it cannot be read.
     Picture pixels(const XWindow& window);
+    /// The window's pixels once they have stopped changing: the same picture for 300 ms, three grabs
+    /// or more, each taken after the program answered a ping (so a program slowed down by a busy
+    /// machine has had its turn to paint, and a fade or another transition of the toolkit has
+    /// ended). The last grab when it still changes after `timeout`.
+    Picture settledPixels(const XWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    /// The same for a part of the window (window coordinates), clipped to the screen: what is
+    /// compared there, whatever changes elsewhere (a caret blinking, a status that counts).
+    Picture settledPixels(const XWindow& window, int x, int y, int width, int height,
+        std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    /// Waits as settledPixels does until the window has stopped changing but for at most `moving`
+    /// pixels from one grab to the next (an outline that runs round a chosen item, a caret): for a
+    /// layout to be done before the next click. False when it still changes after `timeout`.
+    bool settled(const XWindow& window, std::size_t moving = 0, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     /// The whole screen.
     Picture grabScreen();
     /// Saves the window as <build>/screenshots/<name>.png (<name>-wm.png under a window manager);
@@ -179,6 +199,8 @@ public:
     bool screenshot(const std::string& name);
 
 private:
+    bool settle(const XWindow& window, int x, int y, int width, int height, std::size_t moving,
+        std::chrono::milliseconds timeout, Picture* shown);
     std::string shotName(const std::string& name);
 
     struct Impl;

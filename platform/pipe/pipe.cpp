@@ -6,6 +6,7 @@
 #include <boost/asio/local/stream_protocol.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -386,7 +388,7 @@ PipeServer::PipeServer(const fs::path& socketPath, AtPath) : impl_(std::make_uni
 void PipeServer::listenAt(const fs::path& socketPath)
 {
     impl_->path = socketPath;
-    Local::endpoint endpoint = socketEndpoint(impl_->path);
+    socketEndpoint(impl_->path); // a name too long is refused before anything is made
     impl_->lockPath = impl_->path;
     impl_->lockPath += ".lock";
     impl_->lock = lockName(impl_->lockPath);
@@ -397,22 +399,32 @@ void PipeServer::listenAt(const fs::path& socketPath)
         ::close(impl_->lock);
         throwAsio(ec, "pipe server");
     };
-    ::unlink(impl_->path.c_str());
+    // Bound under a name of its own beside the socket's and moved onto its name once it listens,
+    // the owner's alone: a client that finds the file is never refused and never finds it open to
+    // others. (A folder too long for the other name gets the socket's name straight away.)
+    static std::atomic<unsigned> bindings { 0 };
+    fs::path bound = impl_->path.parent_path()
+        / (".bind-" + std::to_string(::getpid()) + "-" + std::to_string(++bindings));
+    if (bound.native().size() >= sizeof(sockaddr_un::sun_path))
+        bound = impl_->path;
+    ::unlink(bound.c_str());
     boost::system::error_code ec;
     impl_->acceptor.open(Local(), ec);
     if (ec)
         fail(ec);
     setCloseOnExec(impl_->acceptor.native_handle());
-    impl_->acceptor.bind(endpoint, ec);
+    impl_->acceptor.bind(Local::endpoint(bound.native()), ec);
     if (ec)
         fail(ec);
     // Only the owner may connect, whatever the umask and the folder allow.
-    ::chmod(impl_->path.c_str(), 0600);
+    ::chmod(bound.c_str(), 0600);
     impl_->acceptor.listen(Local::socket::max_listen_connections, ec);
     if (!ec)
         impl_->acceptor.non_blocking(true, ec);
+    if (!ec && bound != impl_->path && ::rename(bound.c_str(), impl_->path.c_str()) != 0)
+        ec = boost::system::error_code(errno, boost::system::generic_category());
     if (ec) {
-        ::unlink(impl_->path.c_str());
+        ::unlink(bound.c_str());
         fail(ec);
     }
 }

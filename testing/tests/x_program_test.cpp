@@ -101,6 +101,48 @@ TEST_F(XProgramTest, AKeyIsRepeatedUntilItsEffectShows)
     EXPECT_EQ(probe.output().rfind("key Escape 0\n"), probe.output().size() - 13);
 }
 
+// The program's turn is awaited, not a time: a key it takes long over has been handled once its
+// ping comes back; a picture that changes at each turn of its loop is settled once it no longer
+// does; a program that never answers is given up after the time.
+TEST_F(XProgramTest, TheProgramsTurnAndItsSettledPictureAreAwaited)
+{
+    ProgramRun probe(X_PROBE_WINDOW, { "Slow" });
+    const std::optional<XWindow> window = x.waitForTitle(probe.pid(), "Slow", 20s);
+    ASSERT_TRUE(window) << probe.output();
+    x.activate(*window);
+    x.key("b");
+    ASSERT_TRUE(x.inputHandled(*window));
+    EXPECT_EQ(probe.output(), "key b 0\n");
+    x.key("f");
+    const qor::testing::Picture settled = x.settledPixels(*window);
+    ASSERT_EQ(settled.width, 200);
+    EXPECT_EQ(settled.at(0, 0), 0xFF0000FFu) << "the fade has not ended";
+    EXPECT_EQ(settled.at(199, 119), 0xFF0000FFu);
+    const qor::testing::Picture part = x.settledPixels(*window, 5, 10, 20, 30);
+    EXPECT_EQ(part.width, 20);
+    EXPECT_EQ(part.height, 30);
+    EXPECT_EQ(part.at(19, 29), 0xFF0000FFu);
+    // a corner that keeps changing: the window never settles, unless those pixels are let be
+    x.key("m");
+    EXPECT_FALSE(x.settled(*window, 0, 2s));
+    EXPECT_TRUE(x.settled(*window, 9, 20s));
+    EXPECT_FALSE(x.settled(*window, 8, 2s));
+
+    ProgramRun deaf(X_PROBE_WINDOW, { "Deaf", "deaf" });
+    const std::optional<XWindow> deafWindow = x.waitForTitle(deaf.pid(), "Deaf", 20s);
+    ASSERT_TRUE(deafWindow) << deaf.output();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(x.inputHandled(*deafWindow, 300ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    // the window is still answered after the other's silence
+    EXPECT_TRUE(x.inputHandled(*window));
+    // a window that has gone is not waited for
+    deaf.stop(5s);
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_FALSE(x.inputHandled(*deafWindow, 60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 30s);
+}
+
 // A run that asks for a window manager (testing/with_display.sh) has it on its server before the
 // first test, and a run that does not has none: a run meant to have one never passes without it.
 TEST_F(XProgramTest, AWindowManagerRunsExactlyWhenTheRunAsksForOne)
@@ -191,6 +233,16 @@ TEST_F(XProgramTest, PixelsAndScreenshotsShowTheWindow)
     const qor::testing::Picture saved = qor::testing::readPng(std::filesystem::path(QOR_SCREENSHOT_DIR) / file);
     EXPECT_EQ(saved.width, 200);
     EXPECT_EQ(saved.pixels, picture.pixels);
+    // a picture taken before is saved the same way; an empty one is not
+    qor::testing::Picture corner = picture;
+    corner.width = 1;
+    corner.height = 1;
+    corner.pixels.resize(1);
+    ASSERT_TRUE(qor::testing::saveScreenshot(corner, "x_program_probe_corner"));
+    EXPECT_EQ(qor::testing::readPng(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe_corner.png").pixels,
+        corner.pixels);
+    EXPECT_FALSE(qor::testing::saveScreenshot(qor::testing::Picture(), "x_program_probe_none"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe_none.png"));
 }
 
 TEST(FindImageTest, AnIconIsFoundAsDrawnOrRecolouredAndNotElsewhere)

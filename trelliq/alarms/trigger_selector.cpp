@@ -391,6 +391,15 @@ void TriggerSelectorDialog::apply(TriggerSelectorUI& row)
     TriggerStore(*setup, row.actionKind()).write(*item, cache_, codes, row.target()->getName());
 }
 
+bool TriggerSelectorDialog::Destroy()
+{
+    if (choosing_) {
+        closeWanted_ = true;
+        return true;
+    }
+    return Dialog::Destroy();
+}
+
 void TriggerSelectorDialog::addChannelsToList(const std::vector<vork::GuardedPtr<Channel>>& chosen)
 {
     wxWindowUpdateLocker freeze(this);
@@ -406,7 +415,15 @@ void TriggerSelectorDialog::addChannels()
         return;
     vork::RefCountedGuardedPtr<ChannelFilterModel> source(&setup->channelFilterModel(kTriggerChannelFilter));
     ChannelSelectionDialog picker(this, source, ChannelSelectionDialog::MultiSelect);
-    if (picker.ShowModal() != wxID_OK)
+    choosing_ = true;
+    const int answer = picker.ShowModal();
+    choosing_ = false;
+    if (closeWanted_) {
+        // closed meanwhile: what was chosen is for a target it no longer shows
+        Destroy();
+        return;
+    }
+    if (answer != wxID_OK)
         return;
     std::vector<vork::GuardedPtr<Channel>> chosen;
     picker.chosenChannels(chosen);

@@ -95,8 +95,14 @@ public:
     std::vector<TriggerEntry> triggersFromUi() const;
     /// Writes the cache in one undo step "Set Trigger".
     void apply(TriggerSelectorUI& row);
-    /// Runs the channel selection dialog and appends the chosen channels not listed yet.
+    /// Runs the channel selection dialog and appends the chosen channels not listed yet; nothing when
+    /// the dialog was closed meanwhile.
     void addChannels();
+    /// Destroys the dialog (later, through the toolkit's pending deletion); while it runs the channel
+    /// selection, once that run has returned: the selection is a window of the dialog's, and a run
+    /// that has ended still handles the events that came meanwhile (an Escape in this dialog, which
+    /// hides and so destroys it). Destroyed with it, that run would go on in a window that has gone.
+    bool Destroy() override;
     /// Appends the channels not listed yet (same channel object).
     void addChannelsToList(const std::vector<vork::GuardedPtr<Channel>>& channels);
     void clearUi();
@@ -113,4 +119,6 @@ private:
     std::vector<ButtonRow> buttons_;
     vork::RefCountedGuardedPtr<ChannelModel> channels_;
     std::unique_ptr<vork::gui::wx::GenericModelEditor> list_;
+    bool choosing_ = false;
+    bool closeWanted_ = false;
 };

@@ -9,15 +9,64 @@
 #include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vork::gui::wx {
 
+namespace {
+
+// The modal runs under way, the innermost last, as the toolkit reports every dialog's run: entered
+// before the run's loop starts, left once it has returned.
+class ModalRuns : public wxModalDialogHook
+{
+public:
+    static ModalRuns& instance()
+    {
+        static ModalRuns* runs = [] {
+            auto* made = new ModalRuns; // lives to the end of the process, as the toolkit's hooks do
+            made->Register();
+            return made;
+        }();
+        return *runs;
+    }
+    /// Whether a run entered after the dialog's own one is still under way (a dialog that went away
+    /// during its run counts no more).
+    bool runOver(const wxDialog* dialog) const
+    {
+        const auto at = std::find_if(open_.begin(), open_.end(), [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
+        return at != open_.end() && std::any_of(at + 1, open_.end(), [](const wxWeakRef<wxDialog>& d) { return d.get() != nullptr; });
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // a dialog may pass the hook twice (its own run, then its base's)
+        std::erase_if(open_, [](const wxWeakRef<wxDialog>& d) { return !d.get(); });
+        if (std::none_of(open_.begin(), open_.end(), [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; }))
+            open_.emplace_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        std::erase_if(open_, [dialog](const wxWeakRef<wxDialog>& d) { return !d.get() || d.get() == dialog; });
+    }
+
+private:
+    std::vector<wxWeakRef<wxDialog>> open_;
+};
+
+} // namespace
+
 Dialog::Dialog(wxWindow* parent, const String& title, long style)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style)
 {
+    ModalRuns::instance(); // watching before this dialog's first run
     Bind(wxEVT_BUTTON, &Dialog::onButton, this);
     Bind(wxEVT_CHAR_HOOK, &Dialog::onCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &Dialog::onCloseWindow, this);
@@ -300,6 +349,25 @@ bool Dialog::Show(bool show)
         Destroy();
     }
     return changed;
+}
+
+void Dialog::EndModal(int code)
+{
+    if (IsModal() && ModalRuns::instance().runOver(this)) {
+        endLater_ = code;
+        if (!endRetry_) {
+            endRetry_ = std::make_unique<wxTimer>();
+            endRetry_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                if (const std::optional<int> later = std::exchange(endLater_, std::nullopt); later && IsModal())
+                    EndModal(*later);
+            });
+        }
+        // looked at again a little later: an idle call would keep the loops from ending
+        endRetry_->StartOnce(20);
+        return;
+    }
+    endLater_.reset();
+    wxDialog::EndModal(code);
 }
 
 void Dialog::accept()

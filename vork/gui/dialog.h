@@ -10,6 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+class wxTimer;
 
 namespace vork {
 class SettingsProperty;
@@ -65,6 +68,11 @@ public:
     void setDestroyOnHide(bool on) { destroyOnHide_ = on; }
     /// Showing a hidden dialog first fits it to its content and centres it (setKeepsPosition).
     bool Show(bool show = true) override;
+    /// Ends the modal run with the code; while another modal run goes on over this one (one opened
+    /// from it, or one that has ended and still handles what came meanwhile before it returns),
+    /// once that run has returned: the toolkit ends a run only from within its own loop, and would
+    /// otherwise hide the dialog and leave its run going, its parent disabled.
+    void EndModal(int code) override;
     /// What F1 in any dialog does (the program's help for that dialog); none: F1 is left to the
     /// dialog's controls.
     static void setHelpOpener(std::function<void(Dialog&)> opener);
@@ -89,6 +97,8 @@ private:
     bool closing_ = false;
     bool keepsPosition_ = false;
     wxWindow* enterButton_ = nullptr;
+    std::optional<int> endLater_; // the code of an end put off until the runs over this one return
+    std::unique_ptr<wxTimer> endRetry_;
 };
 
 } // namespace vork::gui::wx

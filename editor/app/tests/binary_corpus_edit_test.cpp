@@ -105,7 +105,7 @@ protected:
     {
         for (const XWindow& w : screen.windowsOf(program.pid()))
             if (w.dialog && w.title != "Sigbase") {
-                std::this_thread::sleep_for(1s);
+                Settled(w);
                 screen.activate(w);
                 screen.screenshot(w, std::string("binary_corpus_edit_") + GetParam().name + "_box");
                 return true;
@@ -117,7 +117,8 @@ protected:
     {
         for (int i = 0; i < times; ++i) {
             screen.key(chord);
-            std::this_thread::sleep_for(60ms);
+            if (keysTo)
+                screen.inputHandled(*keysTo);
         }
     }
 
@@ -125,11 +126,10 @@ protected:
     void TypeIntoCurrentCell(const std::string& text)
     {
         Keys("F2");
-        std::this_thread::sleep_for(300ms);
+        Settled(*keysTo); // the cell's editor shown
         screen.type(text);
-        std::this_thread::sleep_for(200ms);
         Keys("Return");
-        std::this_thread::sleep_for(800ms);
+        Settled(*keysTo);
     }
 
     /// File > Exit; the program ends cleanly, asking nothing.
@@ -145,6 +145,8 @@ protected:
     fs::path source;
     fs::path file;
     std::string original;
+    /// The window the keys go to, asked after each whether the program has handled it.
+    std::optional<XWindow> keysTo;
 };
 
 TEST_P(SigbaseCorpusEdit, ThreeCellEditsSavedChangeOnlyTheirStatements)
@@ -155,15 +157,16 @@ TEST_P(SigbaseCorpusEdit, ThreeCellEditsSavedChangeOnlyTheirStatements)
         ProgramRun program(SIGBASE_PROGRAM, { file.string() });
         const std::optional<XWindow> main = Window(program, title);
         ASSERT_TRUE(main) << Titles(program) << program.output();
+        keysTo = main;
         screen.activate(*main);
         // The explorer's "Signals" branch, the last of the tree's first level (the first, Networks,
         // clicked, then End), then the first row of its list: the current cell is the first row's name.
         screen.click(*main, 80, 118);
-        std::this_thread::sleep_for(500ms);
+        Settled(*main);
         Keys("End");
-        std::this_thread::sleep_for(800ms);
+        Settled(*main); // the branch's list shown
         screen.click(*main, 260, 142);
-        std::this_thread::sleep_for(400ms);
+        Settled(*main);
         // A click on a row that was already current opens its editor.
         Keys("Escape");
         screen.screenshot(*main, std::string("binary_corpus_edit_") + c.name + "_list");
@@ -184,7 +187,6 @@ TEST_P(SigbaseCorpusEdit, ThreeCellEditsSavedChangeOnlyTheirStatements)
         screen.screenshot(*main, std::string("binary_corpus_edit_") + c.name + "_edited");
         // File > Save from the menu.
         Keys("alt+f");
-        std::this_thread::sleep_for(300ms);
         Keys("s");
         ASSERT_TRUE(qor::testing::waitFor(
             [&] { return qor::testing::readFile(file).find("Renamed_Signal") != std::string::npos; }, 30s))
@@ -256,9 +258,10 @@ TEST_P(SigbaseCorpusEdit, ThreeCellEditsSavedChangeOnlyTheirStatements)
         ProgramRun program(SIGBASE_PROGRAM, { file.string() }, { { "GTK_THEME", c.theme } });
         const std::optional<XWindow> main = Window(program, title);
         ASSERT_TRUE(main) << Titles(program) << program.output();
+        keysTo = main;
         screen.activate(*main);
         screen.click(*main, 80, 210);
-        std::this_thread::sleep_for(800ms);
+        Settled(*main);
         EXPECT_FALSE(BoxShown(program)) << Titles(program);
         screen.screenshot(*main, std::string("binary_corpus_edit_") + c.name + "_reopened");
         Exit(program, *main);

@@ -77,7 +77,7 @@ protected:
                     screen.key("Escape");
                     screen.key("alt+v");
                     screen.key("m");
-                    std::this_thread::sleep_for(500ms);
+                    screen.inputHandled(main);
                 }
                 screen.click(main, 63, rowY, 1, 2);
                 return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, 2s).has_value();
@@ -97,13 +97,13 @@ protected:
             return false;
         if (opening) {
             // an open dialog shows its location field on Ctrl+L
-            std::this_thread::sleep_for(1500ms);
+            Settled(*dialog); // the folder read
             screen.activate(*dialog);
             screen.key("ctrl+l");
-            std::this_thread::sleep_for(300ms);
+            screen.inputHandled(*dialog);
             screen.key("ctrl+a");
             screen.type(name);
-            std::this_thread::sleep_for(300ms);
+            Settled(*dialog);
             screen.screenshot(*dialog, "binary_crash_open_dialog_" + title);
         } else if (!TypeIntoNameField(*dialog, name))
             return false;
@@ -147,11 +147,11 @@ protected:
             30s);
         if (!chooser || !NoFailureBox(program))
             return false;
-        std::this_thread::sleep_for(1s);
+        Settled(*chooser);
         screen.screenshot(*chooser, shot);
         screen.activate(*chooser);
         screen.click(*chooser, 70, 127); // the first row
-        std::this_thread::sleep_for(300ms);
+        screen.inputHandled(*chooser);
         screen.click(*chooser, chooser->width * 43 / 100, chooser->height - 29); // OK
         return Gone(program, "Choose Objects");
     }
@@ -201,16 +201,16 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
         ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 5));
         // GenMsgCycleTime's row chosen with a click, its value made the current cell, F2 edits it.
         screen.click(*sheet, 120, 118);
-        std::this_thread::sleep_for(300ms);
+        screen.inputHandled(*sheet);
         screen.key("Right");
         screen.key("Right");
         screen.key("F2");
-        std::this_thread::sleep_for(500ms);
+        Settled(*sheet); // the cell's editor shown
         screen.key("ctrl+a");
         screen.type(c.value);
         screen.screenshot(*sheet, std::string("binary_crash_attribute_typed_") + c.name);
         screen.key(c.commit);
-        std::this_thread::sleep_for(500ms);
+        Settled(*sheet);
         ASSERT_TRUE(program.running()) << program.output();
         screen.screenshot(*sheet, std::string("binary_crash_attribute_committed_") + c.name);
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
@@ -241,7 +241,7 @@ TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
     ASSERT_TRUE(sheet) << Titles(program);
     screen.activate(*sheet);
     ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 1));
-    std::this_thread::sleep_for(500ms);
+    Settled(*sheet);
     ASSERT_TRUE(ChooseFirstThroughAdd(program, *sheet, "binary_crash_choose_objects")) << Titles(program);
     // the placed signal asks for the message's length (the run's first adaption): Yes fits it
     if (const std::optional<XWindow> question = screen.waitForTitle(program.pid(), "Sigbase++", 5s)) {
@@ -259,7 +259,7 @@ TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
             << Titles(program);
     }
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
-    std::this_thread::sleep_for(500ms);
+    Settled(*sheet);
     screen.screenshot(*sheet, "binary_crash_signal_added");
     screen.click(*sheet, sheet->width - 59, sheet->height - 22); // OK, the right one of the buttons along the bottom
     ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
@@ -292,10 +292,10 @@ TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
     ASSERT_TRUE(sheet) << Titles(program);
     screen.activate(*sheet);
     ASSERT_TRUE(NextPages(program, "Message 'EEC1'", 2));
-    std::this_thread::sleep_for(500ms);
+    Settled(*sheet);
     // Brake, the first in name order
     ASSERT_TRUE(ChooseFirstThroughAdd(program, *sheet, "binary_crash_choose_transmitter")) << Titles(program);
-    std::this_thread::sleep_for(1s);
+    Settled(*sheet);
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     screen.screenshot(*sheet, "binary_crash_transmitter_added");
     screen.click(*sheet, sheet->width - 59, sheet->height - 22); // OK, the right one of the buttons along the bottom
@@ -303,7 +303,7 @@ TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
     // The plug-in asks how the message goes to the node: its proposal, a copy for the node.
     const std::optional<XWindow> assign = Window(program, "Assign J1939 Tx Message", 30s);
     ASSERT_TRUE(assign) << Titles(program);
-    std::this_thread::sleep_for(500ms);
+    Settled(*assign);
     screen.screenshot(*assign, "binary_crash_j1939_assign");
     screen.click(*assign, assign->width * 86 / 100, assign->height - 27); // OK
     ASSERT_TRUE(Gone(program, "Assign J1939")) << Titles(program);
@@ -335,9 +335,9 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
             screen.activate(*main);
             screen.key("Escape");
             screen.click(*main, 16, 118);
-            std::this_thread::sleep_for(500ms);
+            screen.inputHandled(*main);
             screen.click(*main, 100, 141, 3);
-            std::this_thread::sleep_for(500ms);
+            screen.inputHandled(*main); // its menu up
             screen.key("t");
             options = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis"; }, 5s);
             return options.has_value();
@@ -346,7 +346,7 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
     if (!options)
         screen.screenshot("binary_crash_no_timing_analysis");
     ASSERT_TRUE(options) << Titles(program);
-    std::this_thread::sleep_for(500ms);
+    Settled(*options);
     screen.screenshot(*options, "binary_crash_timing_options");
     std::optional<XWindow> scenarios;
     qor::testing::waitFor(
@@ -358,7 +358,7 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
         },
         30s);
     ASSERT_TRUE(scenarios) << Titles(program);
-    std::this_thread::sleep_for(500ms);
+    Settled(*scenarios);
     std::optional<XWindow> naming;
     qor::testing::waitFor(
         [&] {
@@ -369,35 +369,35 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
         },
         30s);
     ASSERT_TRUE(naming) << Titles(program);
-    std::this_thread::sleep_for(500ms);
+    Settled(*naming);
     screen.activate(*naming);
     screen.click(*naming, 210, 52);
     screen.type("EndToEnd");
-    std::this_thread::sleep_for(300ms);
+    Settled(*naming);
     screen.screenshot(*naming, "binary_crash_scenario_name");
     screen.click(*naming, 207, 96); // OK
     ASSERT_TRUE(Gone(program, "New Scenario")) << Titles(program);
-    std::this_thread::sleep_for(500ms);
+    screen.inputHandled(*main);
     // the dialog may have moved to its remembered place meanwhile
     scenarios = Window(program, "Timing Analysis - Scenarios", 10s);
     ASSERT_TRUE(scenarios) << Titles(program);
     // A double click on MOTOR_CMD's cycle time, as the user did, then its cell edited with F2.
     screen.activate(*scenarios);
     screen.click(*scenarios, 180, 102, 1, 2);
-    std::this_thread::sleep_for(800ms);
+    Settled(*scenarios);
     screen.key("Escape");
-    std::this_thread::sleep_for(300ms);
+    screen.inputHandled(*scenarios);
     ASSERT_TRUE(program.running()) << program.output();
     screen.click(*scenarios, 80, 102);
-    std::this_thread::sleep_for(300ms);
+    screen.inputHandled(*scenarios);
     screen.key("Right");
     screen.key("Right");
     screen.key("F2");
-    std::this_thread::sleep_for(500ms);
+    Settled(*scenarios);
     screen.key("ctrl+a");
     screen.type("25");
     screen.key("Return");
-    std::this_thread::sleep_for(800ms);
+    Settled(*scenarios);
     ASSERT_TRUE(program.running()) << program.output();
     screen.screenshot(*scenarios, "binary_crash_scenario_cell_edited");
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
@@ -441,9 +441,10 @@ TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     };
     saveAsAndCompare("the_second_database_of_this_test.dbc", "the_first_database_of_this_test.dbc");
-    std::this_thread::sleep_for(1s);
-    if (const std::optional<XWindow> main = Window(program, "Sigbase++"))
+    if (const std::optional<XWindow> main = Window(program, "Sigbase++")) {
+        Settled(*main);
         screen.screenshot(*main, "binary_crash_difference");
+    }
     // File > Open while the difference window is open.
     ASSERT_TRUE(MenuUntil(program, "alt+f", "o", "Open")) << Titles(program);
     ASSERT_TRUE(AnswerFileDialog(program, "Open", "the_third_database_of_this_test.dbc", true)) << Titles(program);
@@ -471,7 +472,7 @@ TEST_F(SigbaseCrashes, OneReturnInTheSaveAsNameFieldSaves)
     ASSERT_TRUE(dialog);
     const std::string saved = "return_saves_also_here.dbc"; // begins as the open file's name
     ASSERT_TRUE(TypeIntoNameField(*dialog, saved));
-    std::this_thread::sleep_for(1s);
+    Settled(*dialog);
     screen.screenshot(*dialog, "binary_save_as_name_typed");
     screen.key("Return");
     EXPECT_TRUE(Gone(program, "Save As", 10s)) << Titles(program);

@@ -50,7 +50,7 @@ protected:
         EXPECT_TRUE(dialog) << Titles(program);
         if (!dialog)
             return {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Settled(*dialog);
         screen.screenshot(*dialog, "binary_edit_export_dialog");
         screen.activate(*dialog);
         // OK, the first of the buttons on the right below the options.
@@ -81,10 +81,10 @@ TEST_F(SigbaseEdits, AValueDescriptionAddedOnTheSheetIsSaved)
         // Definition, Messages, Receivers, Attributes, then Value Descriptions.
         for (int page = 0; page < 4; ++page) {
             screen.key("ctrl+Next");
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            screen.inputHandled(*sheet);
         }
         screen.key("alt+a");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Settled(*sheet);
         screen.screenshot(*sheet, "binary_edit_value_description_added");
         const std::optional<XWindow> shown = Window(program, "Signal 'New_Signal_20'");
         ASSERT_TRUE(shown);
@@ -208,26 +208,26 @@ TEST_F(SigbaseEdits, ASignalCopiedAndPastedIntoAnotherMessageKeepsItsReceivers)
         screen.activate(*main);
         // The Messages branch opened by its expander: M1 and M3 below it.
         screen.click(*main, 16, 187);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Settled(*main); // the branch open
         screen.click(*main, 60, 210); // M1: its signals in the list
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        Settled(*main); // its signals listed
         screen.click(*main, 260, 142); // Gear, the list's only row
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.inputHandled(*main);
         screen.key("ctrl+c");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.inputHandled(*main);
         screen.click(*main, 60, 233); // M3
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        Settled(*main);
         screen.click(*main, 260, 142); // its own signal: a row of the target list selected
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.inputHandled(*main);
         screen.key("ctrl+v");
         const std::optional<XWindow> question = screen.waitForWindow(
             program.pid(), [](const XWindow& w) { return w.title == "Sigbase++" && w.dialog; }, 10s);
         ASSERT_TRUE(question) << Titles(program);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Settled(*question);
         screen.screenshot(*question, "binary_edit_copy_question");
         screen.activate(*question);
         screen.click(*question, 20, 99); // Copy, the first choice
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.inputHandled(*question);
         screen.click(*question, question->width - 143, question->height - 25); // OK
         // The DLC question that may follow is answered with its default, No.
         const auto box = [&]() -> std::optional<XWindow> {
@@ -238,7 +238,7 @@ TEST_F(SigbaseEdits, ASignalCopiedAndPastedIntoAnotherMessageKeepsItsReceivers)
         };
         ASSERT_TRUE(qor::testing::waitFor(
             [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                Settled(*main); // a question that follows is up by then
                 const std::optional<XWindow> shown = box();
                 if (!shown)
                     return true;
@@ -249,7 +249,7 @@ TEST_F(SigbaseEdits, ASignalCopiedAndPastedIntoAnotherMessageKeepsItsReceivers)
             },
             30s))
             << Titles(program);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Settled(*main);
         screen.screenshot(*main, "binary_edit_copy_pasted");
         screen.activate(*main);
         screen.key("ctrl+s");

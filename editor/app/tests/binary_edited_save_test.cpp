@@ -40,7 +40,7 @@ TEST_F(SigbaseEditedSave, ANewSignalAddsOnlyItsOwnLines)
         const std::optional<XWindow> sheet = NewSignalSheet(program, *main);
         ASSERT_TRUE(sheet) << Titles(program);
         screen.activate(*sheet);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Settled(*sheet);
         ASSERT_TRUE(OkOnSignalSheet(program, *sheet)) << Titles(program);
         ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, original, "New_Signal_20")) << Titles(program);
         Exit(program);

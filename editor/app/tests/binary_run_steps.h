@@ -88,6 +88,10 @@ protected:
     /// File > Exit; the program must end with status 0.
     void Exit(ProgramRun& program);
 
+    /// Waits until the program has handled the input sent so far and the window has stopped
+    /// changing but for a caret: what a user sees before the next step.
+    void Settled(const XWindow& window) { screen.settled(window, 400); }
+
     qor::testing::XSession& screen = qor::testing::sharedXSession();
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -458,6 +459,88 @@ TEST(PipeServers, SocketIsTheOwnersAloneAndReadinessCanBeAwaited)
     EXPECT_EQ(peer.read(&byte, 1), 0u);
     pl::PipeStream closed;
     EXPECT_FALSE(closed.waitReadable(0ms));
+}
+
+// Waits that must not block: an accept with no time given answers at once when nobody waits (the
+// automation server takes every waiting client that way), and a read whose peer went with what it
+// was sent unread reports the reset once, then the end.
+TEST(PipeServers, AnAcceptThatMustNotWaitAndAReadOfAResetPeerReturn)
+{
+    const std::string name = "\\\\.\\pipe\\no-wait";
+    pl::PipeServer server(name);
+    {
+        const qor::testing::Deadline deadline(30000, "an accept without time to wait blocked");
+        try {
+            server.accept(0ms);
+            ADD_FAILURE() << "accepted nobody";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::make_error_code(std::errc::timed_out));
+        }
+    }
+    pl::PipeStream client = pl::connect(name);
+    {
+        pl::PipeStream peer = server.accept(60000ms);
+        client.write("unread");
+        ASSERT_TRUE(peer.waitReadable(60000ms));
+    } // the peer goes with the bytes unread
+    const qor::testing::Deadline deadline(30000, "a read of a reset peer never returned");
+    char byte = 0;
+    try {
+        client.read(&byte, 1);
+        ADD_FAILURE() << "the reset read as an end";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), ECONNRESET);
+    }
+    EXPECT_EQ(client.read(&byte, 1), 0u) << "then the end";
+}
+
+// A client that connects as soon as the socket file is there (a script waiting for a program's
+// socket) is never refused: the file shows only once the server listens, already the owner's alone.
+TEST(PipeServers, TheSocketFileShowsOnlyOnceTheServerListens)
+{
+    const std::string name = "\\\\.\\pipe\\listening-first";
+    const fs::path path = pl::pathForName(name);
+    const auto entries = [&] {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(path.parent_path()))
+            out.push_back(entry.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<fs::path> before = entries();
+    std::atomic<int> refused { 0 }, openToOthers { 0 };
+    for (int round = 0; round < 300; ++round) {
+        std::atomic<bool> started { false }, connected { false };
+        std::thread client([&] {
+            sockaddr_un addr {};
+            addr.sun_family = AF_UNIX;
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+            started = true;
+            while (!connected) {
+                struct stat info {};
+                if (::stat(path.c_str(), &info) != 0)
+                    continue;
+                if ((info.st_mode & 077) != 0)
+                    ++openToOthers;
+                const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+                    connected = true;
+                else if (errno == ECONNREFUSED)
+                    ++refused;
+                close(fd);
+            }
+        });
+        while (!started) { }
+        {
+            pl::PipeServer server(name);
+            pl::PipeStream peer = server.accept(60000ms);
+        }
+        client.join();
+    }
+    EXPECT_EQ(refused, 0) << "connections refused while the server started";
+    EXPECT_EQ(openToOthers, 0) << "the socket file was open to others while the server started";
+    // nothing of the servers' starts is left beside them
+    EXPECT_EQ(entries(), before);
 }
 
 // A server raises its soft limit of open files to the hard one; the bound follows the new limit.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -234,6 +236,54 @@ TEST(TriggerSelectorRow, AddingChannelsTakesWhatTheSelectionDialogAnswers)
         dialog->addChannels();
         EXPECT_EQ(answerer.count(), 1);
         EXPECT_EQ(dialog->channelList().rowCount(), button == wxID_OK ? 1 : 0);
+    }
+}
+
+// The dialog closed while it runs the channel selection (another timer shown, the row hidden or
+// closing it, as a change of the setup behind the dialogs brings; or the dialog itself hidden, as an
+// Escape in it does that comes while the selection's run returns): the selection ends as the user
+// ends it, then the dialog goes, adding nothing. Destroyed at once, the dialog took the running
+// selection with it.
+TEST(TriggerSelectorRow, ADialogClosedWhileItsChannelsAreChosenGoesOnceTheChoiceHasEnded)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(RowFrame&, UnifiedChannel&, TriggerSelectorDialog&)> close;
+    } cases[] = {
+        { "another target",
+            [](RowFrame& f, UnifiedChannel& other, TriggerSelectorDialog&) { f.row.setTarget(vork::GuardedPtr<Channel>(&other)); } },
+        { "the row hidden", [](RowFrame& f, UnifiedChannel&, TriggerSelectorDialog&) { f.row.setVisible(false); } },
+        { "closed by its row", [](RowFrame& f, UnifiedChannel&, TriggerSelectorDialog&) { f.row.closeDialog(); } },
+        { "hidden", [](RowFrame&, UnifiedChannel&, TriggerSelectorDialog& d) { d.Hide(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowFrame f;
+        UnifiedChannel& hot = f.doc.alarm("Hot");
+        UnifiedChannel& other = f.doc.add(13, "Split");
+        f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+        f.row.openDialog();
+        vork::GuardedPtr<TriggerSelectorDialog> dialog(f.row.dialog());
+        ASSERT_TRUE(dialog.get());
+        bool survived = false;
+        {
+            vork::gui::wx::testing::DialogAnswerer answerer("trigger_channels_closed", [&](wxDialog* d) {
+                c.close(f, other, *dialog.get());
+                // the loop's idle turn, where windows destroyed before go
+                wxTheApp->ProcessIdle();
+                survived = dialog.get() != nullptr;
+                auto* picker = dynamic_cast<ChannelSelectionDialog*>(d);
+                ASSERT_NE(picker, nullptr);
+                picker->setCurrentChannel(vork::GuardedPtr<Channel>(&hot));
+                vork::gui::wx::testing::clickButton(d, wxID_OK);
+            });
+            dialog->addChannels();
+            EXPECT_EQ(answerer.count(), 1);
+        }
+        EXPECT_TRUE(survived) << "the dialog went while its selection ran";
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !dialog.get(); }, 30000)) << "the dialog stays";
+        EXPECT_FALSE(f.row.dialog());
     }
 }
 

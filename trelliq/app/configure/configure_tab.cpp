@@ -14,10 +14,12 @@
 #include "trelliq/app/configure/graphic_bitmap_panel.h"
 #include "trelliq/app/configure/graphic_selector_panel.h"
 #include "trelliq/app/configure/logger_tab.h"
+#include "trelliq/app/configure/page_remeasure.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/setup_tab.h"
 #include "trelliq/app/configure/simulator_tab.h"
 #include "trelliq/app/setup_pages/tags_editor.h"
+#include "trelliq/can/gui/can_receive_tab.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/channels/channel_filter_forms.h"
 #include "trelliq/display/display_model.h"
@@ -152,6 +154,13 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
         items_->notifyAllChanged();
         container_->addPage(page);
         pages_.push_back(page);
+        // its drop-down lists measure wider once drawn: the page is laid out by those measures,
+        // whenever it is first shown; of the CAN page the receive page alone (the transmit page's
+        // panes keep their sashes and would squeeze their check boxes)
+        if (auto* can = dynamic_cast<CanTab*>(page); can && can->receivePage())
+            measureAgainOnceDrawn(can->receivePage(), can->receivePage());
+        else
+            measureAgainOnceDrawn(page, page);
     }
     sidebar_ = new ConfigPageSidebar(this, items_.get());
 

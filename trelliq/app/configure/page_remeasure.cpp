@@ -17,12 +17,22 @@ void invalidateBelow(wxWindow* window)
     }
 }
 
+// Parents first: each window is laid out in the size its parent has just given it. A window whose
+// size stays is laid out too (a size that does not change brings it no size event).
+void layOutBelow(wxWindow* window)
+{
+    window->Layout();
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            layOutBelow(child);
+}
+
 } // namespace
 
 void measureAgain(wxWindow* page)
 {
     invalidateBelow(page);
-    page->Layout();
+    layOutBelow(page);
 }
 
 void measureAgainOnceDrawn(wxWindow* drawn, wxWindow* page)

@@ -10,5 +10,6 @@ class wxWindow;
 /// and page laid out again, once. Nothing happens when page goes first.
 void measureAgainOnceDrawn(wxWindow* drawn, wxWindow* page);
 
-/// Measures every window below page afresh (their best sizes) and lays page out again.
+/// Measures every window below page afresh (their best sizes) and lays page and every window below
+/// it out again, whether its size changes or not.
 void measureAgain(wxWindow* page);

@@ -78,6 +78,57 @@ pid_t simulatorHostOf(pid_t program)
     return 0;
 }
 
+/// Whether the program shows the window.
+bool shownBy(XSession& screen, pid_t pid, unsigned long id)
+{
+    for (const XWindow& w : screen.windowsOf(pid))
+        if (w.id == id)
+            return true;
+    return false;
+}
+
+/// Waits until the program has handled what was sent to it and the window has stopped changing
+/// (but for the outline that runs round a chosen gauge, 2000 pixels at most): what a user sees
+/// before the next step.
+void settle(XSession& screen, const XWindow& window)
+{
+    screen.settled(window, 2000);
+}
+
+/// Waits until the program has handled what was sent to it and what its handlers put off to its
+/// loop's later turns, its log written out: the toolkit answers a ping once it has dispatched the
+/// input before it, an automation call runs after the calls queued before it, and the loop's turn
+/// after that has written the log.
+void caughtUp(XSession& screen, const XWindow& main)
+{
+    screen.inputHandled(main);
+    try {
+        AutomationClient client(socketPath());
+        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+        if (made.hr == com::S_OK)
+            client.release(made.result.integer);
+    } catch (const std::exception&) {
+        // the program has gone
+    }
+    screen.inputHandled(main);
+}
+
+/// Escape in the window until the window has gone; false when it stays. Each key is sent once the
+/// program has handled the one before (asked through the main window, which stays), so no key
+/// reaches the window behind.
+bool escapeUntilGone(XSession& screen, pid_t pid, const XWindow& main, const XWindow& window)
+{
+    for (int tries = 0; tries < 5 && shownBy(screen, pid, window.id); ++tries) {
+        screen.activate(window);
+        screen.key("Escape");
+        if (!screen.inputHandled(main))
+            break;
+        // a dialog may end its run on its loop's next turn
+        waitUntil([&] { return !shownBy(screen, pid, window.id); }, 2s);
+    }
+    return !shownBy(screen, pid, window.id);
+}
+
 /// The help window that F1 opens beside a dialog that is not modal (its title names the program too).
 bool isHelpWindow(const XWindow& w)
 {
@@ -339,6 +390,12 @@ protected:
         return false;
     }
 
+    void settle(const XWindow& window) { dialogmatrix::settle(screen, window); }
+    bool escapeUntilGone(pid_t pid, const XWindow& main, const XWindow& window)
+    {
+        return dialogmatrix::escapeUntilGone(screen, pid, main, window);
+    }
+
     /// One of a row's steps in the main window (DialogRow::before); false when it cannot be taken.
     bool mainWindowStep(const XWindow& main, const std::string& step)
     {
@@ -367,7 +424,6 @@ protected:
             client.release(made.result.integer);
             if (save.hr != com::S_OK || error || open.hr != com::S_OK)
                 return false;
-            std::this_thread::sleep_for(600ms);
         } else if (step.rfind("without-timer-sources:", 0) == 0) {
             // saved, made a setup for a display without the timers' sources under that name, opened
             const fs::path home = std::getenv("HOME");
@@ -389,7 +445,6 @@ protected:
             client.release(created.result.integer);
             if (!written || open.hr != com::S_OK)
                 return false;
-            std::this_thread::sleep_for(600ms);
         } else if (step.rfind("place:", 0) == 0) {
             // dragged from its tile down onto the screen, where it is chosen
             const qor::testing::Picture tile = qor::testing::readPng(fs::path(TRELLIQ_ICONS) / step.substr(6));
@@ -399,21 +454,29 @@ protected:
                 return false;
             }
             screen.drag(main, at->first - main.x, at->second - main.y, at->first - main.x, at->second - main.y + 330);
-            std::this_thread::sleep_for(600ms);
         } else {
             const std::size_t times = step.find('*');
             const int count = times == std::string::npos ? 1 : std::stoi(step.substr(times + 1));
             for (int i = 0; i < count; ++i) {
                 screen.key(step.substr(0, times));
-                std::this_thread::sleep_for(60ms);
+                screen.inputHandled(main);
             }
         }
-        std::this_thread::sleep_for(300ms);
+        settle(main);
         return true;
     }
 
     XSession& screen = qor::testing::sharedXSession();
 };
+
+/// How often `text` holds `what`.
+std::size_t occurrences(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
 
 TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
 {
@@ -421,7 +484,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
     ProgramRun program(TRELLIQ_PROGRAM, {});
     std::optional<XWindow> main;
     ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
-    ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s)) << "no automation socket";
+    ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket\n" << program.output() << runLogs();
     // the pointer off the window (a tile's tooltip would stand for a window of the program); the
     // splash goes by itself; the dialogs are looked for once it has gone
     screen.clickAt(1, 1);
@@ -430,32 +493,33 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
             if (!isMainWindow(w))
                 return false;
         return true;
-    }, 30s);
+    }, 60s);
     screen.activate(*main);
+    settle(*main);
     if (std::string(c.dialog.page).rfind("row:", 0) == 0) {
         // an icon that is not told apart from the others in a theme: its row of the sidebar
         const qor::testing::Picture before = screen.pixels(*main);
         for (int tries = 0; tries < 3; ++tries) {
             screen.click(*main, 16, 67 + 34 * std::stoi(c.dialog.page + 4));
-            if (waitUntil([&] { return screen.pixels(*main).pixels != before.pixels; }, 3s))
+            if (screen.inputHandled(*main) && waitUntil([&] { return screen.pixels(*main).pixels != before.pixels; }, 10s))
                 break;
         }
-        std::this_thread::sleep_for(600ms);
+        settle(*main);
     } else if (*c.dialog.page) {
         ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / c.dialog.page)) << "no page " << c.dialog.page;
+        settle(*main);
     }
     if (c.dialog.addChannel) {
         // the add button under the list of the Channels and Timers pages
-        std::this_thread::sleep_for(600ms);
         screen.click(*main, 213, main->height - 39);
-        std::this_thread::sleep_for(600ms);
+        settle(*main);
     }
     for (const std::string step : c.dialog.before)
         ASSERT_TRUE(mainWindowStep(*main, step)) << "the step " << step;
     // the pointer off what it clicked: the tooltip of a page's icon would come over the dialog
     screen.clickAt(1, 1);
     screen.activate(*main);
-    screen.sync();
+    settle(*main);
     screen.screenshot(*main, shot("main"));
 
     const fs::path file = c.dialog.typedFile ? fs::path(std::getenv("HOME")) / c.dialog.typedFile : fs::path();
@@ -488,7 +552,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         // its Start button, then the host it starts
         screen.click(*main, 234, 680);
         ASSERT_TRUE(waitUntil([&] { return simulatorHostOf(program.pid()) != 0; }, 60s)) << "no simulator host";
-        std::this_thread::sleep_for(1s);
+        settle(*main);
         screen.activate(*main);
     }
 
@@ -516,19 +580,20 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         else {
             if (held.key) {
                 screen.hold(held.key, true);
-                std::this_thread::sleep_for(200ms);
+                screen.inputHandled(*main);
             }
             screen.click(*main, c.dialog.clickX, c.dialog.clickY, c.dialog.clickButton);
         }
         if (c.dialog.menuItemY >= 0) {
-            std::optional<XWindow> menu = newDialog(program.pid(), { main->id }, 30s);
+            std::optional<XWindow> menu = newDialog(program.pid(), { main->id }, 60s);
             held.release();
-            ASSERT_TRUE(menu) << "no menu for " << c.dialog.name;
-            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(menu) << "no menu for " << c.dialog.name << "\n" << windowsShown(program.pid());
+            settle(*menu);
             screen.click(*menu, 40, c.dialog.menuItemY);
-            ASSERT_TRUE(waitUntil([&] { return !shown(program.pid(), menu->id); }, 10s)) << "the menu stays";
+            ASSERT_TRUE(waitUntil([&] { return !shown(program.pid(), menu->id); }, 30s)) << "the menu stays";
         }
-        ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 30s)) << "no dialog for " << c.dialog.name;
+        ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 60s)) << "no dialog for " << c.dialog.name << "\n"
+                                                                           << windowsShown(program.pid());
         // the windows that are there before the dialog under test opens
         const auto known = [&] {
             std::vector<unsigned long> ids { main->id, dialog->id };
@@ -538,13 +603,13 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         };
         for (const std::string step : c.dialog.steps) {
             behind.push_back(*dialog);
-            std::this_thread::sleep_for(600ms);
+            settle(*dialog);
             screen.activate(*dialog);
             if (step[0] == '~') {
                 // a key that opens nothing (a choice in the dialog)
                 behind.pop_back();
                 screen.key(step.substr(1));
-                std::this_thread::sleep_for(300ms);
+                settle(*dialog);
                 continue;
             }
             if (step.rfind("click:", 0) == 0) {
@@ -554,7 +619,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                 screen.key(step);
             }
             const XWindow from = *dialog;
-            dialog = newDialog(program.pid(), known(), 20s);
+            dialog = newDialog(program.pid(), known(), 60s);
             if (!dialog)
                 screen.screenshot(from, shot("no-window-after-" + std::to_string(behind.size())));
             ASSERT_TRUE(dialog) << "no window after the step " << step << "\n" << windowsShown(program.pid());
@@ -562,13 +627,19 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         if (c.dialog.typedFile) {
             // the file's path typed into the chooser, then Return: the box that answers it
             behind.push_back(*dialog);
-            std::this_thread::sleep_for(600ms);
+            settle(*dialog);
             screen.activate(*dialog);
             screen.type(file.string());
-            std::this_thread::sleep_for(300ms);
-            screen.key("Return");
+            settle(*dialog);
+            // a chooser still reading a folder takes no Return: again while it stays without an answer
             const XWindow from = *dialog;
-            dialog = newDialog(program.pid(), known(), 20s);
+            screen.keyUntil("Return",
+                [&] {
+                    return !shown(program.pid(), from.id)
+                        || newDialog(program.pid(), known(), std::chrono::milliseconds(0)).has_value();
+                },
+                60s, 5s);
+            dialog = newDialog(program.pid(), known(), 60s);
             if (!dialog)
                 screen.screenshot(from, shot("chooser"));
             ASSERT_TRUE(dialog) << "no box after " << file << "\n" << windowsShown(program.pid()) << "\n" << runLogs();
@@ -576,7 +647,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         if (c.dialog.title) {
             EXPECT_EQ(dialog->title, c.dialog.title) << "another window than the dialog under test";
         }
-        std::this_thread::sleep_for(300ms); // its first drawing
+        settle(*dialog); // its first drawing
         screen.screenshot(*dialog, shot("dialog"));
         screen.activate(*dialog);
 
@@ -584,22 +655,21 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         if (c.ending == Ending::HelpClosed || c.ending == Ending::HelpThenAutomationExit) {
             screen.key("F1");
             if (c.dialog.takesF1) {
-                EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), dialog->id); }, 10s)) << "F1 was not taken";
+                EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), dialog->id); }, 30s)) << "F1 was not taken";
                 if (std::optional<XWindow> asked = newDialog(program.pid(), known(), 3s)) {
                     screen.screenshot(*asked, shot("question"));
                     screen.activate(*asked);
-                    EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), asked->id); }, 20s, 2s))
-                        << "Escape did not end \"" << asked->title << "\"";
+                    EXPECT_TRUE(escapeUntilGone(program.pid(), *main, *asked)) << "Escape did not end \"" << asked->title << "\"";
                 }
             } else
-                help = newDialog(program.pid(), known(), c.dialog.hasHelp ? 30s : 3s);
+                help = newDialog(program.pid(), known(), c.dialog.hasHelp ? 60s : 3s);
             if (c.dialog.takesF1) {
                 // nothing more: the dialog has ended
             } else if (!c.dialog.hasHelp) {
                 EXPECT_FALSE(help) << "a help window '" << help->title << "' for a box without a help page";
             } else {
                 ASSERT_TRUE(help) << "F1 opened no help\n" << windowsShown(program.pid()) << "\n" << program.output();
-                std::this_thread::sleep_for(300ms);
+                settle(*help);
 
                 screen.screenshot(*help, shot("help"));
             }
@@ -611,27 +681,26 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                 screen.closeWindow(*help);
                 // the window manager's close comes with the pointer and the focus moving
                 screen.activate(*dialog);
-                EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 10s)) << "the close box left the help";
+                EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 30s)) << "the close box left the help";
 
                 screen.activate(*dialog);
                 screen.keyUntil("F1", [&] { return (help = newDialog(program.pid(), known(), 0ms)).has_value(); },
-                    30s, 3s);
+                    60s, 5s);
                 if (!help)
                     screen.screenshot(*dialog, shot("no-help-again"));
                 ASSERT_TRUE(help) << "F1 opened no help the second time\n" << windowsShown(program.pid()) << "\n" << runLogs() << program.output();
                 screen.activate(*help);
-                std::this_thread::sleep_for(300ms);
+                settle(*help);
                 screen.screenshot(*help, shot("help-again"));
                 screen.key("Escape");
-                EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 10s))
+                EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 30s))
                     << "Escape left the help \"" << help->title << "\"\n" << windowsShown(program.pid());
             }
             [[fallthrough]];
         case Ending::Escape:
             // the dialog takes its keys again
-            screen.activate(*dialog);
-            EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), dialog->id); }, 20s, 2s))
-                << "Escape did not end the dialog\n" << windowsShown(program.pid());
+            EXPECT_TRUE(escapeUntilGone(program.pid(), *main, *dialog)) << "Escape did not end the dialog\n"
+                                                                           << windowsShown(program.pid());
             break;
         case Ending::AutomationExit:
         case Ending::HelpThenAutomationExit: {
@@ -684,8 +753,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         for (auto w = behind.rbegin(); w != behind.rend(); ++w) {
             if (!program.running() || shown(program.pid(), dialog->id) || !shown(program.pid(), w->id))
                 continue;
-            screen.activate(*w);
-            EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), w->id); }, 20s, 2s))
+            EXPECT_TRUE(escapeUntilGone(program.pid(), *main, *w))
                 << "Escape did not end \"" << w->title << "\" after the dialog\n" << windowsShown(program.pid());
         }
     }
@@ -742,7 +810,7 @@ TEST_F(DialogMatrix, TheTerminateSignalEndsTheProgramAsExitDoes)
         std::optional<AsyncAction> opening;
         if (c.action) {
             opening.emplace(c.action);
-            ASSERT_TRUE(newDialog(program.pid(), { main->id }, 30s)) << "no dialog";
+            ASSERT_TRUE(newDialog(program.pid(), { main->id }, 60s)) << "no dialog";
         }
         ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
         const std::optional<int> status = program.waitForExit(30s);
@@ -785,7 +853,7 @@ TEST_F(DialogMatrix, ReturnInTheTimerQuickSetupFieldsPressesOk)
     ProgramRun program(TRELLIQ_PROGRAM, {});
     std::optional<XWindow> main;
     ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
-    ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s)) << "no automation socket";
+    ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket\n" << program.output() << runLogs();
     screen.clickAt(1, 1);
     // the splash goes by itself
     waitUntil([&] {
@@ -793,18 +861,19 @@ TEST_F(DialogMatrix, ReturnInTheTimerQuickSetupFieldsPressesOk)
             if (!isMainWindow(w))
                 return false;
         return true;
-    }, 30s);
+    }, 60s);
     screen.activate(*main);
+    settle(*main);
     // the Timers page and a new timer on it
     const qor::testing::Picture before = screen.pixels(*main);
     for (int tries = 0; tries < 3; ++tries) {
         screen.click(*main, 16, 67 + 34 * 6);
-        if (waitUntil([&] { return screen.pixels(*main).pixels != before.pixels; }, 3s))
+        if (screen.inputHandled(*main) && waitUntil([&] { return screen.pixels(*main).pixels != before.pixels; }, 10s))
             break;
     }
-    std::this_thread::sleep_for(600ms);
+    settle(*main);
     screen.click(*main, 213, main->height - 39);
-    std::this_thread::sleep_for(600ms);
+    settle(*main);
     screen.clickAt(1, 1);
     const auto limit = [](double value) {
         unsigned char bytes[sizeof value];
@@ -819,32 +888,31 @@ TEST_F(DialogMatrix, ReturnInTheTimerQuickSetupFieldsPressesOk)
         // the menu (again, when it is shown anew before it takes the click), then the dialog
         std::optional<XWindow> dialog;
         for (int tries = 0; tries < 3; ++tries) {
-            dialog = newDialog(program.pid(), { main->id }, 20s);
+            dialog = newDialog(program.pid(), { main->id }, 60s);
             ASSERT_TRUE(dialog) << "no Quick Setup menu or dialog";
             if (dialog->height > 70)
                 break;
-            std::this_thread::sleep_for(600ms);
+            settle(*dialog);
             screen.click(*dialog, 40, c.menuItemY);
             const unsigned long menu = dialog->id;
-            ASSERT_TRUE(waitUntil([&] { return !shown(program.pid(), menu); }, 10s)) << "the menu stays";
+            ASSERT_TRUE(waitUntil([&] { return !shown(program.pid(), menu); }, 30s)) << "the menu stays";
         }
         ASSERT_GT(dialog->height, 70) << "the menu item opened no dialog";
-        std::this_thread::sleep_for(600ms);
+        settle(*dialog);
         screen.activate(*dialog);
         for (int tab = 0; tab < c.tabs; ++tab)
             screen.key("Tab");
-        std::this_thread::sleep_for(300ms);
+        screen.inputHandled(*dialog);
         if (c.typed) {
             screen.key("ctrl+a");
             screen.type(c.typed);
         }
         screen.key("Return");
-        const bool ended = waitUntil([&] { return !shown(program.pid(), dialog->id); }, 10s);
+        const bool ended = screen.inputHandled(*main) && waitUntil([&] { return !shown(program.pid(), dialog->id); }, 30s);
         EXPECT_TRUE(ended) << "Return did not press Ok";
         if (!ended) {
             screen.screenshot(*dialog, std::string("timer-quick-setup-return-") + std::to_string(saves));
-            screen.activate(*dialog);
-            screen.keyUntil("Escape", [&] { return !shown(program.pid(), dialog->id); }, 20s, 2s);
+            escapeUntilGone(program.pid(), *main, *dialog);
             continue;
         }
         // the timer's limits in the setup saved now
@@ -964,7 +1032,7 @@ protected:
         return std::string("refused-box-matrix-") + GetParam().field.name + "-" + boxEndingName(GetParam().ending) + "-"
             + what;
     }
-    static void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void settle(const XWindow& window) { dialogmatrix::settle(screen, window); }
     bool shown(pid_t pid, unsigned long id)
     {
         for (const XWindow& w : screen.windowsOf(pid))
@@ -987,11 +1055,11 @@ protected:
         const qor::testing::Picture before = screen.pixels(main);
         for (int tries = 0; tries < 3; ++tries) {
             screen.click(main, 16, 67 + 34 * row);
-            if (waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 3s))
+            if (screen.inputHandled(main) && waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 10s))
                 break;
         }
         screen.click(main, 400, main.height - 12);
-        pause(700);
+        settle(main);
     }
     /// The setup saved over automation as `file`, read through the data store.
     std::string savedSetup(const fs::path& file)
@@ -1018,15 +1086,16 @@ TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
     ProgramRun program(TRELLIQ_PROGRAM, {});
     std::optional<XWindow> main;
     ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
-    ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s)) << "no automation socket";
+    ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket\n" << program.output() << runLogs();
     screen.clickAt(1, 1);
     waitUntil([&] {
         for (const XWindow& w : screen.windowsOf(program.pid()))
             if (!isMainWindow(w))
                 return false;
         return true;
-    }, 30s);
+    }, 60s);
     screen.activate(*main);
+    settle(*main);
     showPage(*main, c.field.page);
     if (c.field.gauge) {
         const qor::testing::Picture tile = qor::testing::readPng(fs::path(TRELLIQ_ICONS) / "gauge-bar-hs.16x16.x100.png");
@@ -1034,17 +1103,17 @@ TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
         ASSERT_TRUE(waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), tile)).has_value(); }, 30s))
             << "no horizontal bar in the palette";
         screen.drag(*main, at->first - main->x, at->second - main->y, at->first - main->x, at->second - main->y + 330);
-        pause(600);
+        settle(*main);
         screen.click(*main, 127, 114); // the gauge's row of the structure tree
-        pause(400);
+        settle(*main);
     }
     if (c.field.add) {
         screen.click(*main, 213, main->height - 39);
-        pause(600);
+        settle(*main);
         screen.key("Return");
-        pause(400);
+        settle(*main);
         screen.click(*main, 120, 88); // the new item's row
-        pause(400);
+        settle(*main);
     }
     // saved in two folders under one name: the setup keeps its file's name
     const fs::path folder = fs::path(std::getenv("HOME")) / "refused";
@@ -1055,17 +1124,17 @@ TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
 
     const int x = c.field.x < 0 ? main->width + c.field.x : c.field.x;
     screen.click(*main, x, c.field.y);
-    pause(300);
+    screen.inputHandled(*main);
     if (*c.field.start) {
         screen.key(c.field.start);
-        pause(300);
+        settle(*main);
     }
     screen.key("ctrl+a");
     screen.type(c.field.typed);
     screen.key(c.field.end);
     std::optional<XWindow> box;
-    ASSERT_TRUE(box = newWindow(program.pid(), { main->id }, 10s)) << "no box says the text is refused";
-    pause(300);
+    ASSERT_TRUE(box = newWindow(program.pid(), { main->id }, 60s)) << "no box says the text is refused";
+    settle(*box);
     screen.screenshot(*box, shot("box"));
     screen.activate(*box);
 
@@ -1076,15 +1145,13 @@ TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
         if (std::optional<XWindow> help = newWindow(program.pid(), { main->id, box->id }, 3s)) {
             screen.activate(*help);
             screen.key("Escape");
-            EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 10s)) << "Escape left the help";
+            EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 30s)) << "Escape left the help";
         }
         EXPECT_TRUE(shown(program.pid(), box->id)) << "F1 ended the box";
         [[fallthrough]];
     }
     case BoxEnding::Escape:
-        screen.activate(*box);
-        EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), box->id); }, 20s, 2s))
-            << "Escape did not end the box";
+        EXPECT_TRUE(escapeUntilGone(screen, program.pid(), *main, *box)) << "Escape did not end the box";
         break;
     case BoxEnding::AutomationExit: {
         AutomationClient client(socketPath());
@@ -1099,21 +1166,26 @@ TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
         EXPECT_EQ(*status, 0) << program.output();
         break;
     }
-    case BoxEnding::MainWindowClosed:
+    case BoxEnding::MainWindowClosed: {
+        // either the program ends as its Exit ends it, or it stays with both windows (a main window
+        // under a modal dialog takes no close): its log says which once it has caught up
+        const std::size_t exits = occurrences(runLogs(), "AppMainFrame::requestExit");
         screen.closeWindow(*main);
         screen.activate(*main);
-        waitUntil([&] { return !program.running(); }, 5s);
+        caughtUp(screen, *main);
+        if (program.running() && occurrences(runLogs(), "AppMainFrame::requestExit") > exits)
+            ASSERT_TRUE(program.waitForExit(60s)) << "the program runs on after the close\n" << runLogs();
         if (program.running()) {
             EXPECT_TRUE(shown(program.pid(), main->id)) << "the main window went but the program runs on";
-            screen.activate(*box);
-            screen.keyUntil("Escape", [&] { return !shown(program.pid(), box->id); }, 20s, 2s);
+            escapeUntilGone(screen, program.pid(), *main, *box);
         }
         break;
+    }
     }
     if (program.running()) {
         ASSERT_TRUE(shown(program.pid(), main->id)) << "the program runs on without its main window";
         EXPECT_FALSE(shown(program.pid(), box->id)) << "the box stays";
-        pause(300);
+        settle(*main);
         screen.screenshot(*main, shot("after"));
         // the field kept its value: the setup saved now is the one saved before the typing
         EXPECT_EQ(editsteps::lineDifferences(before, savedSetup(folder / "after" / "setup.qorvx7")), "");

@@ -336,8 +336,8 @@ TEST_P(ProgramEndToEnd, ASetupWithAChannelAndAGaugeIsSavedReopenedAndDrawnByTheS
     main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(5));
     ASSERT_TRUE(main);
     screen.drag(*main, tile->first - main->x, tile->second - main->y, tile->first - main->x, tile->second - main->y + 330);
-    screen.sync();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the drop's repaint; the file below tells
+    // the drop's repaint (the placed gauge chosen: its outline runs round it); the file below tells
+    screen.settled(*main, 2000);
     EXPECT_TRUE(screen.screenshot(*main, shot("design-with-gauge")));
 
     // saved through the Save dialog, by its name field and Return
@@ -349,10 +349,8 @@ TEST_P(ProgramEndToEnd, ASetupWithAChannelAndAGaugeIsSavedReopenedAndDrawnByTheS
             ADD_FAILURE() << "window '" << w.title << "'";
     ASSERT_TRUE(save) << "no Save dialog";
     screen.activate(*save);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the name field takes the focus as it shows
-    EXPECT_TRUE(screen.screenshot(*save, shot("save-dialog")));
-    screen.type(fileName);
-    screen.key("Return");
+    ASSERT_TRUE(programrun::typeIntoChooser(screen, program.pid(), *save, fileName, [&] { screen.screenshot(*save, shot("save-dialog")); }))
+        << "the Save dialog stays";
     finishAsync();
     fs::path saved;
     ASSERT_TRUE(waitUntil([&] {
@@ -376,10 +374,8 @@ TEST_P(ProgramEndToEnd, ASetupWithAChannelAndAGaugeIsSavedReopenedAndDrawnByTheS
     std::optional<XWindow> open = screen.waitForTitle(program.pid(), "Open Setup", std::chrono::seconds(30));
     ASSERT_TRUE(open) << "no Open dialog";
     screen.activate(*open);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(screen.screenshot(*open, shot("open-dialog")));
-    screen.type(fileName);
-    screen.key("Return");
+    ASSERT_TRUE(programrun::typeIntoChooser(screen, program.pid(), *open, fileName, [&] { screen.screenshot(*open, shot("open-dialog")); }))
+        << "the Open dialog stays";
     finishAsync();
     ASSERT_TRUE(screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title.rfind(fileName, 0) == 0; },
         std::chrono::seconds(30)))
@@ -540,15 +536,13 @@ TEST_P(ProgramEndToEnd, TheSimulatorDrawsTheTachosAndTheValueAsTheDesignPageDoes
         main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(5));
         ASSERT_TRUE(main);
         screen.drag(*main, tile->first - main->x, tile->second - main->y, g.x, g.y);
-        screen.sync();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        screen.settled(*main, 2000); // the drop handled (the placed gauge chosen: its outline runs round it)
     }
     // nothing selected: the canvas shows the gauges alone, once its painting has settled (a busy
     // machine paints late)
     screen.clickAt(main->x + 800, main->y + 630);
-    screen.sync();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const Picture canvas = settled([&] { return screen.grabScreen(); });
+    screen.settledPixels(*main);
+    const Picture canvas = screen.grabScreen();
     EXPECT_TRUE(screen.screenshot(*main, shot("look-design")));
     const std::optional<std::pair<int, int>> origin
         = canvasOrigin(canvas, main->x + 200, main->y + 100, main->x + main->width, main->y + main->height);
@@ -559,9 +553,7 @@ TEST_P(ProgramEndToEnd, TheSimulatorDrawsTheTachosAndTheValueAsTheDesignPageDoes
     std::optional<XWindow> save = screen.waitForTitle(program.pid(), "Save Setup", std::chrono::seconds(30));
     ASSERT_TRUE(save) << "no Save dialog";
     screen.activate(*save);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    screen.type(fileName);
-    screen.key("Return");
+    ASSERT_TRUE(programrun::typeIntoChooser(screen, program.pid(), *save, fileName)) << "the Save dialog stays";
     finishAsync();
     fs::path saved;
     ASSERT_TRUE(waitUntil([&] {
@@ -571,7 +563,6 @@ TEST_P(ProgramEndToEnd, TheSimulatorDrawsTheTachosAndTheValueAsTheDesignPageDoes
                 saved = it->path();
         return !saved.empty();
     }, 30)) << "the setup was not saved";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     StoreFile file(saved);
     ASSERT_TRUE(file.opened);
 

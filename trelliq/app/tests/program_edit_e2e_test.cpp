@@ -44,8 +44,6 @@ bool waitUntil(const std::function<bool()>& done, int seconds)
     return qor::testing::waitFor(done, std::chrono::seconds(seconds));
 }
 
-using editsteps::pause;
-
 using editsteps::lineDifferences;
 using editsteps::SavedSetup;
 using editsteps::Theme;
@@ -62,6 +60,34 @@ protected:
     std::string shot(const std::string& name)
     {
         return std::string("e2e-edit-") + GetParam().name + "-" + name;
+    }
+
+    /// The program whose steps pause() waits for, by its main window.
+    void watch(const XWindow& main) { watched = main; }
+    /// Waits until the watched program has handled what was sent to it and what its handlers put
+    /// off to its loop's later turns: the toolkit answers a ping once it has dispatched the input
+    /// before it, and an automation call runs after the calls queued before it.
+    void caughtUp()
+    {
+        if (!watched || !screen.inputHandled(*watched))
+            return; // no program, or its window has gone
+        try {
+            AutomationClient caller(programrun::socketPath());
+            const com::AutomationReply made = caller.create(u"QorTrelliq.Application");
+            if (made.hr == com::S_OK)
+                caller.release(made.result.integer);
+        } catch (const std::exception&) {
+            // the program has gone
+        }
+        screen.inputHandled(*watched);
+    }
+    /// As a user between two steps: the program has caught up with them, and two clicks are at least
+    /// `milliseconds` apart (a double-click's time for the ones that must stay two clicks).
+    void pause(int milliseconds)
+    {
+        const auto earliest = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        caughtUp();
+        std::this_thread::sleep_until(earliest);
     }
 
     std::optional<std::pair<int, int>> findIcon(const std::string& file, int seconds = 30)
@@ -89,10 +115,12 @@ protected:
         const Picture before = screen.pixels(window);
         for (int tries = 0; tries < 3; ++tries) {
             screen.click(window, 16, y);
-            if (waitUntil([&] { return screen.pixels(window).pixels != before.pixels; }, 3))
+            caughtUp();
+            if (waitUntil([&] { return screen.pixels(window).pixels != before.pixels; }, 10))
                 break;
         }
         pause(400);
+        screen.settled(window, 2000); // laid out (but for the outline that runs round a chosen gauge)
     }
     enum Row { Design = 1, Channels = 3, Alarms = 4, Warnings = 5, Timers = 6, Logger = 8 };
     /// The setup file of that name anywhere below the home folder; empty while there is none.
@@ -131,6 +159,7 @@ protected:
     XSession& screen = qor::testing::sharedXSession();
     fs::path socket;
     std::thread pending;
+    std::optional<XWindow> watched;
 };
 
 TEST_P(ProgramEditEndToEnd, EditsMadeByKeyboardAndMouseSurviveUndoRedoSaveAndReopening)
@@ -155,6 +184,7 @@ TEST_P(ProgramEditEndToEnd, EditsMadeByKeyboardAndMouseSurviveUndoRedoSaveAndReo
                         return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos;
                     },
                     std::chrono::seconds(60)));
+    watch(*main);
     screen.activate(*main);
     ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
 
@@ -200,8 +230,9 @@ TEST_P(ProgramEditEndToEnd, EditsMadeByKeyboardAndMouseSurviveUndoRedoSaveAndReo
     const std::optional<std::pair<int, int>> tile = findIcon("gauge-bar-hs.16x16.x100.png");
     ASSERT_TRUE(tile) << "no horizontal bar in the palette";
     main = screen.waitForWindow(
-        program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(5));
+        program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(60));
     ASSERT_TRUE(main);
+    watch(*main);
     const int dropX = tile->first - main->x;
     const int dropY = tile->second - main->y + 330;
     screen.drag(*main, tile->first - main->x, tile->second - main->y, dropX, dropY);
@@ -267,8 +298,9 @@ TEST_P(ProgramEditEndToEnd, EditsMadeByKeyboardAndMouseSurviveUndoRedoSaveAndReo
     // Ctrl+N, then Ctrl+Shift+S: no name offered; the other setup's name and Return ask, and Return
     // on the question keeps that file
     main = screen.waitForWindow(
-        program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(5));
+        program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(60));
     ASSERT_TRUE(main);
+    watch(*main);
     screen.activate(*main);
     screen.key("ctrl+n");
     ASSERT_TRUE(screen.waitForWindow(
@@ -325,6 +357,7 @@ TEST_P(ProgramEditEndToEnd, EveryListPageNamesANewItemByEachGestureAndTheSetupCo
                     program.pid(),
                     [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; },
                     std::chrono::seconds(60)));
+    watch(*main);
     screen.activate(*main);
     ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
 
@@ -430,6 +463,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     pid_t pid = 0;
     std::optional<programrun::ShownProgram> run(std::in_place);
     ASSERT_TRUE(main = run->main()) << "no main window\n" << run->program().output();
+    watch(*main);
     pid = run->program().pid();
     ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
     const auto title = [&] {
@@ -439,7 +473,10 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
         return std::string();
     };
     const auto modified = [&] { return title().rfind("*", 0) == 0; };
-    const auto showsModified = [&](bool wanted) { return waitUntil([&] { return modified() == wanted; }, 5); };
+    const auto showsModified = [&](bool wanted) {
+        caughtUp();
+        return waitUntil([&] { return modified() == wanted; }, 30);
+    };
     const auto open = [&](const fs::path& file) {
         return run->client()->method(run->app(), u"OpenSetup", { automationtest::wireText(file.u16string()) }).hr;
     };
@@ -462,7 +499,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     screen.activate(*main);
     const fs::file_time_type written = fs::last_write_time(saved);
     screen.key("ctrl+s"); // the setup as this program keeps it
-    ASSERT_TRUE(waitUntil([&] { return fs::last_write_time(saved) != written && !modified(); }, 10)) << title();
+    ASSERT_TRUE(waitUntil([&] { return fs::last_write_time(saved) != written && !modified(); }, 60)) << title();
     pause(300);
     std::optional<SavedSetup> base(std::in_place, saved);
     ASSERT_TRUE(base->opened());
@@ -474,14 +511,8 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     const auto pagePicture = [&](const std::string& which) {
         screen.click(*main, 120, row);
         pause(400);
+        const Picture out = screen.settledPixels(*main, 350, 55, 600, 450);
         screen.screenshot(*main, shot(which));
-        Picture page = screen.pixels(*main);
-        Picture out;
-        out.width = 600;
-        out.height = 450;
-        for (int y = 55; y < 55 + out.height; ++y)
-            for (int x = 350; x < 350 + out.width; ++x)
-                out.pixels.push_back(page.at(x, y));
         return out;
     };
     const Picture before = pagePicture("timer-before");
@@ -509,7 +540,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
                 screen.type("Sprint");
                 // taken from the completion list once it shows
                 waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
-                                    std::chrono::milliseconds(50)).has_value(); }, 5);
+                                    std::chrono::milliseconds(50)).has_value(); }, 30);
                 pause(300);
                 screen.key("Return");
             },
@@ -521,10 +552,10 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
         r.make();
         // (the input's completion list is a window of the program too, one line high)
         std::optional<XWindow> box = screen.waitForWindow(
-            pid, [&](const XWindow& w) { return w.dialog && w.id != main->id && w.height > 60; }, std::chrono::seconds(10));
+            pid, [&](const XWindow& w) { return w.dialog && w.id != main->id && w.height > 60; }, std::chrono::seconds(60));
         ASSERT_TRUE(box) << "no box says it is refused";
         screen.activate(*box);
-        pause(300);
+        screen.settledPixels(*box);
         screen.screenshot(*box, shot("timer-refused-" + std::to_string(++n)));
         switch (r.answer) {
         case Answer::Return:
@@ -539,7 +570,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
         }
         EXPECT_TRUE(waitUntil([&] { return !screen.waitForWindow(pid, [&](const XWindow& w) { return w.id == box->id; },
                                              std::chrono::milliseconds(50)); },
-            5))
+            30))
             << "the box stays";
         pause(400);
         EXPECT_FALSE(modified()) << title();
@@ -597,6 +628,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     // gives a file the setups' own extension) is the same setup whole but for the name it records of its file
     run.emplace();
     ASSERT_TRUE(main = run->main()) << "no main window\n" << run->program().output();
+    watch(*main);
     pid = run->program().pid();
     ASSERT_EQ(open(saved), com::S_OK);
     ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
@@ -634,6 +666,7 @@ TEST_P(ProgramEditEndToEnd, AnOpenLeavesTheFileAsItWasUntilTheUserSavesIt)
     std::optional<XWindow> main;
     std::optional<programrun::ShownProgram> run(std::in_place);
     ASSERT_TRUE(main = run->main()) << "no main window\n" << run->program().output();
+    watch(*main);
     const pid_t pid = run->program().pid();
     ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
     const auto title = [&] {

@@ -49,19 +49,6 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds)
     return qor::testing::waitFor(done, std::chrono::milliseconds(milliseconds));
 }
 
-using editsteps::pause;
-
-/// The part of a picture inside a rectangle.
-Picture cut(const Picture& whole, int x, int y, int width, int height)
-{
-    Picture out;
-    out.width = std::max(0, std::min(width, whole.width - x));
-    out.height = std::max(0, std::min(height, whole.height - y));
-    for (int row = 0; row < out.height; ++row)
-        for (int column = 0; column < out.width; ++column)
-            out.pixels.push_back(whole.at(x + column, y + row));
-    return out;
-}
 
 /// How many pixels two pictures of one size differ in (all of them for pictures of other sizes).
 std::size_t differingPixels(const Picture& a, const Picture& b)
@@ -184,6 +171,25 @@ protected:
             screen.clickAt(at->first, at->second);
         return at.has_value();
     }
+    /// Waits until the program has handled what was sent to it and what its handlers put off to its
+    /// loop's later turns: the toolkit answers a ping once it has dispatched the input before it, and
+    /// an automation call runs after the calls queued before it.
+    void caughtUp()
+    {
+        if (!client)
+            return; // no program runs
+        screen.inputHandled(main);
+        client->get(app, u"Visible");
+        screen.inputHandled(main);
+    }
+    /// As a user between two steps: the program has caught up with them, and two clicks are at least
+    /// `milliseconds` apart (a double-click's time for the ones that must stay two clicks).
+    void pause(int milliseconds)
+    {
+        const auto earliest = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        caughtUp();
+        std::this_thread::sleep_until(earliest);
+    }
     /// The gauge chosen by a click on its row of the structure tree, the keyboard focus with it.
     void selectGauge()
     {
@@ -191,10 +197,14 @@ protected:
         pause(400);
     }
     /// What the Design page's property form shows; the window saved as a screenshot of that name.
-    Picture formPicture(const std::string& name)
+    Picture formPicture(const std::string& name) { return settled(main, name, main.width - 285, 55, 280, 590); }
+    /// What the window shows in the rectangle (window coordinates) once that has stopped changing;
+    /// the window saved as a screenshot of that name.
+    Picture settled(const XWindow& window, const std::string& name, int x, int y, int width, int height)
     {
-        screen.screenshot(main, shot(name));
-        return cut(screen.pixels(main), main.width - 285, 55, 280, 590);
+        const Picture shown = screen.settledPixels(window, x, y, width, height);
+        screen.screenshot(window, shot(name));
+        return shown;
     }
     /// The main window's title as it is now.
     std::string title()
@@ -208,7 +218,8 @@ protected:
     /// Waits for the title to show the document modified or not.
     bool showsModified(bool wanted)
     {
-        return waitUntil([&] { return modified() == wanted; }, 3000);
+        caughtUp();
+        return waitUntil([&] { return modified() == wanted; }, 30000);
     }
     /// Saved by Ctrl+S; an undo past the save leaves the setup modified; redo, then (after
     /// beforeSaveAgain) a save again.
@@ -232,12 +243,14 @@ protected:
         const Picture before = screen.pixels(main);
         for (int tries = 0; tries < 3; ++tries) {
             screen.click(main, 16, y);
-            if (waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 3000))
+            caughtUp();
+            if (waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 10000))
                 break;
         }
         // the pointer off the sidebar, which unfolds under it, onto the status bar
         screen.click(main, 400, main.height - 12);
         pause(700);
+        screen.settled(main, 2000); // laid out (but for the outline that runs round a chosen gauge)
     }
     enum Row { Design = 1, Channels = 3, Alarms = 4, Timers = 6, Setup = 11 };
 
@@ -254,17 +267,18 @@ protected:
     /// shows.
     bool answerMessage(const std::string& name)
     {
+        caughtUp();
         std::optional<XWindow> box = screen.waitForWindow(
-            pid, [](const XWindow& w) { return w.dialog; }, std::chrono::seconds(10));
+            pid, [](const XWindow& w) { return w.dialog; }, std::chrono::seconds(60));
         if (!box)
             return false;
         screen.activate(*box);
-        pause(300);
+        screen.settledPixels(*box);
         screen.screenshot(*box, shot(name));
         screen.key("Return");
         waitUntil([&] { return !screen.waitForWindow(pid, [&](const XWindow& w) { return w.id == box->id; },
                                    std::chrono::milliseconds(50)); },
-            3000);
+            30000);
         pause(200);
         return true;
     }
@@ -598,8 +612,7 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommit
     // left out: they follow that list's selection)
     const auto formOf = [&](int page, const std::string& name) {
         showItem(page);
-        screen.screenshot(main, shot(name));
-        Picture form = cut(screen.pixels(main), 350, 55, 600, 745);
+        Picture form = settled(main, name, 350, 55, 600, 745);
         for (int y = 655 - 55; y < 692 - 55; ++y)
             for (int x = 0; x < form.width; ++x)
                 form.pixels[static_cast<std::size_t>(y) * form.width + x] = 0;
@@ -761,8 +774,7 @@ TEST_P(ProgramFormEndToEnd, EveryShiftLightLimitIsKeptWhicheverWayItIsCommittedA
     // the grid as it shows the limits, the last light chosen
     const auto lightsForm = [&](const std::string& name) {
         click(led(7));
-        screen.screenshot(main, shot(name));
-        return cut(screen.pixels(main), 248, 60, 901, 250);
+        return settled(main, name, 248, 60, 901, 250);
     };
     const Picture lightsAfter = lightsForm("lights-edited");
     finish(program);
@@ -850,7 +862,7 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
                 if (w.id == dialog.id)
                     return false;
             return true;
-        }, 5000);
+        }, 30000);
     };
     // the "..." button reached from the Color Preview field by Shift+Tab, the keyboard's focus on it
     const auto focusButton = [&] {
@@ -896,7 +908,7 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
     for (const Opened& c : cancelled) {
         SCOPED_TRACE(c.name);
         c.open();
-        const std::optional<XWindow> dialog = dialogShown(5000);
+        const std::optional<XWindow> dialog = dialogShown(60000);
         ASSERT_TRUE(dialog) << "no colour map dialog";
         screen.activate(*dialog);
         pause(400);
@@ -910,7 +922,8 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
     for (const char* key : { "F4", "alt+Down", "a" }) {
         SCOPED_TRACE(key);
         screen.key(key);
-        EXPECT_FALSE(dialogShown(800)) << "a dialog opens";
+        caughtUp(); // a dialog the key opened would show now
+        EXPECT_FALSE(dialogShown(0)) << "a dialog opens";
         EXPECT_FALSE(modified()) << title();
     }
     selectGauge();
@@ -937,7 +950,7 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
     for (const Opened& c : taken) {
         SCOPED_TRACE(c.name);
         c.open();
-        const std::optional<XWindow> dialog = dialogShown(5000);
+        const std::optional<XWindow> dialog = dialogShown(60000);
         ASSERT_TRUE(dialog) << "no colour map dialog";
         screen.activate(*dialog);
         pause(400);
@@ -955,7 +968,7 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
     // the dialog as it opens over the kept map, photographed and left by Escape
     const auto dialogPicture = [&](const std::string& name) {
         screen.click(main, button, colourMap);
-        std::optional<XWindow> dialog = dialogShown(5000);
+        std::optional<XWindow> dialog = dialogShown(60000);
         if (!dialog)
             return Picture();
         screen.activate(*dialog);
@@ -964,8 +977,7 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
         screen.key("Tab");
         screen.key("shift+Tab");
         pause(300);
-        screen.screenshot(*dialog, shot(name));
-        const Picture out = screen.pixels(*dialog);
+        const Picture out = settled(*dialog, name, 0, 0, dialog->width, dialog->height);
         screen.key("Escape");
         dialogGone(*dialog);
         pause(300);
@@ -1042,13 +1054,13 @@ TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCo
     const int field = main.width - 84, initial = 525, revert = 557;
     const auto showScreen = [&](bool onChange) {
         screen.click(main, chooser, bar);
-        const std::optional<XWindow> screens = screen.waitForTitle(pid, "Screens", std::chrono::seconds(10));
+        const std::optional<XWindow> screens = screen.waitForTitle(pid, "Screens", std::chrono::seconds(60));
         ASSERT_TRUE(screens) << "no list of screens";
         pause(600);
         screen.click(*screens, onChange ? screens->width - 221 : 292, 393);
         pause(300);
         screen.key("Return");
-        ASSERT_TRUE(waitUntil([&] { return !screen.waitForTitle(pid, "Screens", std::chrono::milliseconds(50)); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !screen.waitForTitle(pid, "Screens", std::chrono::milliseconds(50)); }, 30000));
         pause(800);
     };
     const auto showOnChangeScreen = [&] { showScreen(true); };
@@ -1072,9 +1084,8 @@ TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCo
     // the delays as the form shows them
     const auto delaysPicture = [&](const std::string& name) {
         clickCanvas();
-        screen.screenshot(main, shot(name));
         // (the form's scroll bar at its right edge left out: it shows while the pointer is near)
-        return cut(screen.pixels(main), field - 200, initial - 15, 268, revert - initial + 30);
+        return settled(main, name, field - 200, initial - 15, 268, revert - initial + 30);
     };
     const Picture delaysBefore = delaysPicture("on-change-before");
     // the stored delays of the on-change trigger's two items in the saved file (milliseconds; -1 for none)

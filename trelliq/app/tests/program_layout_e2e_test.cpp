@@ -29,11 +29,6 @@ using qor::testing::ProgramRun;
 using qor::testing::XSession;
 using qor::testing::XWindow;
 
-void pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 enum class Ending { CloseBox, MenuExit, AutomationExit, LastClientRelease };
 
 struct PageCase
@@ -54,6 +49,26 @@ struct PageCase
 
 using programrun::ShownProgram;
 
+/// Waits until the program has handled the input sent so far and its window has stopped changing
+/// (but for a caret, a frame rate that counts or the outline that runs round a chosen gauge).
+void settle(ShownProgram& run)
+{
+    run.screen.settled(*run.main(), 2000);
+}
+
+/// Moves the main window and waits until the program has seen it at its new place.
+bool moveMain(ShownProgram& run, int x, int y)
+{
+    run.screen.moveWindow(*run.main(), x, y);
+    const bool there = programrun::waitUntil([&] {
+        for (const XWindow& w : run.screen.windowsOf(run.program().pid()))
+            if (w.id == run.main()->id)
+                return w.x == x && w.y == y;
+        return false;
+    }, std::chrono::seconds(60));
+    return there && run.screen.inputHandled(*run.main());
+}
+
 /// Ends the program as the user or a client does; its exit status.
 std::optional<int> endProgram(ShownProgram& run, Ending how)
 {
@@ -65,9 +80,9 @@ std::optional<int> endProgram(ShownProgram& run, Ending how)
         // Exit is the File menu's last item
         run.screen.activate(*run.main());
         run.screen.key("alt+f");
-        pause(600);
+        run.screen.inputHandled(*run.main());
         run.screen.key("Up");
-        pause(300);
+        run.screen.inputHandled(*run.main());
         run.screen.key("Return");
         break;
     case Ending::AutomationExit:
@@ -96,16 +111,16 @@ protected:
     /// The page shown by a click on its row of the sidebar, the pointer parked away from it.
     static void showPage(ShownProgram& run, int row)
     {
-        pause(1500);
+        settle(run);
         run.screen.click(*run.main(), 16, 67 + 34 * row);
-        pause(800);
+        settle(run);
         park(run);
     }
     /// The pointer in the window's lower right, where no page has a control that a click changes.
     static void park(ShownProgram& run)
     {
         run.screen.click(*run.main(), run.main()->width - 60, run.main()->height - 90);
-        pause(1200);
+        settle(run);
     }
     static int differing(const Picture& a, const Picture& b, int right = 0, int bottom = 0)
     {
@@ -121,8 +136,11 @@ protected:
     static Picture settled(ShownProgram& run)
     {
         Picture last = run.screen.pixels(*run.main());
-        for (int i = 0; i < 30; ++i) {
-            pause(400);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            // each grab after the program has had its turn to paint, 300 ms apart at least
+            run.screen.inputHandled(*run.main());
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             Picture now = run.screen.pixels(*run.main());
             if (differing(last, now) == 0)
                 return now;
@@ -201,9 +219,8 @@ TEST_P(WindowPlaceEndToEnd, TheMovedWindowComesBackWhereItWasLeft)
     {
         ShownProgram run;
         ASSERT_TRUE(run.main()) << run.program().output();
-        pause(1500);
-        run.screen.moveWindow(*run.main(), 37, 21);
-        pause(1500);
+        settle(run);
+        ASSERT_TRUE(moveMain(run, 37, 21)) << "the window did not move";
         EXPECT_EQ(endProgram(run, GetParam()), 0) << run.program().output();
         EXPECT_EQ(run.program().toolkitComplaints(), "");
     }
@@ -242,11 +259,11 @@ TEST(LastClientEndToEnd, AnUnsavedSetupEndsWithoutAQuestionAndTheWindowsPlaceIsK
     ShownProgram run;
     ASSERT_TRUE(run.main()) << run.program().output();
     // the first screen renamed in the Design page's form
-    pause(1500);
+    settle(run);
     run.screen.click(*run.main(), 16, 67 + 34);
-    pause(1500);
+    settle(run);
     run.screen.click(*run.main(), 1240, 112);
-    pause(500);
+    run.screen.inputHandled(*run.main());
     run.screen.key("ctrl+a");
     run.screen.type("Renamed");
     run.screen.key("Return");
@@ -254,8 +271,7 @@ TEST(LastClientEndToEnd, AnUnsavedSetupEndsWithoutAQuestionAndTheWindowsPlaceIsK
         [](const XWindow& w) { return programrun::isMainWindow(w) && w.title.find("Modified") != std::string::npos; },
         std::chrono::seconds(20));
     ASSERT_TRUE(changed) << "the setup shows no change";
-    run.screen.moveWindow(*run.main(), 53, 29);
-    pause(1500);
+    ASSERT_TRUE(moveMain(run, 53, 29)) << "the window did not move";
     EXPECT_EQ(run.release(), 0) << run.program().output();
     EXPECT_EQ(run.program().toolkitComplaints(), "");
     const std::string text = programrun::slurp(programrun::dataFolder() / "user_settings.xml");

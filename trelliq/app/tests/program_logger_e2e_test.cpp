@@ -35,12 +35,14 @@ struct ThemeRun
     bool dark;
 };
 
-void pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 using programrun::ShownProgram;
+
+/// Waits until the program has handled the input sent so far and its window has stopped changing
+/// (but for a caret or a hovered row's fade).
+void settle(ShownProgram& run)
+{
+    run.screen.settled(*run.main(), 2000);
+}
 
 class LoggerPageEndToEnd : public ::testing::TestWithParam<ThemeRun>
 {
@@ -64,16 +66,16 @@ protected:
     /// The Logger page shown by a click on its row of the sidebar, the pointer parked away from it.
     static void showLogger(ShownProgram& run)
     {
-        pause(1500);
+        settle(run);
         run.screen.click(*run.main(), 16, 67 + 34 * 8);
-        pause(800);
+        settle(run);
         park(run);
     }
     /// The pointer on the empty pane right of the controls (the sidebar folds, no row is hovered).
     static void park(ShownProgram& run)
     {
         run.screen.click(*run.main(), run.main()->width - 60, run.main()->height - 120);
-        pause(1200);
+        settle(run);
     }
     /// The list's right edge: the last pixel of the row from the right that differs from the page's
     /// background there.

@@ -97,6 +97,28 @@ private:
     std::thread thread_;
 };
 
+/// Types the text into a file chooser of the program once the chooser has settled (`ready` runs then,
+/// a screenshot say) and presses Return, again while the chooser stays: one still reading its folder
+/// takes no Return. True once the chooser has gone.
+inline bool typeIntoChooser(qor::testing::XSession& screen, pid_t pid, const qor::testing::XWindow& chooser,
+    const std::string& text, const std::function<void()>& ready = {})
+{
+    // (a caret blinks in its name field)
+    screen.settled(chooser, 400);
+    if (ready)
+        ready();
+    screen.activate(chooser);
+    screen.type(text);
+    screen.settled(chooser, 400);
+    const auto gone = [&] {
+        for (const qor::testing::XWindow& w : screen.windowsOf(pid))
+            if (w.id == chooser.id)
+                return false;
+        return true;
+    };
+    return screen.keyUntil("Return", gone, std::chrono::seconds(60), std::chrono::seconds(5));
+}
+
 /// Settings that place the main window as on a 1366 by 768 screen at the next start.
 inline void mainWindowAt1366x768()
 {

@@ -33,10 +33,6 @@ struct SizeRun
     bool dark;
 };
 
-void pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 class ProgramSqueezeEndToEnd : public ::testing::TestWithParam<SizeRun>
 {
@@ -67,16 +63,18 @@ TEST_P(ProgramSqueezeEndToEnd, EveryPageIsShownWithoutAToolkitComplaint)
     EXPECT_EQ(main->width, run.width);
     EXPECT_EQ(main->height, run.height);
     screen.activate(*main);
-    pause(1500);
+    // each step once the program has handled it and the window has stopped changing (but for the
+    // outline that runs round a chosen gauge)
+    screen.settled(*main, 2000);
 
     // the first page of the sidebar clicked, then each next one by the Down key
     screen.click(*main, 16, 67);
-    pause(800);
+    screen.settled(*main, 2000);
     const std::string prefix = std::string("e2e-squeeze-") + (run.dark ? "dark-" : "light-") + run.name + "-page-";
     for (int row = 0; row < 12; ++row) {
         if (row > 0)
             screen.key("Down");
-        pause(900);
+        screen.settled(*main, 2000);
         screen.screenshot(*main, prefix + std::to_string(row));
     }
 

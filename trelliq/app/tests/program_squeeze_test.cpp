@@ -15,6 +15,7 @@
 #include "vork/gui/splitter.h"
 #include "vork/widgets/spin_box.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "testing/testsupport.h"
 #include "testing/toolkit_complaints.h"
 
 #include <gtest/gtest.h>
@@ -149,9 +150,24 @@ void collectLayouts(wxWindow* w, std::vector<vork::gui::wx::SplitterLayout*>& ou
             collectLayouts(child, out);
 }
 
+/// The places of every window shown below `root`, one a line.
+std::string placesBelow(wxWindow* root)
+{
+    std::ostringstream out;
+    for (wxWindow* child : root->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        const wxRect r = child->GetRect();
+        out << child << " " << r.x << "," << r.y << " " << r.width << "x" << r.height << "\n" << placesBelow(child);
+    }
+    return out.str();
+}
+
+/// Waits until the main window's layout has stopped changing (a loaded machine lays out late, and
+/// a scroll bar that comes or goes lays its pane out once more).
 void settle()
 {
-    waitUntil([] { return false; }, 150);
+    EXPECT_TRUE(qor::testing::pumpUntilSteady([] { return placesBelow(&frame()); })) << "the layout keeps changing";
 }
 
 /// Checks the shown page as it is, then with each sash dragged to one stop and to the other and

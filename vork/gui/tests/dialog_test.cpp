@@ -165,6 +165,55 @@ TEST(DialogModal, AcceptWaitsForTheValidatorAndRejectEnds)
     dialog->Destroy();
 }
 
+// A modal dialog ended while another run goes on over it (a box or a book opened from it; a run
+// that has ended handles what came meanwhile before it returns: an Escape for the dialog under it)
+// ends once its own run is the innermost again, with the code it was ended with: the toolkit ends a
+// run only from within its own loop, and would hide the dialog and leave its run going, its parent
+// disabled for good.
+TEST(DialogModal, EndedWhileAnotherRunGoesOnOverItItEndsOnceThatRunHasReturned)
+{
+    const struct
+    {
+        const char* name;
+        bool innerFirst; // the run over it ended before it is
+    } cases[] = { { "while the run over it goes on", false }, { "as the run over it returns", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* outer = new Dialog(nullptr, "Outer dialog");
+        new wxButton(outer, wxID_CANCEL, "Cancel", wxPoint(10, 50));
+        outer->SetSize(240, 120);
+        int outerRuns = 0;
+        bool outerShownWhileInnerRan = true;
+        int innerAnswer = 0;
+        {
+            DialogAnswerer answerer("dialog-ended-under-another", [&](wxDialog* d) {
+                if (d == outer) {
+                    ++outerRuns;
+                    wxDialog inner(outer, wxID_ANY, "Inner dialog");
+                    innerAnswer = inner.ShowModal();
+                    return;
+                }
+                if (c.innerFirst)
+                    d->EndModal(wxID_OK);
+                outer->EndModal(wxID_CANCEL);
+                outerShownWhileInnerRan = outer->IsShown();
+                if (!c.innerFirst)
+                    d->EndModal(wxID_OK);
+            });
+            const qor::testing::Deadline deadline(60000, "the outer dialog's run never returned");
+            EXPECT_EQ(outer->ShowModal(), wxID_CANCEL);
+        }
+        EXPECT_EQ(outerRuns, 1);
+        EXPECT_EQ(innerAnswer, wxID_OK);
+        EXPECT_FALSE(outer->IsModal());
+        EXPECT_FALSE(outer->IsShown());
+        if (!c.innerFirst)
+            EXPECT_TRUE(outerShownWhileInnerRan) << "hidden under the run that goes on";
+        outer->Destroy();
+        processIdle();
+    }
+}
+
 TEST(DialogModeless, AcceptHidesAndIgnoresReentry)
 {
     auto* dialog = new Dialog(nullptr, "modeless");
