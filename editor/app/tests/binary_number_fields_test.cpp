@@ -1,0 +1,267 @@
+// The number fields of the built editor's sheets driven as a user types into them under the test's X
+// server: letters, a number too large, a negative one and an empty field are refused with a box when
+// the sheet is ended by Return or a click on OK, the sheet stays open, and after Escape, Ctrl+S and
+// File > Exit the file is unchanged; an untouched sheet closes without a box.
+#include "editor/app/tests/binary_run_steps.h"
+#include "editor/app/tests/sigbase_run.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::testing::SigbaseRun;
+using qor::testing::XWindow;
+using namespace std::chrono_literals;
+
+// Zeta sends Qwilgear, whose signals fill its first two bytes; an environment variable, a message
+// attribute with a range and a node address kept as an attribute.
+constexpr char kFields[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: Zeta Qwil\n\n\n"
+                           "BO_ 100 Qwilgear: 8 Zeta\n"
+                           " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" Qwil\n"
+                           " SG_ Temp : 8|8@1+ (0.5,-40) [-40|87.5] \"C\" Qwil\n\n\n"
+                           "EV_ Zetaspeed: 0 [0|300] \"km/h\" 5 1 DUMMY_NODE_VECTOR0 Zeta;\n\n"
+                           "BA_DEF_ BO_  \"QwilCount\" INT 0 100;\n"
+                           "BA_DEF_ BU_  \"NmStationAddress\" HEX 0 254;\n"
+                           "BA_DEF_DEF_  \"QwilCount\" 10;\n"
+                           "BA_DEF_DEF_  \"NmStationAddress\" 0;\n"
+                           "BA_ \"NmStationAddress\" BU_ Zeta 16;\n";
+
+/// A sheet opened from a list of View: the menu's key, the row's height in the list and the title.
+struct Sheet
+{
+    const char* view;
+    int rowY;
+    const char* title;
+};
+
+const Sheet kMessage { "m", 140, "Message 'Qwilgear'" };
+const Sheet kGear { "s", 140, "Signal 'Gear'" };
+const Sheet kTemp { "s", 163, "Signal 'Temp'" };
+const Sheet kEnvVar { "e", 140, "Env. Variable 'Zetaspeed'" };
+const Sheet kDefinition { "a", 163, "Attribute Definition 'QwilCount'" };
+
+/// One number field of a sheet (its place on the sheet's first page) and the texts it refuses.
+struct FieldCase
+{
+    const char* name;
+    Sheet sheet;
+    int x, y;
+    std::vector<const char*> refused;
+
+    friend void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SigbaseSheetSteps : public ::testing::Test, protected editor::testing::SigbaseSteps
+{
+protected:
+    void SetUp() override
+    {
+        qor::testing::freshUserFolders();
+        folder = qor::testing::scratchFolder();
+        editor::testing::registerProvider();
+        file = folder / "fields.dbc";
+        qor::testing::writeFile(file, kFields);
+    }
+
+    /// The sheet from its list (View > the list, a double click on the row), once it is drawn.
+    std::optional<XWindow> OpenSheet(ProgramRun& program, const XWindow& main, const Sheet& sheet)
+    {
+        int tries = 0;
+        qor::testing::waitFor(
+            [&] {
+                if (tries++ % 4 == 0) {
+                    screen.activate(main);
+                    screen.key("Escape");
+                    screen.key("alt+v");
+                    screen.key(sheet.view);
+                }
+                screen.click(main, 63, sheet.rowY, 1, 2);
+                return screen.waitForTitle(program.pid(), sheet.title, 2s).has_value();
+            },
+            60s);
+        const std::optional<XWindow> opened = screen.waitForTitle(program.pid(), sheet.title, 5s);
+        if (opened)
+            qor::testing::waitFor(
+                [&] {
+                    const qor::testing::Picture shown = screen.pixels(*opened);
+                    for (std::uint32_t pixel : shown.pixels)
+                        if ((pixel & 0xFFFFFF) != (shown.pixels.front() & 0xFFFFFF))
+                            return true;
+                    return false;
+                },
+                30s);
+        return opened;
+    }
+
+    /// A window of the program other than the main window and the sheet: a box or a question.
+    std::optional<XWindow> Box(ProgramRun& program, const std::string& sheet, std::chrono::milliseconds timeout)
+    {
+        return screen.waitForWindow(
+            program.pid(),
+            [&](const XWindow& w) {
+                return w.dialog && w.title != sheet && w.title.find("Sigbase++ -") == std::string::npos
+                    && w.width > 120 && w.height > 60;
+            },
+            timeout);
+    }
+
+    /// Return on the box until it has gone.
+    bool Dismiss(ProgramRun& program, const XWindow& box)
+    {
+        const auto gone = [&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.id == box.id)
+                    return false;
+            return true;
+        };
+        screen.activate(box);
+        return screen.keyUntil("Return", [&] { return qor::testing::waitFor(gone, 1s); }, 30s);
+    }
+
+    /// Replaces the text of the field at (x, y) of the sheet with `text`.
+    void TypeInto(const XWindow& sheet, int x, int y, const std::string& text)
+    {
+        screen.activate(sheet);
+        screen.click(sheet, x, y);
+        screen.key("ctrl+a");
+        if (text.empty())
+            screen.key("Delete");
+        else
+            screen.type(text);
+        screen.sync();
+    }
+
+    /// Ctrl+S, then File > Exit, which must end the program with status 0 (a changed document would
+    /// ask first).
+    void SaveAndExit(ProgramRun& program, const XWindow& main)
+    {
+        screen.activate(main);
+        screen.key("Escape");
+        screen.key("ctrl+s");
+        Exit(program);
+    }
+
+    fs::path folder;
+    fs::path file;
+};
+
+class SigbaseNumberFields : public SigbaseSheetSteps, public ::testing::WithParamInterface<FieldCase>
+{
+};
+
+// Each refused text in turn, the sheet ended alternately by Return and by a click on OK.
+TEST_P(SigbaseNumberFields, ABadNumberIsRefusedWithABoxAndTheFileKeepsTheOldValue)
+{
+    const FieldCase& c = GetParam();
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "fields");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        std::optional<XWindow> sheet = OpenSheet(program, *main, c.sheet);
+        ASSERT_TRUE(sheet) << Titles(program);
+        bool shot = false;
+        for (std::size_t i = 0; i < c.refused.size(); ++i) {
+            const bool byReturn = i % 2 == 0;
+            SCOPED_TRACE(std::string("\"") + c.refused[i] + (byReturn ? "\" ended by Return" : "\" ended by OK"));
+            TypeInto(*sheet, c.x, c.y, c.refused[i]);
+            if (byReturn)
+                screen.key("Return");
+            else
+                screen.click(*sheet, sheet->width - 59, sheet->height - 22);
+            std::optional<XWindow> box;
+            const bool answered = qor::testing::waitFor(
+                [&] {
+                    box = Box(program, c.sheet.title, 0ms);
+                    return box || Gone(program, c.sheet.title, 0ms);
+                },
+                30s);
+            ASSERT_TRUE(answered) << "neither a box nor the sheet closed: " << Titles(program);
+            if (!box) {
+                ADD_FAILURE() << "the sheet took the text without a box";
+                sheet = OpenSheet(program, *main, c.sheet);
+                ASSERT_TRUE(sheet) << Titles(program);
+                continue;
+            }
+            if (!shot)
+                shot = screen.screenshot(*box, std::string("binary_number_field_") + c.name + "_box");
+            ASSERT_TRUE(Dismiss(program, *box)) << Titles(program);
+            EXPECT_TRUE(Window(program, c.sheet.title, 2s)) << "the sheet closed: " << Titles(program);
+            ASSERT_TRUE(Box(program, c.sheet.title, 0ms) == std::nullopt) << "a second box: " << Titles(program);
+        }
+        screen.activate(*sheet);
+        ASSERT_TRUE(screen.keyUntil("Escape", [&] { return Gone(program, c.sheet.title, 1s); }, 30s)) << Titles(program);
+        SaveAndExit(program, *main);
+    }
+    EXPECT_EQ(qor::testing::readFile(file), kFields) << "the file changed";
+}
+
+const FieldCase kFieldCases[] = {
+    { "message_id", kMessage, 255, 157, { "xyz", "0x100000000", "-5", "" } },
+    { "message_dlc", kMessage, 167, 199, { "eight", "4294967298", "-1", "" } },
+    { "signal_length", kGear, 171, 107, { "ten", "4294967304", "-3", "" } },
+    { "signal_factor", kGear, 201, 251, { "big", "1e999", "" } },
+    { "signal_offset", kGear, 409, 251, { "left", "1e400", "" } },
+    { "signal_minimum", kTemp, 201, 288, { "low", "" } },
+    { "signal_maximum", kTemp, 409, 288, { "1e", "" } },
+    { "signal_initial_value", kTemp, 201, 215, { "warm", "" } },
+    { "envvar_initial_value", kEnvVar, 231, 293, { "4294967296", "" } },
+    { "envvar_minimum", kEnvVar, 231, 336, { "zero", "99999999999", "" } },
+    { "envvar_maximum", kEnvVar, 231, 378, { "top" } },
+    { "definition_default", kDefinition, 265, 214, { "often", "4294967296", "" } },
+    { "definition_minimum", kDefinition, 265, 261, { "few", "99999999999", "" } },
+    { "definition_maximum", kDefinition, 265, 308, { "many" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SigbaseNumberFields, ::testing::ValuesIn(kFieldCases),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+// A signal with an offset whose sheet is opened and ended untouched: no box ("Invalid initial value"
+// once), the sheet closes, the file is unchanged.
+TEST_F(SigbaseSheetSteps, AnUntouchedSignalWithAnOffsetClosesWithoutABox)
+{
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "fields");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        for (const bool byReturn : { true, false }) {
+            SCOPED_TRACE(byReturn ? "ended by Return" : "ended by OK");
+            const std::optional<XWindow> sheet = OpenSheet(program, *main, kTemp);
+            ASSERT_TRUE(sheet) << Titles(program);
+            screen.activate(*sheet);
+            if (byReturn)
+                screen.key("Return");
+            else
+                screen.click(*sheet, sheet->width - 59, sheet->height - 22);
+            std::optional<XWindow> box;
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    box = Box(program, kTemp.title, 0ms);
+                    return box || Gone(program, kTemp.title, 0ms);
+                },
+                30s))
+                << Titles(program);
+            if (box) {
+                screen.screenshot(*box, "binary_untouched_offset_signal_box");
+                ADD_FAILURE() << "a box on an untouched sheet: " << box->title;
+                ASSERT_TRUE(Dismiss(program, *box));
+                screen.activate(*sheet);
+                ASSERT_TRUE(screen.keyUntil("Escape", [&] { return Gone(program, kTemp.title, 1s); }, 30s));
+            }
+        }
+        SaveAndExit(program, *main);
+    }
+    EXPECT_EQ(qor::testing::readFile(file), kFields);
+}
+
+} // namespace
