@@ -24,32 +24,43 @@ using editor::testing::SigbaseRun;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
-// Zeta sends Qwilgear, whose signals fill its first two bytes; an environment variable, a message
+// Zeta sends Qwilgear, whose signals reach into its third byte; an environment variable, a message
 // attribute with a range and a node address kept as an attribute.
-constexpr char kFields[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: Zeta Qwil\n\n\n"
-                           "BO_ 100 Qwilgear: 8 Zeta\n"
-                           " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" Qwil\n"
-                           " SG_ Temp : 8|8@1+ (0.5,-40) [-40|87.5] \"C\" Qwil\n\n\n"
-                           "EV_ Zetaspeed: 0 [0|300] \"km/h\" 5 1 DUMMY_NODE_VECTOR0 Zeta;\n\n"
-                           "BA_DEF_ BO_  \"QwilCount\" INT 0 100;\n"
-                           "BA_DEF_ BU_  \"NmStationAddress\" HEX 0 254;\n"
-                           "BA_DEF_DEF_  \"QwilCount\" 10;\n"
-                           "BA_DEF_DEF_  \"NmStationAddress\" 0;\n"
-                           "BA_ \"NmStationAddress\" BU_ Zeta 16;\n";
+#define QWIL_MESSAGES                                                                                      \
+    "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: Zeta Qwil\n\n\n"                                                 \
+    "BO_ 100 Qwilgear: 8 Zeta\n"                                                                              \
+    " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" Qwil\n"                                                            \
+    " SG_ Temp : 8|8@1+ (0.5,-40) [-40|87.5] \"C\" Qwil\n"                                                    \
+    " SG_ Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil\n\n\n"
+#define QWIL_ATTRIBUTES                                                                                    \
+    "BA_DEF_ BO_  \"QwilCount\" INT 0 100;\n"                                                                 \
+    "BA_DEF_ BU_  \"NmStationAddress\" HEX 0 254;\n"                                                          \
+    "BA_DEF_ BO_  \"QwilMode\" ENUM  \"Slow\",\"Fast\",\"Idle\";\n"                                               \
+    "BA_DEF_DEF_  \"QwilCount\" 10;\n"                                                                        \
+    "BA_DEF_DEF_  \"NmStationAddress\" 0;\n"                                                                  \
+    "BA_DEF_DEF_  \"QwilMode\" \"Slow\";\n"                                                                     \
+    "BA_ \"NmStationAddress\" BU_ Zeta 16;\n"
+constexpr char kFields[] = QWIL_MESSAGES QWIL_ATTRIBUTES;
+// the same with an environment variable
+constexpr char kEnvVarFields[] = QWIL_MESSAGES "EV_ Zetaspeed: 0 [0|300] \"km/h\" 5 1 DUMMY_NODE_VECTOR0 Zeta;\n\n" QWIL_ATTRIBUTES;
+#undef QWIL_MESSAGES
+#undef QWIL_ATTRIBUTES
 
 /// A sheet opened from a list of View: the menu's key, the row's height in the list and the title.
 struct Sheet
 {
-    const char* view;
+    std::vector<const char*> view; ///< the keys after Alt+V
     int rowY;
     const char* title;
 };
 
-const Sheet kMessage { "m", 140, "Message 'Qwilgear'" };
-const Sheet kGear { "s", 140, "Signal 'Gear'" };
-const Sheet kTemp { "s", 163, "Signal 'Temp'" };
-const Sheet kEnvVar { "e", 140, "Env. Variable 'Zetaspeed'" };
-const Sheet kDefinition { "a", 163, "Attribute Definition 'QwilCount'" };
+const Sheet kMessage { { "m" }, 140, "Message 'Qwilgear'" };
+const Sheet kGear { { "s" }, 140, "Signal 'Gear'" };
+const Sheet kTemp { { "s" }, 163, "Signal 'Temp'" };
+const Sheet kEnvVar { { "e" }, 140, "Env. Variable 'Zetaspeed'" };
+// View's "&Overview" and "N&odes" share their key: the second O, then Return
+const Sheet kNode { { "o", "o", "Return" }, 163, "Node 'Zeta'" };
+const Sheet kDefinition { { "a" }, 163, "Attribute Definition 'QwilCount'" };
 
 /// One number field of a sheet (its place on the sheet's first page) and the texts it refuses.
 struct FieldCase
@@ -58,6 +69,7 @@ struct FieldCase
     Sheet sheet;
     int x, y;
     std::vector<const char*> refused;
+    const char* text = kFields; ///< the file
 
     friend void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -84,7 +96,8 @@ protected:
                     screen.activate(main);
                     screen.key("Escape");
                     screen.key("alt+v");
-                    screen.key(sheet.view);
+                    for (const char* key : sheet.view)
+                        screen.key(key);
                 }
                 screen.click(main, 63, sheet.rowY, 1, 2);
                 return screen.waitForTitle(program.pid(), sheet.title, 2s).has_value();
@@ -129,6 +142,25 @@ protected:
         return screen.keyUntil("Return", [&] { return qor::testing::waitFor(gone, 1s); }, 30s);
     }
 
+    /// The pixels of the window inside the rectangle (window coordinates).
+    std::vector<std::uint32_t> Region(const XWindow& window, int left, int top, int right, int bottom)
+    {
+        const qor::testing::Picture shown = screen.pixels(window);
+        std::vector<std::uint32_t> region;
+        for (int y = top; y < bottom && y < shown.height; ++y)
+            for (int x = left; x < right && x < shown.width; ++x)
+                region.push_back(shown.at(x, y));
+        return region;
+    }
+
+    /// Presses the key, once the window shows the rectangle differently; false when it does not.
+    bool KeyUntilChanged(const XWindow& window, const std::string& key, int left, int top, int right, int bottom)
+    {
+        const std::vector<std::uint32_t> before = Region(window, left, top, right, bottom);
+        screen.key(key);
+        return qor::testing::waitFor([&] { return Region(window, left, top, right, bottom) != before; }, 10s);
+    }
+
     /// Replaces the text of the field at (x, y) of the sheet with `text`.
     void TypeInto(const XWindow& sheet, int x, int y, const std::string& text)
     {
@@ -164,6 +196,7 @@ class SigbaseNumberFields : public SigbaseSheetSteps, public ::testing::WithPara
 TEST_P(SigbaseNumberFields, ABadNumberIsRefusedWithABoxAndTheFileKeepsTheOldValue)
 {
     const FieldCase& c = GetParam();
+    qor::testing::writeFile(file, c.text);
     {
         SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
         const std::optional<XWindow> main = Window(program, "fields");
@@ -203,7 +236,7 @@ TEST_P(SigbaseNumberFields, ABadNumberIsRefusedWithABoxAndTheFileKeepsTheOldValu
         ASSERT_TRUE(screen.keyUntil("Escape", [&] { return Gone(program, c.sheet.title, 1s); }, 30s)) << Titles(program);
         SaveAndExit(program, *main);
     }
-    EXPECT_EQ(qor::testing::readFile(file), kFields) << "the file changed";
+    EXPECT_EQ(qor::testing::readFile(file), c.text) << "the file changed";
 }
 
 const FieldCase kFieldCases[] = {
@@ -215,9 +248,10 @@ const FieldCase kFieldCases[] = {
     { "signal_minimum", kTemp, 201, 288, { "low", "" } },
     { "signal_maximum", kTemp, 409, 288, { "1e", "" } },
     { "signal_initial_value", kTemp, 201, 215, { "warm", "" } },
-    { "envvar_initial_value", kEnvVar, 231, 293, { "4294967296", "" } },
-    { "envvar_minimum", kEnvVar, 231, 336, { "zero", "99999999999", "" } },
-    { "envvar_maximum", kEnvVar, 231, 378, { "top" } },
+    { "envvar_initial_value", kEnvVar, 231, 293, { "4294967296", "" }, kEnvVarFields },
+    { "envvar_minimum", kEnvVar, 231, 336, { "zero", "99999999999", "" }, kEnvVarFields },
+    { "envvar_maximum", kEnvVar, 231, 378, { "top" }, kEnvVarFields },
+    { "node_address", kNode, 177, 127, { "xyz", "0x100000000", "-1", "", "0x1FF" } },
     { "definition_default", kDefinition, 265, 214, { "often", "4294967296", "" } },
     { "definition_minimum", kDefinition, 265, 261, { "few", "99999999999", "" } },
     { "definition_maximum", kDefinition, 265, 308, { "many" } },
@@ -262,6 +296,157 @@ TEST_F(SigbaseSheetSteps, AnUntouchedSignalWithAnOffsetClosesWithoutABox)
         SaveAndExit(program, *main);
     }
     EXPECT_EQ(qor::testing::readFile(file), kFields);
+}
+
+// The text of the file with `from` replaced by `to` once.
+std::string WithChange(const std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at == std::string::npos)
+        return text;
+    return text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+/// A cut of Qwilgear's DLC below its signals (3 bytes) in the sheet or in the Messages list's cell,
+/// and the answer to the adjustment question.
+struct DlcCutCase
+{
+    const char* name;
+    bool inSheet;
+    bool yes;
+
+    friend void PrintTo(const DlcCutCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SigbaseDlcCut : public SigbaseSheetSteps, public ::testing::WithParamInterface<DlcCutCase>
+{
+};
+
+// Yes makes the DLC what the signals need, and only that changes in the saved file; No refuses the
+// cut with a box and the file keeps 8.
+TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
+{
+    const DlcCutCase& c = GetParam();
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "fields");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        std::optional<XWindow> sheet;
+        std::string editing;
+        if (c.inSheet) {
+            sheet = OpenSheet(program, *main, kMessage);
+            ASSERT_TRUE(sheet) << Titles(program);
+            editing = kMessage.title;
+            TypeInto(*sheet, 167, 199, "1");
+        } else {
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    screen.activate(*main);
+                    screen.key("Escape");
+                    screen.key("alt+v");
+                    screen.key("m");
+                    return qor::testing::waitFor([&] { return !screen.pixels(*main).pixels.empty(); }, 2s);
+                },
+                30s));
+            editing = "Sigbase++ -";
+            screen.click(*main, 63, 140); // the row
+            screen.click(*main, 428, 140); // its DLC cell
+            screen.key("F2");
+            screen.key("ctrl+a");
+            screen.type("1");
+        }
+        screen.key("Return");
+        const std::optional<XWindow> question = Box(program, c.inSheet ? kMessage.title : "", 30s);
+        ASSERT_TRUE(question) << "no question: " << Titles(program);
+        screen.screenshot(*question, std::string("binary_dlc_cut_") + c.name + "_question");
+        screen.activate(*question);
+        screen.key(c.yes ? "alt+y" : "alt+n");
+        if (!c.yes) {
+            std::optional<XWindow> refusal;
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    refusal = Box(program, c.inSheet ? kMessage.title : "", 0ms);
+                    return refusal && refusal->id != question->id;
+                },
+                30s))
+                << "no refusal: " << Titles(program);
+            screen.screenshot(*refusal, std::string("binary_dlc_cut_") + c.name + "_refused");
+            ASSERT_TRUE(Dismiss(program, *refusal)) << Titles(program);
+            if (c.inSheet) {
+                EXPECT_TRUE(Window(program, kMessage.title, 2s)) << "the sheet closed";
+                screen.activate(*sheet);
+                ASSERT_TRUE(screen.keyUntil("Escape", [&] { return Gone(program, kMessage.title, 1s); }, 30s));
+            } else {
+                screen.activate(*main);
+                screen.key("Escape");
+            }
+        } else if (c.inSheet)
+            ASSERT_TRUE(Gone(program, kMessage.title)) << Titles(program);
+        if (const std::optional<XWindow> left = Box(program, c.inSheet ? kMessage.title : "", 1s)) {
+            screen.screenshot(*left, std::string("binary_dlc_cut_") + c.name + "_left_open");
+            ADD_FAILURE() << "a box left open: " << Titles(program);
+            Dismiss(program, *left);
+        }
+        SaveAndExit(program, *main);
+    }
+    const std::string expected
+        = c.yes ? WithChange(kFields, "BO_ 100 Qwilgear: 8 Zeta", "BO_ 100 Qwilgear: 3 Zeta") : std::string(kFields);
+    EXPECT_EQ(qor::testing::readFile(file), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SigbaseDlcCut,
+    ::testing::Values(DlcCutCase { "sheet_yes", true, true }, DlcCutCase { "sheet_no", true, false },
+        DlcCutCase { "list_yes", false, true }, DlcCutCase { "list_no", false, false }),
+    [](const ::testing::TestParamInfo<DlcCutCase>& info) { return std::string(info.param.name); });
+
+// The Byte Order cell of a signal inside one byte set to Motorola in the Signals list: its bits stay
+// where they were (22|1@1+ becomes 22|1@0+), and only that line changes.
+TEST_F(SigbaseSheetSteps, AByteOrderChangedInTheSignalsListKeepsTheSignalsBits)
+{
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "fields");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        screen.activate(*main);
+        screen.key("Escape");
+        screen.key("alt+v");
+        screen.key("s");
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                screen.click(*main, 63, 186); // Vane's row
+                return qor::testing::waitFor([&] { return Region(*main, 300, 176, 400, 196) != Region(*main, 300, 155, 400, 175); }, 2s);
+            },
+            30s));
+        screen.click(*main, 350, 186); // its Byte Order cell, now the current cell
+        screen.sync();
+        // F2 opens the cell's choice, Alt+Down its list, Down goes to Motorola, Return picks it
+        ASSERT_TRUE(KeyUntilChanged(*main, "F2", 300, 176, 400, 210));
+        ASSERT_TRUE(KeyUntilChanged(*main, "alt+Down", 300, 176, 420, 260));
+        screen.screenshot(*main, "binary_byte_order_choice");
+        ASSERT_TRUE(KeyUntilChanged(*main, "Down", 300, 176, 420, 260));
+        ASSERT_TRUE(KeyUntilChanged(*main, "Return", 300, 176, 420, 260));
+        // the list shows the pick; Return ends the edit
+        ASSERT_TRUE(KeyUntilChanged(*main, "Return", 300, 176, 420, 210));
+        screen.screenshot(*main, "binary_byte_order_chosen");
+        ASSERT_TRUE(SaveUntilFileHolds(*main, file, "Vane : 22|1@0+")) << qor::testing::readFile(file);
+        Exit(program);
+    }
+    // the changed line in the writer's own spacing
+    EXPECT_EQ(qor::testing::readFile(file),
+        WithChange(kFields, "Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil", "Vane : 22|1@0+ (1,0) [0|1] \"\"  Qwil"));
+}
+
+TEST_F(SigbaseSheetSteps, ExploreAttributes)
+{
+    SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+    const std::optional<XWindow> main = Window(program, "fields");
+    ASSERT_TRUE(main);
+    const std::optional<XWindow> sheet = OpenSheet(program, *main, kMessage);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(NextPages(program, kMessage.title, 5));
+    qor::testing::waitFor([] { return false; }, 1500ms);
+    screen.screenshot(*sheet, "explore_attributes");
 }
 
 } // namespace
