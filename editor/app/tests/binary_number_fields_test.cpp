@@ -130,7 +130,10 @@ protected:
     }
 
     /// Return on the box until it has gone.
-    bool Dismiss(ProgramRun& program, const XWindow& box)
+    bool Dismiss(ProgramRun& program, const XWindow& box) { return Answer(program, box, "Return"); }
+
+    /// The key on the box until it has gone (a box just up may not have the keyboard yet).
+    bool Answer(ProgramRun& program, const XWindow& box, const std::string& key)
     {
         const auto gone = [&] {
             for (const XWindow& w : screen.windowsOf(program.pid()))
@@ -139,7 +142,7 @@ protected:
             return true;
         };
         screen.activate(box);
-        return screen.keyUntil("Return", [&] { return qor::testing::waitFor(gone, 1s); }, 30s);
+        return screen.keyUntil(key, [&] { return qor::testing::waitFor(gone, 1s); }, 30s);
     }
 
     /// The pixels of the window inside the rectangle (window coordinates).
@@ -360,8 +363,7 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
         const std::optional<XWindow> question = Box(program, c.inSheet ? kMessage.title : "", 30s);
         ASSERT_TRUE(question) << "no question: " << Titles(program);
         screen.screenshot(*question, std::string("binary_dlc_cut_") + c.name + "_question");
-        screen.activate(*question);
-        screen.key(c.yes ? "alt+y" : "alt+n");
+        ASSERT_TRUE(Answer(program, *question, c.yes ? "alt+y" : "alt+n")) << Titles(program);
         if (!c.yes) {
             std::optional<XWindow> refusal;
             ASSERT_TRUE(qor::testing::waitFor(
