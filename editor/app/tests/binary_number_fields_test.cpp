@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -439,16 +440,105 @@ TEST_F(SigbaseSheetSteps, AByteOrderChangedInTheSignalsListKeepsTheSignalsBits)
         WithChange(kFields, "Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil", "Vane : 22|1@0+ (1,0) [0|1] \"\"  Qwil"));
 }
 
-TEST_F(SigbaseSheetSteps, ExploreAttributes)
+/// How an edit of the enumeration cell QwilMode on the message sheet's Attributes page begins and
+/// ends: a typed letter opens the choice on the first value starting with it and one of the ending
+/// gestures ends the edit; the other beginnings open it on the old value, and Alt+Down, Down and
+/// Return pick the next value.
+struct EnumCase
 {
-    SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
-    const std::optional<XWindow> main = Window(program, "fields");
-    ASSERT_TRUE(main);
-    const std::optional<XWindow> sheet = OpenSheet(program, *main, kMessage);
-    ASSERT_TRUE(sheet);
-    ASSERT_TRUE(NextPages(program, kMessage.title, 5));
-    qor::testing::waitFor([] { return false; }, 1500ms);
-    screen.screenshot(*sheet, "explore_attributes");
+    const char* name;
+    const char* begin; ///< "typed", "f2", "space", "alt_down", "double_click", "second_click"
+    const char* end; ///< for a typed letter: "Return", "Tab", "click_elsewhere", "ok", "Escape"
+    bool changes;
+
+    friend void PrintTo(const EnumCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SigbaseEnumCells : public SigbaseSheetSteps, public ::testing::WithParamInterface<EnumCase>
+{
+};
+
+TEST_P(SigbaseEnumCells, TheChosenValueIsSavedAndEscapeKeepsTheOldOne)
+{
+    const EnumCase& c = GetParam();
+    const std::string begin = c.begin;
+    const std::string end = c.end;
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "fields");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        const std::optional<XWindow> sheet = OpenSheet(program, *main, kMessage);
+        ASSERT_TRUE(sheet) << Titles(program);
+        ASSERT_TRUE(NextPages(program, kMessage.title, 5)); // Attributes
+        const int cellX = 240, cellY = 139;
+        // the row chosen and its value the current cell
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                const std::vector<std::uint32_t> before = Region(*sheet, 20, 130, 330, 150);
+                screen.click(*sheet, cellX, cellY);
+                return qor::testing::waitFor([&] { return Region(*sheet, 20, 130, 330, 150) != before; }, 2s);
+            },
+            30s));
+        const auto changed = [&](const std::function<void()>& act) {
+            const std::vector<std::uint32_t> before = Region(*sheet, 190, 125, 420, 260);
+            act();
+            return qor::testing::waitFor([&] { return Region(*sheet, 190, 125, 420, 260) != before; }, 10s);
+        };
+        ASSERT_TRUE(changed([&] {
+            if (begin == "typed")
+                screen.key("f");
+            else if (begin == "f2")
+                screen.key("F2");
+            else if (begin == "space")
+                screen.key("space");
+            else if (begin == "alt_down")
+                screen.key("alt+Down");
+            else if (begin == "double_click")
+                screen.click(*sheet, cellX, cellY, 1, 2);
+            else
+                screen.click(*sheet, cellX, cellY);
+        })) << "no editor";
+        screen.screenshot(*sheet, std::string("binary_enum_cell_") + c.name + "_open");
+        if (begin != "typed") {
+            if (begin != "alt_down")
+                ASSERT_TRUE(changed([&] { screen.key("alt+Down"); })) << "no drop-down";
+            ASSERT_TRUE(changed([&] { screen.key("Down"); }));
+            ASSERT_TRUE(changed([&] { screen.key("Return"); }));
+        } else if (end == "click_elsewhere")
+            screen.click(*sheet, 100, 118); // QwilCount's name
+        else if (end == "ok")
+            screen.click(*sheet, sheet->width - 59, sheet->height - 22);
+        else
+            screen.key(end);
+        screen.screenshot(*sheet, std::string("binary_enum_cell_") + c.name + "_ended");
+        if (end != "ok") {
+            if (const std::optional<XWindow> still = Window(program, kMessage.title, 2s)) {
+                screen.activate(*still);
+                screen.click(*still, still->width - 59, still->height - 22); // OK
+            }
+        }
+        ASSERT_TRUE(Gone(program, kMessage.title)) << Titles(program);
+        SaveAndExit(program, *main);
+    }
+    const std::string saved = qor::testing::readFile(file);
+    if (!c.changes) {
+        EXPECT_EQ(saved, kFields);
+        return;
+    }
+    const std::string line = "BA_ \"QwilMode\" BO_ 100 1;\n";
+    const std::size_t at = saved.find(line);
+    ASSERT_NE(at, std::string::npos) << saved;
+    EXPECT_EQ(saved.substr(0, at) + saved.substr(at + line.size()), kFields) << "more than the value changed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Gestures, SigbaseEnumCells,
+    ::testing::Values(EnumCase { "typed_return", "typed", "Return", true },
+        EnumCase { "typed_tab", "typed", "Tab", true },
+        EnumCase { "typed_click_elsewhere", "typed", "click_elsewhere", true },
+        EnumCase { "typed_ok", "typed", "ok", true }, EnumCase { "typed_escape", "typed", "Escape", false },
+        EnumCase { "f2_pick", "f2", "", true }, EnumCase { "space_pick", "space", "", true },
+        EnumCase { "alt_down_pick", "alt_down", "", true }, EnumCase { "double_click_pick", "double_click", "", true },
+        EnumCase { "second_click_pick", "second_click", "", true }),
+    [](const ::testing::TestParamInfo<EnumCase>& info) { return std::string(info.param.name); });
 
 } // namespace
