@@ -25,14 +25,15 @@ using editor::testing::SigbaseRun;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
-// Zeta sends Qwilgear, whose signals reach into its third byte; an environment variable, a message
+// Zeta sends Qwilgear, whose signals reach into its fourth byte; an environment variable, a message
 // attribute with a range and a node address kept as an attribute.
 #define QWIL_MESSAGES                                                                                      \
     "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: Zeta Qwil\n\n\n"                                                 \
     "BO_ 100 Qwilgear: 8 Zeta\n"                                                                              \
     " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" Qwil\n"                                                            \
     " SG_ Temp : 8|8@1+ (0.5,-40) [-40|87.5] \"C\" Qwil\n"                                                    \
-    " SG_ Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil\n\n\n"
+    " SG_ Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil\n"                                                             \
+    " SG_ Wick : 24|8@1+ (1,10) [20|100] \"\" Qwil\n\n\n"
 #define QWIL_ATTRIBUTES                                                                                    \
     "BA_DEF_ BO_  \"QwilCount\" INT 0 100;\n"                                                                 \
     "BA_DEF_ BU_  \"NmStationAddress\" HEX 0 254;\n"                                                          \
@@ -58,6 +59,8 @@ struct Sheet
 const Sheet kMessage { { "m" }, 140, "Message 'Qwilgear'" };
 const Sheet kGear { { "s" }, 140, "Signal 'Gear'" };
 const Sheet kTemp { { "s" }, 163, "Signal 'Temp'" };
+// raw 0 lies below Wick's minimum: an initial value the file does not keep
+const Sheet kWick { { "s" }, 209, "Signal 'Wick'" };
 const Sheet kEnvVar { { "e" }, 140, "Env. Variable 'Zetaspeed'" };
 // View's "&Overview" and "N&odes" share their key: the second O, then Return
 const Sheet kNode { { "o", "o", "Return" }, 163, "Node 'Zeta'" };
@@ -274,7 +277,7 @@ TEST_F(SigbaseSheetSteps, AnUntouchedSignalWithAnOffsetClosesWithoutABox)
         ASSERT_TRUE(main) << Titles(program) << program.output();
         for (const bool byReturn : { true, false }) {
             SCOPED_TRACE(byReturn ? "ended by Return" : "ended by OK");
-            const std::optional<XWindow> sheet = OpenSheet(program, *main, kTemp);
+            const std::optional<XWindow> sheet = OpenSheet(program, *main, kWick);
             ASSERT_TRUE(sheet) << Titles(program);
             screen.activate(*sheet);
             if (byReturn)
@@ -284,8 +287,8 @@ TEST_F(SigbaseSheetSteps, AnUntouchedSignalWithAnOffsetClosesWithoutABox)
             std::optional<XWindow> box;
             ASSERT_TRUE(qor::testing::waitFor(
                 [&] {
-                    box = Box(program, kTemp.title, 0ms);
-                    return box || Gone(program, kTemp.title, 0ms);
+                    box = Box(program, kWick.title, 0ms);
+                    return box || Gone(program, kWick.title, 0ms);
                 },
                 30s))
                 << Titles(program);
@@ -294,7 +297,7 @@ TEST_F(SigbaseSheetSteps, AnUntouchedSignalWithAnOffsetClosesWithoutABox)
                 ADD_FAILURE() << "a box on an untouched sheet: " << box->title;
                 ASSERT_TRUE(Dismiss(program, *box));
                 screen.activate(*sheet);
-                ASSERT_TRUE(screen.keyUntil("Escape", [&] { return Gone(program, kTemp.title, 1s); }, 30s));
+                ASSERT_TRUE(screen.keyUntil("Escape", [&] { return Gone(program, kWick.title, 1s); }, 30s));
             }
         }
         SaveAndExit(program, *main);
@@ -312,7 +315,7 @@ std::string WithChange(const std::string& text, const std::string& from, const s
     return text.substr(0, at) + to + text.substr(at + from.size());
 }
 
-/// A cut of Qwilgear's DLC below its signals (3 bytes) in the sheet or in the Messages list's cell,
+/// A cut of Qwilgear's DLC below its signals (4 bytes) in the sheet or in the Messages list's cell,
 /// and the answer to the adjustment question.
 struct DlcCutCase
 {
@@ -394,7 +397,7 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
         SaveAndExit(program, *main);
     }
     const std::string expected
-        = c.yes ? WithChange(kFields, "BO_ 100 Qwilgear: 8 Zeta", "BO_ 100 Qwilgear: 3 Zeta") : std::string(kFields);
+        = c.yes ? WithChange(kFields, "BO_ 100 Qwilgear: 8 Zeta", "BO_ 100 Qwilgear: 4 Zeta") : std::string(kFields);
     EXPECT_EQ(qor::testing::readFile(file), expected);
 }
 
@@ -540,5 +543,132 @@ INSTANTIATE_TEST_SUITE_P(Gestures, SigbaseEnumCells,
         EnumCase { "alt_down_pick", "alt_down", "", true }, EnumCase { "double_click_pick", "double_click", "", true },
         EnumCase { "second_click_pick", "second_click", "", true }),
     [](const ::testing::TestParamInfo<EnumCase>& info) { return std::string(info.param.name); });
+
+/// How the scenario cell of MOTOR_CMD's cycle time (100, inherited) is opened before 120 is typed.
+struct ScenarioCase
+{
+    const char* name;
+    const char* begin; ///< "f2", "double_click", "f2_ctrl_a"
+
+    friend void PrintTo(const ScenarioCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SigbaseScenarioCells : public SigbaseSheetSteps, public ::testing::WithParamInterface<ScenarioCase>
+{
+protected:
+    /// The window titled exactly `title`, once it is up.
+    std::optional<XWindow> Titled(ProgramRun& program, const std::string& title, std::chrono::milliseconds timeout)
+    {
+        return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, timeout);
+    }
+};
+
+// Timing Analysis > Define scenarios... > New... "Zeta"; the cycle time typed over the old one: the
+// cell holds 120 (not 120 before or after the old text), and after OK, Close and Ctrl+S the file
+// gives MOTOR_CMD 120 in the scenario.
+TEST_P(SigbaseScenarioCells, ATimeTypedOverTheOldOneIsTheNewTime)
+{
+    const ScenarioCase& c = GetParam();
+    const std::string begin = c.begin;
+    const fs::path sample = editor::testing::writableCopy(
+        fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", folder / "scenario.dbc");
+    SigbaseRun program(editor::testing::sigbaseProgram(), { sample.string() });
+    const std::optional<XWindow> main = Window(program, "scenario");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    std::optional<XWindow> options;
+    qor::testing::waitFor(
+        [&] {
+            // the network's menu in the tree (Networks opened first): Timing Analysis...
+            screen.activate(*main);
+            screen.key("Escape");
+            screen.click(*main, 16, 118);
+            screen.sync();
+            screen.click(*main, 100, 141, 3);
+            screen.sync();
+            screen.key("t");
+            options = Titled(program, "Timing Analysis", 5s);
+            return options.has_value();
+        },
+        60s);
+    ASSERT_TRUE(options) << Titles(program);
+    std::optional<XWindow> scenarios;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*options);
+            screen.click(*options, 102, 377); // Define scenarios...
+            scenarios = Titled(program, "Timing Analysis - Scenarios", 5s);
+            return scenarios.has_value();
+        },
+        30s);
+    ASSERT_TRUE(scenarios) << Titles(program);
+    std::optional<XWindow> naming;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*scenarios);
+            screen.click(*scenarios, 471, 21); // New...
+            naming = Titled(program, "Timing Analysis - New Scenario", 5s);
+            return naming.has_value();
+        },
+        30s);
+    ASSERT_TRUE(naming) << Titles(program);
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            screen.activate(*naming);
+            screen.click(*naming, 210, 52);
+            screen.key("ctrl+a");
+            screen.type("Zeta");
+            return qor::testing::waitFor([&] { return Region(*naming, 150, 42, 300, 62) != Region(*naming, 150, 2, 300, 22); }, 2s);
+        },
+        30s));
+    screen.click(*naming, 207, 96); // OK
+    ASSERT_TRUE(Gone(program, "New Scenario")) << Titles(program);
+    scenarios = Titled(program, "Timing Analysis - Scenarios", 10s);
+    ASSERT_TRUE(scenarios) << Titles(program);
+    screen.activate(*scenarios);
+    const auto changed = [&](const std::function<void()>& act) {
+        const std::vector<std::uint32_t> before = Region(*scenarios, 0, 90, scenarios->width, 114);
+        act();
+        return qor::testing::waitFor([&] { return Region(*scenarios, 0, 90, scenarios->width, 114) != before; }, 10s);
+    };
+    ASSERT_TRUE(changed([&] { screen.click(*scenarios, 80, 102); })) << "no row chosen";
+    if (begin == "double_click")
+        ASSERT_TRUE(changed([&] { screen.click(*scenarios, 180, 102, 1, 2); })) << "no editor";
+    else {
+        screen.key("Right");
+        screen.key("Right");
+        ASSERT_TRUE(changed([&] { screen.key("F2"); })) << "no editor";
+        if (begin == "f2_ctrl_a")
+            screen.key("ctrl+a");
+    }
+    screen.screenshot(*scenarios, std::string("binary_scenario_") + c.name + "_open");
+    ASSERT_TRUE(changed([&] { screen.type("120"); }));
+    screen.screenshot(*scenarios, std::string("binary_scenario_") + c.name + "_typed");
+    ASSERT_TRUE(changed([&] { screen.key("Return"); }));
+    screen.screenshot(*scenarios, std::string("binary_scenario_") + c.name + "_ended");
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    screen.click(*scenarios, 389, 367); // OK
+    ASSERT_TRUE(Gone(program, "Timing Analysis - Scenarios")) << Titles(program);
+    options = Titled(program, "Timing Analysis", 10s);
+    ASSERT_TRUE(options) << Titles(program);
+    screen.activate(*options);
+    screen.click(*options, 325, 427); // Close
+    ASSERT_TRUE(qor::testing::waitFor([&] { return !Titled(program, "Timing Analysis", 0ms); }, 30s)) << Titles(program);
+    ASSERT_TRUE(SaveUntilFileHolds(*main, sample, "BA_ \"_Sgb_Sc_CTm_Zeta\" BO_ 101 120;"))
+        << qor::testing::readFile(sample);
+    Exit(program);
+    // the scenario's definition holds its times; the other messages keep the times they had
+    const std::string saved = qor::testing::readFile(sample);
+    EXPECT_NE(saved.find("\"_Sgb_Sc_CTm_Zeta\" INT -1 2147483647;"), std::string::npos) << saved;
+    for (const char* kept : { "BA_ \"GenMsgCycleTime\" BO_ 101 100;", "BA_ \"GenMsgCycleTime\" BO_ 100 1000;" })
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept;
+    for (const char* other : { " BO_ 100 ", " BO_ 500 ", " BO_ 400 ", " BO_ 200 " })
+        EXPECT_EQ(saved.find(std::string("BA_ \"_Sgb_Sc_CTm_Zeta\"") + other), std::string::npos) << other << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Typing, SigbaseScenarioCells,
+    ::testing::Values(ScenarioCase { "f2_over_the_old_text", "f2" },
+        ScenarioCase { "double_click_over_the_old_text", "double_click" },
+        ScenarioCase { "f2_ctrl_a_in_the_box", "f2_ctrl_a" }),
+    [](const ::testing::TestParamInfo<ScenarioCase>& info) { return std::string(info.param.name); });
 
 } // namespace
