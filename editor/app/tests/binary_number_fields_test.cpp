@@ -65,6 +65,7 @@ const Sheet kEnvVar { { "e" }, 140, "Env. Variable 'Zetaspeed'" };
 // View's "&Overview" and "N&odes" share their key: the second O, then Return
 const Sheet kNode { { "o", "o", "Return" }, 163, "Node 'Zeta'" };
 const Sheet kDefinition { { "a" }, 163, "Attribute Definition 'QwilCount'" };
+const Sheet kHexDefinition { { "a" }, 140, "Attribute Definition 'NmStationAddress'" };
 
 /// One number field of a sheet (its place on the sheet's first page) and the texts it refuses.
 struct FieldCase
@@ -262,6 +263,10 @@ const FieldCase kFieldCases[] = {
     { "definition_default", kDefinition, 265, 214, { "often", "4294967296", "" } },
     { "definition_minimum", kDefinition, 265, 261, { "few", "99999999999", "" } },
     { "definition_maximum", kDefinition, 265, 308, { "many" } },
+    // hexadecimal fields: letters past F, more than 8 digits, empty
+    { "hex_definition_default", kHexDefinition, 265, 214, { "0xZZ", "0x100000000", "" } },
+    { "hex_definition_minimum", kHexDefinition, 265, 261, { "xyz", "" } },
+    { "hex_definition_maximum", kHexDefinition, 265, 308, { "0x1G", "0x123456789" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SigbaseNumberFields, ::testing::ValuesIn(kFieldCases),
