@@ -110,16 +110,22 @@ protected:
             60s);
         const std::optional<XWindow> opened = screen.waitForTitle(program.pid(), sheet.title, 5s);
         if (opened)
-            qor::testing::waitFor(
-                [&] {
-                    const qor::testing::Picture shown = screen.pixels(*opened);
-                    for (std::uint32_t pixel : shown.pixels)
-                        if ((pixel & 0xFFFFFF) != (shown.pixels.front() & 0xFFFFFF))
-                            return true;
-                    return false;
-                },
-                30s);
+            Drawn(*opened);
         return opened;
+    }
+
+    /// True once the window shows more than one colour.
+    bool Drawn(const XWindow& window)
+    {
+        return qor::testing::waitFor(
+            [&] {
+                const qor::testing::Picture shown = screen.pixels(window);
+                for (std::uint32_t pixel : shown.pixels)
+                    if ((pixel & 0xFFFFFF) != (shown.pixels.front() & 0xFFFFFF))
+                        return true;
+                return false;
+            },
+            30s);
     }
 
     /// A window of the program other than the main window and the sheet: a box or a question.
@@ -211,7 +217,6 @@ TEST_P(SigbaseNumberFields, ABadNumberIsRefusedWithABoxAndTheFileKeepsTheOldValu
         ASSERT_TRUE(main) << Titles(program) << program.output();
         std::optional<XWindow> sheet = OpenSheet(program, *main, c.sheet);
         ASSERT_TRUE(sheet) << Titles(program);
-        bool shot = false;
         for (std::size_t i = 0; i < c.refused.size(); ++i) {
             const bool byReturn = i % 2 == 0;
             SCOPED_TRACE(std::string("\"") + c.refused[i] + (byReturn ? "\" ended by Return" : "\" ended by OK"));
@@ -234,8 +239,8 @@ TEST_P(SigbaseNumberFields, ABadNumberIsRefusedWithABoxAndTheFileKeepsTheOldValu
                 ASSERT_TRUE(sheet) << Titles(program);
                 continue;
             }
-            if (!shot)
-                shot = screen.screenshot(*box, std::string("binary_number_field_") + c.name + "_box");
+            Drawn(*box);
+            screen.screenshot(*box, std::string("binary_number_field_") + c.name + "_box_" + std::to_string(i));
             ASSERT_TRUE(Dismiss(program, *box)) << Titles(program);
             EXPECT_TRUE(Window(program, c.sheet.title, 2s)) << "the sheet closed: " << Titles(program);
             ASSERT_TRUE(Box(program, c.sheet.title, 0ms) == std::nullopt) << "a second box: " << Titles(program);
@@ -298,6 +303,7 @@ TEST_F(SigbaseSheetSteps, AnUntouchedSignalWithAnOffsetClosesWithoutABox)
                 30s))
                 << Titles(program);
             if (box) {
+                Drawn(*box);
                 screen.screenshot(*box, "binary_untouched_offset_signal_box");
                 ADD_FAILURE() << "a box on an untouched sheet: " << box->title;
                 ASSERT_TRUE(Dismiss(program, *box));
@@ -371,6 +377,7 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
         screen.key("Return");
         const std::optional<XWindow> question = Box(program, c.inSheet ? kMessage.title : "", 30s);
         ASSERT_TRUE(question) << "no question: " << Titles(program);
+        Drawn(*question);
         screen.screenshot(*question, std::string("binary_dlc_cut_") + c.name + "_question");
         ASSERT_TRUE(Answer(program, *question, c.yes ? "alt+y" : "alt+n")) << Titles(program);
         if (!c.yes) {
@@ -382,6 +389,7 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
                 },
                 30s))
                 << "no refusal: " << Titles(program);
+            Drawn(*refusal);
             screen.screenshot(*refusal, std::string("binary_dlc_cut_") + c.name + "_refused");
             ASSERT_TRUE(Dismiss(program, *refusal)) << Titles(program);
             if (c.inSheet) {
