@@ -1,7 +1,10 @@
-// The number fields of the built editor's sheets driven as a user types into them under the test's X
-// server: letters, a number too large, a negative one and an empty field are refused with a box when
-// the sheet is ended by Return or a click on OK, the sheet stays open, and after Escape, Ctrl+S and
-// File > Exit the file is unchanged; an untouched sheet closes without a box.
+// Data edits through the built editor as a user makes them under the test's X server. The number
+// fields of the sheets: letters, a number too large, a negative one and an empty field are refused
+// with a box when the sheet is ended by Return or a click on OK, the sheet stays open, and after
+// Escape, Ctrl+S and File > Exit the file is unchanged; an untouched sheet closes without a box. The
+// DLC cut below the signals (sheet and list), the byte order turned in the Signals list, the
+// enumeration attribute cells by every gesture and the timing analysis' scenario cells typed over the
+// old time: saved, and exactly that value changed in the file.
 #include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
 
