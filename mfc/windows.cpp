@@ -1,5 +1,7 @@
 #include "mfc/windows.h"
 
+#include "vork/settings/gui/window_frame.h"
+
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -94,9 +96,9 @@ bool CDialog::CreateWindow()
     const wxPoint unplaced = GetPosition();
     OnInitDialog();
     // A dialog its initialisation placed nowhere (no remembered place) opens over its parent, not at
-    // the screen's corner.
+    // the screen's corner; both with the window manager's frames.
     if (GetPosition() == unplaced)
-        CentreOnParent();
+        vork::centreOuterOn(this, GetParent());
     return true;
 }
 
@@ -109,6 +111,8 @@ int CDialog::DoModal()
 {
     if (!CreateWindow())
         return -1;
+    // the frame learnt before the first showing: shown at once where and as large as it was put
+    vork::frameEdges(this);
     const int result = ShowModal();
     OnDestroy();
     return result;
@@ -337,6 +341,7 @@ int CPropertySheet::DoModal()
 {
     if (!CreateWindow())
         return -1;
+    vork::frameEdges(this); // as for a dialog
     const int result = ShowModal();
     OnDestroy();
     for (CPropertyPage* page : mPages)

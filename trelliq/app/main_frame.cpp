@@ -48,6 +48,7 @@
 #include "vork/gui/task_dialog.h"
 #include "vork/gui/ui_action.h"
 #include "vork/gui/window_help.h"
+#include "vork/settings/gui/window_frame.h"
 #include "vork/sys/shutdown_checker.h"
 #include "vork/thread/app.h"
 #include "vork/undo/command_history.h"
@@ -57,16 +58,19 @@
 
 #include <cstring>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include <dlfcn.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using vork::gui::wx::ActionEventArgs;
@@ -143,6 +147,45 @@ bool popupShown(const wxMenu* menu)
 #endif
 }
 
+#ifdef __WXGTK__
+// The head of every toolkit event: its type and the window it is for.
+struct GdkEventHead
+{
+    int type;
+    void* window;
+};
+constexpr int kGdkDelete = 0;
+using GdkEventFunc = void (*)(void* event, void* data);
+using GdkNotify = void (*)(void* data);
+using GdkSetHandler = void (*)(GdkEventFunc handler, void* data, GdkNotify notify);
+
+GdkSetHandler gdkSetHandler()
+{
+    static const auto set = reinterpret_cast<GdkSetHandler>(dlsym(RTLD_DEFAULT, "gdk_event_handler_set"));
+    return set;
+}
+
+GdkEventFunc gtkMainDoEvent()
+{
+    static const auto run = reinterpret_cast<GdkEventFunc>(dlsym(RTLD_DEFAULT, "gtk_main_do_event"));
+    return run;
+}
+
+void* gtkWindowOf(wxWindow* window)
+{
+    using WidgetWindow = void* (*)(void* widget);
+    static const auto get = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    return get && window && window->m_widget ? get(window->m_widget) : nullptr;
+}
+#endif
+
+// True while the toolkit's own yield runs, which puts an event handler of its own in place.
+bool yielding()
+{
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop && loop->IsYielding();
+}
+
 } // namespace
 
 // Counts the modal dialogs and the popup menu that run, so that socket requests and an exit
@@ -158,6 +201,7 @@ public:
     }
     ~ModalWatch() override
     {
+        unwatchCloseBox();
         wxEvtHandler::RemoveFilter(this);
         Unregister();
     }
@@ -170,11 +214,16 @@ public:
 
     int FilterEvent(wxEvent& event) override
     {
+        // (a yield of the toolkit puts the plain handler back when it ends)
+        if (watching_ && !yielding())
+            watchCloseBox();
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_MENU_OPEN) {
             auto& opened = static_cast<wxMenuEvent&>(event);
-            if (opened.IsPopup() && opened.GetMenu() && popupShown(opened.GetMenu()))
+            if (opened.IsPopup() && opened.GetMenu() && popupShown(opened.GetMenu())) {
                 popup_ = opened.GetMenu();
+                watchCloseBox();
+            }
         } else if (type == wxEVT_MENU_CLOSE && popup_ && static_cast<wxMenuEvent&>(event).GetMenu() == popup_.get()) {
             popup_ = nullptr;
             allEnded();
@@ -186,12 +235,17 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         // a dialog may pass the hook twice (its own run, then its base's)
-        if (std::find(open_.begin(), open_.end(), dialog) == open_.end())
+        if (std::find(open_.begin(), open_.end(), dialog) == open_.end()) {
             open_.push_back(dialog);
+            holdTooltipsOff(dialog);
+        }
+        watchCloseBox();
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
     {
+        if (std::find(open_.begin(), open_.end(), dialog) != open_.end())
+            giveTooltipsBack(dialog);
         std::erase(open_, dialog);
         allEnded();
     }
@@ -200,6 +254,8 @@ private:
     // the socket requests that waited run once no dialog or popup menu runs
     void allEnded()
     {
+        if (!anyOpen())
+            unwatchCloseBox();
         if (!anyOpen() && !frame_->waitingIpc_.empty()) {
             vork::GuardedPtr<AppMainFrame> frame(frame_);
             // after the dialog's modal run has returned
@@ -210,9 +266,88 @@ private:
         }
     }
 
+    // While a dialog or popup menu runs, the toolkit drops the window manager's close request for
+    // the main window (the grab is the dialog's). The request is taken before the toolkit drops it
+    // and becomes an exit request, which ends the dialogs first and then asks what a close asks.
+    void watchCloseBox()
+    {
+#ifdef __WXGTK__
+        if (!anyOpen() || yielding() || !gdkSetHandler() || !gtkMainDoEvent())
+            return;
+        gdkSetHandler()(&ModalWatch::takeEvent, this, nullptr);
+        watching_ = true;
+#endif
+    }
+    void unwatchCloseBox()
+    {
+#ifdef __WXGTK__
+        if (!watching_)
+            return;
+        watching_ = false;
+        if (!yielding())
+            gdkSetHandler()(gtkMainDoEvent(), nullptr, nullptr);
+#endif
+    }
+#ifdef __WXGTK__
+    static void takeEvent(void* event, void* data)
+    {
+        auto* self = static_cast<ModalWatch*>(data);
+        const auto* head = static_cast<const GdkEventHead*>(event);
+        if (head && head->type == kGdkDelete && self->anyOpen() && head->window
+            && head->window == gtkWindowOf(self->frame_)) {
+            vork::logging::logInfo("The main window's close box while a dialog runs: exit requested");
+            vork::GuardedPtr<AppMainFrame> frame(self->frame_);
+            self->frame_->CallAfter([frame] {
+                if (AppMainFrame* f = frame.get())
+                    f->requestExit();
+            });
+            return;
+        }
+        gtkMainDoEvent()(event, nullptr);
+    }
+#endif
+
+    // The toolkit shows the tooltips of the windows under a modal dialog too, over the dialog:
+    // while it runs, every other window's tooltip is taken away and given back when it ends (unless
+    // its window set another meanwhile).
+    struct HeldTooltip
+    {
+        const wxDialog* dialog;
+        wxWeakRef<wxWindow> window;
+        wxString text;
+    };
+    void holdTooltipsOff(const wxDialog* dialog)
+    {
+        std::function<void(wxWindow*)> hold = [&](wxWindow* window) {
+            if (const wxToolTip* tip = window->GetToolTip()) {
+                held_.push_back(HeldTooltip { dialog, window, tip->GetTip() });
+                window->UnsetToolTip();
+            }
+            for (wxWindow* child : window->GetChildren())
+                if (!child->IsTopLevel())
+                    hold(child);
+        };
+        for (wxWindow* top : wxTopLevelWindows) {
+            bool owned = false;
+            for (const wxWindow* w = top; w && !owned; w = w->GetParent())
+                owned = w == dialog;
+            if (!owned)
+                hold(top);
+        }
+    }
+    void giveTooltipsBack(const wxDialog* dialog)
+    {
+        for (HeldTooltip& tip : held_)
+            if (tip.dialog == dialog && tip.window && !tip.window->GetToolTip())
+                tip.window->SetToolTip(tip.text);
+        std::erase_if(held_, [dialog](const HeldTooltip& tip) { return tip.dialog == dialog; });
+    }
+
     AppMainFrame* frame_;
     std::vector<wxDialog*> open_;
+    std::vector<HeldTooltip> held_;
     wxWeakRef<wxMenu> popup_;
+    bool watching_ = false;
 };
 
 // --- construction and destruction
@@ -404,8 +539,8 @@ void AppMainFrame::applyInitialSize()
     wxRect rect(area.x + (area.width - width) / 2, area.y + margin, width, height);
     if (width < 1024 || width > area.width)
         rect = area;
-    SetSize(rect.GetSize());
-    SetPosition(rect.GetPosition());
+    // the rectangle with the window manager's frame, whatever the toolkit guesses of it
+    vork::setOuterRect(this, rect);
     SetMinSize(wxSize(200, 200));
 }
 

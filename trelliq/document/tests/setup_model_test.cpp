@@ -274,9 +274,8 @@ TEST_F(Opening, RefusalsLeaveNoDocument)
         { "no type, unknown extension", dir / "none.bin", false, "Unknown file extension." },
         { "unsupported model", dir / "old.vx35", false, "Vx35 setups are not supported by Trelliq" },
         { "incompatible", dir / "newer.qorvx7", false,
-            "Upgrade required: Setup is not compatible with this version of Trelliq.\n\nSetup was previously "
-            "edited "
-            "with version 9.0.0.1" },
+            "Upgrade required: Setup is not compatible with this version of Trelliq.\n" + (dir / "newer.qorvx7").string()
+                + "\n\nSetup was previously edited with version 9.0.0.1" },
         { "incompatible preview", dir / "newer.qorvx7", true, "Setup not compatible" },
     };
     for (const Case& c : cases) {
