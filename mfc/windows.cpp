@@ -488,6 +488,10 @@ bool CPropertySheet::PressApply()
 
 void CPropertySheet::OnButton(wxCommandEvent& event)
 {
+    // a click on OK or Apply took the focus from an in-place editor of a page, whose end waits for
+    // the focus event to be over: it comes first, so the page holds the edited value
+    if (event.GetId() == wxID_OK || event.GetId() == wxID_APPLY)
+        wxTheApp->ProcessPendingEvents();
     switch (event.GetId()) {
     case wxID_OK:
         PressOK();

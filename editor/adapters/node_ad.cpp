@@ -162,11 +162,25 @@ int VNodeAd::GetAddress() const
     return mRow.nodeId.status != DBSTATUS_S_OK ? 0 : mRow.nodeId.value;
 }
 
-VValidationResultSet VNodeAd::SetAddress(int address)
+VValidationResult VNodeAd::CheckAddress(int address) const
 {
     const int code = CheckNodeAddress(address);
-    if (code >= 120)
-        return VValidationResultSet(VValidationResult(code));
+    if (code >= 120 || !AddressInAttribute())
+        return VValidationResult(code);
+    if (const VAttrDefAd* def = AddressDef()) {
+        VValidationResult ranged = VAttrValAd::ValidateNumberValue(*def, address, def->GetName());
+        if (ranged.Code() >= 120)
+            return ranged;
+    }
+    return VValidationResult(code);
+}
+
+VValidationResultSet VNodeAd::SetAddress(int address)
+{
+    const VValidationResult checked = CheckAddress(address);
+    if (checked.Code() >= 120)
+        return VValidationResultSet(checked);
+    const int code = checked.Code();
     VAttrDefAd* def = nullptr;
     if (AddressInAttribute()) {
         SgbAssert(GetDatabase() != nullptr, "db != 0", kNodeSource, 409);

@@ -58,8 +58,11 @@ public:
     int GetAddress() const;
     /// In attribute mode, and where the database keeps no address column of its own (a DBC file).
     bool AddressInAttribute() const;
+    /// What SetAddress would answer before it stores anything: 151 for a negative address, and where
+    /// the address lives in the attribute, the attribute's own range check of the number.
+    VValidationResult CheckAddress(int address) const;
     /// 151 for a negative address (nothing stored); where the address lives in the attribute, the
-    /// attribute changes.
+    /// attribute changes, or nothing does when the number lies outside the attribute's range.
     VValidationResultSet SetAddress(int address);
     /// Name, address (hexadecimal in number format 2) and from level 30 the comment.
     void GetColumnTexts(std::vector<std::string>& texts, int level) const;

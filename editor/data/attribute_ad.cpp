@@ -612,6 +612,10 @@ VValidationResultSet VAttrValAd::Validate(VSgbDatabase&)
         result.Add(Entry(VValidationResult::RuntimeError_UnexpectedCase));
     else if (type == AttrValueType_String)
         result.Add(Entry(CheckText(GetStringValue(), false)));
+    else if (mRow.numValue.status == DBSTATUS_S_OK && type != AttrValueType_File && type != AttrValueType_None)
+        // a value read from a file is stored as it stands: one outside its definition's range is
+        // reported here, as a typed one is refused
+        result.Add(ValidateNumberValue(*mAttrDefAd, GetNumberValue(), GetName()));
     return result;
 }
 

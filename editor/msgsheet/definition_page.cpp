@@ -235,7 +235,10 @@ void VSgbMessageDialog::CreateControls()
     });
     mIdEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
-        if (!IsExchanging() && GetSafeWnd())
+        // a text that is no identifier stays as typed, for OK or Apply to refuse with its box
+        std::uint32_t bits = 0;
+        if (!IsExchanging() && GetSafeWnd()
+            && ReadWholeNumber(mIdEdit->GetValue().utf8_string(), GetNumberFormat(), true, bits))
             OnFrameFormatOrIdCommitted();
     });
     mIdEditorButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnIdEditor(); });

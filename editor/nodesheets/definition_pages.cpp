@@ -150,6 +150,10 @@ void VSgbNodeDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
         DDX_Number(pDX, kAddressEdit, mAddress, GetNumberFormat());
     if (pDX->m_bSaveAndValidate && mNode->CheckModifiable(1).Type() == 0 && mAddress < 0)
         reportAt(pDX, kAddressEdit, VValidationResult(151));
+    // an address kept in an attribute stays inside the attribute's range
+    if (pDX->m_bSaveAndValidate && mNode->CheckModifiable(1).Type() == 0)
+        if (const VValidationResult checked = mNode->GetData().CheckAddress(mAddress); checked.Code() >= 120)
+            reportAt(pDX, kAddressEdit, checked);
 }
 
 void VSgbNodeDialog::WriteTo(VNodeAd& node) const

@@ -105,6 +105,29 @@ TEST_F(Nodes, AddressFromTheAttributeInAttributeMode)
     EXPECT_EQ(node->GetRow().nodeId.value, 99);
 }
 
+// An address outside the address attribute's range is refused with the attribute's range code, and
+// the address stays; CheckAddress answers the same before anything is stored.
+TEST_F(Nodes, AnAddressOutsideTheAttributesRangeIsRefusedAndKept)
+{
+    UseAttributeMode();
+    Open("BA_DEF_ BU_ \"NmStationAddress\" HEX 4 200;\nBA_DEF_DEF_ \"NmStationAddress\" 16;\n");
+    VNodeAd* node = db().FindNode("Engine");
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->SetAddress(20).Type(), 0);
+    const struct
+    {
+        int address;
+        int code;
+    } cases[] = { { 201, 198 }, { 511, 198 }, { 3, 197 }, { -1, 151 }, { 200, 0 }, { 4, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const int before = node->GetAddress();
+        EXPECT_EQ(node->CheckAddress(c.address).Code(), c.code);
+        EXPECT_EQ(node->SetAddress(c.address).Type(), c.code);
+        EXPECT_EQ(node->GetAddress(), c.code == 0 ? c.address : before);
+    }
+}
+
 // The address attribute may be a node attribute of integer type as well as of hex type.
 TEST_F(Nodes, AnIntegerAddressAttributeCountsLikeAHexOne)
 {

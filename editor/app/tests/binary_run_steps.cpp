@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -13,9 +14,24 @@ namespace editor::testing {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+namespace {
+
+std::string programFromEnvironment(const char* name, const char* built)
+{
+    const char* chosen = std::getenv(name);
+    return chosen && *chosen ? chosen : built;
+}
+
+} // namespace
+
+std::string sigbaseProgram()
+{
+    return programFromEnvironment("QOR_SIGBASE_PROGRAM", SIGBASE_PROGRAM);
+}
+
 void registerProvider()
 {
-    qor::testing::ProgramRun registering(REGISTER_PROGRAM, {});
+    qor::testing::ProgramRun registering(programFromEnvironment("QOR_REGISTER_PROGRAM", REGISTER_PROGRAM), {});
     ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
 }
 

@@ -16,7 +16,12 @@
 
 namespace editor::testing {
 
-/// Runs the registration program as a user does once before the first start; a fatal failure of the
+/// The editor program the end-to-end tests start: the one QOR_SIGBASE_PROGRAM names when it is set
+/// (another build's, to run the same rows against it), else the one built with the tests.
+std::string sigbaseProgram();
+
+/// Runs the registration program as a user does once before the first start (QOR_REGISTER_PROGRAM
+/// when it is set, as sigbaseProgram); a fatal failure of the
 /// test when it does not end with status 0.
 void registerProvider();
 

@@ -539,6 +539,60 @@ TEST_F(CheckResultsTest, FilterOfADeletedNetworkAcceptsNothing)
     EXPECT_NE(dynamic_cast<const VSgbFilterNone*>(results.GetFilter()), nullptr);
 }
 
+// A value a file gives outside its definition's own range (the reader keeps it) is a finding of its
+// object; one inside, at a bound, or of a definition without a range (0 to 0) is none.
+TEST_F(CheckResultsTest, AnAttributeValueOutsideItsDefinitionsRangeIsReported)
+{
+    const struct
+    {
+        const char* name;
+        const char* lines;
+        std::string rows;
+        const char* named; ///< the definition the finding's explanation names
+        bool VSgbCheckOptions::*hiddenBy; ///< the view's flag that hides the finding
+    } cases[] = {
+        { "float above the maximum", "BA_DEF_ BU_ \"ZetaVersion\" FLOAT 1.2 2;\nBA_ \"ZetaVersion\" BU_ N1 2.2;\n",
+            "Error|Node|N1", "ZetaVersion", &VSgbCheckOptions::valueRangeViolations },
+        { "float below the minimum", "BA_DEF_ BU_ \"ZetaVersion\" FLOAT 1.2 2;\nBA_ \"ZetaVersion\" BU_ N1 1.1;\n",
+            "Error|Node|N1", "ZetaVersion", &VSgbCheckOptions::valueRangeViolations },
+        { "float at the maximum", "BA_DEF_ BU_ \"ZetaVersion\" FLOAT 1.2 2;\nBA_ \"ZetaVersion\" BU_ N1 2;\n", "", "",
+            nullptr },
+        { "integer of a message above", "BA_DEF_ BO_ \"QwilCount\" INT 0 10;\nBA_ \"QwilCount\" BO_ 1 11;\n",
+            "Error|Message|M1", "QwilCount", &VSgbCheckOptions::valueRangeViolations },
+        { "integer of a message at the minimum", "BA_DEF_ BO_ \"QwilCount\" INT 3 10;\nBA_ \"QwilCount\" BO_ 1 3;\n",
+            "", "", nullptr },
+        { "hexadecimal of a signal above", "BA_DEF_ SG_ \"QwilMask\" HEX 0 255;\nBA_ \"QwilMask\" SG_ 1 Speed 256;\n",
+            "Error|Signal|Speed", "QwilMask", &VSgbCheckOptions::valueRangeViolations },
+        { "no range", "BA_DEF_ BO_ \"QwilCount\" INT 0 0;\nBA_ \"QwilCount\" BO_ 1 5000;\n", "", "", nullptr },
+        { "enumeration past its texts", "BA_DEF_ BO_ \"QwilMode\" ENUM \"a\",\"b\";\nBA_ \"QwilMode\" BO_ 1 2;\n",
+            "Error|Message|M1", "QwilMode", &VSgbCheckOptions::values },
+        { "text", "BA_DEF_ BO_ \"QwilNote\" STRING;\nBA_ \"QwilNote\" BO_ 1 \"far\";\n", "", "", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(std::string("BU_: N1 N2\nBO_ 1 M1: 8 N1\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"\" N2\n") + c.lines,
+            "ranges.dbc");
+        ASSERT_EQ(db().GetAttrValList().size(), 1u) << "the reader kept the value";
+        VSgbCheckResults results(*document);
+        results.makerRules = nullptr;
+        VSgbCheckOptions errorsOnly;
+        errorsOnly.showInfo = errorsOnly.showWarnings = false;
+        TableCheckList list;
+        results.Fill(list, errorsOnly);
+        EXPECT_EQ(list.Summary(), c.rows);
+        if (!c.hiddenBy)
+            continue;
+        ASSERT_EQ(list.rows.size(), 1u);
+        EXPECT_NE((list.rows[0].texts[3] + list.rows[0].texts[4]).find(c.named), std::string::npos)
+            << list.rows[0].texts[3] << " / " << list.rows[0].texts[4];
+        VSgbCheckOptions hiding = errorsOnly;
+        hiding.*c.hiddenBy = false;
+        TableCheckList hidden;
+        results.Fill(hidden, hiding);
+        EXPECT_EQ(hidden.Summary(), "");
+    }
+}
+
 // The check runs under the wait cursor, which goes when the check ends and when it fails.
 TEST_F(CheckResultsTest, TheWaitCursorIsUpWhileTheCheckRunsAndGoesWhenItFails)
 {
