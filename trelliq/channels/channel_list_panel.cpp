@@ -171,8 +171,9 @@ void ChannelListPanel::rebuild()
             if (index.isValid())
                 rows.add(vork::ModelIndex(index.row(), 0));
         }
-        if (!rows.isEmpty())
-            selectAndShow(rows);
+        // none of them listed (another setup): the grid's rows hold other channels and lose their
+        // highlight, which showed a row chosen above an empty editor that a click on it did not fill
+        selectAndShow(rows);
     }
     updateButtons();
 }
