@@ -16,10 +16,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -239,7 +243,7 @@ protected:
         screen.click(main, 400, main.height - 12);
         pause(700);
     }
-    enum Row { Design = 1, Channels = 3, Alarms = 4, Timers = 6, Setup = 11 };
+    enum Row { Design = 1, Channels = 3, Alarms = 4, Warnings = 5, Timers = 6, Can = 7, Setup = 11 };
 
     /// A click into a text field, its text selected whole and replaced by typing.
     void typeInto(int x, int y, const std::string& text, int clicks = 1)
@@ -1214,7 +1218,484 @@ TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCo
     expectItsSaveHoldsTheSetup(program, saved, file->dump());
 }
 
+// --- a value still being typed when a key saves, closes, quits or moves on
+
+/// One field of a page, edited and left open (the text typed, nothing ended) for a key to end.
+struct OpenEdit
+{
+    const char* name;
+    int page;
+    /// Shows what the field edits (a row of the page's list, a gauge) once the page shows.
+    std::function<void()> show;
+    /// Starts the edit and types the text, leaving the edit open.
+    std::function<void(const std::string&)> type;
+    /// The texts typed, one for each key that ends an edit (each a change).
+    std::vector<std::string> texts;
+    /// The value changes of the saved file, one line each, against the save before.
+    std::function<std::vector<std::string>(const std::string&)> changes;
+    /// What the field asks once its edit is ended (a new tag's definition), answered with Return.
+    bool asksOnce = false;
+};
+
+/// Binds Ctrl+W to File > Close Setup, as a user's own keyboard scheme does (the program binds no
+/// key to it).
+inline void bindCtrlWToCloseSetup()
+{
+    fs::create_directories(programrun::dataFolder());
+    std::ofstream(programrun::dataFolder() / "user_actions.qortqact")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\" ?>\n<actions name=\"Qwil\">\n"
+           "    <group name=\"File\">\n        <action name=\"actions/closeSetup\" accel=\"Ctrl+W\"/>\n    </group>\n"
+           "</actions>\n";
+}
+
+class ProgramTypingEndToEnd : public ProgramFormEndToEnd
+{
+protected:
+    /// The window of the program that is no main window and no completion list (one line high).
+    std::optional<XWindow> dialogShown(int milliseconds)
+    {
+        return screen.waitForWindow(
+            pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.height > 60; },
+            std::chrono::milliseconds(milliseconds));
+    }
+    bool gone(const XWindow& window)
+    {
+        return waitUntil([&] { return isGone(window); }, 10000);
+    }
+    bool isGone(const XWindow& window)
+    {
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id == window.id)
+                return false;
+        return true;
+    }
+    /// A dialog answered by a key, pressed again while the dialog does not take it yet.
+    bool answer(const XWindow& dialog, const char* key)
+    {
+        screen.activate(dialog);
+        const bool done = screen.keyUntil(key, [&] { return isGone(dialog); }, std::chrono::seconds(10));
+        screen.activate(main);
+        return done;
+    }
+    /// The question the field asks (a tag's definition), answered Yes by Return.
+    void answerFieldQuestion(const OpenEdit& field)
+    {
+        if (!field.asksOnce)
+            return;
+        std::optional<XWindow> question = dialogShown(10000);
+        ASSERT_TRUE(question) << "the field asks nothing";
+        ASSERT_TRUE(answer(*question, "Return"));
+    }
+    /// Waits for the saved file to change and the setup to show as unmodified.
+    bool savedAgain(const std::string& before)
+    {
+        return waitUntil([&] { return !modified() && qor::testing::readFile(saved) != before; }, 15000);
+    }
+    void ctrlS()
+    {
+        const std::string before = qor::testing::readFile(saved);
+        screen.key("ctrl+s");
+        ASSERT_TRUE(savedAgain(before)) << "Ctrl+S saved nothing: " << title();
+    }
+    /// The keys that end an edit still being typed, each followed by a save when it does not save.
+    struct Ending
+    {
+        const char* name;
+        std::function<void(const OpenEdit&)> end;
+    };
+    std::vector<Ending> endings(const char* pageKey)
+    {
+        return {
+            { "Ctrl+S", [this](const OpenEdit& f) {
+                 const std::string before = qor::testing::readFile(saved);
+                 screen.key("ctrl+s");
+                 ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
+                 ASSERT_TRUE(savedAgain(before)) << "Ctrl+S saved nothing: " << title();
+             } },
+            { "Ctrl+Q, then Cancel on its question", [this](const OpenEdit& f) {
+                 screen.key("ctrl+q");
+                 ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
+                 std::optional<XWindow> question = dialogShown(10000);
+                 ASSERT_TRUE(question) << "Ctrl+Q asked nothing";
+                 screen.screenshot(*question, shot("typing-quit-question"));
+                 ASSERT_TRUE(answer(*question, "Escape"));
+                 EXPECT_TRUE(modified()) << title();
+                 ASSERT_NO_FATAL_FAILURE(ctrlS());
+             } },
+            { "Ctrl+W (Close Setup), then Save on its question", [this](const OpenEdit& f) {
+                 const std::string before = qor::testing::readFile(saved);
+                 screen.key("ctrl+w");
+                 ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
+                 std::optional<XWindow> question = dialogShown(10000);
+                 ASSERT_TRUE(question) << "Ctrl+W asked nothing";
+                 ASSERT_TRUE(answer(*question, "Return"));
+                 ASSERT_TRUE(waitUntil([&] { return qor::testing::readFile(saved) != before
+                                              && title().find(saved.stem().string()) == std::string::npos; },
+                     15000))
+                     << "the setup was not saved and closed: " << title();
+                 // opened again for the next edit
+                 reopened = true;
+                 ASSERT_EQ(client->method(app, u"OpenSetup", { automationtest::wireText(saved.u16string()) }).hr, com::S_OK);
+                 ASSERT_TRUE(waitUntil([&] { return title().find(saved.stem().string()) != std::string::npos; }, 15000))
+                     << title();
+                 screen.activate(main);
+             } },
+            { pageKey, [this, pageKey](const OpenEdit& f) {
+                 screen.screenshot(main, shot(std::string("scratch-before-") + f.name));
+                 screen.key(pageKey);
+                 ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
+                 if (std::string(pageKey) == "ctrl+shift+s") {
+                     std::optional<XWindow> dialog = dialogShown(10000);
+                     ASSERT_TRUE(dialog) << "no Save Setup dialog";
+                     screen.screenshot(*dialog, shot(std::string("scratch-dialog-") + f.name));
+                     ASSERT_TRUE(answer(*dialog, "Escape"));
+                     screen.screenshot(main, shot(std::string("scratch-after-") + f.name));
+                 }
+                 ASSERT_TRUE(showsModified(true)) << title();
+                 ASSERT_NO_FATAL_FAILURE(ctrlS());
+             } },
+        };
+    }
+    /// Every field ended by every key while its text is still being typed: each saved and read back
+    /// at once, exactly the field's value changed; then the last field typed once more and Ctrl+Q,
+    /// answered by Save, ends the program with the value saved, and a fresh process saves the same
+    /// setup.
+    void everyFieldByEveryKey(std::optional<ProgramRun>& program, const std::vector<OpenEdit>& fields, const char* pageKey)
+    {
+        auto before = std::make_unique<SavedSetup>(saved);
+        ASSERT_TRUE(before->opened());
+        for (const OpenEdit& f : fields) {
+            const std::vector<Ending> ends = endings(f.page == Design ? "alt+Right" : pageKey);
+            ASSERT_EQ(f.texts.size(), ends.size() + 1) << f.name;
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                SCOPED_TRACE(std::string(f.name) + " ended by " + ends[i].name);
+                showPage(f.page);
+                f.show();
+                f.type(f.texts[i]);
+                reopened = false;
+                ASSERT_NO_FATAL_FAILURE(ends[i].end(f));
+                auto after = std::make_unique<SavedSetup>(saved);
+                ASSERT_TRUE(after->opened());
+                EXPECT_EQ(sortedLines(valueChanges(*before, *after)), sortedLines(f.changes(f.texts[i])))
+                    << valueChanges(*before, *after);
+                before = std::move(after);
+            }
+        }
+        // Ctrl+Q while typing, answered by Save: the program ends with the value saved
+        const OpenEdit& last = fields.back();
+        showPage(last.page);
+        last.show();
+        last.type(last.texts.back());
+        screen.key("ctrl+q");
+        ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(last));
+        std::optional<XWindow> question = dialogShown(10000);
+        ASSERT_TRUE(question) << "Ctrl+Q asked nothing";
+        screen.activate(*question);
+        EXPECT_TRUE(screen.keyUntil("Return", [&] { return !program->running(); }, std::chrono::seconds(30)))
+            << "the program did not end";
+        client.reset();
+        EXPECT_EQ(program->waitForExit(std::chrono::seconds(60)), 0) << program->output();
+        EXPECT_EQ(program->toolkitComplaints(), "");
+        std::optional<SavedSetup> after(std::in_place, saved);
+        ASSERT_TRUE(after->opened());
+        EXPECT_EQ(sortedLines(valueChanges(*before, *after)), sortedLines(last.changes(last.texts.back())))
+            << valueChanges(*before, *after);
+        // a fresh process over the file saves the same setup
+        ASSERT_NO_FATAL_FAILURE(start(program, saved));
+        expectItsSaveHoldsTheSetup(program, saved, after->dump());
+    }
+    /// A setup made by a fresh program (steps on its pages), saved as the test's file.
+    void startWithSetup(std::optional<ProgramRun>& program, const std::string& name, const std::function<void()>& make)
+    {
+        bindCtrlWToCloseSetup();
+        ASSERT_NO_FATAL_FAILURE(start(program));
+        make();
+        saved = fs::path(std::getenv("HOME")) / ("e2e-typing-" + name + "-" + GetParam().name + ".qorvx7");
+        ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+        ASSERT_TRUE(showsModified(false)) << title();
+    }
+    /// An item added on a list page by its Add button, named by typing and Return.
+    void addItem(int page, const std::string& name)
+    {
+        showPage(page);
+        screen.click(main, 213, main.height - 39);
+        pause(600);
+        screen.type(name);
+        screen.key("Return");
+        pause(400);
+    }
+    /// A click into a field, its text selected whole and the text typed.
+    std::function<void(const std::string&)> typedAt(int x, int y)
+    {
+        return [this, x, y](const std::string& text) { typeInto(x, y, text); };
+    }
+    /// A list page's first row chosen.
+    std::function<void()> firstRow()
+    {
+        return [this] {
+            screen.click(main, 120, 88);
+            pause(300);
+        };
+    }
+
+    fs::path saved;
+    bool reopened = false; ///< the last ending closed the setup and opened it again
+};
+
+/// A value as valueChanges lists it.
+std::string changed(const std::string& owner, int vid, const std::string& hex)
+{
+    return owner + " " + std::to_string(vid) + "=" + hex;
+}
+std::string named(const std::string& name)
+{
+    return "\"" + name + "\"";
+}
+std::string hex16(int v)
+{
+    return storedHex<std::uint16_t>(static_cast<std::uint16_t>(v));
+}
+/// A new item as valueChanges lists it: its owner, its type and its values ("vid=hex" each).
+std::string added(const std::string& owner, int tid, const std::vector<std::string>& values)
+{
+    std::string out = "+ " + owner + " " + std::to_string(tid);
+    for (const std::string& v : values)
+        out += " " + v;
+    return out;
+}
+std::string value(int vid, const std::string& hex)
+{
+    return std::to_string(vid) + "=" + hex;
+}
+/// The reference an item of that owner gets to a target of the type under the key.
+std::string reference(const std::string& owner, const std::string& target, int tid, int key)
+{
+    return added(owner, TID_REFERENCE, { value(VID_NAME, named(target)), value(VID_REF, hex16(tid)), value(VID_RID, hex16(key)) });
+}
+/// The items of light k (1 to 8) made by its first limit: its channel, following the lights' channel
+/// GPSi_Speed through a condition of its own, bound to the shift light gauge.
+std::vector<std::string> newLight(int k, double limit)
+{
+    const std::string light = "Auto_Shift_Light_" + std::to_string(k);
+    return { added(light, TID_OUTPUT, { value(VID_NAME, named(light)), value(VID_OUTPUT, hex16(1)) }),
+        reference(light, light, TID_OUTPUT, k), reference(light, light, TID_ALARM, 65),
+        reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1), added(light, TID_ALARM, { value(VID_NAME, named(light)), value(VID_AUTO, "01") }),
+        added(light, TID_GROUP, { value(VID_UNITS, named("speed:mph")), value(VID_DOUBLE, storedHex<double>(limit)),
+                                value(VID_COMPARATOR, "02"), value(VID_LOGIC, "00") }) };
+}
+/// The items of a receive signal made by "+": its CAN layout, its scaling (which takes the signedness
+/// of the signal chosen when there is one), its channel and the channel's references.
+std::vector<std::string> newSignal(const std::string& name, bool fromChosen)
+{
+    std::vector<std::string> scaling { value(VID_NAME, named(name)) };
+    if (fromChosen)
+        scaling.push_back(value(VID_SIGNED, "00"));
+    for (const std::string& v : { value(VID_MULTIPLIER, storedHex<double>(1.0)), value(VID_OFFSET, storedHex<double>(0.0)),
+             value(VID_AUTO, "01") })
+        scaling.push_back(v);
+    return { added(name, TID_SOURCE, { value(VID_NAME, named(name)), value(VID_CAN_OUTPUT, hex16(0x8000)), value(VID_BOOL, "00"),
+                 value(VID_CAN_DBC_START_BIT, "08"), value(VID_CAN_DBC_LENGTH, "10"), value(VID_CAN_DBC_DATA_TYPE, "01") }),
+        added(name, TID_SCALAR, scaling), added(name, TID_OUTPUT, { value(VID_NAME, named(name)), value(VID_OUTPUT, hex16(1)) }),
+        reference(name, name, TID_SOURCE, 1), reference(name, name, TID_SCALAR, 65) };
+}
+
+// The Design page's form (a gauge's place, the screen's name and tags, nothing selected), the
+// shift lights' limit cells on the Setup page and the CAN Receive grid (a name typed after "+", a
+// name typed over a chosen cell, with capital letters): each edit still being typed when Ctrl+S,
+// Ctrl+Q (its question cancelled), Ctrl+W (Close Setup, its question answered Save) or a key of the
+// page (Select Next on the Design page, Save As elsewhere, its dialog cancelled) is pressed.
+TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedIsKeptByEveryKeyThatEndsIt)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "design", [&] {
+        showPage(Design);
+        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
+        ASSERT_TRUE(tile) << "no value gauge in the palette";
+        for (const int down : { 330, 430 }) {
+            screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + down);
+            pause(600);
+        }
+        // the shift lights follow a channel, typed and taken from its completion list
+        showPage(Setup);
+        screen.click(main, 700, 94);
+        pause(300);
+        screen.type("GPSi_Speed");
+        pause(400);
+        screen.key("Return");
+        pause(400);
+        // the flash light given a limit, so the lights keep their channel in the setup
+        screen.click(main, 920, 149 + 21 * 7);
+        pause(300);
+        screen.key("F2");
+        pause(200);
+        screen.key("ctrl+a");
+        screen.type("9000");
+        screen.key("Return");
+        pause(400);
+        screen.click(main, 400, 600);
+        pause(300);
+    }));
+    const int field = main.width - 80;
+    const auto canvas = [this] {
+        screen.click(main, 560, 700);
+        pause(400);
+    };
+    int light = 0;
+    std::string screenName, tags;
+    bool chosenSignal = false; // a signal is chosen on the CAN page (none after a reopen)
+    const std::vector<OpenEdit> fields = {
+        { "a gauge's Left", Design, [this] { selectGauge(); }, typedAt(field, 209), { "123", "124", "125", "126", "127" },
+            [&](const std::string& typed) {
+                return std::vector<std::string> { changed("Value", VID_POSX, hex16(std::stoi(typed))) };
+            } },
+        { "the screen's name", Design, canvas, typedAt(main.width - 84, 116), { "Qwil A", "Qwil B", "Qwil C", "Qwil D", "Qwil E" },
+            [&](const std::string& typed) {
+                screenName = typed;
+                return std::vector<std::string> { changed(typed, VID_NAME, named(typed)) };
+            } },
+        { "the screen's tags", Design, canvas,
+            [this](const std::string& text) {
+                screen.click(main, main.width - 90, 206);
+                pause(250);
+                screen.type(text);
+            },
+            { "Zeta1", "Zeta2", "Zeta3", "Zeta4", "Zeta5" },
+            [&](const std::string& typed) {
+                // the screen's tags, and the tag's definition, made on the way
+                tags += (tags.empty() ? "" : ";") + typed;
+                return std::vector<std::string> { changed(screenName, VID_TAGS, named(tags)),
+                    added(typed, TID_TAG, { value(VID_NAME, named(typed)) }) };
+            },
+            true },
+        { "a shift light's limit", Setup, [] {},
+            [this, &light](const std::string& text) {
+                screen.click(main, 920, 149 + 21 * light++);
+                pause(300);
+                screen.key("F2");
+                pause(200);
+                screen.key("ctrl+a");
+                screen.type(text);
+            },
+            { "6000", "6100", "6200", "6300", "6400" },
+            [&](const std::string& typed) { return newLight(light, std::stod(typed)); } },
+        { "a new signal's name after +", Can, [] {},
+            [this](const std::string& text) {
+                screen.click(main, 88, 770);
+                pause(600);
+                screen.type(text);
+            },
+            { "Boost", "Qwil", "Zeta", "Hyper", "Mega" },
+            [&](const std::string& typed) {
+                const std::vector<std::string> lines = newSignal(typed, chosenSignal);
+                chosenSignal = !reopened;
+                return lines;
+            } },
+        { "a chosen signal name typed over", Can, [] {},
+            [this](const std::string& text) {
+                screen.click(main, 150, 527);
+                pause(400);
+                screen.type(text);
+            },
+            { "Third", "Brake", "Qwil Zeta", "aBcD", "Ultra" },
+            [&](const std::string& typed) {
+                // the signal's channel, scaling, layout and references take its new name
+                return std::vector<std::string>(5, changed(typed, VID_NAME, named(typed)));
+            } },
+    };
+    everyFieldByEveryKey(program, fields, "ctrl+shift+s");
+}
+
+// The forms of the list pages (Channels, Alarms, Warning Messages, Timers: names, numbers, a channel
+// typed with its completion list, an alarm condition's cells), each edit still being typed when
+// Ctrl+S, Ctrl+Q (its question cancelled), Ctrl+W (Close Setup, its question answered Save) or Save As
+// (its dialog cancelled) is pressed.
+TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEveryKeyThatEndsIt)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "lists", [&] {
+        addItem(Channels, "Gear");
+        addItem(Alarms, "Oil");
+        addItem(Warnings, "Hot");
+        addItem(Timers, "Lap");
+    }));
+    const auto channelTyped = [this](int x, int y, int clicks) {
+        return [this, x, y, clicks](const std::string& text) {
+            screen.click(main, x, y, 1, clicks);
+            pause(300);
+            screen.key("ctrl+a");
+            screen.type(text);
+            // the completion list shows the channel
+            waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
+                                std::chrono::milliseconds(50)).has_value(); }, 5000);
+        };
+    };
+    // a name is the item's, its sensor's and its group's (and a timer's monitor gauge's)
+    const auto renamed = [](std::size_t items) {
+        return [items](const std::string& typed) { return std::vector<std::string>(items, changed(typed, VID_NAME, named(typed))); };
+    };
+    std::string alarm, warning, timer; // the items' names as the last name edit left them
+    const auto keepName = [](std::string& held, std::size_t items) {
+        return [&held, items](const std::string& typed) {
+            held = typed;
+            return std::vector<std::string>(items, changed(typed, VID_NAME, named(typed)));
+        };
+    };
+    const auto seconds = [](const std::string& typed) { return static_cast<int>(std::lround(std::stod(typed) * 1000)); };
+    // a channel typed for an input: the first one a new reference, a later one its new name there; the
+    // condition's units follow the channel's (GPSi_Latitude's are GPSi_Course's)
+    std::string input;
+    const std::map<std::string, std::string> units { { "GPSi_Speed", "speed:mph" }, { "GPSi_Altitude", "distance:ft" },
+        { "GPSi_Course", "angle:deg" }, { "GPSi_Latitude", "" }, { "GPSi_Longitude", "" } };
+    const auto inputTaken = [&](std::string& previous, bool withUnits) {
+        return [&, withUnits](const std::string& typed) {
+            std::vector<std::string> out { previous.empty() ? reference(typed, typed, TID_OUTPUT, 1)
+                                                            : changed(typed, VID_NAME, named(typed)) };
+            previous = typed;
+            if (withUnits && !units.at(typed).empty())
+                out.push_back(changed(alarm, VID_UNITS, named(units.at(typed))));
+            return out;
+        };
+    };
+    std::string timerInput;
+    const std::vector<OpenEdit> fields = {
+        { "a channel's name", Channels, firstRow(), typedAt(805, 69), { "Gear A", "Gear B", "Gear C", "Gear D", "Gear E" },
+            renamed(3) },
+        { "an alarm's name", Alarms, firstRow(), typedAt(722, 69), { "Oil A", "Oil B", "Oil C", "Oil D", "Oil E" },
+            keepName(alarm, 3) },
+        { "an alarm's delay", Alarms, firstRow(), typedAt(590, 730), { "1.5", "2.5", "3.5", "4.5", "5.5" },
+            [&](const std::string& typed) { return std::vector<std::string> { changed(alarm, VID_TIME_DELAY_MS, hex16(seconds(typed))) }; } },
+        { "a condition's limit by a typed key", Alarms, firstRow(),
+            [this](const std::string& text) {
+                screen.click(main, 764, 152);
+                pause(300);
+                screen.type(text);
+            },
+            { "41", "42", "43", "44", "45" },
+            [&](const std::string& typed) {
+                return std::vector<std::string> { changed(alarm, VID_DOUBLE, storedHex<double>(std::stod(typed))) };
+            } },
+        { "a condition's input by a double-click", Alarms, firstRow(), channelTyped(472, 152, 2),
+            { "GPSi_Speed", "GPSi_Altitude", "GPSi_Course", "GPSi_Latitude", "GPSi_Longitude" }, inputTaken(input, true) },
+        { "a warning's name", Warnings, firstRow(), typedAt(722, 69), { "Hot A", "Hot B", "Hot C", "Hot D", "Hot E" },
+            keepName(warning, 3) },
+        { "a warning's on time", Warnings, firstRow(), typedAt(486, 779), { "1.5", "2.5", "3.5", "4.5", "5.5" },
+            [&](const std::string& typed) {
+                return std::vector<std::string> { changed(warning, VID_ON_TIME, storedHex<double>(seconds(typed))) };
+            } },
+        { "a timer's name", Timers, firstRow(), typedAt(632, 69), { "Lap A", "Lap B", "Lap C", "Lap D", "Lap E" },
+            keepName(timer, 4) },
+        { "a timer's start limit", Timers, firstRow(), typedAt(767, 305), { "11", "12", "13", "14", "15" },
+            [&](const std::string& typed) { return std::vector<std::string> { changed(timer, VID_LOW, storedHex<double>(std::stod(typed))) }; } },
+        { "a timer's input", Timers, firstRow(), channelTyped(552, 225, 1),
+            { "GPSi_Speed", "GPSi_Altitude", "GPSi_Course", "GPSi_Latitude", "GPSi_Longitude" }, inputTaken(timerInput, false) },
+    };
+    everyFieldByEveryKey(program, fields, "ctrl+shift+s");
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
+    ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
+    [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramTypingEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
 
