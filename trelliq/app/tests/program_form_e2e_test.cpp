@@ -1692,6 +1692,126 @@ TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEve
     everyFieldByEveryKey(program, fields, "ctrl+shift+s");
 }
 
+// The list dialogs take the entry typed whole where others start alike: Channel Selection (opened by
+// the Primary Input's "...", "GPSi_Speed" among GPSi_Satellites and GPSi_Speed_Raw) and Select Units
+// (opened by the Output Units' "...", the keyboard in its list at once: "Temperature" before
+// Temperature Difference), each ended by Return. An alarm condition's input typed and left by Tab,
+// and a screen's tag typed and left by Tab or a click elsewhere, are taken too. Each is saved and
+// read back at once: exactly that value changed.
+TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnInputOrATag)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "dialogs", [&] {
+        addItem(Channels, "Gear");
+        addItem(Alarms, "Oil");
+    }));
+    auto before = std::make_unique<SavedSetup>(saved);
+    const auto savedChanges = [&] {
+        std::vector<std::string> out;
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(ctrlS());
+            auto after = std::make_unique<SavedSetup>(saved);
+            out = sortedLines(valueChanges(*before, *after));
+            before = std::move(after);
+        }();
+        return out;
+    };
+    const auto listDialog = [&](const char* title, int x, int y, const std::string& typed) {
+        screen.click(main, x, y);
+        std::optional<XWindow> dialog = screen.waitForTitle(pid, title, std::chrono::seconds(10));
+        ASSERT_TRUE(dialog) << "no " << title;
+        screen.activate(*dialog);
+        pause(500);
+        screen.screenshot(*dialog, shot(std::string("typed-in-") + title));
+        // typed at once, without a click into the list
+        screen.type(typed);
+        pause(300);
+        screen.screenshot(*dialog, shot(std::string("typed-") + title));
+        ASSERT_TRUE(answer(*dialog, "Return")) << title << " stays";
+    };
+    // the channel's own items change and nothing else; among the changes the one wanted
+    const auto channelChanged = [](const std::vector<std::string>& lines, const std::string& wanted) {
+        std::string out;
+        for (const std::string& line : lines)
+            if (line.rfind("Gear", 0) != 0 && line.rfind("+ Gear", 0) != 0 && line != wanted)
+                out += "not the channel's: " + line + "\n";
+        if (std::find(lines.begin(), lines.end(), wanted) == lines.end())
+            out += "missing: " + wanted + "\n";
+        return out;
+    };
+    {
+        SCOPED_TRACE("Select Units of a channel without units: a quantity");
+        showPage(Channels);
+        firstRow()();
+        ASSERT_NO_FATAL_FAILURE(listDialog("Select Units", 794, 169, "Temperature"));
+        EXPECT_EQ(channelChanged(savedChanges(), changed("Gear", VID_UNITS, named("temperature:C"))), "");
+    }
+    {
+        SCOPED_TRACE("Select Units of a channel with units: a unit");
+        showPage(Channels);
+        firstRow()();
+        ASSERT_NO_FATAL_FAILURE(listDialog("Select Units", 794, 169, "Kelvin"));
+        EXPECT_EQ(channelChanged(savedChanges(), changed("Gear", VID_UNITS, named("temperature:K"))), "");
+    }
+    {
+        SCOPED_TRACE("Channel Selection");
+        showPage(Channels);
+        firstRow()();
+        ASSERT_NO_FATAL_FAILURE(listDialog("Channel Selection", 1142, 99, "GPSi_Speed"));
+        EXPECT_EQ(channelChanged(savedChanges(), reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1)), "");
+    }
+    {
+        SCOPED_TRACE("an alarm condition's input left by Tab");
+        showPage(Alarms);
+        firstRow()();
+        screen.click(main, 472, 152, 1, 2);
+        pause(300);
+        screen.type("GPSi_Speed");
+        waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
+                            std::chrono::milliseconds(50)).has_value(); }, 5000);
+        screen.key("Tab");
+        ASSERT_TRUE(showsModified(true)) << "not taken: " << title();
+        EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1),
+                                      changed("Oil", VID_UNITS, named("speed:mph")) }));
+        // a name that is no channel, left by Tab: said in a box, nothing changes
+        screen.click(main, 472, 152, 1, 2);
+        pause(300);
+        screen.key("ctrl+a");
+        screen.type("Qwil Zeta");
+        screen.key("Tab");
+        EXPECT_TRUE(answerMessage("refused-input")) << "no box says the input is refused";
+        EXPECT_FALSE(modified()) << title();
+    }
+    std::string tags;
+    const auto tagTyped = [&](const std::string& tag, const std::function<void()>& leave) {
+        showPage(Design);
+        screen.click(main, 560, 700); // nothing chosen: the screen's form
+        pause(400);
+        screen.click(main, main.width - 90, 206);
+        pause(250);
+        screen.type(tag);
+        leave();
+        // the tag's definition asked for, answered Yes
+        std::optional<XWindow> question = dialogShown(10000);
+        ASSERT_TRUE(question) << "the new tag asks nothing";
+        ASSERT_TRUE(answer(*question, "Return"));
+        ASSERT_TRUE(showsModified(true)) << "not taken: " << title();
+        tags += (tags.empty() ? "" : ";") + tag;
+        // (the screen keeps no name of its own)
+        EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { changed("", VID_TAGS, named(tags)),
+                                      added(tag, TID_TAG, { value(VID_NAME, named(tag)) }) }));
+    };
+    {
+        SCOPED_TRACE("a tag left by Tab");
+        ASSERT_NO_FATAL_FAILURE(tagTyped("Qwil", [&] { screen.key("Tab"); }));
+    }
+    {
+        SCOPED_TRACE("a tag left by a click elsewhere");
+        ASSERT_NO_FATAL_FAILURE(tagTyped("Zeta", [&] { screen.click(main, 560, 700); }));
+    }
+    finish(program);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
