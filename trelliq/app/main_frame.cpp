@@ -247,8 +247,11 @@ AppMainFrame::AppMainFrame()
     setHexCanIdsHandler([](bool hex) { AppMainFrame::setHexCanIds(hex); });
     taskDelegate_->setupSaved->connect(static_cast<const vork::GuardedObject*>(this),
         [this](std::shared_ptr<Setup> saved) {
-            if (saved)
+            if (saved) {
                 addRecentFile(saved->path());
+                if (saved == setup_)
+                    rememberLayoutLockOf(saved->path());
+            }
             refreshFrame();
         });
     if (const DeviceCommandsFactory& factory = deviceCommandsFactory())

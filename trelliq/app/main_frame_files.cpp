@@ -219,7 +219,7 @@ bool AppMainFrame::openSetup_i(const vork::String& path)
                                       .str());
         setSetup(opened);
         addRecentFile(path);
-        setLayoutLockForSetup(layoutLockedOnOpen());
+        setLayoutLockForSetup(layoutLockedOnOpen(path));
         return true;
     } catch (const vork::Exception& e) {
         showErrorMessage(e.message(), this);
