@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -1809,6 +1810,69 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         SCOPED_TRACE("a tag left by a click elsewhere");
         ASSERT_NO_FATAL_FAILURE(tagTyped("Zeta", [&] { screen.click(main, 560, 700); }));
     }
+    finish(program);
+}
+
+// A script's commands on the Design page run wherever the keyboard is on the page (here in a field of
+// the gauge's form): Copy and Paste make a second gauge, Undo and Redo take it back and again,
+// Duplicate Screen opens its dialog, and Export Screen answers the call once its dialog is ended.
+TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeyboardIs)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "script", [&] {
+        showPage(Design);
+        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
+        ASSERT_TRUE(tile) << "no value gauge in the palette";
+        screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + 330);
+        pause(600);
+    }));
+    selectGauge();
+    screen.click(main, main.width - 80, 209); // the keyboard in the form's Left field
+    pause(300);
+    const auto invoke = [&](const char* action) {
+        const com::AutomationReply reply
+            = client->method(app, u"InvokeAction", { automationtest::wireText(com::Utf16FromUtf8(action)) });
+        std::string error;
+        if (reply.hr != com::S_OK) {
+            const com::AutomationReply text = client->get(app, u"LastErrorString");
+            error = com::Utf8FromUtf16(text.result.text);
+        }
+        return error;
+    };
+    const auto valueGauges = [&] {
+        EXPECT_EQ(client->method(app, u"SaveSetup").hr, com::S_OK);
+        return SavedSetup(saved).gaugeInputs(6).size(); // value gauges: a channel's value in a format
+    };
+    ASSERT_EQ(valueGauges(), 1u);
+    EXPECT_EQ(invoke("actions/editCopy"), "");
+    EXPECT_EQ(invoke("actions/editPaste"), "");
+    EXPECT_EQ(valueGauges(), 2u) << "no gauge pasted";
+    EXPECT_EQ(invoke("actions/undo"), "");
+    EXPECT_EQ(valueGauges(), 1u) << "the paste not undone";
+    EXPECT_EQ(invoke("actions/redo"), "");
+    EXPECT_EQ(valueGauges(), 2u) << "the paste not redone";
+
+    EXPECT_EQ(invoke("actions/screenDuplicate"), "");
+    std::optional<XWindow> duplicate = screen.waitForTitle(pid, "Duplicate Screen", std::chrono::seconds(10));
+    ASSERT_TRUE(duplicate) << "no Duplicate Screen dialog";
+    ASSERT_TRUE(answer(*duplicate, "Escape"));
+
+    std::atomic<bool> answered { false };
+    std::thread call([&] {
+        AutomationClient other(programrun::socketPath());
+        const com::AutomationReply made = other.create(u"QorTrelliq.Application");
+        if (made.hr == com::S_OK) {
+            other.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/screenExport") });
+            other.release(made.result.integer);
+        }
+        answered = true;
+    });
+    std::optional<XWindow> exporting = dialogShown(20000);
+    EXPECT_TRUE(exporting) << "no dialog for the export";
+    if (exporting)
+        EXPECT_TRUE(answer(*exporting, "Escape"));
+    EXPECT_TRUE(waitUntil([&] { return answered.load(); }, 20000)) << "the export's call was not answered";
+    call.join();
     finish(program);
 }
 
