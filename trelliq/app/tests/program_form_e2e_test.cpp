@@ -1693,10 +1693,11 @@ TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEve
     everyFieldByEveryKey(program, fields, "ctrl+shift+s");
 }
 
-// The list dialogs take the entry typed whole where others start alike: Channel Selection (opened by
-// the Primary Input's "...", "GPSi_Speed" among GPSi_Satellites and GPSi_Speed_Raw) and Select Units
-// (opened by the Output Units' "...", the keyboard in its list at once: "Temperature" before
-// Temperature Difference), each ended by Return. An alarm condition's input typed and left by Tab,
+// The list dialogs take the entry typed whole where others start alike, each typed at once and ended
+// by Return: Select Units (opened by the Output Units' "...", the keyboard in its list at once:
+// "Temperature" before Temperature Difference, then a unit of it), Channel Selection (opened by the
+// Primary Input's "...": "GPSi_Speed" among the other GPSi channels) and Pick Color (opened by the
+// screen's colour "...": "Olive" before OliveDrab). An alarm condition's input typed and left by Tab,
 // and a screen's tag typed and left by Tab or a click elsewhere, are taken too. Each is saved and
 // read back at once: exactly that value changed.
 TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnInputOrATag)
@@ -1760,6 +1761,15 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         firstRow()();
         ASSERT_NO_FATAL_FAILURE(listDialog("Channel Selection", 1142, 99, "GPSi_Speed"));
         EXPECT_EQ(channelChanged(savedChanges(), reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1)), "");
+    }
+    {
+        SCOPED_TRACE("Pick Color");
+        showPage(Design);
+        screen.click(main, 560, 700); // nothing chosen: the screen's form
+        pause(400);
+        ASSERT_NO_FATAL_FAILURE(listDialog("Pick Color", main.width - 21, 146, "Olive"));
+        // Olive, 0x00BBGGRR (the screen keeps no name of its own)
+        EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { changed("", VID_SCREEN_RGB, storedHex<std::uint32_t>(128 | 128 << 8)) }));
     }
     {
         SCOPED_TRACE("an alarm condition's input left by Tab");
