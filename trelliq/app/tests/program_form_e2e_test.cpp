@@ -1886,6 +1886,48 @@ TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeybo
     finish(program);
 }
 
+// The shift lights' channel chosen before any light has a limit is a change of the setup (the title
+// says so, Ctrl+Q would ask) and is saved with it: the shift light gauge keeps it as its input. A fresh
+// process over the file shows it, and Auto Populate there fills all eight lights for it.
+TEST_P(ProgramTypingEndToEnd, AShiftLightChannelChosenBeforeAnyLightIsSavedAndFollowedInAFreshProcess)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "lights", [] {}));
+    auto before = std::make_unique<SavedSetup>(saved);
+    showPage(Setup);
+    screen.click(main, 700, 94);
+    pause(300);
+    screen.type("GPSi_Speed");
+    waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
+                        std::chrono::milliseconds(50)).has_value(); }, 5000);
+    screen.key("Return");
+    EXPECT_TRUE(showsModified(true)) << "the choice is no change of the setup: " << title();
+    screen.screenshot(main, shot("lights-channel-chosen"));
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    {
+        SavedSetup file(saved);
+        EXPECT_EQ(valueChanges(*before, file), reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 66) + "\n");
+    }
+    finish(program);
+
+    ASSERT_NO_FATAL_FAILURE(start(program, saved));
+    before = std::make_unique<SavedSetup>(saved);
+    showPage(Setup);
+    screen.screenshot(main, shot("lights-channel-reopened"));
+    screen.click(main, 348, 770); // Auto Populate Shift Lights
+    ASSERT_TRUE(showsModified(true)) << "Auto Populate made no lights: " << title();
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    SavedSetup file(saved);
+    int lights = 0, following = 0;
+    for (const std::string& line : sortedLines(valueChanges(*before, file))) {
+        lights += line.rfind("+ Auto_Shift_Light_", 0) == 0 && line.find(" " + std::to_string(TID_OUTPUT) + " ") != std::string::npos;
+        following += line == reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1);
+    }
+    EXPECT_EQ(lights, 8) << valueChanges(*before, file);
+    EXPECT_EQ(following, 8) << "the lights follow another channel";
+    finish(program);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });

@@ -121,6 +121,53 @@ TEST_F(ShiftLights, ASourceGivenBeforeAnyLimitIsRemembered)
     EXPECT_FALSE(lights.pickedShiftLightSource());
 }
 
+// A channel chosen while no light has a limit is kept by the setup itself, as the shift light gauge's
+// input, in the undo step that chose it (it was held by the open setup only and lost with it): the
+// shift lights of the setup opened again follow it, undo takes it back, and a light made later takes
+// it; none chosen lets it go.
+TEST_F(ShiftLights, ASourceChosenBeforeAnyLimitIsKeptByTheSetupUntilALightHoldsIt)
+{
+    SetupChannel& rpm = d.output("RPM");
+    const int steps = d.history().commandCount();
+    {
+        auto s = scope();
+        lights.setShiftLightSource(rpm.item().get());
+    }
+    EXPECT_EQ(d.history().commandCount(), steps + 1) << "the choice is a step of the setup's";
+    SetupItemPtr gauge = lights.shiftLightGauge();
+    ASSERT_TRUE(gauge);
+    EXPECT_EQ(gauge->getReference(ShiftLightSetup::sourceKey), rpm.item());
+    {
+        // the setup's lights as another opening of it finds them: nothing held but the setup
+        ShiftLightSetup reopened { d.setup() };
+        EXPECT_EQ(reopened.pickedShiftLightSource(), rpm.item());
+        EXPECT_FALSE(reopened.shiftLightSource()) << "no light made";
+    }
+    d.history().undo();
+    {
+        ShiftLightSetup reopened { d.setup() };
+        EXPECT_FALSE(reopened.pickedShiftLightSource()) << "undo keeps the choice";
+    }
+    d.history().redo();
+    {
+        auto s = scope();
+        lights.setShiftLight(0, 6000, lights.pickedShiftLightSource().get());
+    }
+    EXPECT_EQ(lights.lightSource(0), rpm.item());
+    {
+        ShiftLightSetup reopened { d.setup() };
+        EXPECT_EQ(reopened.shiftLightSource(), rpm.item());
+    }
+    {
+        auto s = scope();
+        lights.setShiftLightSource(nullptr);
+    }
+    EXPECT_FALSE(gauge->getReference(ShiftLightSetup::sourceKey));
+    ShiftLightSetup reopened { d.setup() };
+    EXPECT_FALSE(reopened.pickedShiftLightSource());
+    EXPECT_FALSE(reopened.lightAlarmChannel(0)) << "no channel: no light";
+}
+
 // An alarm is a trigger of one LED at most once; the last trigger taken away takes the LED channel
 // with it; sides other than 0 and 1 do nothing.
 TEST_F(ShiftLights, LedTriggersAreAddedOnceAndTheLastRemovalDeletesTheLed)
