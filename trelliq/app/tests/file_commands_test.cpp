@@ -418,6 +418,26 @@ TEST_F(Commands, AnOpenedSetupKeepsTheLockTheUserLastChose)
     EXPECT_TRUE(lock->isChecked()) << "the user's lock was not kept";
 }
 
+/// The layout lock's settings forgotten for a test and put back afterwards.
+struct NoLockSettings
+{
+    NoLockSettings()
+    {
+        for (const char* key : keys)
+            UserSettings::instance().setValue(key, vork::Variant());
+    }
+    ~NoLockSettings()
+    {
+        for (std::size_t i = 0; i < std::size(keys); ++i)
+            UserSettings::instance().setValue(keys[i], kept[i]);
+    }
+    NoLockSettings(const NoLockSettings&) = delete;
+    NoLockSettings& operator=(const NoLockSettings&) = delete;
+
+    static constexpr const char* keys[] = { "app/layout_locked", "app/layout_lock_of_saved_setups" };
+    vork::Variant kept[2] = { UserSettings::instance().getValue(keys[0]), UserSettings::instance().getValue(keys[1]) };
+};
+
 // A setup saved here comes back with the lock it was saved with: one made here, never locked, comes
 // back unlocked (it came back locked), one saved locked comes back locked, whatever the user chose
 // last; a setup this program never saved starts as the user last chose, else locked.
@@ -425,18 +445,7 @@ TEST_F(Commands, ASetupSavedHereComesBackWithTheLockItWasSavedWith)
 {
     vork::gui::wx::UiAction* lock = frame->actions()->find("actions/lockLayout");
     ASSERT_NE(lock, nullptr);
-    struct Restore
-    {
-        vork::Variant choice = UserSettings::instance().getValue("app/layout_locked");
-        vork::Variant saved = UserSettings::instance().getValue("app/layout_lock_of_saved_setups");
-        ~Restore()
-        {
-            UserSettings::instance().setValue("app/layout_locked", choice);
-            UserSettings::instance().setValue("app/layout_lock_of_saved_setups", saved);
-        }
-    } restore;
-    UserSettings::instance().setValue("app/layout_locked", vork::Variant());
-    UserSettings::instance().setValue("app/layout_lock_of_saved_setups", vork::Variant());
+    const NoLockSettings none;
     auto userToggles = [&] {
         vork::gui::wx::ActionEventArgs args(lock);
         lock->trigger(args);
@@ -474,18 +483,7 @@ TEST_F(Commands, ASetupSavedHereComesBackWithTheLockItWasSavedWith)
 // The setups saved here are kept newest first, each once, the last fifty.
 TEST_F(Commands, TheLocksOfTheLastFiftySetupsSavedAreKept)
 {
-    struct Restore
-    {
-        vork::Variant choice = UserSettings::instance().getValue("app/layout_locked");
-        vork::Variant saved = UserSettings::instance().getValue("app/layout_lock_of_saved_setups");
-        ~Restore()
-        {
-            UserSettings::instance().setValue("app/layout_locked", choice);
-            UserSettings::instance().setValue("app/layout_lock_of_saved_setups", saved);
-        }
-    } restore;
-    UserSettings::instance().setValue("app/layout_locked", vork::Variant());
-    UserSettings::instance().setValue("app/layout_lock_of_saved_setups", vork::Variant());
+    const NoLockSettings none;
     ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
     const auto path = [&](int i) { return vork::joinPath(folder, vork::String("n") + vork::String(std::to_string(i)) + ".qorvx7"); };
     for (int i = 0; i < 52; ++i)

@@ -1263,6 +1263,12 @@ protected:
     {
         return waitUntil([&] { return isGone(window); }, 10000);
     }
+    /// Waits for a typed channel's completion list (a window of the program one line high).
+    bool completionShown()
+    {
+        return waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
+                                   std::chrono::milliseconds(50)).has_value(); }, 5000);
+    }
     bool isGone(const XWindow& window)
     {
         for (const XWindow& w : screen.windowsOf(pid))
@@ -1626,8 +1632,7 @@ TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEve
             screen.key("ctrl+a");
             screen.type(text);
             // the completion list shows the channel
-            waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
-                                std::chrono::milliseconds(50)).has_value(); }, 5000);
+            completionShown();
         };
     };
     // a name is the item's, its sensor's and its group's (and a timer's monitor gauge's)
@@ -1778,8 +1783,7 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         screen.click(main, 472, 152, 1, 2);
         pause(300);
         screen.type("GPSi_Speed");
-        waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
-                            std::chrono::milliseconds(50)).has_value(); }, 5000);
+        completionShown();
         screen.key("Tab");
         ASSERT_TRUE(showsModified(true)) << "not taken: " << title();
         EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1),
@@ -1898,8 +1902,7 @@ TEST_P(ProgramTypingEndToEnd, AShiftLightChannelChosenBeforeAnyLightIsSavedAndFo
     screen.click(main, 700, 94);
     pause(300);
     screen.type("GPSi_Speed");
-    waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
-                        std::chrono::milliseconds(50)).has_value(); }, 5000);
+    completionShown();
     screen.key("Return");
     EXPECT_TRUE(showsModified(true)) << "the choice is no change of the setup: " << title();
     screen.screenshot(main, shot("lights-channel-chosen"));
