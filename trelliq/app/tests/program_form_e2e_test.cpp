@@ -1263,6 +1263,19 @@ protected:
     {
         return waitUntil([&] { return isGone(window); }, 10000);
     }
+    /// Waits until the program has drawn what the last steps asked for: the window shows the same
+    /// picture twice running (a form built anew, a row chosen, a page shown).
+    bool settled()
+    {
+        Picture last = screen.pixels(main);
+        return waitUntil([&] {
+            pause(100);
+            Picture now = screen.pixels(main);
+            const bool same = now.pixels == last.pixels;
+            last = std::move(now);
+            return same;
+        }, 10000);
+    }
     /// Waits for a typed channel's completion list (a window of the program one line high).
     bool completionShown()
     {
@@ -1292,6 +1305,11 @@ protected:
         std::optional<XWindow> question = dialogShown(10000);
         ASSERT_TRUE(question) << "the field asks nothing";
         ASSERT_TRUE(answer(*question, "Return"));
+    }
+    /// Waits for the title to show the setup modified (it follows once the program is idle).
+    bool becomesModified()
+    {
+        return waitUntil([&] { return modified(); }, 15000);
     }
     /// Waits for the saved file to change and the setup to show as unmodified.
     bool savedAgain(const std::string& before)
@@ -1326,7 +1344,8 @@ protected:
                  ASSERT_TRUE(question) << "Ctrl+Q asked nothing";
                  screen.screenshot(*question, shot("typing-quit-question"));
                  ASSERT_TRUE(answer(*question, "Escape"));
-                 EXPECT_TRUE(modified()) << title();
+                 // (the title follows once the program is idle)
+                 EXPECT_TRUE(becomesModified()) << title();
                  ASSERT_NO_FATAL_FAILURE(ctrlS());
              } },
             { "Ctrl+W (Close Setup), then Save on its question", [this](const OpenEdit& f) {
@@ -1358,7 +1377,7 @@ protected:
                      ASSERT_TRUE(answer(*dialog, "Escape"));
                      screen.screenshot(main, shot(std::string("scratch-after-") + f.name));
                  }
-                 ASSERT_TRUE(showsModified(true)) << title();
+                 ASSERT_TRUE(becomesModified()) << title();
                  ASSERT_NO_FATAL_FAILURE(ctrlS());
              } },
         };
@@ -1378,6 +1397,7 @@ protected:
                 SCOPED_TRACE(std::string(f.name) + " ended by " + ends[i].name);
                 showPage(f.page);
                 f.show();
+                settled();
                 f.type(f.texts[i]);
                 reopened = false;
                 ASSERT_NO_FATAL_FAILURE(ends[i].end(f));
@@ -1392,6 +1412,7 @@ protected:
         const OpenEdit& last = fields.back();
         showPage(last.page);
         last.show();
+        settled();
         last.type(last.texts.back());
         screen.key("ctrl+q");
         ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(last));
@@ -1785,7 +1806,7 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         screen.type("GPSi_Speed");
         completionShown();
         screen.key("Tab");
-        ASSERT_TRUE(showsModified(true)) << "not taken: " << title();
+        ASSERT_TRUE(becomesModified()) << "not taken: " << title();
         EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1),
                                       changed("Oil", VID_UNITS, named("speed:mph")) }));
         // a name that is no channel, left by Tab: said in a box, nothing changes
@@ -1810,7 +1831,7 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         std::optional<XWindow> question = dialogShown(10000);
         ASSERT_TRUE(question) << "the new tag asks nothing";
         ASSERT_TRUE(answer(*question, "Return"));
-        ASSERT_TRUE(showsModified(true)) << "not taken: " << title();
+        ASSERT_TRUE(becomesModified()) << "not taken: " << title();
         tags += (tags.empty() ? "" : ";") + tag;
         // (the screen keeps no name of its own)
         EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { changed("", VID_TAGS, named(tags)),
@@ -1904,7 +1925,7 @@ TEST_P(ProgramTypingEndToEnd, AShiftLightChannelChosenBeforeAnyLightIsSavedAndFo
     screen.type("GPSi_Speed");
     completionShown();
     screen.key("Return");
-    EXPECT_TRUE(showsModified(true)) << "the choice is no change of the setup: " << title();
+    EXPECT_TRUE(becomesModified()) << "the choice is no change of the setup: " << title();
     screen.screenshot(main, shot("lights-channel-chosen"));
     ASSERT_NO_FATAL_FAILURE(ctrlS());
     {
@@ -1918,7 +1939,7 @@ TEST_P(ProgramTypingEndToEnd, AShiftLightChannelChosenBeforeAnyLightIsSavedAndFo
     showPage(Setup);
     screen.screenshot(main, shot("lights-channel-reopened"));
     screen.click(main, 348, 770); // Auto Populate Shift Lights
-    ASSERT_TRUE(showsModified(true)) << "Auto Populate made no lights: " << title();
+    ASSERT_TRUE(becomesModified()) << "Auto Populate made no lights: " << title();
     ASSERT_NO_FATAL_FAILURE(ctrlS());
     SavedSetup file(saved);
     int lights = 0, following = 0;
