@@ -346,8 +346,12 @@ void ChannelPicker::commitPendingEdit()
     if (typed == text_->committedText())
         return;
     const vork::String name = typed.trimmed();
-    if (name.empty() && showNone_) {
-        clearChannel();
+    if (name.empty()) {
+        // no channel where none is offered, else the picked one shown again
+        if (showNone_)
+            clearChannel();
+        else
+            updateText();
         return;
     }
     if (vork::GuardedPtr<Channel> named = offeredChannelNamed(name)) {

@@ -258,11 +258,19 @@ void TagsEditor::onTagEntered(const vork::String& text)
     // kept for the entry even should the editor go with its form while the question is open
     const vork::RefCountedGuardedPtr<TagsModel> tags = tags_;
     const SetupItemPtr item = item_;
+    struct Entering
+    {
+        vork::GuardedPtr<TagsEditor> editor;
+        ~Entering()
+        {
+            if (TagsEditor* e = editor.get())
+                e->entering_ = false;
+        }
+    } entering { self };
     entering_ = true;
     enterTag(item, *tags, text, this);
     if (!self)
         return;
-    entering_ = false;
     picker_->textField()->setValue(vork::String());
     picker_->assignCurrent(vork::ModelIndex()); // the same completion may be chosen again
     refresh();

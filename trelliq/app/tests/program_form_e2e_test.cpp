@@ -1265,12 +1265,13 @@ protected:
     }
     /// Waits until the program has drawn what the last steps asked for: the window shows the same
     /// picture twice running (a form built anew, a row chosen, a page shown).
-    bool settled()
+    bool settled() { return settled(main); }
+    bool settled(const XWindow& window)
     {
-        Picture last = screen.pixels(main);
+        Picture last = screen.pixels(window);
         return waitUntil([&] {
             pause(100);
-            Picture now = screen.pixels(main);
+            Picture now = screen.pixels(window);
             const bool same = now.pixels == last.pixels;
             last = std::move(now);
             return same;
@@ -1367,15 +1368,12 @@ protected:
                  screen.activate(main);
              } },
             { pageKey, [this, pageKey](const OpenEdit& f) {
-                 screen.screenshot(main, shot(std::string("scratch-before-") + f.name));
                  screen.key(pageKey);
                  ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
                  if (std::string(pageKey) == "ctrl+shift+s") {
                      std::optional<XWindow> dialog = dialogShown(10000);
                      ASSERT_TRUE(dialog) << "no Save Setup dialog";
-                     screen.screenshot(*dialog, shot(std::string("scratch-dialog-") + f.name));
                      ASSERT_TRUE(answer(*dialog, "Escape"));
-                     screen.screenshot(main, shot(std::string("scratch-after-") + f.name));
                  }
                  ASSERT_TRUE(becomesModified()) << title();
                  ASSERT_NO_FATAL_FAILURE(ctrlS());
@@ -1611,6 +1609,7 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
                 screen.click(main, 88, 770);
                 pause(600);
                 screen.type(text);
+                screen.screenshot(main, shot("can-new-signal-named"));
             },
             { "Boost", "Qwil", "Zeta", "Hyper", "Mega" },
             [&](const std::string& typed) {
@@ -1623,6 +1622,7 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
                 screen.click(main, 150, 527);
                 pause(400);
                 screen.type(text);
+                screen.screenshot(main, shot("can-signal-typed-over"));
             },
             { "Third", "Brake", "Qwil Zeta", "aBcD", "Ultra" },
             [&](const std::string& typed) {
@@ -1949,6 +1949,70 @@ TEST_P(ProgramTypingEndToEnd, AShiftLightChannelChosenBeforeAnyLightIsSavedAndFo
     }
     EXPECT_EQ(lights, 8) << valueChanges(*before, file);
     EXPECT_EQ(following, 8) << "the lights follow another channel";
+    finish(program);
+}
+
+// A timer's Speed Timer quick setup with a range that does not rise (From 100, To 60) is refused with a
+// box that says why; the dialog stays, and Escape there leaves the timer as it was. A rising range is
+// taken: the timer starts above From and stops at To.
+TEST_P(ProgramTypingEndToEnd, ASpeedTimerRangeThatDoesNotRiseIsRefusedAndARisingOneTaken)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "speed", [&] { addItem(Timers, "Sprint"); }));
+    const std::string kept = qor::testing::readFile(saved);
+    // the Quick Setup menu's Speed Timer, its From and To typed over, Return
+    const auto speedTimer = [&](const char* from, const char* to) -> std::optional<XWindow> {
+        showPage(Timers);
+        firstRow()();
+        settled();
+        screen.click(main, 533, 175);
+        std::optional<XWindow> menu = screen.waitForWindow(pid, [&](const XWindow& w) { return w.id != main.id && w.width > 50; },
+            std::chrono::seconds(10));
+        if (!menu)
+            return {};
+        settled(*menu);
+        screen.click(*menu, 40, 42);
+        std::optional<XWindow> dialog = screen.waitForTitle(pid, "Speed Timer", std::chrono::seconds(10));
+        if (!dialog)
+            return {};
+        screen.activate(*dialog);
+        settled(*dialog);
+        // the keyboard starts in the speed unit's chooser: Tab twice to From, once more to To
+        for (const auto& [tabs, typed] : { std::pair { 2, from }, std::pair { 1, to } }) {
+            for (int i = 0; i < tabs; ++i)
+                screen.key("Tab");
+            screen.key("ctrl+a");
+            screen.type(typed);
+        }
+        return dialog;
+    };
+    std::optional<XWindow> dialog = speedTimer("100", "60");
+    ASSERT_TRUE(dialog) << "no Speed Timer dialog";
+    screen.key("Return");
+    std::optional<XWindow> box = screen.waitForWindow(
+        pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.id != dialog->id && w.height > 60; },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(box) << "no box says the range is refused";
+    screen.screenshot(*box, shot("speed-timer-refused"));
+    ASSERT_TRUE(answer(*box, "Return"));
+    EXPECT_FALSE(isGone(*dialog)) << "the dialog ended with the range refused";
+    screen.screenshot(*dialog, shot("speed-timer-after-refusal"));
+    ASSERT_TRUE(answer(*dialog, "Escape"));
+    EXPECT_FALSE(modified()) << title();
+    EXPECT_EQ(client->method(app, u"SaveSetup").hr, com::S_OK);
+    EXPECT_EQ(qor::testing::readFile(saved), kept) << "the refused range changed the setup";
+
+    auto before = std::make_unique<SavedSetup>(saved);
+    dialog = speedTimer("20", "60");
+    ASSERT_TRUE(dialog) << "no Speed Timer dialog";
+    screen.key("Return");
+    ASSERT_TRUE(gone(*dialog)) << "a rising range was not taken";
+    ASSERT_TRUE(becomesModified()) << title();
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    SavedSetup file(saved);
+    const std::vector<std::string> changes = sortedLines(valueChanges(*before, file));
+    for (const std::string& wanted : { changed("Sprint", VID_LOW, storedHex<double>(20)), changed("Sprint", VID_HIGH, storedHex<double>(60)) })
+        EXPECT_NE(std::find(changes.begin(), changes.end(), wanted), changes.end()) << wanted << "\n" << valueChanges(*before, file);
     finish(program);
 }
 

@@ -214,6 +214,18 @@ TEST(GridKbdFind, ANameTypedWholeFindsItsOwnRowAmongRowsStartingAlike)
     }
 }
 
+// A letter typed on the first row goes on to the next row starting with it, as on any other row.
+TEST(GridKbdFind, ALetterOnTheFirstRowGoesToTheNextRowStartingWithIt)
+{
+    FindFixture f;
+    f.model->insertRows(4, { { "Avocado", 5 } });
+    f.selectRow(0);
+    EXPECT_TRUE(f.finder.find(String("A")));
+    EXPECT_EQ(f.selectedRow(), 4) << "stayed on Alpha";
+    EXPECT_TRUE(f.finder.find(String("A")));
+    EXPECT_EQ(f.selectedRow(), 0) << "back to the top";
+}
+
 TEST(GridKbdFind, OtherKeysPassAndOddCases)
 {
     FindFixture f;
