@@ -1268,14 +1268,32 @@ protected:
     bool settled() { return settled(main); }
     bool settled(const XWindow& window)
     {
-        Picture last = screen.pixels(window);
-        return waitUntil([&] {
-            pause(100);
-            Picture now = screen.pixels(window);
-            const bool same = now.pixels == last.pixels;
-            last = std::move(now);
-            return same;
-        }, 10000);
+        // the program's idle time comes after the input events sent before it: a script's call, which
+        // runs then, has seen them handled, and what they asked for later (a form built anew) is
+        // handled by the next one; the window then shows one picture for a while
+        const auto stillPicture = [&] {
+            Picture last = screen.pixels(window);
+            int same = 0;
+            waitUntil([&] {
+                pause(100);
+                Picture now = screen.pixels(window);
+                same = now.pixels == last.pixels ? same + 1 : 0;
+                last = std::move(now);
+                return same >= 3;
+            }, 10000);
+            return last;
+        };
+        for (int round = 0; round < 5; ++round) {
+            screen.sync();
+            if (client)
+                client->get(app, u"Visible");
+            const Picture before = stillPicture();
+            if (client)
+                client->get(app, u"Visible");
+            if (screen.pixels(window).pixels == before.pixels)
+                return true;
+        }
+        return false;
     }
     /// Waits for a typed channel's completion list (a window of the program one line high).
     bool completionShown()
@@ -1445,22 +1463,28 @@ protected:
     {
         showPage(page);
         screen.click(main, 213, main.height - 39);
-        pause(600);
+        settled();
         screen.type(name);
         screen.key("Return");
-        pause(400);
+        settled();
     }
     /// A click into a field, its text selected whole and the text typed.
-    std::function<void(const std::string&)> typedAt(int x, int y)
+    std::function<void(const std::string&)> typedAt(int x, int y, int clicks = 1)
     {
-        return [this, x, y](const std::string& text) { typeInto(x, y, text); };
+        return [this, x, y, clicks](const std::string& text) {
+            screen.click(main, x, y, 1, clicks);
+            settled();
+            if (clicks == 1)
+                screen.key("ctrl+a");
+            screen.type(text);
+        };
     }
     /// A list page's first row chosen.
     std::function<void()> firstRow()
     {
         return [this] {
             screen.click(main, 120, 88);
-            pause(300);
+            settled();
         };
     }
 
@@ -1539,32 +1563,32 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
         ASSERT_TRUE(tile) << "no value gauge in the palette";
         for (const int down : { 330, 430 }) {
             screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + down);
-            pause(600);
+            settled();
         }
         // the shift lights follow a channel, typed and taken from its completion list
         showPage(Setup);
         screen.click(main, 700, 94);
-        pause(300);
+        settled();
         screen.type("GPSi_Speed");
-        pause(400);
+        settled();
         screen.key("Return");
-        pause(400);
+        settled();
         // the flash light given a limit, so the lights keep their channel in the setup
         screen.click(main, 920, 149 + 21 * 7);
-        pause(300);
+        settled();
         screen.key("F2");
-        pause(200);
+        settled();
         screen.key("ctrl+a");
         screen.type("9000");
         screen.key("Return");
-        pause(400);
+        settled();
         screen.click(main, 400, 600);
-        pause(300);
+        settled();
     }));
     const int field = main.width - 80;
     const auto canvas = [this] {
         screen.click(main, 560, 700);
-        pause(400);
+        settled();
     };
     int light = 0;
     std::string screenName, tags;
@@ -1582,7 +1606,7 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
         { "the screen's tags", Design, canvas,
             [this](const std::string& text) {
                 screen.click(main, main.width - 90, 206);
-                pause(250);
+                settled();
                 screen.type(text);
             },
             { "Zeta1", "Zeta2", "Zeta3", "Zeta4", "Zeta5" },
@@ -1596,9 +1620,9 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
         { "a shift light's limit", Setup, [] {},
             [this, &light](const std::string& text) {
                 screen.click(main, 920, 149 + 21 * light++);
-                pause(300);
+                settled();
                 screen.key("F2");
-                pause(200);
+                settled();
                 screen.key("ctrl+a");
                 screen.type(text);
             },
@@ -1607,7 +1631,7 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
         { "a new signal's name after +", Can, [] {},
             [this](const std::string& text) {
                 screen.click(main, 88, 770);
-                pause(600);
+                settled();
                 screen.type(text);
                 screen.screenshot(main, shot("can-new-signal-named"));
             },
@@ -1620,7 +1644,7 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
         { "a chosen signal name typed over", Can, [] {},
             [this](const std::string& text) {
                 screen.click(main, 150, 527);
-                pause(400);
+                settled();
                 screen.type(text);
                 screen.screenshot(main, shot("can-signal-typed-over"));
             },
@@ -1642,6 +1666,8 @@ TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEve
     std::optional<ProgramRun> program;
     ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "lists", [&] {
         addItem(Channels, "Gear");
+        screen.click(main, 368, 296); // a linear channel: Scalar and Offset
+        settled();
         addItem(Alarms, "Oil");
         addItem(Warnings, "Hot");
         addItem(Timers, "Lap");
@@ -1649,7 +1675,7 @@ TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEve
     const auto channelTyped = [this](int x, int y, int clicks) {
         return [this, x, y, clicks](const std::string& text) {
             screen.click(main, x, y, 1, clicks);
-            pause(300);
+            settled();
             screen.key("ctrl+a");
             screen.type(text);
             // the completion list shows the channel
@@ -1657,10 +1683,7 @@ TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEve
         };
     };
     // a name is the item's, its sensor's and its group's (and a timer's monitor gauge's)
-    const auto renamed = [](std::size_t items) {
-        return [items](const std::string& typed) { return std::vector<std::string>(items, changed(typed, VID_NAME, named(typed))); };
-    };
-    std::string alarm, warning, timer; // the items' names as the last name edit left them
+    std::string channel, alarm, warning, timer; // the items' names as the last name edit left them
     const auto keepName = [](std::string& held, std::size_t items) {
         return [&held, items](const std::string& typed) {
             held = typed;
@@ -1686,7 +1709,12 @@ TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEve
     std::string timerInput;
     const std::vector<OpenEdit> fields = {
         { "a channel's name", Channels, firstRow(), typedAt(805, 69), { "Gear A", "Gear B", "Gear C", "Gear D", "Gear E" },
-            renamed(3) },
+            keepName(channel, 3) },
+        { "a channel's scalar by a triple-click", Channels, firstRow(),
+            typedAt(553, 481, 3), { "3", "4", "5", "6", "7" },
+            [&](const std::string& typed) {
+                return std::vector<std::string> { changed(channel, VID_MULTIPLIER, storedHex<double>(std::stod(typed))) };
+            } },
         { "an alarm's name", Alarms, firstRow(), typedAt(722, 69), { "Oil A", "Oil B", "Oil C", "Oil D", "Oil E" },
             keepName(alarm, 3) },
         { "an alarm's delay", Alarms, firstRow(), typedAt(590, 730), { "1.5", "2.5", "3.5", "4.5", "5.5" },
@@ -1694,7 +1722,7 @@ TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEve
         { "a condition's limit by a typed key", Alarms, firstRow(),
             [this](const std::string& text) {
                 screen.click(main, 764, 152);
-                pause(300);
+                settled();
                 screen.type(text);
             },
             { "41", "42", "43", "44", "45" },
@@ -1749,11 +1777,11 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         std::optional<XWindow> dialog = screen.waitForTitle(pid, title, std::chrono::seconds(10));
         ASSERT_TRUE(dialog) << "no " << title;
         screen.activate(*dialog);
-        pause(500);
+        settled();
         screen.screenshot(*dialog, shot(std::string("typed-in-") + title));
         // typed at once, without a click into the list
         screen.type(typed);
-        pause(300);
+        settled();
         screen.screenshot(*dialog, shot(std::string("typed-") + title));
         ASSERT_TRUE(answer(*dialog, "Return")) << title << " stays";
     };
@@ -1792,7 +1820,7 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         SCOPED_TRACE("Pick Color");
         showPage(Design);
         screen.click(main, 560, 700); // nothing chosen: the screen's form
-        pause(400);
+        settled();
         ASSERT_NO_FATAL_FAILURE(listDialog("Pick Color", main.width - 21, 146, "Olive"));
         // Olive, 0x00BBGGRR (the screen keeps no name of its own)
         EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { changed("", VID_SCREEN_RGB, storedHex<std::uint32_t>(128 | 128 << 8)) }));
@@ -1802,7 +1830,7 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         showPage(Alarms);
         firstRow()();
         screen.click(main, 472, 152, 1, 2);
-        pause(300);
+        settled();
         screen.type("GPSi_Speed");
         completionShown();
         screen.key("Tab");
@@ -1811,20 +1839,33 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
                                       changed("Oil", VID_UNITS, named("speed:mph")) }));
         // a name that is no channel, left by Tab: said in a box, nothing changes
         screen.click(main, 472, 152, 1, 2);
-        pause(300);
+        settled();
         screen.key("ctrl+a");
         screen.type("Qwil Zeta");
         screen.key("Tab");
         EXPECT_TRUE(answerMessage("refused-input")) << "no box says the input is refused";
         EXPECT_FALSE(modified()) << title();
     }
+    {
+        SCOPED_TRACE("a new warning named after +, a click on an empty area and Ctrl+S");
+        showPage(Warnings);
+        screen.click(main, 213, main.height - 39);
+        settled();
+        screen.type("Qwil Hot");
+        screen.click(main, 1050, 400); // right of the form: nothing there takes the keyboard
+        settled();
+        ASSERT_NO_FATAL_FAILURE(ctrlS());
+        auto after = std::make_unique<SavedSetup>(saved);
+        EXPECT_TRUE(after->hasChannel("Qwil Hot")) << valueChanges(*before, *after);
+        before = std::move(after);
+    }
     std::string tags;
     const auto tagTyped = [&](const std::string& tag, const std::function<void()>& leave) {
         showPage(Design);
         screen.click(main, 560, 700); // nothing chosen: the screen's form
-        pause(400);
+        settled();
         screen.click(main, main.width - 90, 206);
-        pause(250);
+        settled();
         screen.type(tag);
         leave();
         // the tag's definition asked for, answered Yes
@@ -1859,11 +1900,11 @@ TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeybo
         const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
         ASSERT_TRUE(tile) << "no value gauge in the palette";
         screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + 330);
-        pause(600);
+        settled();
     }));
     selectGauge();
     screen.click(main, main.width - 80, 209); // the keyboard in the form's Left field
-    pause(300);
+    settled();
     const auto invoke = [&](const char* action) {
         const com::AutomationReply reply
             = client->method(app, u"InvokeAction", { automationtest::wireText(com::Utf16FromUtf8(action)) });
@@ -1921,7 +1962,7 @@ TEST_P(ProgramTypingEndToEnd, AShiftLightChannelChosenBeforeAnyLightIsSavedAndFo
     auto before = std::make_unique<SavedSetup>(saved);
     showPage(Setup);
     screen.click(main, 700, 94);
-    pause(300);
+    settled();
     screen.type("GPSi_Speed");
     completionShown();
     screen.key("Return");
@@ -2024,3 +2065,4 @@ INSTANTIATE_TEST_SUITE_P(Themes, ProgramTypingEndToEnd,
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
 
 } // namespace program_form_e2e
+
