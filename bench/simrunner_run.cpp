@@ -14,6 +14,7 @@
 // firmware composes a frame every 32 ms (31.25 frames per second at real time). Counters as above; compose_share here is the part of the wall time spent in
 // the passes that composed and published a frame, beyond the cost of an ordinary pass.
 #include "simrunner/orpin_host.h"
+#include "simrunner/tests/sound_image.h"
 
 #ifdef DISPLAY_PLUGIN
 #include "displaysim/tests/gauge_fixture.h"
@@ -45,8 +46,8 @@ struct Workspace
         fs::create_directories(folder);
         plugin = folder / "plugin.so";
         fs::copy_file(TEST_PLUGIN, plugin);
-        // A setup image of 64 KiB; bytes 10-13 are filled in by the host.
-        std::ofstream(folder / "setup.img", std::ios::binary) << std::string(65536, '\x5A');
+        // A sound setup image of 64 KiB; bytes 10-13 are filled in by the host.
+        std::ofstream(folder / "setup.img", std::ios::binary) << simtest::soundImage(65536);
     }
     ~Workspace()
     {
@@ -181,8 +182,10 @@ std::string busyImage()
         return dstest::setupImage(top,
             { dstest::record(TagList().u8(VID_CONNECTION, 2)), dstest::screenRecord(0, 0x0010, gauges), outputList });
     };
-    const std::string probe = image(0);
-    std::string full = image(static_cast<std::uint32_t>(probe.size()));
+    // the font table after the records, at the next multiple of 4
+    const std::size_t fontAt = (image(0).size() + 3) / 4 * 4;
+    std::string full = image(static_cast<std::uint32_t>(fontAt));
+    full.resize(fontAt, '\0');
     const std::vector<std::uint8_t> font = dstest::readableFontBytes();
     full += dstest::runLength(std::string(font.begin(), font.end()));
     return full;

@@ -192,9 +192,12 @@ function(qor_test name)
     PROPERTIES ${props})
 endfunction()
 
-# qor_bench(name SOURCES ... LIBS ...): a Google Benchmark program, built but not run by the tests.
+# qor_bench(name SOURCES ... LIBS ... [RUN_ARGS ...]): a Google Benchmark program. The tests run it once,
+# briefly (test "name.runs_briefly", testing/run_bench_briefly.sh), so that one that aborts is seen:
+# with RUN_ARGS (GENERATED_DBC for a small generated DBC file), else with a tiny minimum time for the
+# benchmarks that set none of their own.
 function(qor_bench name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;RUN_ARGS" ${ARGN})
   if(NOT QOR_BUILD_BENCH OR QOR_FUZZ_BUILD)
     return()
   endif()
@@ -207,6 +210,24 @@ function(qor_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE QOR_SHARED_DIR="${QOR_SHARED_DIR}" QOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  if(NOT A_RUN_ARGS)
+    set(A_RUN_ARGS --benchmark_min_time=0.01)
+  endif()
+  qor_bench_runs_briefly(${name} ${A_RUN_ARGS})
+endfunction()
+
+# qor_bench_runs_briefly(name ARGS...): the test "name.runs_briefly" that runs the benchmark program
+# (or a benchmark's anchor program) once with ARGS and fails when it does not end with 0.
+function(qor_bench_runs_briefly name)
+  if(NOT QOR_BUILD_TESTS OR QOR_FUZZ_BUILD)
+    return()
+  endif()
+  add_test(NAME ${name}.runs_briefly
+    COMMAND ${PROJECT_SOURCE_DIR}/testing/run_bench_briefly.sh $<TARGET_FILE:${name}> ${ARGN})
+  # A busy machine may make a few of them slow (some sync their files); the limit only keeps a
+  # hanging one from holding the run.
+  set_tests_properties(${name}.runs_briefly PROPERTIES LABELS "bench;gui" TIMEOUT 1800
+    ENVIRONMENT "QOR_SHARED_DIR=${QOR_SHARED_DIR}")
 endfunction()
 
 # qor_fuzz(name SOURCES ... LIBS ... [SEEDS dir...] [SECONDS n])

@@ -12,16 +12,12 @@
 
 namespace displaysim {
 
-const char kSetupMagic[17] = "Vx99 v3.00 file\x1A";
-
 namespace {
 
 constexpr std::uint32_t kRamSize = 0x1000000;
-constexpr std::uint32_t kHeaderCompared = 10;
 constexpr std::uint32_t kFirstItem = 20;
 constexpr std::int32_t kSetupFirstBlock = 10;
 constexpr std::int32_t kSetupLastBlock = 222;
-constexpr std::uint16_t kRawLengthTag = VID_DATA_SIZE;
 constexpr std::uint16_t kRawBlockTag = VID_DATA;
 
 // What lives as long as a host stays attached: the copy and the output offsets.
@@ -45,7 +41,6 @@ std::uint32_t le32(const std::uint8_t* p)
         | (std::uint32_t(p[3]) << 24);
 }
 
-bool inRange(std::uint16_t tag, std::uint16_t first, std::uint16_t last) { return tag >= first && tag <= last; }
 
 // The copy of the image from flash into RAM, once per attached host.
 void findSetup()
@@ -69,7 +64,7 @@ void findSetup()
             copied += NandMgr::kPageSize;
             if (first) {
                 first = false;
-                if (std::memcmp(ram, kSetupMagic, kHeaderCompared) != 0)
+                if (std::memcmp(ram, kMagic, setup_image::kMagicCompared) != 0)
                     return;
                 const std::uint32_t length = le32(ram + 10);
                 if (length > kRamSize)
@@ -84,120 +79,6 @@ void findSetup()
 }
 
 } // namespace
-
-ValueSize valueSizeOf(std::uint16_t tag)
-{
-    using K = ValueSizeKind;
-    const auto fixed = [](std::uint32_t size) { return ValueSize { K::Fixed, size }; };
-    if (tag == kRawLengthTag)
-        return { K::RawLength, 4 };
-    if (tag == kRawBlockTag)
-        return { K::RawBlock, 0 };
-    if (tag == 1002 || tag == 1004 || tag == 1007 || tag == 1016 || tag == 1027 || tag == 1037 || tag == 1039
-        || tag == 1064 || inRange(tag, 2000, 3999))
-        return { K::Prefix8, 0 };
-    if (tag == 1135 || inRange(tag, 4002, 5999))
-        return { K::Prefix16, 0 };
-    if (tag < 1000 || inRange(tag, 1500, 1999) || inRange(tag, 8000, 9999) || tag > 13998)
-        return fixed(2);
-    if (inRange(tag, 6000, 7999))
-        return fixed(1);
-    if (inRange(tag, 10000, 11999) || inRange(tag, 4000, 4001))
-        return fixed(4);
-    if (inRange(tag, 12000, 13998))
-        return fixed(8);
-    if (inRange(tag, 1165, 1499))
-        return fixed(2);
-    switch (tag) {
-    case 1000:
-    case 1001:
-        return fixed(0);
-    case 1003:
-        return fixed(5);
-    case 1028:
-        return fixed(3);
-    case 1018:
-    case 1065:
-    case 1075:
-    case 1143:
-    case 1144:
-    case 1145:
-    case 1147:
-        return fixed(4);
-    case 1005:
-    case 1006:
-    case 1011:
-    case 1012:
-    case 1026:
-    case 1031:
-    case 1035:
-    case 1045:
-    case 1046:
-    case 1047:
-    case 1056:
-    case 1078:
-    case 1079:
-    case 1080:
-    case 1081:
-    case 1087:
-    case 1088:
-    case 1100:
-    case 1101:
-    case 1102:
-    case 1103:
-    case 1140:
-    case 1146:
-    case 1148:
-    case 1149:
-    case 1150:
-    case 1158:
-    case 1159:
-    case 1160:
-    case 1161:
-        return fixed(8);
-    case 1008:
-    case 1009:
-    case 1010:
-    case 1014:
-    case 1017:
-    case 1050:
-    case 1057:
-    case 1058:
-    case 1062:
-    case 1068:
-    case 1069:
-    case 1070:
-    case 1071:
-    case 1072:
-    case 1074:
-    case 1082:
-    case 1083:
-    case 1085:
-    case 1086:
-    case 1090:
-    case 1091:
-    case 1092:
-    case 1095:
-    case 1096:
-    case 1097:
-    case 1104:
-    case 1105:
-    case 1106:
-    case 1107:
-    case 1117:
-    case 1125:
-    case 1136:
-    case 1138:
-    case 1139:
-    case 1141:
-    case 1142:
-    case 1164:
-        return fixed(1);
-    default:
-        // Every other tag of 1000-1164 is two bytes wide.
-        return fixed(2);
-    }
-}
 
 void resetSetupImage() { image = ImageState {}; }
 
@@ -310,7 +191,7 @@ bool SetupReader::skipRecords(std::uint32_t& at, std::uint32_t n) const
 
 bool SetupReader::checkHeader()
 {
-    if (!inImage(0, 16) || std::memcmp(image_, kSetupMagic, kHeaderCompared) != 0)
+    if (!inImage(0, 16) || std::memcmp(image_, kMagic, setup_image::kMagicCompared) != 0)
         return false;
     pos_ = kFirstItem;
     headerChecked_ = true;

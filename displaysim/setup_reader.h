@@ -4,6 +4,8 @@
 // inside the image; a value larger than the caller's buffer is refused.
 #pragma once
 
+#include "setupvocab/setup_image.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -12,17 +14,10 @@
 
 namespace displaysim {
 
-/// How the size of a value follows from its tag.
-enum class ValueSizeKind { Fixed, Prefix8, Prefix16, RawLength, RawBlock };
-
-struct ValueSize
-{
-    ValueSizeKind kind = ValueSizeKind::Fixed;
-    std::uint32_t size = 0; ///< bytes of a fixed-size value (4 for the raw length)
-};
-
-/// The size rule of a value tag (1000 and above).
-ValueSize valueSizeOf(std::uint16_t tag);
+using setup_image::ValueSize;
+using setup_image::ValueSizeKind;
+/// The size rule of a value tag (1000 and above), as the display reads it.
+inline ValueSize valueSizeOf(std::uint16_t tag) { return setup_image::readerValueSize(tag); }
 
 /// One value as the reader hands it out: fixed values and texts (zero-terminated) in bytes, the raw
 /// block of tag 1063 in block.
@@ -146,7 +141,7 @@ private:
 };
 
 /// The magic at the start of a setup image: "Vx99 v3.00 file" and 0x1A.
-extern const char kSetupMagic[17];
+using setup_image::kMagic;
 
 /// Forgets the copied image and the cached output offsets (a newly attached host has new memory).
 void resetSetupImage();

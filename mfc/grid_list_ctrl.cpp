@@ -255,7 +255,9 @@ CInPlaceList* CGridListCtrlEx::StartCellChoice(
     const wxRect rowBounds(rowRect.x, rowRect.y, 0, rowRect.height);
     const wxRect rect = ChoiceListRect(
         rowBounds, offset, GetColumnWidth(column), viewport()->GetClientSize().x, static_cast<int>(choices.size()));
-    return new CInPlaceList(this, row, column, choices, selection, rect);
+    auto* list = new CInPlaceList(this, row, column, choices, selection, rect);
+    mInPlaceList = list;
+    return list;
 }
 
 void CGridListCtrlEx::HandleCellClick(int row, int column)
@@ -345,19 +347,36 @@ bool CGridListCtrlEx::StartEditWithCharacter(wxChar character)
 {
     const int row = GetFocusedRow();
     const int column = GestureColumn();
-    if (!mGestures || character < 32 || character == 127 || row < 0 || column < 0 || mInPlaceEdit)
+    if (!mGestures || character < 32 || character == 127 || row < 0 || column < 0 || mInPlaceEdit || mInPlaceList)
         return false;
     SendBeginLabelEdit(row, column);
+    if (mInPlaceList) {
+        // a choice list opened by a letter starts at the first value with that letter; Space only
+        // opens it
+        if (character != ' ')
+            mInPlaceList->ChooseByCharacter(character);
+        return true;
+    }
     if (!mInPlaceEdit)
         return false;
-    mInPlaceEdit->ChangeValue(wxString(character));
-    mInPlaceEdit->SetInsertionPointEnd();
+    mInPlaceEdit->StartWithTypedText(wxString(character));
     return true;
 }
 
 void CGridListCtrlEx::onViewportKeyDown(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    // Alt+Down opens the cell's editor, a choice list dropped down
+    if (mGestures && event.GetModifiers() == wxMOD_ALT && (key == WXK_DOWN || key == WXK_NUMPAD_DOWN)) {
+        const int row = GetFocusedRow();
+        const int column = GestureColumn();
+        if (row >= 0 && column >= 0 && !mInPlaceEdit && !mInPlaceList) {
+            SendBeginLabelEdit(row, column);
+            if (mInPlaceList)
+                mInPlaceList->Popup();
+            return;
+        }
+    }
     if (mGestures && !event.HasAnyModifiers()
         && (key == WXK_F2 || key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
         const int row = GetFocusedRow();
@@ -518,8 +537,30 @@ CInPlaceEdit::CInPlaceEdit(CGridListCtrl* list, int row, int column, const std::
         if (mVerticalScrollBar)
             CallAfter([this] { ShowPosition(GetInsertionPoint()); });
     });
+    // The toolkit clears the selection of a box just shown (after a click or F2 on the cell): until a
+    // key or a click in the box, the whole old text stays selected while the box has the focus, so
+    // typed digits replace it.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (!mSelectWhenShown || wxWindow::FindFocus() != this)
+            return;
+        long from = 0, to = 0;
+        GetSelection(&from, &to);
+        if (from != 0 || to != GetLastPosition())
+            SetSelection(0, GetLastPosition());
+    });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        mSelectWhenShown = false;
+        event.Skip();
+    });
     SetFocus();
-    SelectAll();
+}
+
+void CInPlaceEdit::StartWithTypedText(const wxString& text)
+{
+    mSelectWhenShown = false;
+    ChangeValue(text);
+    SetInsertionPointEnd();
 }
 
 void CInPlaceEdit::FitToText()
@@ -580,6 +621,9 @@ void CInPlaceEdit::OnChar(wxKeyEvent& event)
             mList->viewport()->SetFocus();
         return;
     default:
+        // a key of the user's (not the F2 that opened the box) keeps the caret where it puts it
+        if (event.GetKeyCode() != WXK_F2)
+            mSelectWhenShown = false;
         event.Skip();
         CallAfter([this] { FitToText(); });
     }
@@ -595,8 +639,10 @@ void CInPlaceEdit::OnKillFocus(wxFocusEvent& event)
 
 CInPlaceList::CInPlaceList(CGridListCtrl* list, int row, int column, const std::vector<std::string>& choices,
     int selection, const wxRect& rect)
-    : wxComboBox(list->viewport(), kInPlaceControlId, wxEmptyString, rect.GetPosition(), rect.GetSize(), 0, nullptr,
-        wxCB_READONLY)
+    // the rectangle holds the drop-down's lines too; the toolkit's list drops them itself, so the
+    // box keeps its own height over the cell
+    : wxComboBox(list->viewport(), kInPlaceControlId, wxEmptyString, rect.GetPosition(),
+        wxSize(rect.width, wxDefaultCoord), 0, nullptr, wxCB_READONLY)
     , mList(list)
     , mItem(row)
     , mColumn(column)
@@ -608,10 +654,18 @@ CInPlaceList::CInPlaceList(CGridListCtrl* list, int row, int column, const std::
         SetSelection(selection);
     Bind(wxEVT_CHAR_HOOK, &CInPlaceList::OnChar, this);
     Bind(wxEVT_KILL_FOCUS, &CInPlaceList::OnKillFocus, this);
+    // A value picked in the drop-down (or the drop-down closed) ends the edit: the focus the
+    // drop-down took does not come back to the list, so no loss of it ends the edit later.
     Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& event) {
         event.Skip();
-        if (mList)
-            mList->viewport()->SetFocus();
+        if (!mList)
+            return;
+        mList->viewport()->SetFocus();
+        wxWeakRef<wxWindow> self(this);
+        CallAfter([this, self] {
+            if (self)
+                SendEnd();
+        });
     });
     SetFocus();
 }
@@ -646,10 +700,34 @@ void CInPlaceList::OnChar(wxKeyEvent& event)
     }
 }
 
+bool CInPlaceList::ChooseByCharacter(wxChar character)
+{
+    const wxString wanted = wxString(character).Lower();
+    const int count = static_cast<int>(GetCount());
+    for (int step = 1; step <= count; ++step) {
+        const int at = (std::max(GetSelection(), -1) + step + count) % count;
+        if (GetString(static_cast<unsigned>(at)).Lower().StartsWith(wanted)) {
+            SetSelection(at);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CInPlaceList::OnKillFocus(wxFocusEvent& event)
 {
     event.Skip();
-    SendEnd();
+    // The focus leaves for a moment while the drop-down is open, and may come back at once: the end
+    // waits for the event to be over, and comes only when another window of the program has it.
+    wxWeakRef<wxWindow> self(this);
+    CallAfter([this, self] {
+        if (!self || mEnded || !mList)
+            return;
+        wxWindow* now = wxWindow::FindFocus();
+        if (!now || now == this || IsDescendant(now))
+            return;
+        SendEnd();
+    });
 }
 
 // ---- CComboInListView

@@ -8,6 +8,7 @@
 #include "mfc/list_ctrl.h"
 
 #include <wx/combobox.h>
+#include <wx/weakref.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -113,6 +114,7 @@ private:
     bool mGestureColumnAlways = false;
     bool mGestures = false;
     CInPlaceEdit* mInPlaceEdit = nullptr;
+    wxWeakRef<CInPlaceList> mInPlaceList; ///< the open choice list; it deletes itself
 };
 
 /// The grid as a document view: a click on the current cell of the focused row starts editing when no
@@ -189,6 +191,8 @@ public:
     void SendEnd(wxWindow* next);
     /// The list goes: nothing more is reported.
     void DetachList() { mList = nullptr; }
+    /// The box starts with a typed character: the caret after it, nothing selected once it shows.
+    void StartWithTypedText(const wxString& text);
 
 private:
     void OnChar(wxKeyEvent& event);
@@ -198,6 +202,8 @@ private:
     int mItem;
     int mColumn;
     bool mEscape = false;
+    /// The whole text is selected once the box shows (typing replaces it), unless a key came first.
+    bool mSelectWhenShown = true;
     bool mVerticalScrollBar = false;
     bool mCancelOnForeignFocus;
     bool mKeepOnFocusLoss;
@@ -212,6 +218,9 @@ public:
     /// What losing the focus does: the end notification, then the window closes.
     void SendEnd();
     void DetachList() { mList = nullptr; }
+    /// Chooses the first entry after the chosen one that begins with the character (any case), from
+    /// the top again past the last; false when none does.
+    bool ChooseByCharacter(wxChar character);
 
 private:
     void OnChar(wxKeyEvent& event);

@@ -3,6 +3,7 @@
 #include "provider/diagnostics.h"
 #include "provider/row_fill.h"
 
+#include "zorov/core/placeholder_names.h"
 #include "zorov/db/write_manager.h"
 
 #include <algorithm>
@@ -20,9 +21,6 @@ using platform::com::S_OK;
 namespace {
 
 constexpr char kSource[] = "SigbasePpEmulation";
-constexpr std::uint32_t kIndependentSignalsId = 0xC0000000u;
-constexpr char kIndependentSignalsName[] = "KORVID__INDEPENDENT_SIG_MSG";
-
 std::int32_t networkCounter = -4096;
 
 void check(bool condition, const char* expression, int line)
@@ -30,10 +28,10 @@ void check(bool condition, const char* expression, int line)
     SigbaseCheck(condition, expression, kSource, line);
 }
 
+// In whatever word the file spells it.
 bool isIndependentSignalsMessage(const msgblk& message)
 {
-    return message.id == kIndependentSignalsId && message.name
-        && std::strcmp(message.name, kIndependentSignalsName) == 0;
+    return message.name && IsIndependentSignalsMessage(message.id, message.name);
 }
 
 } // namespace
@@ -450,6 +448,26 @@ private:
         return result;
     }
 
+    // The row as the file writes the definition: its whole name, no default where the file gives none.
+    void asWritten(VSigbaseTableRowAttrDef& row, const attr_def& def)
+    {
+        const DbcReadNotes* notes = mgr.GetReadNotes(dbName);
+        if (!notes)
+            return;
+        if (const auto whole = notes->definitionNames.find(def.name);
+            whole != notes->definitionNames.end() && whole->second.size() < sizeof row.mName)
+            std::memcpy(row.mName, whole->second.c_str(), whole->second.size() + 1);
+        if (!notes->withoutDefault.count(def.name))
+            return;
+        const bool unread = def.dtyp == kDtypString || def.dtyp == kDtypEnum
+            ? !def.default_value.text || !*def.default_value.text
+            : def.default_value.number == def.min;
+        if (unread) {
+            row.SetColStatus(8, DBSTATUS_S_ISNULL);
+            row.SetColStatus(9, DBSTATUS_S_ISNULL);
+        }
+    }
+
     void loadAttributeDefinitions()
     {
         for (auto it = mgr.GetAttrDefIterator(dbName); *it; ++it) {
@@ -457,6 +475,8 @@ private:
             const std::int32_t dbId = e.mNextDbIdAttrDef++;
             VSigbaseTableRowAttrDef row;
             SetValue(row, dbId, **it);
+            if (e.DefinitionsAsWritten())
+                asWritten(row, **it);
             add(row);
             check(dbIdMapAttrDef.insert(key(*it), dbId),
                 "nLResult = dbIdMapAttrDef.insert(sigbaseAttrDef, lAttrDef.mDbId)", __LINE__);
@@ -577,6 +597,7 @@ private:
             if (isIndependentSignalsMessage(message)) {
                 if (!e.mIndependentMessage) {
                     e.mIndependentMessage.emplace();
+                    e.mIndependentMessage->name = message.name;
                     if (message.comment)
                         e.mIndependentMessage->comment = message.comment;
                     e.mIndependentMessage->position = position;

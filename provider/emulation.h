@@ -22,6 +22,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -361,6 +362,13 @@ public:
     /// Empties the 22 tables and restarts the DB_ID counters, so that GetTables can load again.
     void ClearTables();
 
+    /// The names of the signal rows that no message holds (through a Sgb_Message_Signal row, or as a
+    /// member of a signal group a message holds), in table order, group rows left out: the signals a
+    /// save puts into the message of signals without a message.
+    std::vector<std::string> UnmappedSignalNames() const;
+    /// Whether the last load found the message of signals without a message.
+    bool LoadedIndependentMessage() const { return mIndependentMessage.has_value(); }
+
     /// The table of a row type. The load keeps the signals' places and receivers in a compact list
     /// that becomes their two tables when either is first asked for.
     template <class Row> VSigbaseEmulationTable<Row>& Table()
@@ -400,6 +408,14 @@ public:
     /// The process-wide network DB_ID counter: -4096 at load of the module, one more per load.
     static std::int32_t NextNetworkDbId();
 
+    /// Rows of attribute definitions as the file writes them, for a consumer that copies definitions
+    /// between files (kDefinitionsAsWritten): a name the file gives longer than a definition holds
+    /// comes whole, a definition the file gives no default has a null Default_Number and
+    /// Default_String, and the save takes such rows back so (the file gets the whole name and no
+    /// default line). Off: the rows hold the records' names and defaults.
+    void SetDefinitionsAsWritten(bool on) { mDefinitionsAsWritten = on; }
+    bool DefinitionsAsWritten() const { return mDefinitionsAsWritten; }
+
 private:
     friend class VSigbaseTableLoader;
     friend class VSigbaseTableSaver;
@@ -413,10 +429,12 @@ private:
     void FillHeldLinks();
 
     std::optional<std::string> mUserData;
-    /// The message of unmapped signals as the load found it: its comment (none for no comment) and
-    /// its place among the messages; a save puts it back so.
+    bool mDefinitionsAsWritten = false;
+    /// The message of unmapped signals as the load found it: its name, its comment (none for no
+    /// comment) and its place among the messages; a save puts it back so.
     struct IndependentMessage
     {
+        std::string name;
         std::optional<std::string> comment;
         unsigned position; ///< zero in a value-initialised one
     };

@@ -13,4 +13,9 @@ platform::oledb::PropertySetDefinition RowsetPropertySet();
 /// DBPROPSET_SESSION, the session's only set.
 platform::oledb::PropertySetDefinition SessionPropertySet();
 
+/// The DBPROP_INIT_PROVIDERSTRING ("Extended Properties") of a consumer that copies attribute
+/// definitions between files: their rows come as the file writes them (VSigbasePpEmulation::
+/// SetDefinitionsAsWritten).
+inline constexpr const char* kDefinitionsAsWritten = "Attribute Definitions As Written";
+
 } // namespace provider

@@ -186,4 +186,32 @@ void ShowSaveReport(std::uint32_t report, const std::string& networkName, const 
         "Sigbase++ - Export into Network File", platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
 }
 
+std::string UnmappedSignalsQuestion(const std::vector<std::string>& signals, const std::string& messageName)
+{
+    // A box shows each line as it comes: the names go on lines of about 80 characters.
+    constexpr std::size_t kNamed = 10;
+    constexpr std::size_t kLine = 80;
+    const bool one = signals.size() == 1;
+    std::string text = one ? "The signal" : "The signals";
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < signals.size() && i < kNamed; ++i) {
+        if (i > 0)
+            text += ",";
+        if (text.size() - lineStart + 1 + signals[i].size() > kLine) {
+            text += "\n";
+            lineStart = text.size();
+        } else {
+            text += " ";
+        }
+        text += signals[i];
+    }
+    if (signals.size() > kNamed)
+        text += " and " + std::to_string(signals.size() - kNamed) + " more";
+    return text + (one ? " belongs" : " belong") + " to no message.\nThe save keeps " + (one ? "it" : "them")
+        + " in the message " + messageName
+        + " with the identifier 3221225472 (0xC0000000),\nwhich no CAN frame has: an extended identifier has 29 "
+          "bits. Other tools may refuse\nthe whole file, or read that message as a frame with the extended "
+          "identifier 0.\n\nSave anyway?";
+}
+
 } // namespace provider

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace provider {
 
@@ -43,5 +44,10 @@ std::string ComposeSaveReport(std::uint32_t report, const std::string& networkNa
 /// Shows the report (titled "Sigbase++ - Export into Network File", information icon) unless key
 /// CompatibleDbcFormatWarning of the profile reads 0.
 void ShowSaveReport(std::uint32_t report, const std::string& networkName, const std::string& profilePath);
+
+/// The question before a save that puts signals into a message of signals without a message the file
+/// did not hold: the signals (the first ten, then how many more), the message's name and identifier,
+/// and what other tools make of it.
+std::string UnmappedSignalsQuestion(const std::vector<std::string>& signals, const std::string& messageName);
 
 } // namespace provider

@@ -16,6 +16,7 @@
 
 #include "platform/ui/ui.h"
 #include "zorov/core/heap.h"
+#include "zorov/core/placeholder_names.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/db/write_manager.h"
 
@@ -42,8 +43,6 @@ namespace {
 constexpr char kSource[] = "SigbasePpEmulation";
 // Records are appended to their lists, so that the library holds them in table order.
 constexpr unsigned kAppend = ~0u;
-constexpr std::uint32_t kIndependentSignalsId = 0xC0000000u;
-constexpr char kIndependentSignalsName[] = "KORVID__INDEPENDENT_SIG_MSG";
 constexpr char kIndependentSignalsComment[]
     = "This is a message for not used signals, created by Korvid Sigbase++ DBC OLE DB Provider.";
 
@@ -298,6 +297,29 @@ private:
 
     // ---- step 3: attribute definitions ----
 
+    // A row as a file writes the definition: a name longer than the definition holds is written whole,
+    // a row without a default gets the default a file without one reads as, and no default line.
+    void takeAsWritten(const VSigbaseTableRowAttrDef& row, attr_def& def)
+    {
+        DbcReadNotes* notes = mgr.GetReadNotes(dbName);
+        if (!notes)
+            return;
+        const std::size_t length = std::strlen(row.mName);
+        if (length > std::strlen(def.name) && std::strncmp(row.mName, def.name, std::strlen(def.name)) == 0)
+            notes->definitionNames[def.name] = std::string(row.mName, length);
+        // A STRING's default is its text, an ENUM's the position of its text, the others' the number.
+        if (!isNull(row, def.dtyp == kDtypString ? 9u : 8u))
+            return;
+        if (def.dtyp == kDtypString || def.dtyp == kDtypEnum) {
+            sig_db_mfree(def.default_value.text);
+            def.default_value.text = sig_db_strdup("");
+            check(def.default_value.text != nullptr, "def.default_value.text", __LINE__);
+        } else {
+            def.default_value.number = def.min;
+        }
+        notes->withoutDefault.insert(def.name);
+    }
+
     void makeAttributeDefinitions()
     {
         const VSigbaseExportList& rules = ExportRules();
@@ -328,6 +350,8 @@ private:
             attr_def* def = mgr.CreateAttrDefinition(dbName, kAppend);
             check(def != nullptr, "lSigbaseLibAttrDef", __LINE__);
             GetValue(row, *def, IsCompatibleDbcFormat());
+            if (e.DefinitionsAsWritten())
+                takeAsWritten(row, *def);
             dbIdMapAttrDefs.insert(row.mDbId, def);
             test(dbIdMapAttrDef.insert(row.mDbId, def),
                 "nLResult = dbIdMapAttrDef.insert(iterAttrDef->mDbId, lSigbaseLibAttrDef)", __LINE__);
@@ -807,7 +831,10 @@ private:
                 const auto& read = e.mIndependentMessage;
                 independent = mgr.CreateMessage(dbName, read ? read->position : kAppend);
                 check(independent != nullptr, "lSigbaseLibMsgIndpSig", __LINE__);
-                SigbaseWriteManager::SetName(*independent, kIndependentSignalsName);
+                // Its name in the file's word: the one it was read with, else the file's placeholders'.
+                const std::string name
+                    = read ? read->name : IndependentSignalsName(mgr.GetPlaceholderWords(dbName).MessageWord());
+                SigbaseWriteManager::SetName(*independent, name.c_str());
                 SigbaseWriteManager::SetComment(*independent,
                     !read ? kIndependentSignalsComment : read->comment ? read->comment->c_str() : nullptr);
                 independent->id = kIndependentSignalsId;
@@ -1489,6 +1516,30 @@ private:
     PlaceMap dbIdMapMessageSignal;
     IdListMap<sigblk*> dbIdMapSignalList;
 };
+
+std::vector<std::string> VSigbasePpEmulation::UnmappedSignalNames() const
+{
+    // Held as the rebuild places them: by a message's row, or as a member of a group one holds.
+    std::unordered_set<std::int32_t> groups;
+    std::unordered_set<std::int32_t> held;
+    for (const VSigbaseTableRowSignal& row : Table<VSigbaseTableRowSignal>().Rows()) {
+        if (row.mValuetype == kSignalGroupValuetype)
+            groups.insert(row.mDbId);
+    }
+    for (const VSigbaseTableRowMessageSignal& place : Table<VSigbaseTableRowMessageSignal>().Rows())
+        held.insert(place.mSignal);
+    for (const VSigbaseTableRowGroupObject& member : Table<VSigbaseTableRowGroupObject>().Rows()) {
+        if (member.mParentType == kTypeSignal && member.mObjectType == kTypeSignal
+            && groups.count(member.mParentDbId) && held.count(member.mParentDbId))
+            held.insert(member.mObjectDbId);
+    }
+    std::vector<std::string> names;
+    for (const VSigbaseTableRowSignal& row : Table<VSigbaseTableRowSignal>().Rows()) {
+        if (row.mValuetype != kSignalGroupValuetype && !held.count(row.mDbId))
+            names.emplace_back(row.mName);
+    }
+    return names;
+}
 
 HRESULT VSigbasePpEmulation::SetTables(const char* dbName, SigbaseWriteManager& manager)
 {

@@ -12,6 +12,7 @@
 #include "provider/table_rowset.h"
 
 #include "platform/ui/ui.h"
+#include "zorov/core/placeholder_names.h"
 
 #include <cstdint>
 #include <strings.h>
@@ -103,6 +104,22 @@ HRESULT VSigbaseSession::FinalConstruct()
     });
 }
 
+namespace {
+
+// The data source's DBPROP_INIT_PROVIDERSTRING; empty when it has none.
+std::string ProviderString(IDBProperties& properties)
+{
+    DBPROPID id = DBPROP_INIT_PROVIDERSTRING;
+    DBPROPIDSET request { &id, 1, DBPROPSET_DBINIT };
+    PropertySetsHolder got;
+    if (FAILED(properties.GetProperties(1, &request, &got.count, &got.sets)) || got.count != 1
+        || got.sets[0].cProperties != 1 || got.sets[0].rgProperties[0].vValue.vt != platform::com::VT_BSTR)
+        return {};
+    return platform::com::Utf8FromUtf16(platform::com::bstrView(got.sets[0].rgProperties[0].vValue.bstrVal));
+}
+
+} // namespace
+
 HRESULT VSigbaseSession::OpenDatabase(IGetDataSource* aIGetDataSource)
 {
     return GuardedCall([&] { return openDatabase(aIGetDataSource); });
@@ -134,6 +151,7 @@ HRESULT VSigbaseSession::openDatabase(IGetDataSource* aIGetDataSource)
 
     // Paths are the file system's narrow text.
     const std::string path = platform::com::Utf8FromUtf16(platform::com::bstrView(value.bstrVal));
+    SetDefinitionsAsWritten(ProviderString(*properties.get()) == kDefinitionsAsWritten);
     mModified = false;
     const int result = mSigbaseManager.OpenDatabase(path.c_str(), &mDbName, 0);
     if (result == 0)
@@ -304,6 +322,7 @@ HRESULT VSigbaseSession::Abort(BOID*, BOOL retaining, BOOL)
         (void)mSigbaseManager.ReopenDatabase(mDbName);
         ClearTables();
         mModified = false;
+        mWroteIndependentMessage = false;
         return GetTables(mDbName, mSigbaseManager);
     });
     if (FAILED(reloaded))
@@ -377,6 +396,17 @@ HRESULT VSigbaseSession::WriteDatabaseAs(const char* dbPath)
     return GuardedCall([&] { return save(dbPath); });
 }
 
+std::vector<std::string> VSigbaseSession::signalsIntoNewMessage()
+{
+    if (mWroteIndependentMessage || Emulation().LoadedIndependentMessage())
+        return {};
+    // The settings this save will use decide whether the rebuild makes the message.
+    LoadSettingsForSave(GetProfilePath());
+    if (!IsExportUnmappedSignals())
+        return {};
+    return Emulation().UnmappedSignalNames();
+}
+
 bool VSigbaseSession::extendedMultiplexingLost()
 {
     if (mSigbaseManager.IsNewFeatureUsed(1, mDbName) != 1)
@@ -407,6 +437,17 @@ HRESULT VSigbaseSession::save(const char* newPath)
         }
     }
 
+    // A save over the file asks; a copy elsewhere (Save As, a backup) writes what the file's save would.
+    const std::vector<std::string> unmapped = signalsIntoNewMessage();
+    if (!newPath && !unmapped.empty()) {
+        const std::string message
+            = IndependentSignalsName(mSigbaseManager.GetPlaceholderWords(mDbName).MessageWord());
+        if (platform::ui::messageBox(UnmappedSignalsQuestion(unmapped, message), "Warning",
+                platform::ui::MB_YESNO | platform::ui::MB_ICONWARNING)
+            != platform::ui::IDYES)
+            return platform::com::E_ABORT;
+    }
+
     mSigbaseManager.ClearDatabase(nullptr);
     const HRESULT rebuilt = SetTables(mDbName, mSigbaseManager);
     if (FAILED(rebuilt)) {
@@ -428,6 +469,7 @@ HRESULT VSigbaseSession::save(const char* newPath)
         return WriteErrorResult(code);
     }
     SetModified(false);
+    mWroteIndependentMessage = mWroteIndependentMessage || !unmapped.empty();
     const char* written = mSigbaseManager.GetDatabasePath(mDbName);
     mLastWrittenPath = written ? written : target;
     return S_OK;

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace provider {
 
@@ -117,12 +118,15 @@ public:
     /// Rebuilds the library database from the tables and writes it to its file (opening the database
     /// first when no table was opened yet). Before a first write to the path, when the database uses
     /// extended multiplexing that this save drops, asks whether to go on; No gives E_ABORT and
-    /// writes nothing. S_OK (the modified flag cleared); the rebuild's failure (record 22); for a
+    /// writes nothing. So too before a save that would give a file which held no message of signals
+    /// without a message one (ExportUnmappedSignals on, signal rows no message holds), until a save
+    /// succeeds: the question names the signals and what other tools make of that message. S_OK (the modified flag cleared); the rebuild's failure (record 22); for a
     /// library write error 0x80040000 | code with a record (the code, the database name) and the
     /// write-error box. The file is replaced atomically or not at all.
     HRESULT WriteDatabase() override;
-    /// The same to dbPath, which becomes the database's file; a hint box instead of the question.
-    /// E_INVALIDARG for a null path.
+    /// The same to dbPath, which becomes the database's file; a hint box instead of the question
+    /// about extended multiplexing, none about signals without a message (a Save As and the
+    /// editor's backups write as the file's save would). E_INVALIDARG for a null path.
     HRESULT WriteDatabaseAs(const char* dbPath) override;
     /// The path of the last successful write, empty before one.
     const std::string& LastWrittenPath() const { return mLastWrittenPath; }
@@ -139,11 +143,16 @@ private:
     IUnknown* identity() { return static_cast<platform::oledb::IGetDataSource*>(this); }
     HRESULT save(const char* newPath);
     bool extendedMultiplexingLost();
+    /// The signals a save puts into a message of signals without a message that the file did not
+    /// hold: none once a save wrote it, when the load found it, or with ExportUnmappedSignals off.
+    std::vector<std::string> signalsIntoNewMessage();
 
     const char* mDbName = nullptr;
     SigbaseWriteManager mSigbaseManager;
     std::string mLastWrittenPath;
     bool mModified = false;
+    /// A save has written the message of signals without a message since the load.
+    bool mWroteIndependentMessage = false;
     std::int32_t mTransaction = 0;
     platform::oledb::XACTOPT mTransactionOptions;
     std::optional<platform::oledb::PropertyStore> mProperties;

@@ -5,6 +5,8 @@
 
 #include "platform/ini/ini.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -25,6 +27,39 @@ std::string joinPath(std::string folder, const std::string& name)
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += '/';
     return folder + name;
+}
+
+// The file of a folder whose name is name in any case (the profile's name is made here, from the
+// program's: the editor keeps its profile in lower case); empty when there is none.
+std::string fileNamedInAnyCase(const std::string& folder, const std::string& name)
+{
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::error_code ec;
+    const std::string exact = joinPath(folder, name);
+    if (std::filesystem::is_regular_file(exact, ec))
+        return exact;
+    const std::string wanted = lower(name);
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (lower(it->path().filename().string()) == wanted && it->is_regular_file(ec))
+            return it->path().string();
+    }
+    return {};
+}
+
+// The folder the editor keeps its settings in when no vcustom.ini names one: "Korvid/Sigbase++ 3.1"
+// below the common application-data folder ($XDG_DATA_HOME, else ~/.local/share).
+std::string commonSettingsFolder()
+{
+    std::string data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        data = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        data = std::string(home) + "/.local/share";
+    return data.empty() ? std::string() : data + "/Korvid/Sigbase++ 3.1";
 }
 
 struct SaveFlags
@@ -77,12 +112,19 @@ std::string GetProfilePath(const std::string& programPath)
             = platform::ini::readString(parent + "vcustom.ini", "UserSelection", "SettingsFolder", "");
         if (settingsFolder.size() > 260)
             settingsFolder.resize(260);
+        std::error_code ec;
         if (!settingsFolder.empty()) {
-            const std::string candidate = joinPath(settingsFolder, profileName);
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(candidate, ec))
+            if (std::string candidate = fileNamedInAnyCase(settingsFolder, profileName); !candidate.empty())
                 return candidate;
+            // The editor keeps its profile in that folder: none there is none at all.
+            if (std::filesystem::is_directory(settingsFolder, ec))
+                return defaultProfile;
         }
+    }
+    // Else the editor's settings folder, so that the options its exports write reach the save.
+    if (const std::string common = commonSettingsFolder(); !common.empty()) {
+        if (std::string candidate = fileNamedInAnyCase(common, profileName); !candidate.empty())
+            return candidate;
     }
     return defaultProfile;
 }
@@ -112,7 +154,9 @@ bool FilterHiddenAttributes(const std::string& profilePath)
 
 bool VamrelExport(const std::string& profilePath)
 {
-    return platform::ini::readInt(profilePath, kSection, "VamrelExport", 0) == 1;
+    // The editor marks the save of an export with "ZodExport".
+    return platform::ini::readInt(profilePath, kSection, "VamrelExport", 0) == 1
+        || platform::ini::readInt(profilePath, kSection, "ZodExport", 0) == 1;
 }
 
 bool IsCompatibleDbcFormat()

@@ -12,9 +12,11 @@ namespace provider {
 
 struct VSigbaseTableRowAttrDef;
 
-/// The profile of a host program: "<program folder>/<program name>.ini", or the file of that name in
-/// the folder that key SettingsFolder of section UserSelection of vcustom.ini (in the parent of the
-/// program folder) names, when that file exists. Either separator is accepted; "/" is written.
+/// The profile of a host program: the file "<program name>.ini" (its name in any case) in the folder that
+/// key SettingsFolder of section UserSelection of vcustom.ini (in the parent of the program folder)
+/// names, else in the editor's settings folder ("Korvid/Sigbase++ 3.1" below $XDG_DATA_HOME, else
+/// ~/.local/share), when that file exists; else "<program folder>/<program name>.ini". Either
+/// separator is accepted; "/" is written.
 std::string GetProfilePath(const std::string& programPath);
 /// The profile of the program that hosts the provider.
 std::string GetProfilePath();
@@ -25,7 +27,7 @@ std::string GetSharedIniPath();
 /// Key FilterHiddenAttributes (default 1), read from the profile once per process; later calls give
 /// the first answer.
 bool FilterHiddenAttributes(const std::string& profilePath);
-/// Key VamrelExport (default 0), read at each call.
+/// Key VamrelExport, or the editor's ZodExport, is 1 (default 0), read at each call.
 bool VamrelExport(const std::string& profilePath);
 
 /// The save settings as last loaded by a save (before any: CompatibleDbcFormat off, the others on).

@@ -148,7 +148,16 @@ int runSimulatorHost(int argc, char** argv)
 
     if (pluginName.empty() || (pipeName.empty() && setupName.empty())) {
         logging::write(logging::Level::Error, "Invalid command line args");
-        std::cout << "Invalid command line arguments" << std::endl;
+        // what is missing, then the usage
+        const bool noPlugin = pluginName.empty();
+        const bool noRun = pipeName.empty() && setupName.empty();
+        std::string missing = noPlugin ? "the plug-in (--plugin-name PATH)" : "";
+        if (noRun)
+            missing += std::string(noPlugin ? " and " : "")
+                + "the front end's pipe (--pipe-name NAME) or a setup image file (--setup-name FILE)";
+        std::cout << "Invalid command line arguments: " << missing << (noPlugin && noRun ? " are" : " is")
+                  << " needed\n\n"
+                  << kUsage << std::flush;
         return -1;
     }
     if (*startupDelay != 0) {

@@ -3,6 +3,8 @@
 
 #include "simrunner/message_channel.h"
 
+#include "setupvocab/setup_image.h"
+
 #include "platform/files/atomic_save.h"
 #include "platform/files/file_kind.h"
 #include "vork/base/exception.h"
@@ -16,8 +18,8 @@
 #include <boost/numeric/conversion/cast.hpp>
 #include <boost/system/system_error.hpp>
 
+#include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -110,10 +112,15 @@ void OrpinHost::handleMessage(Message::Record& record)
             [](const Message::SharedMemoryName&) {},
             [](const Message::PluginInfo&) {},
             [&](const Message::BackgroundColour& m) { host_.setBackgroundColour(m.colour); },
-            [&](const Message::Start&) { start(); },
+            [&](const Message::Start&) {
+                if (imageSent_)
+                    checkSentImage();
+                start();
+            },
             [&](const Message::FileData& data) {
                 if (data.area != 0)
                     return;
+                imageSent_ = true;
                 const std::uint32_t base = host_.setupImageOffset();
                 SimMemory& flash = host_.flashRegion();
                 flash.write(
@@ -193,12 +200,6 @@ void OrpinHost::runPass()
     host_.stepFirmware();
 }
 
-// A setup image starts with a header of this many bytes; a file of no more holds no setup.
-constexpr std::size_t kSetupHeaderBytes = 14;
-// What the firmware's reader compares at the start of an image: anything else runs no setup.
-constexpr char kSetupMagic[] = "Vx99 v3.00";
-constexpr std::size_t kSetupMagicBytes = sizeof kSetupMagic - 1;
-
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
     // A folder or FIFO would get the stream's Windows texts, which do not say what the path is.
@@ -232,25 +233,20 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
 bool OrpinHost::loadSetupFile()
 {
     std::vector<std::uint8_t> image = readWholeFile(setupName_);
-    if (image.size() <= kSetupHeaderBytes) {
-        // nothing to start: an error the user hears of, not a run that ends in silence
-        const std::string text = "The setup file " + setupName_ + " is "
-            + (image.empty() ? std::string("empty")
-                             : "cut short: " + std::to_string(image.size())
-                        + " bytes, a setup image has more than " + std::to_string(kSetupHeaderBytes))
-            + "; nothing was started";
-        throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
-    }
     const auto refuse = [this](const std::string& problem) {
         const std::string text = "The setup file " + setupName_ + " is " + problem + "; nothing was started";
         throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
     };
-    if (std::memcmp(image.data(), kSetupMagic, kSetupMagicBytes) != 0)
-        refuse(std::string("not a setup image: it does not start with \"") + kSetupMagic + "\"");
+    // nothing to start is an error the user hears of, not a run that ends in silence
+    if (const std::string problem = setup_image::headerProblem(image); !problem.empty())
+        refuse(problem);
     const std::uint64_t capacity = host_.setupPartitionSize();
     if (capacity > 0 && image.size() > capacity)
         refuse("too big: " + std::to_string(image.size()) + " bytes, the display's setup partition holds "
             + std::to_string(capacity));
+    // checked before bytes 10 to 13 take the file's length, so that a cut file is seen as cut
+    if (const std::string problem = setup_image::structureProblem(image); !problem.empty())
+        refuse(problem);
     const auto length = static_cast<std::uint32_t>(image.size());
     for (int i = 0; i < 4; ++i)
         image[10 + i] = static_cast<std::uint8_t>(length >> (8 * i));
@@ -261,6 +257,34 @@ bool OrpinHost::loadSetupFile()
         throw std::runtime_error("SimMemory::write overrun");
     flash.write(base, image.data(), length);
     return true;
+}
+
+void OrpinHost::checkSentImage()
+{
+    imageSent_ = false;
+    const auto refuse = [](const std::string& problem) {
+        const std::string text = "The setup image from the front end is " + problem + "; nothing was started";
+        throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
+    };
+    const std::uint32_t base = host_.setupImageOffset();
+    SimMemory& flash = host_.flashRegion();
+    std::uint64_t room = flash.size() > base ? flash.size() - base : 0;
+    if (const std::uint64_t capacity = host_.setupPartitionSize(); capacity > 0)
+        room = std::min(room, capacity);
+    // the front end wrote the image's total length into bytes 10 to 13
+    std::uint8_t head[14] = {};
+    const auto headLength = static_cast<std::uint32_t>(std::min<std::uint64_t>(room, sizeof head));
+    flash.read(base, head, headLength);
+    const std::uint32_t total = headLength == sizeof head
+        ? std::uint32_t(head[10]) | std::uint32_t(head[11]) << 8 | std::uint32_t(head[12]) << 16 | std::uint32_t(head[13]) << 24
+        : headLength;
+    if (total > room)
+        refuse("too big: " + std::to_string(total) + " bytes, the display's setup partition holds " + std::to_string(room));
+    std::vector<std::uint8_t> image(total);
+    if (total > 0)
+        flash.read(base, image.data(), total);
+    if (const std::string problem = setup_image::problem(image); !problem.empty())
+        refuse(problem);
 }
 
 std::string OrpinHost::saveFramePicture()

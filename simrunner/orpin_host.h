@@ -60,8 +60,12 @@ public:
     void sendPluginInfo();
     /// Standalone mode: reads the setup file, writes its length into bytes 10-13 and stores it in the
     /// flash at the setup offset. Throws vork::Exception naming the file and saying what is wrong for a
-    /// file of 14 bytes or less (empty or cut short), which holds no setup to start.
+    /// file that holds no sound setup image (empty, not one, too big for the partition, cut short or
+    /// damaged: setup_image::problem); nothing is stored then.
     bool loadSetupFile();
+    /// Pipe mode, at Start after the front end sent an image: the image in the flash, as long as its
+    /// bytes 10-13 say, must be sound. Throws vork::Exception saying what is wrong otherwise.
+    void checkSentImage();
     /// Saves the front frame as a PNG picture in the per-user data folder and returns its path.
     std::string saveFramePicture();
 
@@ -86,6 +90,7 @@ private:
     SimulationClock clock_;
     int tickWaits_ = 0;
     bool stopped_ = false;
+    bool imageSent_ = false; // a setup image came since the last Start
 };
 
 /// The whole file as bytes (vork::TFileStream). A file that cannot be opened throws vork::Exception

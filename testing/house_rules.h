@@ -1,5 +1,5 @@
-// Checks of the tree's own texts that no compiler makes: the DBC dummy-node name the project's
-// fixtures and sources use.
+// Checks of the tree's own texts that no compiler makes: the words of the DBC placeholder names the
+// project's fixtures and sources use.
 #pragma once
 
 #include <filesystem>
@@ -11,11 +11,19 @@ namespace qor::testing {
 /// The dummy-node name every DBC text of the project uses.
 inline constexpr const char* kOwnDummyNode = "Korvid__XXX";
 
-/// Every word "<name>__XXX" in the texts below root that is not the project's own dummy node, as
-/// "path:line: <word>", path below root, files in path order; the letter of a C string escape
-/// ("\\t" before the name) is not part of the word. Top folders starting with "build" or "." and
-/// .git anywhere are left out; so are binary files (a NUL in the first 4 KiB). Throws
-/// std::runtime_error naming a file that cannot be read.
-std::vector<std::string> foreignDummyNodes(const std::filesystem::path& root);
+/// The words placeholder names may be spelled with: the project's own first, then the made-up words
+/// of the tests' texts in another tool's word. The dummy node "<Word>__XXX" spells them as here, the
+/// access-type word "DUMMY_NODE_<WORD>" (with its hexadecimal code) and the message
+/// "<WORD>__INDEPENDENT_SIG_MSG" in upper case.
+inline constexpr const char* kPlaceholderWords[] = { "Korvid", "Zeta", "Qwil", "Vorn" };
+
+/// Every placeholder name in the texts below root in a word kPlaceholderWords does not hold, as
+/// "path:line: <name>", path below root, files in path order, names in text order: "<name>__XXX"
+/// and "<NAME>__INDEPENDENT_SIG_MSG" (the letter of a C string escape before the name, as in "\\t",
+/// is part of the word) and "DUMMY_NODE_<NAME>" (the letters, digits and underscores after it; a
+/// prefix alone is no name). Top folders starting with "build" or "." and .git anywhere are left
+/// out; so are binary files (a NUL in the first 4 KiB). Throws std::runtime_error naming a file that
+/// cannot be read.
+std::vector<std::string> foreignPlaceholderNames(const std::filesystem::path& root);
 
 } // namespace qor::testing

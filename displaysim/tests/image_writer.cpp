@@ -112,12 +112,11 @@ std::string record(const TagList& values, const std::vector<std::string>& nested
 
 std::string setupImage(const TagList& top, const std::vector<std::string>& lists)
 {
-    std::string image("Vx99 v3.00 file\x1A", 16);
-    image += le32(0);
-    image += top.str() + le16(0);
+    std::string body = top.str() + le16(0);
     for (const std::string& list : lists)
-        image += list;
-    return image;
+        body += list;
+    // the length field counts every byte after it up to the end of the last record
+    return std::string("Vx99 v3.00 file\x1A", 16) + le32(static_cast<std::uint32_t>(body.size())) + body;
 }
 
 std::string screenRecord(std::uint16_t number, std::uint16_t colour, const std::vector<std::string>& gauges,

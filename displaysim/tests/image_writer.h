@@ -43,8 +43,9 @@ private:
 /// A record: u32 length, the tag list and its terminator, then the nested records.
 std::string record(const TagList& values, const std::vector<std::string>& nested = {});
 
-/// A whole image: the header, the top-level list and its terminator, then the record lists in the
-/// order of their count tags.
+/// A whole image: the magic, the length field (the bytes from offset 20 to the end of the last
+/// record), the top-level list and its terminator, then the record lists in the order of their count
+/// tags; font tables go after it.
 std::string setupImage(const TagList& top, const std::vector<std::string>& lists);
 
 /// Little-endian integers as bytes.

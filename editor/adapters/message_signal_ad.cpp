@@ -56,6 +56,43 @@ int StoredStartBit(int d, int byteOrder, int length, int dlc)
     return GetIntelSigDisplayFormat() == 1 ? ReflectBit(d) : d;
 }
 
+int StartBitForOtherByteOrder(int stored, int oldOrder, int oldLength, int newLength)
+{
+    if (stored < 0)
+        return stored;
+    const int linearStart = oldOrder == 1 ? ReflectBit(stored) : stored;
+    const int linearEnd = linearStart + std::max(oldLength, 1) - 1;
+    const int length = std::max(newLength, 1);
+    if (linearStart / 8 == linearEnd / 8) {
+        const int lowest = oldOrder == 1 ? ReflectBit(linearEnd) : stored;
+        if (lowest % 8 + length <= 8)
+            return oldOrder == 1 ? lowest : lowest + length - 1;
+    }
+    return ReflectBit(stored);
+}
+
+int BytesUsedByMappings(const std::vector<VMessageSignalAd*>& mappings)
+{
+    int bytes = 0;
+    for (const VMessageSignalAd* mapping : mappings)
+        bytes = std::max(bytes, mapping->GetEndBit() / 8 + 1);
+    return bytes;
+}
+
+VValidationResult JudgeDlcBelowSignals(const std::string& messageName, int needed, int& dlc)
+{
+    if (dlc < 0 || dlc >= needed)
+        return VValidationResult();
+    if (GetAutomaticDlcAdaption() && ConfirmAutomaticDlcAdaption(false)) {
+        dlc = needed;
+        return VValidationResult();
+    }
+    VValidationResult refused(290);
+    refused.AddParam(messageName);
+    refused.AddParam(needed);
+    return refused;
+}
+
 namespace {
 
 int LinearStart(int stored, int byteOrder)

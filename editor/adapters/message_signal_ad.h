@@ -22,6 +22,19 @@ int ReflectBit(int bit);
 /// MotSigDisplayFormat and IntelSigDisplayFormat settings.
 int DisplayedStartBit(int stored, int byteOrder, int length, int dlc);
 int StoredStartBit(int displayed, int byteOrder, int length, int dlc);
+/// The stored start bit of a mapping whose signal turns from `oldOrder` to the other byte order and
+/// from `oldLength` to `newLength` bits: a signal inside one byte keeps its lowest bit, and so its
+/// bits while it stays inside that byte; any other keeps its bytes, its start mirrored within its
+/// byte. A negative start stays as it is.
+int StartBitForOtherByteOrder(int stored, int oldOrder, int oldLength, int newLength);
+
+/// The bytes the mappings reach into: the end bit of the last one over 8, plus 1; 0 for none.
+int BytesUsedByMappings(const std::vector<VMessageSignalAd*>& mappings);
+/// Judges a DLC below the `needed` bytes a message's placed signals reach into: with the automatic
+/// DLC adjustment on and its question (asked once a run) answered Yes, `dlc` becomes `needed` and
+/// the result is empty; otherwise code 290 with the message's name and `needed` refuses it. A DLC
+/// that holds the signals is left alone (empty result).
+VValidationResult JudgeDlcBelowSignals(const std::string& messageName, int needed, int& dlc);
 
 /// The reception after this one in its mapping's chain, or null.
 VNodeRxSignalAd* NextRxSignalOfMapping(const VNodeRxSignalAd* relation);

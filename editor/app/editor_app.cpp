@@ -129,14 +129,11 @@ bool HasReadOnlyAttribute(const std::string& path)
 }
 
 /// A note line of at most about 80 bytes: its longest word (the text a reader quotes from the file)
-/// is cut short, never the words around it, which say what is wrong. A line that is nothing but a
-/// line number and one overlong word is the reader's refusal of a name or number that runs past
-/// the longest token; it is said so.
+/// is cut short, never the words around it, which say what is wrong.
 std::string ShortenedNoteLine(const std::string& line)
 {
     constexpr std::size_t kLongestLine = 80;
     constexpr std::size_t kShortestQuote = 16;
-    constexpr std::size_t kLongestToken = 1023;
     if (line.size() <= kLongestLine)
         return line;
     std::size_t start = 0, length = 0;
@@ -154,13 +151,7 @@ std::string ShortenedNoteLine(const std::string& line)
         return line;
     while (keep > 0 && (static_cast<unsigned char>(line[start + keep]) & 0xC0) == 0x80)
         --keep;
-    std::string shortened = line.substr(0, start + keep) + "..." + line.substr(start + length);
-    // "Line N: " and the word alone, cut by the reader's text buffer or at its longest token.
-    const bool lineAndWord = line.compare(0, 5, "Line ") == 0 && start == line.find(": ") + 2
-        && start + length == line.size() && start > 0;
-    if (lineAndWord && length + start >= kLongestToken - 100)
-        shortened += " (a name or number longer than " + std::to_string(kLongestToken) + " characters)";
-    return shortened;
+    return line.substr(0, start + keep) + "..." + line.substr(start + length);
 }
 
 // Holds back the plain notes (OK-only boxes) that the database layers show while a database opens,

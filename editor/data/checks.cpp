@@ -292,6 +292,45 @@ std::uint32_t HexOrDecimalBits(const std::string& text, int mode, bool isSigned)
 
 } // namespace
 
+bool ReadWholeNumber(const std::string& text, int mode, bool isSigned, std::uint32_t& bits)
+{
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    const std::string entry = text.substr(begin, end - begin);
+    const bool prefixed = entry.size() > 1 && entry[0] == '0' && (entry[1] == 'x' || entry[1] == 'X');
+    std::uint64_t value = 0;
+    if (mode == 2 || prefixed) {
+        const std::size_t from = prefixed ? 2 : 0;
+        if (entry.size() <= from || entry.size() - from > 8)
+            return false;
+        for (std::size_t i = from; i < entry.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(entry[i]);
+            if (!std::isxdigit(c))
+                return false;
+            value = value * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+        }
+        bits = static_cast<std::uint32_t>(value);
+        return true;
+    }
+    const bool negative = isSigned && !entry.empty() && entry[0] == '-';
+    const std::size_t from = negative ? 1 : 0;
+    if (entry.size() <= from || entry.size() - from > 10)
+        return false;
+    for (std::size_t i = from; i < entry.size(); ++i) {
+        if (!IsDigit(entry[i]))
+            return false;
+        value = value * 10 + static_cast<unsigned>(entry[i] - '0');
+    }
+    const std::uint64_t limit = !isSigned ? 0xFFFFFFFFull : negative ? 0x80000000ull : 0x7FFFFFFFull;
+    if (value > limit)
+        return false;
+    bits = static_cast<std::uint32_t>(negative ? 0 - value : value);
+    return true;
+}
+
 std::istringstream& ReadHexOrDecimal(std::istringstream& in, const HexOrDecimal<std::int32_t>& value)
 {
     *value.target = static_cast<std::int32_t>(HexOrDecimalBits(in.str(), value.mode, true));

@@ -48,6 +48,12 @@ VValidationResult CheckDigitCount(const std::string& text, unsigned maxDigits);
 /// Packed BCD: 181 for a hexadecimal digit A-F or more than 8 digits, then 182 over maxDigits.
 VValidationResult CheckBcdValue(std::uint32_t value, unsigned maxDigits);
 
+/// The whole text as a 32-bit number, blanks around it allowed: at most 8 hexadecimal digits after
+/// "0x" (or without it in mode 2); else decimal digits, with a leading "-" when `isSigned`, inside
+/// the range of a signed or an unsigned 32-bit number. False for any other text (empty, letters, too
+/// large, negative where unsigned), `bits` then unchanged.
+bool ReadWholeNumber(const std::string& text, int mode, bool isSigned, std::uint32_t& bits);
+
 /// A target of the extractor: mode 2 reads hexadecimal, any other mode decides by a "0x" prefix.
 template <typename T> struct HexOrDecimal
 {

@@ -409,7 +409,7 @@ HRESULT VSgbRowsetBase::MoveTo(std::size_t index)
     return hr;
 }
 
-HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget)
+HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget, bool uniqueKeys)
 {
     consumer::ClearErrorInfo();
     consumer::Table* table = GetRowset();
@@ -418,10 +418,12 @@ HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget)
     // Writes mostly go to the row just written, the one after it, or (undoing in reverse) one some
     // rows before it: look outwards from the current row, ahead and behind in turn, unless rows were
     // fetched ahead. A run of writes in either direction reads a few rows more than lie between its
-    // rows instead of scanning from the first row for each. Keys are unique, so the row found is the one a scan from
-    // the first row finds; the current row's index may be off (rows deleted through another rowset),
-    // which only makes the search longer, as every index down to the first is looked at.
-    const bool nearby = table->FetchBatch() == 1 && table->CurrentRow() != platform::oledb::DB_NULL_HROW;
+    // rows instead of scanning from the first row for each. That needs unique keys: only then is the
+    // row found the one a scan from the first row finds. The current row's index may be off (rows
+    // deleted through another rowset), which only makes the search longer, as every index down to
+    // the first is looked at.
+    const bool nearby
+        = uniqueKeys && table->FetchBatch() == 1 && table->CurrentRow() != platform::oledb::DB_NULL_HROW;
     // A write follows: no rows may be held ahead of the current one.
     table->SetFetchBatch(1);
     if (nearby) {

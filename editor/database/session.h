@@ -74,11 +74,13 @@ public:
     platform::com::HRESULT DeleteCurrent();
     /// Moves to the row at index (0 the first) without reading the rows before it, and reads it.
     platform::com::HRESULT MoveTo(std::size_t index);
-    /// Makes the row isTarget accepts current. With a current row: it, then outwards from it, four rows
-    /// in the direction where the last search found its row for each row in the other, until both
-    /// ends; without one, a scan from the first row one row at a time. S_OK when found, else DB_S_ENDOFROWSET, or what stopped the scan; a failing move to the
-    /// first row is shown at level 0. The table is read one row per fetch from then on.
-    platform::com::HRESULT SeekRow(const std::function<bool()>& isTarget);
+    /// Makes the first row isTarget accepts current. With `uniqueKeys` (at most one row can be
+    /// accepted) and a current row: it, then outwards from it, four rows in the direction where the
+    /// last search found its row for each row in the other, until both ends; otherwise a scan from
+    /// the first row one row at a time. S_OK when found, else DB_S_ENDOFROWSET, or what stopped the
+    /// scan; a failing move to the first row is shown at level 0. The table is read one row per
+    /// fetch from then on.
+    platform::com::HRESULT SeekRow(const std::function<bool()>& isTarget, bool uniqueKeys = false);
     /// Rows fetched since the table was opened.
     std::size_t GetRowsRead() const { return mRowsRead; }
     /// Reads the current row into the record buffer again (after a write).
@@ -235,19 +237,22 @@ public:
 
     /// The current row as last read (the record's initial state before the first read).
     const Record& Current() const { return mRecord; }
-    /// Makes the row whose key columns equal the record's current (see SeekRow). Key columns the
-    /// table does not have are not compared.
+    /// Makes the first row whose key columns equal the record's current (see SeekRow). Key columns the
+    /// table does not have are not compared. Only a table of entities keyed by their DB_ID, which
+    /// the provider hands out once each, is searched from the current row outwards: other keys may
+    /// repeat (a value table that lists a value twice).
     platform::com::HRESULT SeekRecord(const Record& target)
     {
         if (!GetRowset())
             return platform::com::E_FAIL;
+        constexpr bool uniqueKeys = requires { target.dbId; };
         if (Bindings().size() == std::tuple_size_v<decltype(target.Columns())>)
             return SeekRow(
-                [this, &target] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(target); });
+                [this, &target] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(target); }, uniqueKeys);
         Record probe = target;
         CopyUnboundInto(probe);
         return SeekRow(
-            [this, &probe] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(probe); });
+            [this, &probe] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(probe); }, uniqueKeys);
     }
     /// Copies the bound columns of the current row into the record; the others stay.
     void CopyBoundInto(Record& target) const

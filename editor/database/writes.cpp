@@ -105,12 +105,6 @@ template <typename Ad> HRESULT UpdateRowOf(Ad& lhs, const Ad& rhs, bool setPrima
     return hr;
 }
 
-/// 8 * (s / 8) + 7 - s % 8: the same bit counted from the other end of its byte.
-int MirrorInByte(int startBit)
-{
-    return startBit < 0 ? startBit : 8 * (startBit / 8) + 7 - startBit % 8;
-}
-
 /// Whether the mapping already has a base reception of the node: a second row with those keys.
 bool ReceptionTaken(const VNodeRxSignalAd& reception)
 {
@@ -291,14 +285,16 @@ template <typename Ad> VValidationResult VSgbDatabase::AssignDataAd(Ad& lhs, con
         VValidationResult result = AssignRow(lhs, rhs, setPrimaryKeys);
         if (result.Code() >= 120)
             return result;
-        // The mappings' stored start bits follow the byte order, after the signal's own row.
+        // The mappings' stored start bits follow the byte order, after the signal's own row: the
+        // signal keeps its bits where the other order can hold them.
         LinkMultiplexExtensions();
         std::vector<VMessageSignalAd*> mappings;
         CollectReferencing(lhs, mappings);
         std::vector<std::pair<VMessageSignalAd*, VMessageSignal>> moved;
         for (VMessageSignalAd* ms : mappings) {
             VMessageSignalAd copy(*ms);
-            copy.SetStoredStartBitUnchecked(MirrorInByte(ms->GetRow().offset.value));
+            copy.SetStoredStartBitUnchecked(StartBitForOtherByteOrder(
+                ms->GetRow().offset.value, before.GetByteOrder(), before.GetBitsize(), lhs.GetBitsize()));
             const VMessageSignal old = ms->GetRow();
             VValidationResult written = AssignDataAd(*ms, copy, true);
             if (written.Code() < 120) {

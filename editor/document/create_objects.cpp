@@ -600,9 +600,7 @@ VValidationResultSet VSgbDatabaseDocument::AdaptMessageDlc(VMessageAd& message, 
         return VValidationResultSet();
     std::vector<VMessageSignalAd*> messageSignals;
     GetDatabase().CollectSignalsOfMessage(message, messageSignals);
-    int numBytesUsed = 0;
-    for (const VMessageSignalAd* messageSignal : messageSignals)
-        numBytesUsed = std::max(numBytesUsed, messageSignal->GetEndBit() / 8 + 1);
+    const int numBytesUsed = BytesUsedByMappings(messageSignals);
     if (numBytesUsed == message.GetDlc())
         return VValidationResultSet();
     if (!ConfirmAutomaticDlcAdaption(false))

@@ -17,6 +17,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/filters/filter.h"
 #include "editor/filters/maker_filters.h"
+#include "editor/profile/profile.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
 #include "editor/utilities/filename_util.h"
@@ -164,6 +165,23 @@ struct ExportPlan
 
 bool CopyTemplate(const std::string& target, const std::string& templatePath, const std::string& versionSource);
 
+/// ZodExport = 1 in the profile's section SigbasePrv while it lives, 0 after.
+class ExportSwitch
+{
+public:
+    ExportSwitch() { set(1); }
+    ~ExportSwitch() { set(0); }
+    ExportSwitch(const ExportSwitch&) = delete;
+    ExportSwitch& operator=(const ExportSwitch&) = delete;
+
+private:
+    static void set(int value)
+    {
+        VProfile profile(GetSgbProfile().GetPath().c_str());
+        profile.WriteProfileInt("SigbasePrv", "ZodExport", value);
+    }
+};
+
 /// The common frame: template copy, open, copy, status dialog, save, close. A DBC target keeps the
 /// version string of the source's file.
 bool RunExport(const VSgbDatabase& source, const std::string& path, int kind, const ExportPlan& plan)
@@ -187,10 +205,15 @@ bool RunExport(const VSgbDatabase& source, const std::string& path, int kind, co
     if (result.Type() != 0 && !plan.statusTitle.empty())
         ShowExportProblems(result, plan.statusTitle);
     bool saved = false;
-    try {
-        saved = target.Save();
-    } catch (const platform::com::ComError&) {
-        saved = false;
+    {
+        // The provider applies the export's options (the profile's section SigbasePrv) to this save
+        // only: a later save of a database is no export.
+        const ExportSwitch exporting;
+        try {
+            saved = target.Save();
+        } catch (const platform::com::ComError&) {
+            saved = false;
+        }
     }
     target.Close();
     if (!saved) {

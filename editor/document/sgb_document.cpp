@@ -261,14 +261,17 @@ bool VSgbDatabaseDocument::DoFileSave()
     const int compatible = profile.GetProfileInt("SigbasePrv", "CompatibleDbcFormat", 1);
     profile.WriteProfileInt("SigbasePrv", "CompatibleDbcFormat", 0);
     bool saved = false;
+    bool declined = false;
     try {
         saved = mDatabase->Save();
-    } catch (const platform::com::ComError&) {
-        saved = false;
+    } catch (const platform::com::ComError& error) {
+        // the provider's question before the save was answered No: nothing went wrong
+        declined = error.Error() == platform::com::E_ABORT;
     }
     profile.WriteProfileInt("SigbasePrv", "CompatibleDbcFormat", compatible);
     if (!saved) {
-        WarnDocument(VResString(33452, GetTitle()).str());
+        if (!declined)
+            WarnDocument(VResString(33452, GetTitle()).str());
         return false;
     }
     SetModifiedFlag(false);

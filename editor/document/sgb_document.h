@@ -134,7 +134,8 @@ public:
     virtual bool OpenReadOnly(const std::string& path, bool readOnly);
     /// Refused while read-only (33774); otherwise the database's save with the provider's
     /// CompatibleDbcFormat profile value off for the write and restored afterwards. A failed save shows
-    /// 33452 and keeps the document modified.
+    /// 33452 and keeps the document modified; one whose question the user answered No (E_ABORT) keeps
+    /// it modified without the box.
     bool DoFileSave() override;
     void DeleteContents() override;
     /// Writes the list layouts back (when mSaveListLayouts), then closes.

@@ -25,6 +25,16 @@ std::string hexText(std::uint64_t bits)
     return out.str();
 }
 
+// The number the whole text holds; any other text (empty, letters, too large) is refused with the
+// box of a value that is no integer, and the exchange fails with the old value kept.
+std::uint32_t readWholeNumber(CDataExchange* pDX, int controlId, const std::string& text, int format, bool isSigned)
+{
+    std::uint32_t bits = 0;
+    if (!ReadWholeNumber(text, format, isSigned, bits))
+        VValidationResultSet::CheckInDDX(*pDX, controlId, VValidationResultSet(VValidationResult(191)));
+    return bits;
+}
+
 template <typename Value> void exchangeSignedNumber(CDataExchange* pDX, int controlId, Value& value, int format)
 {
     pDX->PrepareEditCtrl(controlId);
@@ -35,10 +45,7 @@ template <typename Value> void exchangeSignedNumber(CDataExchange* pDX, int cont
         return;
     }
     DDX_Text(pDX, controlId, text);
-    std::int32_t read = 0;
-    std::istringstream in(text);
-    in >> HexOrDecimal<std::int32_t> { &read, format };
-    value = static_cast<Value>(read);
+    value = static_cast<Value>(static_cast<std::int32_t>(readWholeNumber(pDX, controlId, text, format, true)));
 }
 
 // The exchange's outcome for a checker's result: nothing for 0; while saving the result decides
@@ -87,10 +94,7 @@ void DDX_Number(CDataExchange* pDX, int controlId, unsigned long& value, int for
         return;
     }
     DDX_Text(pDX, controlId, text);
-    std::uint32_t read = 0;
-    std::istringstream in(text);
-    in >> HexOrDecimal<std::uint32_t> { &read, format };
-    value = read;
+    value = readWholeNumber(pDX, controlId, text, format, false);
 }
 
 void DDX_NumberDefault(CDataExchange* pDX, int controlId, int& value)

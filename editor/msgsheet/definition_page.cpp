@@ -1,10 +1,12 @@
 #include "editor/msgsheet/definition_page.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/plugin_events.h"
 #include "editor/controls/resize_layout.h"
+#include "editor/data/checks.h"
 #include "editor/data/database.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/document/sgb_document.h"
@@ -60,11 +62,12 @@ int arinc825Version(VSgbDatabase& database)
     return version;
 }
 
-int readInt(wxString text, bool& ok)
+// The whole text as a decimal integer; ok false for any other text (empty, letters, too large).
+int readInt(const wxString& text, bool& ok)
 {
-    long value = 0;
-    ok = text.Trim().Trim(false).ToLong(&value);
-    return static_cast<int>(value);
+    std::uint32_t bits = 0;
+    ok = ReadWholeNumber(text.utf8_string(), 0, true, bits);
+    return static_cast<std::int32_t>(bits);
 }
 
 void checkCode(CDataExchange* pDX, int control, const VValidationResult& result)
@@ -424,7 +427,8 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
         platform::ui::messageBox("Please enter an integer.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
         pDX->Fail();
     }
-    if (mpDlc)
+    // a text that is no number keeps the old value until it is corrected
+    if (mpDlc && ok)
         *mpDlc = dlc;
     if (mTxMethodCombo->GetSelection() != wxNOT_FOUND)
         mTxMethodText = mTxMethodCombo->GetStringSelection().utf8_string();
@@ -436,8 +440,15 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
         platform::ui::messageBox("Please enter an integer.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
         pDX->Fail();
     }
-    mCycleTime = cycle;
-    mCanId = ReadShownId(mIdEdit->GetValue().utf8_string());
+    if (ok)
+        mCycleTime = cycle;
+    const std::string idText = mIdEdit->GetValue().utf8_string();
+    std::uint32_t idBits = 0;
+    const bool idRead = ReadWholeNumber(idText, GetNumberFormat(), true, idBits);
+    if (idRead)
+        mCanId = ReadShownId(idText);
+    else if (full && mModifiable)
+        checkCode(pDX, kId, VValidationResult(191));
     if (mSingleTransmitter) {
         mTransmitterIndex = std::max(0, mTransmitterCombo->GetSelection());
         mTransmitterAd = mTransmitterIndex > 0 ? mTransmitterNodes[static_cast<std::size_t>(mTransmitterIndex - 1)] : nullptr;
@@ -452,6 +463,14 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
     checkCode(pDX, kId, CheckMessageId(judged, newFormat, *message.GetDbID(), database));
     pDX->PrepareEditCtrl(kDlcEdit);
     checkCode(pDX, kDlcEdit, CheckDlc(dlc, newFormat));
+    if (mNeededDlc && mpDlc) {
+        int adjusted = dlc;
+        checkCode(pDX, kDlcEdit, JudgeDlcBelowSignals(mName, mNeededDlc(), adjusted));
+        if (adjusted != dlc) {
+            *mpDlc = adjusted;
+            ShowDlc();
+        }
+    }
     if (mViewMessage->CheckModifiable(4).Type() == 0) {
         pDX->PrepareEditCtrl(kTxMethod);
         const auto it = std::find(kTxMethods.begin(), kTxMethods.end(), mTxMethodText);

@@ -7,6 +7,7 @@
 #include "editor/gui/property_sheets.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,6 +73,9 @@ public:
     /// The DLC field shows the sheet's DLC again (another page changed it); the other fields keep
     /// what is typed in them.
     void ShowDlc();
+    /// The bytes the sheet's placed signals reach into: a DLC below them is judged when OK, Apply or
+    /// a page change takes the page's values.
+    void SetNeededDlc(std::function<int()> needed) { mNeededDlc = std::move(needed); }
     /// An identifier an editor of "..." gave: shown, its "Add. Info:" rows, and the page modified
     /// when it (or, with otherFieldsChanged, another field the editor set) differs.
     void TakeEditedId(std::int32_t canId, bool otherFieldsChanged);
@@ -124,6 +128,7 @@ private:
     std::int32_t mCanId = 0;
     std::int32_t mFullId = 0;
     int* mpDlc;
+    std::function<int()> mNeededDlc;
     int* mpPriority;
     std::vector<VNodeAd*>* mpTxNodes;
     std::string mTxMethodText;

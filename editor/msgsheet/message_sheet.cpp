@@ -68,6 +68,7 @@ VSgbMessageSheet::VSgbMessageSheet(VSgbViewMessage& view, const std::string& cap
     mComment = std::make_unique<VSgbCommentDialog>(
         *mViewMessage, modifiable && mViewMessage->CheckModifiable(7).Type() == 0);
 
+    mDefinition->SetNeededDlc([this] { return mLayout->GetNeededDlc(); });
     mSignals->onSignalsPlaced = [this] {
         const int before = mDlc;
         mLayout->AdaptDlc();

@@ -145,7 +145,9 @@ bool VSgbNodeDialog::OnInitDialog()
 void VSgbNodeDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 {
     DDX_NodeName(pDX, kNameEdit, mName, mNode->GetDatabase(), &mNode->GetData(), true);
-    DDX_Number(pDX, kAddressEdit, mAddress, GetNumberFormat());
+    // an address the database has no place for is shown, never read back
+    if (!pDX->m_bSaveAndValidate || mNode->CheckModifiable(1).Type() == 0)
+        DDX_Number(pDX, kAddressEdit, mAddress, GetNumberFormat());
     if (pDX->m_bSaveAndValidate && mNode->CheckModifiable(1).Type() == 0 && mAddress < 0)
         reportAt(pDX, kAddressEdit, VValidationResult(151));
 }

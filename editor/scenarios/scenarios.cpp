@@ -8,6 +8,7 @@
 #include "editor/shell/assertion.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cctype>
 
 namespace editor {
@@ -58,9 +59,16 @@ VSgbScenarioManager::VSgbScenarioManager(VSgbDatabase& database, const std::stri
         message->GetAttributeList(); // values are read on demand
     mComment = definition->GetComment();
     std::vector<VAttrValAd*> values;
-    for (const VAttrValAd* value : database.CollectAttrValuesOfDef(*definition->GetDbID(), values))
-        if (auto* message = dynamic_cast<VMessageAd*>(value->GetObjectAd()))
-            mCycleTimes[message] = static_cast<int>(value->GetNumberValue());
+    // A value made in this run may stand on another adapter of its message (the one it was made
+    // through): its message is found by its key.
+    std::unordered_map<std::int32_t, VMessageAd*> byId;
+    for (VMessageAd* message : messages)
+        byId.emplace(message->GetDbID()->id, message);
+    for (const VAttrValAd* value : database.CollectAttrValuesOfDef(*definition->GetDbID(), values)) {
+        const auto found = byId.find(value->GetRow().objectId.id);
+        if (found != byId.end() && *found->second->GetDbID() == value->GetRow().objectId)
+            mCycleTimes[found->second] = static_cast<int>(value->GetNumberValue());
+    }
 }
 
 int VSgbScenarioManager::GetCycleTime(const VMessageAd& message) const
@@ -91,6 +99,9 @@ void VSgbScenarioManager::Save(VSgbScenarioDocument& document)
     properties.SetName(MakeScenarioAttrDefName(mName));
     properties.SetObjectType(kMessageObjectType);
     properties.SetValueType(0);
+    // every value a scenario keeps: -1 for an inactive message, else a cycle time up to the largest
+    // 32-bit number
+    properties.SetMinMax(-1, 2147483647);
     properties.SetDefaultNumber(0);
     // A comment the text check refuses (a double quote, 256 characters or more) is left as created.
     if (mComment.find('"') == std::string::npos && mComment.size() < 256)

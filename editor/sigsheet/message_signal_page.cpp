@@ -7,6 +7,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vt_entry_ad.h"
+#include "editor/data/checks.h"
 #include "editor/data/database.h"
 #include "editor/exchange/dialog_exchange.h"
 #include "editor/settings/accessors.h"
@@ -365,17 +366,24 @@ void VSgbMessageSignalDialog::DoDataExchange(CDataExchange* pDX, bool full)
     {
         const std::string text = Edit(kStartBit)->GetValue().ToStdString();
         pDX->PrepareEditCtrl(kStartBit);
-        char* end = nullptr;
-        startBit = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || (end && *end != '\0' && *end != ' ')) {
+        std::uint32_t bits = 0;
+        const bool read = ReadWholeNumber(text, 0, true, bits);
+        startBit = static_cast<std::int32_t>(bits);
+        if (!read) {
             platform::ui::messageBox("Please enter an integer.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
             pDX->Fail();
         }
     }
     mStartBit = static_cast<int>(startBit);
-    DDX_NumberDefault(pDX, kMultiplexValue, mMultiplexValue);
-    if (mExtendedMultiplexing)
+    if (mExtendedMultiplexing) {
+        // the ranges field holds the values; the hidden plain field counts only with a number in it
+        std::uint32_t bits = 0;
+        if (ReadWholeNumber(Edit(kMultiplexValue)->GetValue().utf8_string(), GetNumberFormat(), true, bits))
+            mMultiplexValue = static_cast<std::int32_t>(bits);
         SaveExtended(pDX, full);
+    } else {
+        DDX_NumberDefault(pDX, kMultiplexValue, mMultiplexValue);
+    }
     if (full) {
         VSgbDatabase& database = mView->GetDatabase();
         const VMessageSignalAd& own = mView->GetData();

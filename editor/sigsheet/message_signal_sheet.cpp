@@ -109,9 +109,11 @@ void VSgbMessageSignalSheet::OnSignalByteOrderChanged(const std::string& byteOrd
     const VMessageSignalAd& row = mView->GetData();
     const int length = row.GetSignalAd().GetBitsize();
     const int dlc = row.GetMessageAd().GetDlc();
-    // the stored position in the old numbering, mirrored within its byte, shown in the new one
+    // the stored position in the old order, moved as a written change of byte order moves it, shown
+    // in the new one
     const int stored = StoredStartBit(mPlacement->GetStartBit(), mSignalByteOrder, length, dlc);
-    const int shown = DisplayedStartBit(MirrorInByte(stored), byteOrder, length, dlc);
+    const int shown
+        = DisplayedStartBit(StartBitForOtherByteOrder(stored, mSignalByteOrder, length, length), byteOrder, length, dlc);
     mPlacement->SetStartBit(shown);
     mPlacement->SetByteOrder(byteOrder);
     mSignalByteOrder = byteOrder;

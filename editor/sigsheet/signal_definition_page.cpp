@@ -519,12 +519,12 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
     mValueTableName = tableIndex >= 0 ? TableChoice()->GetString(static_cast<unsigned>(tableIndex)).ToStdString()
                                       : std::string();
     if (!IsFixedLengthType(type) && type != kValuePacket) {
-        long length = 0;
         const std::string text = TrimSpaces(Edit(kLength)->GetValue().ToStdString());
         pDX->PrepareEditCtrl(kLength);
-        char* end = nullptr;
-        length = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || (end && *end != '\0')) {
+        std::uint32_t bits = 0;
+        const bool read = ReadWholeNumber(text, 0, true, bits);
+        const long length = static_cast<std::int32_t>(bits);
+        if (!read) {
             platform::ui::messageBox("Please enter an integer.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
             pDX->Fail();
         }
@@ -562,10 +562,15 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
                 *def, RawFromPhysical(mInitialValue, mFactor, mOffset), def->GetName())));
         if (result.Type() == 0)
             return;
+        const VSignalAd& stored = mViewSignal->GetData();
+        // A file that keeps no initial value (no start-value definition, no column for it) has none
+        // to judge until one is typed: the value shown is no value of the file's.
+        if (!database.InitialValueAttrDef() && database.KeepsInitialValueInAttribute()
+            && mInitialValue == stored.GetInitialValue())
+            return;
         // The stored signal as it is, its initial value and what that is judged by unchanged, is only
         // warned about: the sheet of such a signal still closes. A range, factor, offset, length or
         // type changed on the page judges the value anew, as a typed one.
-        const VSignalAd& stored = mViewSignal->GetData();
         const bool asStored = mInitialValue == stored.GetInitialValue() && mMinimum == stored.GetMinimum()
             && mMaximum == stored.GetMaximum() && mFactor == stored.GetFactor() && mOffset == stored.GetOffset()
             && type == stored.GetValueType() && (IsFixedLengthType(type) ? mFixBitsize : bits) == stored.GetBitsize();

@@ -332,8 +332,10 @@ void VSgbScenarioEditDialog::CreateControls()
         FillMessageList();
         RefreshMessageList();
     };
+    // Ctrl+A selects every row of the list; in a text (a cell's edit box, the comment) it selects
+    // the text as anywhere else
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == 'A' && event.ControlDown()) {
+        if (event.GetKeyCode() == 'A' && event.ControlDown() && !dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus())) {
             for (int row = 0; row < mList->GetItemCount(); ++row)
                 mList->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
             return;

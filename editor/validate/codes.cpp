@@ -257,6 +257,7 @@ constexpr ValidationCodeTexts kCodeTexts[] = {
     { 277, 34104, 34105 },
     { 279, 33082, 33083 },
     { 281, 33525, 33526 },
+    { 290, 36988, 36989 },
 };
 
 } // namespace

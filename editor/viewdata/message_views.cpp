@@ -699,6 +699,14 @@ VValidationResultSet VSgbViewMessage::SetDlcText(const std::string& text, VSgbDo
     std::int32_t dlc = 0;
     if (!ReadEntryInteger(text, dlc))
         return NotAnInteger();
+    // a DLC the placed signals do not fit into is adjusted (when the user agrees) or refused
+    std::vector<VMessageSignalAd*> mappings;
+    GetDatabase().CollectSignalsOfMessage(mData, mappings);
+    int kept = dlc;
+    if (const VValidationResult cut = JudgeDlcBelowSignals(mData.GetName(), BytesUsedByMappings(mappings), kept);
+        cut.Code() != 0)
+        return VValidationResultSet(cut);
+    dlc = kept;
     VMessageAd newMessage(mData);
     const VValidationResultSet set(newMessage.SetDlc(dlc));
     return Finish(newMessage, set, "newMessage.SetDLC(dlc)", doneCommands);

@@ -138,8 +138,10 @@ void Connection::Open(std::string_view, std::string_view, long)
         throw Error(kProviderNotFound, "Provider cannot be found. It may not be properly installed.");
     const std::u16string path
         = Utf16FromUtf8(ConnectionStringValue(mConnectionString, "Data Source").value_or(std::string()));
+    const std::u16string extended = Utf16FromUtf8(
+        ConnectionStringValue(mConnectionString, "Extended Properties").value_or(std::string()));
     auto state = std::make_unique<State>();
-    HRESULT hr = consumer::CreateDataSource(clsid, path, state->source);
+    HRESULT hr = consumer::CreateDataSource(clsid, path, state->source, extended);
     if (FAILED(hr))
         fail(hr, "Open");
     hr = consumer::OpenSession(state->source.get(), state->session);

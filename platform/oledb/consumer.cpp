@@ -8,7 +8,8 @@ namespace platform::oledb::consumer {
 
 using namespace platform::com;
 
-HRESULT CreateDataSource(const CLSID& clsid, std::u16string_view path, ComPtr<IDBInitialize>& out)
+HRESULT CreateDataSource(
+    const CLSID& clsid, std::u16string_view path, ComPtr<IDBInitialize>& out, std::u16string_view providerString)
 {
     out.reset();
     HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IDBInitialize::iid, out.putVoid());
@@ -18,10 +19,13 @@ HRESULT CreateDataSource(const CLSID& clsid, std::u16string_view path, ComPtr<ID
     if (FAILED(hr = out.as(properties)))
         return hr;
     Variant value(path);
-    DBPROP prop;
-    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
-    prop.vValue = value.v;
-    DBPROPSET set { &prop, 1, DBPROPSET_DBINIT };
+    Variant extended(providerString);
+    DBPROP props[2];
+    props[0].dwPropertyID = DBPROP_INIT_DATASOURCE;
+    props[0].vValue = value.v;
+    props[1].dwPropertyID = DBPROP_INIT_PROVIDERSTRING;
+    props[1].vValue = extended.v;
+    DBPROPSET set { props, providerString.empty() ? 1u : 2u, DBPROPSET_DBINIT };
     if (FAILED(hr = properties->SetProperties(1, &set)))
         return hr;
     return out->Initialize();

@@ -17,9 +17,11 @@ namespace platform::oledb::consumer {
 
 using com::HRESULT;
 
-/// Creates the provider's data source in-process, sets DBPROP_INIT_DATASOURCE to the path (a BSTR) and
-/// initialises it. out keeps whatever the creation produced, also when setting or initialising fails.
-HRESULT CreateDataSource(const com::CLSID& clsid, std::u16string_view path, com::ComPtr<IDBInitialize>& out);
+/// Creates the provider's data source in-process, sets DBPROP_INIT_DATASOURCE to the path (a BSTR) and,
+/// when one is given, DBPROP_INIT_PROVIDERSTRING to providerString, and initialises it. out keeps
+/// whatever the creation produced, also when setting or initialising fails.
+HRESULT CreateDataSource(const com::CLSID& clsid, std::u16string_view path, com::ComPtr<IDBInitialize>& out,
+    std::u16string_view providerString = {});
 
 /// CreateSession asking for IOpenRowset.
 HRESULT OpenSession(IDBInitialize* source, com::ComPtr<IOpenRowset>& session);

@@ -526,6 +526,12 @@ TEST(SaveSettings, LoadedAtTheStartOfASave)
             { true, true, true, true, false, true, true, false } },
         { "CompatibleDbcFormat = 2 is off", "[SigbasePrv]\r\nVamrelExport=1\r\nCompatibleDbcFormat=2\r\n",
             { true, false, true, true, false, true, true, false } },
+        // The editor's exports write their options under ZodExport = 1.
+        { "the editor's export: ZodExport and the DBName box",
+            "[SigbasePrv]\r\nZodExport=1\r\nCompatibleDbcFormat=0\r\nCreateDbNameAttribute=1\r\n",
+            { true, false, true, true, true, true, true, false } },
+        { "ZodExport = 0 is off", "[SigbasePrv]\r\nZodExport=0\r\nCreateDbNameAttribute=1\r\n",
+            { false, false, false, false, false, false, true, false } },
         { "every key turned",
             "[SigbasePrv]\r\nVamrelExport=1\r\nStoreEcuNameWithNode=0\r\nCompatibleDbcFormat=0\r\n"
             "UseEcuAttribute=0\r\nCreateGatewayAttribute=0\r\nCreateDBNameAttribute=1\r\n"
@@ -812,7 +818,7 @@ TEST_P(RebuildRelation, CompatibleFormatReportsDroppedRelationValues)
     vamrel("CreateBusspecificAttributes=0\r\n");
     load(std::string("BU_: N Other\n\n"
                      "BO_ 1 M: 8 Other\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N\n\n"
-                     "EV_ E: 0 [0|10] \"\" 0 1 DUMMY_NODE_VECTOR0 N;\n\n"
+                     "EV_ E: 0 [0|10] \"\" 0 1 DUMMY_NODE_ZETA0 N;\n\n"
                      "BA_DEF_REL_ ")
         + c.kind + " \"R\" INT 0 10;\nBA_DEF_DEF_REL_ \"R\" 0;\nBA_REL_ \"R\" " + c.kind + " " + c.target
         + " 3;\n");

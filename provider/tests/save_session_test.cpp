@@ -291,6 +291,151 @@ TEST_F(Save, ExtendedMultiplexingThatTheSaveDropsIsAskedForOncePerPath)
     }
 }
 
+// Takes signal's place in its message away, and its receptions, so that no message holds it.
+void unmap(VSigbaseSession& session, const char* signal)
+{
+    std::int32_t dbId = 0;
+    for (const VSigbaseTableRowSignal& row : session.Emulation().Table<VSigbaseTableRowSignal>().Rows()) {
+        if (std::strcmp(row.mName, signal) == 0)
+            dbId = row.mDbId;
+    }
+    ASSERT_NE(dbId, 0);
+    auto& places = session.Emulation().Table<VSigbaseTableRowMessageSignal>().Rows();
+    for (auto it = places.begin(); it != places.end();)
+        it = it->mSignal == dbId ? places.erase(it) : std::next(it);
+    auto& receivers = session.Emulation().Table<VSigbaseTableRowNodeRxSignal>().Rows();
+    for (auto it = receivers.begin(); it != receivers.end();)
+        it = it->mSignal == dbId ? receivers.erase(it) : std::next(it);
+    session.SetModified(true);
+}
+
+// A save that would put signals into the message of signals without a message, in a file that held
+// none, says first what other tools make of it: No writes nothing and keeps the change; Yes writes
+// the message in the file's word; the saves after it ask no more. A file that held the message, a
+// save with ExportUnmappedSignals off and a Save As ask nothing.
+TEST_F(Save, SignalsWithoutAMessageAreAskedForBeforeTheirMessageEntersTheFile)
+{
+    const std::string own = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\n"
+                            "BO_ 1 M1: 8 A\n"
+                            " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" B\n"
+                            " SG_ S2 : 8|8@1+ (1,0) [0|255] \"\" B\n\n"
+                            "BO_ 2 M2: 8 Korvid__XXX\n SG_ S3 : 0|8@1+ (1,0) [0|255] \"\" B\n\n";
+    const std::string question
+        = "The signals S1, S3 belong to no message.\nThe save keeps them in the message "
+          "KORVID__INDEPENDENT_SIG_MSG with the identifier 3221225472 (0xC0000000),\nwhich no CAN frame has: an "
+          "extended identifier has 29 bits. Other tools may refuse\nthe whole file, or read that message as a "
+          "frame with the extended identifier 0.\n\nSave anyway?";
+    struct Case
+    {
+        const char* name;
+        const char* node;
+        const char* upper;
+    };
+    for (const Case& c : { Case { "the project's word", "Korvid", "KORVID" }, Case { "a made-up word", "Zeta", "ZETA" } }) {
+        SCOPED_TRACE(c.name);
+        const std::string independent = std::string(c.upper) + "__INDEPENDENT_SIG_MSG";
+        open(zorov_test::placeholdersInWord(own, c.node, c.upper));
+        loadTables();
+        unmap(session(), "S1");
+        unmap(session(), "S3");
+        const std::string before = file();
+        boxes.clear();
+        boxes.answer(ui::IDNO);
+        EXPECT_EQ(session().WriteDatabase(), E_ABORT);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, zorov_test::placeholdersInWord(question, c.node, c.upper));
+        EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+        EXPECT_EQ(boxes.boxes()[0].style, ui::MB_YESNO | ui::MB_ICONWARNING);
+        EXPECT_EQ(file(), before);
+        EXPECT_TRUE(session().IsModified());
+
+        boxes.clear();
+        boxes.answer(ui::IDYES);
+        EXPECT_EQ(session().WriteDatabase(), S_OK);
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+        const std::string saved = file();
+        EXPECT_NE(saved.find("BO_ 3221225472 " + independent + ": 0 " + c.node + "__XXX\n SG_ S1 : 0|8@1+"),
+            std::string::npos)
+            << saved;
+        EXPECT_NE(saved.find(" SG_ S3 : 0|8@1+"), std::string::npos) << saved;
+
+        boxes.clear();
+        session().SetModified(true);
+        EXPECT_EQ(session().WriteDatabase(), S_OK);
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts()[0];
+        EXPECT_EQ(file(), saved);
+
+        // The file holds the message now: a new session finds it and keeps its name.
+        s.reset();
+        s = std::make_unique<ProviderSession>(path);
+        loadTables();
+        unmap(session(), "S2");
+        boxes.clear();
+        EXPECT_EQ(session().WriteDatabase(), S_OK);
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts()[0];
+        EXPECT_NE(file().find("BO_ 3221225472 " + independent + ": 0 "), std::string::npos) << file();
+        EXPECT_NE(file().find(" SG_ S2 : 0|8@1+"), std::string::npos) << file();
+        s.reset();
+    }
+
+    // A Save As, and a save that drops such signals, ask nothing.
+    open(own);
+    loadTables();
+    unmap(session(), "S1");
+    boxes.clear();
+    const std::string copy = (scratch / "copy.dbc").string();
+    EXPECT_EQ(session().WriteDatabaseAs(copy.c_str()), S_OK);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts()[0];
+    EXPECT_NE(qor::testing::readFile(copy).find("KORVID__INDEPENDENT_SIG_MSG"), std::string::npos);
+    s.reset();
+    profile("[SigbasePrv]\r\nVamrelExport=1\r\nExportUnmappedSignals=0\r\nCompatibleDbcFormat=0\r\n"
+            "CreateBusspecificAttributes=0\r\n");
+    open(own);
+    loadTables();
+    unmap(session(), "S1");
+    boxes.clear();
+    EXPECT_EQ(session().WriteDatabase(), S_OK);
+    for (const auto& box : boxes.boxes())
+        EXPECT_NE(box.caption, "Warning") << box.text;
+    EXPECT_EQ(file().find("INDEPENDENT_SIG_MSG"), std::string::npos) << file();
+}
+
+// One signal or more, ten named at most, on lines of about 80 characters.
+TEST(UnmappedSignalsQuestion, NamesTenSignalsOnShortLinesAndCountsTheRest)
+{
+    const std::string tail = " to no message.\n";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> signals;
+        std::string head;
+    };
+    std::vector<std::string> twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve.push_back("Signal_" + std::to_string(i));
+    std::vector<std::string> ten(twelve.begin(), twelve.begin() + 10);
+    const Case cases[] = {
+        { "one", { "A" }, "The signal A belongs" },
+        { "two", { "A", "B" }, "The signals A, B belong" },
+        { "ten", ten,
+            "The signals Signal_1, Signal_2, Signal_3, Signal_4, Signal_5, Signal_6, Signal_7,\n"
+            "Signal_8, Signal_9, Signal_10 belong" },
+        { "twelve", twelve,
+            "The signals Signal_1, Signal_2, Signal_3, Signal_4, Signal_5, Signal_6, Signal_7,\n"
+            "Signal_8, Signal_9, Signal_10 and 2 more belong" },
+        { "a long name", { std::string(90, 'L'), "B" }, "The signals\n" + std::string(90, 'L') + ",\nB belong" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = UnmappedSignalsQuestion(c.signals, "M");
+        EXPECT_EQ(text.substr(0, text.find(tail)), c.head);
+        EXPECT_NE(text.find(c.signals.size() == 1 ? "keeps it in the message M with" : "keeps them in the message M with"),
+            std::string::npos);
+        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(end - start, std::max<std::size_t>(86, c.signals[0].size() + 1)) << text.substr(start, end - start);
+    }
+}
+
 TEST_F(Save, WriteDatabaseAsShowsAHintInsteadOfTheQuestion)
 {
     for (const bool german : { false, true }) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace provider;
@@ -54,6 +55,51 @@ TEST(Profile, LiesBesideTheProgramUnlessTheSettingsFolderHoldsOne)
             qor::testing::writeFile(root / "settings" / "Sigbase.ini", "[SigbasePrv]\r\n");
         EXPECT_EQ(GetProfilePath(program), c.expected);
     }
+}
+
+// The editor's profile (sigbase.ini, in lower case) is the provider's profile in the program Sigbase:
+// in the folder vcustom.ini names, else in the editor's settings folder below $XDG_DATA_HOME; a
+// program of another name keeps its own profile beside it.
+TEST(Profile, TheEditorsProfileInAnyCaseIsTheSigbaseProfile)
+{
+    const fs::path root = qor::testing::scratchFolder();
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "settings");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    const fs::path common = fs::path(data) / "Korvid" / "Sigbase++ 3.1";
+    fs::create_directories(common);
+    const std::string vcustom = "[UserSelection]\r\nSettingsFolder=" + (root / "settings").string() + "\r\n";
+    struct Case
+    {
+        const char* name;
+        std::string program;
+        bool vcustom;
+        fs::path profile; ///< the lower-case profile written; empty: none
+        std::string expected;
+    } cases[] = {
+        { "in the editor's settings folder", (root / "bin" / "Sigbase").string(), false, common / "sigbase.ini",
+            (common / "sigbase.ini").string() },
+        { "in the folder vcustom.ini names", (root / "bin" / "Sigbase").string(), true,
+            root / "settings" / "sigbase.ini", (root / "settings" / "sigbase.ini").string() },
+        { "vcustom.ini's folder without one: beside the program", (root / "bin" / "Sigbase").string(), true,
+            common / "sigbase.ini", (root / "bin" / "Sigbase.ini").string() },
+        { "another program keeps its own", (root / "bin" / "clonedefs").string(), false, common / "sigbase.ini",
+            (root / "bin" / "clonedefs.ini").string() },
+        { "none anywhere", (root / "bin" / "Sigbase").string(), false, {}, (root / "bin" / "Sigbase.ini").string() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(root / "vcustom.ini");
+        fs::remove(root / "settings" / "sigbase.ini");
+        fs::remove(common / "sigbase.ini");
+        if (c.vcustom)
+            qor::testing::writeFile(root / "vcustom.ini", vcustom);
+        if (!c.profile.empty())
+            qor::testing::writeFile(c.profile, "[SigbasePrv]\r\n");
+        EXPECT_EQ(GetProfilePath(c.program), c.expected);
+    }
+    fs::remove(common / "sigbase.ini");
 }
 
 // The settings folder's name counts its first 260 characters only.

@@ -292,6 +292,23 @@ bool waitForFile(const fs::path& path)
     return true;
 }
 
+// What the test plug-in reports of a setup image it was given: its first bytes (at most 64) in
+// hexadecimal, bytes 10-13 holding its length.
+std::string reportedHead(std::string image)
+{
+    std::string length;
+    simtest::put32(length, static_cast<std::uint32_t>(image.size()));
+    image.replace(10, 4, length);
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (std::size_t i = 0; i < image.size() && i < 64; ++i) {
+        const auto byte = static_cast<std::uint8_t>(image[i]);
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return hex;
+}
+
 const char* const kDefaultInfo
     = "{\"layout\":{\"buttons\":[],\"leds\":[],\"panel_corner_size\":0,\"panel_border\":0,"
       "\"panel_rect\":{\"x\":0,\"y\":0,\"w\":800,\"h\":480}},\"name\":\"Test Panel\",\"version\":\"0.1\","
@@ -309,10 +326,20 @@ TEST(Program, CommandLineErrors)
         std::string logged;
     };
     const Case cases[] = {
-        { "no arguments", {}, "Invalid command line arguments\n", "<Error> :Invalid command line args" },
-        { "only a plug-in path", { "--plugin-name=" TEST_PLUGIN }, "Invalid command line arguments\n",
+        // What is missing, then the usage.
+        { "no arguments", {},
+            "Invalid command line arguments: the plug-in (--plugin-name PATH) and the front end's pipe (--pipe-name "
+            "NAME) or a setup image file (--setup-name FILE) are needed\n\nUsage: ",
             "<Error> :Invalid command line args" },
-        { "a pipe name alone", { "pipe" }, "Invalid command line arguments\n",
+        { "only a plug-in path", { "--plugin-name=" TEST_PLUGIN },
+            "Invalid command line arguments: the front end's pipe (--pipe-name NAME) or a setup image file "
+            "(--setup-name FILE) is needed\n\nUsage: ",
+            "<Error> :Invalid command line args" },
+        { "a pipe name alone", { "pipe" },
+            "Invalid command line arguments: the plug-in (--plugin-name PATH) is needed\n\nUsage: ",
+            "<Error> :Invalid command line args" },
+        { "a setup image file alone", { "--setup-name=setup.img" },
+            "Invalid command line arguments: the plug-in (--plugin-name PATH) is needed\n\nUsage: ",
             "<Error> :Invalid command line args" },
         { "a delay that is no number", { "pipe", TEST_PLUGIN, "--startup-delay=abc" },
             "the argument ('abc') for option '--startup-delay' is invalid\n",
@@ -485,9 +512,7 @@ TEST(Program, PipeModeConversation)
     EXPECT_EQ(before.height, 480u);
 
     // A setup image in two chunks, bytes 10-13 holding its size, then Start.
-    std::string image(40000, '\0');
-    for (std::size_t i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>('a' + i % 26);
+    std::string image = simtest::soundImage(40000);
     image.replace(10, 4, std::string("\x40\x9C\x00\x00", 4));
     std::string colour;
     simtest::put32(colour, 0x000000FF);
@@ -530,6 +555,34 @@ TEST(Program, PipeModeConversation)
     EXPECT_FALSE(platform::shm::SharedMemory::exists(memoryName));
     EXPECT_FALSE(host.logged("<Error> :Host IO read error:End of file"));
     EXPECT_EQ(qor::testing::zombieChildren(), 0);
+}
+
+// An image the front end sent that is cut short: at Start the host refuses it with the reason, ends
+// with the failure code and removes its frame memory; the firmware never starts.
+TEST(Program, PipeModeRefusesADamagedImageAtStart)
+{
+    const fs::path report = qor::testing::scratchFolder() / "report.txt";
+    ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
+    FrontEnd front;
+    Host host({ front.name(), TEST_PLUGIN });
+    front.accept();
+    const std::string memoryName = front.read().body.substr(0, 32);
+    front.read();
+    std::string image = simtest::soundImage(400).substr(0, 200);
+    image.replace(10, 4, std::string("\xC8\x00\x00\x00", 4));
+    std::string chunk;
+    simtest::put16(chunk, 0);
+    simtest::put64(chunk, 0);
+    simtest::put16(chunk, static_cast<std::uint16_t>(image.size()));
+    front.send(6, chunk + image);
+    front.send(5, "");
+    EXPECT_EQ(host.wait(), 255);
+    const std::string text = "The setup image from the front end is cut short: its length field says its records end at "
+                             "byte 400, but it holds only 200 bytes; nothing was started";
+    EXPECT_EQ(host.output(), text + "\n");
+    EXPECT_TRUE(host.logged("<Error> :" + text));
+    EXPECT_FALSE(platform::shm::SharedMemory::exists(memoryName));
+    EXPECT_NE(readText(report).find("starts=0\n"), std::string::npos) << readText(report);
 }
 
 TEST(Program, EndsWhenTheFrontEndCloses)
@@ -607,12 +660,12 @@ TEST(Program, StandaloneRunsTheSetupFile)
 {
     const fs::path folder = qor::testing::scratchFolder();
     const fs::path report = folder / "report.txt";
-    qor::testing::writeFile(folder / "setup.img", "Vx99 v3.00KLMNO");
+    qor::testing::writeFile(folder / "setup.img", simtest::soundImage(61));
     ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
     Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN });
     ASSERT_TRUE(waitForFile(report));
-    // Bytes 10-13 hold the file's length, 15.
-    EXPECT_NE(readText(report).find("setup=567839392076332E30300F0000004F\n"), std::string::npos)
+    // Bytes 10-13 hold the file's length, 61.
+    EXPECT_NE(readText(report).find("setup=" + reportedHead(simtest::soundImage(61)) + "\n"), std::string::npos)
         << readText(report);
 
     const fs::path picture = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "frame.png";
@@ -646,6 +699,7 @@ TEST(Program, StandaloneRefusesAnImageItCannotRun)
     std::string utf16 = "\xFF\xFE";
     for (char c : std::string("Vx99 v3.00 file"))
         utf16 += std::string { c, '\0' };
+    const std::string sound = simtest::soundImage(400);
     struct Case
     {
         const char* name;
@@ -661,6 +715,20 @@ TEST(Program, StandaloneRefusesAnImageItCannotRun)
         { "past the setup partition", "Vx99 v3.00" + std::string(0x1A00000 - 9, '\0'),
             "too big: " + std::to_string(0x1A00001) + " bytes, the display's setup partition holds "
                 + std::to_string(0x1A00000) },
+        // A sound image of 400 bytes (header at 20, a connection record at 34, an item record at 43)
+        // cut, overwritten or with garbage after its header.
+        { "cut at 15 bytes", sound.substr(0, 15), "cut short: its 15 bytes end before its length field (bytes 16 to 19)" },
+        { "cut at 64 bytes", sound.substr(0, 64),
+            "cut short: its length field says its records end at byte 400, but it holds only 64 bytes" },
+        { "cut in half", sound.substr(0, 200),
+            "cut short: its length field says its records end at byte 400, but it holds only 200 bytes" },
+        { "overwritten bytes", std::string(sound).replace(47, 8, std::string(8, '\xA5')),
+            "damaged: its item record 1 of 1 (at byte 43): its values end at byte 57, 343 bytes before its end" },
+        { "garbage after a sound header", sound.substr(0, 34) + std::string(366, '\x5A'),
+            "damaged: its connection record 1 of 1 (at byte 34): it is 1515870810 bytes long and runs past the end "
+            "of the records (byte 400)" },
+        { "garbage after the whole image", sound + std::string(40, '\x5A'),
+            "cut short: its font table 1 (at byte 400) runs to byte 1515871218, but it holds only 440 bytes" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -740,7 +808,7 @@ TEST(Program, StandaloneNamesASetupThatCannotBeOpened)
 TEST(Program, AFaultEndsWithAReportThatTheErrorOutputNames)
 {
     const fs::path folder = qor::testing::scratchFolder();
-    qor::testing::writeFile(folder / "setup.img", "Vx99 v3.00KLMNO");
+    qor::testing::writeFile(folder / "setup.img", simtest::soundImage(61));
     const fs::path reports = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "CrashReports";
     std::error_code ignored;
     fs::remove_all(reports, ignored);
@@ -762,7 +830,7 @@ TEST(Program, AFrameRequestDuringTheDelayIsIgnored)
 {
     const fs::path folder = qor::testing::scratchFolder();
     const fs::path report = folder / "report.txt";
-    qor::testing::writeFile(folder / "setup.img", "Vx99 v3.00KLMNO");
+    qor::testing::writeFile(folder / "setup.img", simtest::soundImage(61));
     ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
     const auto logsBefore = logFiles();
     Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN,
@@ -775,7 +843,7 @@ TEST(Program, AFrameRequestDuringTheDelayIsIgnored)
     EXPECT_FALSE(fs::exists(report));
     host.signal(SIGUSR1);
     ASSERT_TRUE(waitForFile(report)) << "the run started after the delay";
-    EXPECT_NE(readText(report).find("setup=567839392076332E30300F0000004F\n"), std::string::npos);
+    EXPECT_NE(readText(report).find("setup=" + reportedHead(simtest::soundImage(61)) + "\n"), std::string::npos);
     // the request came while the start waited
     EXPECT_FALSE(host.logged("<Info> :Frame saved: "
         + (fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "frame.png").string()));

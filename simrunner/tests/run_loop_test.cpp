@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <chrono>
 #include <thread>
 #include <time.h>
@@ -188,27 +190,40 @@ TEST(RunLoop, AfterCloseNoPassRunsAndNothingIsArmedAgain)
 TEST(RunLoop, StandaloneSetupFiles)
 {
     const auto folder = qor::testing::scratchFolder();
-    std::string image15 = "Vx99 v3.00KLMNO";
-    qor::testing::writeFile(folder / "fifteen.img", image15);
-    qor::testing::writeFile(folder / "fourteen.img", image15.substr(0, 14));
+    const std::string sound = simtest::soundImage(64);
+    qor::testing::writeFile(folder / "sound.img", sound);
     {
-        HandDrivenHost h((folder / "fifteen.img").string());
+        HandDrivenHost h((folder / "sound.img").string());
         ASSERT_TRUE(h.host.loadSetupFile());
-        const auto flash = h.flash(0x140000, 16);
+        const auto flash = h.flash(0x140000, 65);
         EXPECT_EQ(std::string(flash.begin(), flash.begin() + 10), "Vx99 v3.00");
-        EXPECT_EQ(std::vector<std::uint8_t>(flash.begin() + 10, flash.end()),
-            (std::vector<std::uint8_t> { 15, 0, 0, 0, 'O', 0xFF }));
+        EXPECT_EQ(std::vector<std::uint8_t>(flash.begin() + 10, flash.begin() + 14), (std::vector<std::uint8_t> { 64, 0, 0, 0 }))
+            << "bytes 10-13 hold the file's length";
+        EXPECT_EQ(std::string(flash.begin() + 14, flash.begin() + 64), sound.substr(14)) << "the rest as the file has it";
+        EXPECT_EQ(flash[64], 0xFF);
     }
+    // a file cut inside its header or before its records end: an error naming the file, nothing
+    // stored and nothing started
+    const struct
     {
-        // a file of no more than the header holds no setup: an error naming the file, nothing started
-        HandDrivenHost h((folder / "fourteen.img").string());
+        const char* name;
+        std::size_t length;
+        std::string problem;
+    } cuts[] = {
+        { "fourteen", 14, "cut short: 14 bytes, a setup image has more than 14" },
+        { "fifteen", 15, "cut short: its 15 bytes end before its length field (bytes 16 to 19)" },
+        { "sixty-three", 63, "cut short: its length field says its records end at byte 64, but it holds only 63 bytes" },
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.name);
+        const auto path = folder / (std::string(c.name) + ".img");
+        qor::testing::writeFile(path, sound.substr(0, c.length));
+        HandDrivenHost h(path.string());
         try {
             h.host.loadSetupFile();
             ADD_FAILURE() << "no error";
         } catch (const vork::Exception& e) {
-            EXPECT_EQ(std::string(e.what()),
-                "The setup file " + (folder / "fourteen.img").string()
-                    + " is cut short: 14 bytes, a setup image has more than 14; nothing was started");
+            EXPECT_EQ(std::string(e.what()), "The setup file " + path.string() + " is " + c.problem + "; nothing was started");
         }
         EXPECT_EQ(h.host.host().region(1).size(), 0u);
         EXPECT_THROW(h.host.run(), vork::Exception);
@@ -218,6 +233,61 @@ TEST(RunLoop, StandaloneSetupFiles)
         HandDrivenHost h((folder / "missing.img").string());
         EXPECT_THROW(h.host.loadSetupFile(), vork::Exception);
     }
+}
+
+// Pipe mode: an image the front end sent is checked at Start, as long as its bytes 10-13 say; a
+// damaged one ends the run before the firmware starts, a Start without an image starts it as before.
+TEST(RunLoop, AnImageSentOverThePipeIsCheckedAtStart)
+{
+    std::string sound = simtest::soundImage(100);
+    const auto withTotal = [](std::string image, std::uint32_t total) {
+        std::string length;
+        simtest::put32(length, total);
+        return image.replace(10, 4, length);
+    };
+    const struct
+    {
+        const char* name;
+        std::string image;
+        std::string problem; // empty: the firmware starts
+    } cases[] = {
+        { "sound", withTotal(sound, 100), "" },
+        { "cut", withTotal(sound.substr(0, 60), 60), "cut short: its length field says its records end at byte 100, but it holds only 60 bytes" },
+        // the 20 erased bytes after it (0xFF each) read as a font table's head
+        { "a total past the bytes sent", withTotal(sound, 120),
+            "cut short: its font table 1 (at byte 100) runs to byte 4294967403, but it holds only 120 bytes" },
+        // the setup partition holds 0x1A00000 bytes
+        { "a total as long as the setup partition", withTotal(sound, 0x1A00000),
+            "cut short: its font table 1 (at byte 100) runs to byte 4294967403, but it holds only 27262976 bytes" },
+        { "a total past the setup partition", withTotal(sound, 0x2000000),
+            "too big: 33554432 bytes, the display's setup partition holds 27262976" },
+    };
+    for (const bool partition : { true, false }) {
+        SCOPED_TRACE(partition ? "the plug-in gives its setup partition" : "the plug-in gives no setup partition");
+        std::optional<simtest::ScopedEnv> none;
+        if (!partition)
+            none.emplace("SIMTEST_NO_SETUP_PARTITION", "1");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            HandDrivenHost h;
+            h.receive(6, fileData(0, 0, c.image));
+            // without a partition of its own the image goes to the flash's start, which holds more
+            if (c.problem.empty()) {
+                h.receive(5, "");
+                EXPECT_EQ(h.counter(Starts), 1u);
+            } else {
+                const std::string error = h.receiveError(5, "");
+                if (partition)
+                    EXPECT_EQ(error, "The setup image from the front end is " + c.problem + "; nothing was started");
+                else
+                    EXPECT_EQ(error.rfind("The setup image from the front end is ", 0), 0u) << error;
+                EXPECT_EQ(h.counter(Starts), 0u);
+            }
+        }
+    }
+    HandDrivenHost without;
+    without.receive(5, "");
+    EXPECT_EQ(without.counter(Starts), 1u) << "no image sent: the firmware starts on what the flash holds";
 }
 
 TEST(RunLoop, FileDataGoesToTheSetupPartitionOfTheFlash)

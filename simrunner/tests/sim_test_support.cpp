@@ -129,24 +129,6 @@ std::uint64_t le64(const std::uint8_t* at)
     return std::uint64_t(le32(at)) | (std::uint64_t(le32(at + 4)) << 32);
 }
 
-void put16(std::string& out, std::uint16_t value)
-{
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
-}
-
-void put32(std::string& out, std::uint32_t value)
-{
-    put16(out, static_cast<std::uint16_t>(value));
-    put16(out, static_cast<std::uint16_t>(value >> 16));
-}
-
-void put64(std::string& out, std::uint64_t value)
-{
-    put32(out, static_cast<std::uint32_t>(value));
-    put32(out, static_cast<std::uint32_t>(value >> 32));
-}
-
 std::string framed(std::uint16_t type, const std::string& body)
 {
     std::string out;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simrunner/host_impl.h"
+#include "simrunner/tests/sound_image.h"
 
 #include "vork/base/log.h"
 
@@ -81,13 +82,10 @@ private:
     std::shared_ptr<std::vector<std::string>> lines_;
 };
 
-// Little-endian reading and writing.
+// Little-endian reading (the writing: sound_image.h).
 std::uint16_t le16(const std::uint8_t* at);
 std::uint32_t le32(const std::uint8_t* at);
 std::uint64_t le64(const std::uint8_t* at);
-void put16(std::string& out, std::uint16_t value);
-void put32(std::string& out, std::uint32_t value);
-void put64(std::string& out, std::uint64_t value);
 
 /// A framed message: u16 type, u32 length, body.
 std::string framed(std::uint16_t type, const std::string& body);

@@ -10,6 +10,7 @@
 //   SIMTEST_REPORT       file that receives the counters, the setup image's first bytes and the last
 //                        built-in button on start and on shutdown
 //   SIMTEST_STILL        any value: only the first frame is drawn
+//   SIMTEST_NO_SETUP_PARTITION  any value: the setup partition pin is not answered
 // Pattern of frame n (counted from 1) at panel pixel (x, y): red x & 255, green y & 255, blue n & 255.
 #include "simrunner/sim_plugin.h"
 
@@ -52,6 +53,7 @@ struct Settings
     std::uint16_t width = 800;
     std::uint16_t height = 480;
     bool answersSize = true;
+    bool answersSetupPartition = true;
     std::string info;
     std::string report;
     bool still = false;
@@ -94,6 +96,7 @@ Settings readSettings()
     if (const char* report = std::getenv("SIMTEST_REPORT"))
         s.report = report;
     s.still = std::getenv("SIMTEST_STILL") != nullptr;
+    s.answersSetupPartition = std::getenv("SIMTEST_NO_SETUP_PARTITION") == nullptr;
     return s;
 }
 
@@ -225,8 +228,11 @@ public:
                 return false;
             r->value = reinterpret_cast<std::uintptr_t>(settings.info.c_str());
             return true;
-        case PinFlashPartition:
         case PinSetupPartition:
+            if (!settings.answersSetupPartition)
+                return false;
+            [[fallthrough]];
+        case PinFlashPartition:
             r->value = r->op == PinGet ? (r->id == PinFlashPartition ? 0 : kSetupOffset) : 0;
             r->extra = r->op == PinGet ? (r->id == PinFlashPartition ? kFlashSize : kSetupSize) : 0;
             return true;

@@ -379,8 +379,9 @@ TEST_P(InstalledSimrunner, AnswersAsItsUsageSays)
 INSTANTIATE_TEST_SUITE_P(Cases, InstalledSimrunner,
     ::testing::Values(UsageCase { "Help", { "--help" }, 0, "Usage: Simrunner [--pipe-name] PIPE [--plugin-name] PLUGIN" },
         UsageCase { "Version", { "--version" }, 0, "Simrunner 1.0.3.79\n" },
-        UsageCase { "NoArguments", {}, 255, "Invalid command line arguments\n" },
-        UsageCase { "NoPlugIn", { "--setup-name", "/nowhere/setup.bin" }, 255, "Invalid command line arguments\n" }),
+        UsageCase { "NoArguments", {}, 255, "Invalid command line arguments: the plug-in (--plugin-name PATH) and " },
+        UsageCase { "NoPlugIn", { "--setup-name", "/nowhere/setup.bin" }, 255,
+            "Invalid command line arguments: the plug-in (--plugin-name PATH) is needed\n\nUsage: Simrunner " }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 // --- Trelliq and Sigbase on the test's X server

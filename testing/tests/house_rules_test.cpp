@@ -1,5 +1,6 @@
-// The tree's texts name no dummy node but the project's own: first the scan on a small tree, then the
-// project itself (the public files under ../shared are not part of it).
+// The tree's texts spell placeholder names in no word but the project's own and the tests' made-up
+// ones: first the scan on small trees, then the project itself (the public files under ../shared are
+// not part of it).
 #include "testing/house_rules.h"
 
 #include "testing/testsupport.h"
@@ -18,6 +19,16 @@ std::string dummy(const std::string& name)
     return name + "__" + "XXX";
 }
 
+std::string access(const std::string& rest)
+{
+    return std::string("DUMMY_") + "NODE_" + rest;
+}
+
+std::string independent(const std::string& word)
+{
+    return word + "__" + "INDEPENDENT_SIG_MSG";
+}
+
 TEST(HouseRules, TheScanFindsEveryOtherDummyNodeAndOnlyThose)
 {
     const fs::path root = qor::testing::scratchFolder() / "house_rules";
@@ -28,7 +39,7 @@ TEST(HouseRules, TheScanFindsEveryOtherDummyNodeAndOnlyThose)
     writeFile(root / "build-sanitize/gen.cpp", dummy("Other"));
     writeFile(root / ".git/objects/x", dummy("Other"));
     writeFile(root / "b/picture.png", std::string("\0\0", 2) + dummy("Other"));
-    EXPECT_EQ(foreignDummyNodes(root), (std::vector<std::string>{
+    EXPECT_EQ(foreignPlaceholderNames(root), (std::vector<std::string>{
         "a/one.cpp:2: " + dummy("Other"),
         "a/two.dbc:1: " + dummy("Other"),
         "a/two.dbc:1: " + dummy("Zed"),
@@ -38,12 +49,63 @@ TEST(HouseRules, TheScanFindsEveryOtherDummyNodeAndOnlyThose)
     }));
 }
 
+// Each form in each word: the project's own and the made-up words pass in their form's case, every
+// other word (or case) is named.
+TEST(HouseRules, EveryPlaceholderFormIsRefusedInAnotherWord)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string found; ///< empty: nothing is named
+    };
+    const Case cases[] = {
+        { "own dummy node", dummy("Korvid"), "" },
+        { "made-up dummy node", dummy("Zeta") + " " + dummy("Qwil") + " " + dummy("Vorn"), "" },
+        { "dummy node in upper case", dummy("ZETA"), dummy("ZETA") },
+        { "other dummy node", dummy("Brandx"), dummy("Brandx") },
+        { "own access word", access("KORVID0") + " " + access("KORVID8003") + " " + access("KORVID"), "" },
+        { "made-up access words", access("ZETA0") + " " + access("QWIL8000") + " " + access("VORNa"), "" },
+        { "access word in mixed case", access("Zeta0"), access("Zeta0") },
+        { "other access word", "EV_ E: 0 [0|1] \"\" 0 1 " + access("BRANDX0") + " N;", access("BRANDX0") },
+        { "access word with a tail", access("ZETA0_X"), access("ZETA0_X") },
+        { "access prefix alone", access("") + "<WORD>", "" },
+        { "own message", independent("KORVID"), "" },
+        { "made-up message", "BO_ 3221225472 " + independent("ZETA") + ": 0 " + dummy("Zeta"), "" },
+        { "message in mixed case", independent("Zeta"), independent("Zeta") },
+        { "other message", independent("BRANDX"), independent("BRANDX") },
+        { "escape before a message", "\\t" + independent("KORVID"), independent("tKORVID") },
+        { "message suffix alone", "\"" + independent("") + "\"", "" },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = qor::testing::scratchFolder() / ("house_rules_form" + std::to_string(++n));
+        writeFile(root / "t.cpp", "first line\n" + c.text + "\n");
+        const std::vector<std::string> expected
+            = c.found.empty() ? std::vector<std::string> {} : std::vector<std::string> { "t.cpp:2: " + c.found };
+        EXPECT_EQ(foreignPlaceholderNames(root), expected);
+    }
+}
+
+TEST(HouseRules, FindingsComeInTextOrderWhateverTheirForm)
+{
+    const fs::path root = qor::testing::scratchFolder() / "house_rules_order";
+    writeFile(root / "x.dbc", independent("ONE") + " " + access("TWO0") + "\n" + dummy("Three") + " " + access("FOUR1") + "\n");
+    EXPECT_EQ(foreignPlaceholderNames(root), (std::vector<std::string>{
+        "x.dbc:1: " + independent("ONE"),
+        "x.dbc:1: " + access("TWO0"),
+        "x.dbc:2: " + dummy("Three"),
+        "x.dbc:2: " + access("FOUR1"),
+    }));
+}
+
 TEST(HouseRules, TheProjectNamesNoDummyNodeButItsOwn)
 {
     std::string list;
-    for (const std::string& line : foreignDummyNodes(QOR_SOURCE_DIR))
+    for (const std::string& line : foreignPlaceholderNames(QOR_SOURCE_DIR))
         list += line + "\n";
-    EXPECT_EQ(list, "") << "use " << kOwnDummyNode << " in DBC texts";
+    EXPECT_EQ(list, "") << "use " << kOwnDummyNode << " in DBC texts, or a made-up word of kPlaceholderWords in tests";
 }
 
 } // namespace

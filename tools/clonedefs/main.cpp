@@ -55,8 +55,11 @@ int main(int argc, char** argv)
         return status;
     const std::string commandLine = tools::JoinArguments(arguments.files);
     return tools::runGuarded(kTool, kNoDatabase, [&] {
+        // Definitions go over as the files write them: a long name whole, no default where the source has none.
         tools::dbcom source;
         tools::dbcom destination;
+        source.set_definitions_as_written(true);
+        destination.set_definitions_as_written(true);
         tools::VSgbCmdExtractor cmd;
         cmd.SetCmd(commandLine);
         std::string destinationFile;

@@ -1,6 +1,10 @@
 // The fixed attribute definition sets of the attribute tools.
 #include "tools/common/dbcom.h"
 
+#include "platform/com/bstr.h"
+#include "tools/common/failure.h"
+#include "tools/common/internal/dbcom_rules.h"
+
 #include <initializer_list>
 #include <vector>
 
@@ -129,6 +133,29 @@ void dbcom::generate_marrowint()
 
 void dbcom::generate_burster()
 {
+    constexpr std::u16string_view kPerNode[] = { u"GenMsgTimeoutTime_", u"GenSigTimeoutMsg_", u"GenSigTimeoutTime_" };
+    std::vector<std::u16string> nodeNames;
+    {
+        platform::ado::Recordset nodes;
+        nodes.Open(u"Sgb_Node", dbcon);
+        for (; !nodes.IsEOF(); nodes.MoveNext())
+            nodeNames.push_back(field_text(nodes.Field(1)));
+        nodes.Close();
+    }
+    // A DBC file keeps 32 characters of a name: two nodes must not share one set of definitions.
+    if (db_type() == "dbc") {
+        if (const auto clash = internal::clashingNodes(nodeNames, { std::begin(kPerNode), std::end(kPerNode) })) {
+            const std::string first = platform::com::Utf8FromUtf16(clash->first);
+            const std::string second = platform::com::Utf8FromUtf16(clash->second);
+            const std::string name = platform::com::Utf8FromUtf16(clash->name);
+            throw ToolRefusal("The nodes " + first + " and " + second
+                + " would share one set of per-node definitions: a DBC file keeps "
+                + std::to_string(internal::kDbcNameLength) + " characters of a definition name, and both give "
+                + name + ".\nGive the nodes names that differ in their first " + std::to_string(clash->significant)
+                + " characters.");
+        }
+    }
+
     const Numeric fixed[] = {
         { u"MessageManagerUsed", node, integer, 0, 0, 0 },
         { u"GenMsgDelayTime", message, integer, 0, 0, 0 },
@@ -144,15 +171,11 @@ void dbcom::generate_burster()
         insert_attribute(
             next_db_id(), d.name, d.object, d.type, d.minimum, d.maximum, u"", d.defaultNumber, next_colind());
 
-    platform::ado::Recordset nodes;
-    nodes.Open(u"Sgb_Node", dbcon);
-    for (; !nodes.IsEOF(); nodes.MoveNext()) {
-        const std::u16string nodeName = field_text(nodes.Field(1));
-        insert_attribute(next_db_id(), u"GenMsgTimeoutTime_" + nodeName, message, integer, 0, 0, u"", 0, next_colind());
-        insert_attribute(next_db_id(), u"GenSigTimeoutMsg_" + nodeName, signal, integer, 0, 0, u"", 0, next_colind());
-        insert_attribute(next_db_id(), u"GenSigTimeoutTime_" + nodeName, signal, integer, 0, 0, u"", 0, next_colind());
+    for (const std::u16string& nodeName : nodeNames) {
+        insert_attribute(next_db_id(), std::u16string(kPerNode[0]) + nodeName, message, integer, 0, 0, u"", 0, next_colind());
+        insert_attribute(next_db_id(), std::u16string(kPerNode[1]) + nodeName, signal, integer, 0, 0, u"", 0, next_colind());
+        insert_attribute(next_db_id(), std::u16string(kPerNode[2]) + nodeName, signal, integer, 0, 0, u"", 0, next_colind());
     }
-    nodes.Close();
 }
 
 } // namespace tools

@@ -2,6 +2,7 @@
 
 #include "tools/common/cmd_extractor.h"
 #include "tools/common/dbcom.h"
+#include "tools/common/failure.h"
 #include "tools/common/open_report.h"
 #include "tools/common/tool_ui.h"
 #include "tools/common/usage.h"
@@ -94,7 +95,13 @@ int runAttributeTool(AttributeTool tool, const std::string& commandLine)
             toolMessage(info.name, failure);
             return info.failureStatus;
         }
-        addSets(tool, db);
+        try {
+            addSets(tool, db);
+        } catch (const ToolRefusal& refusal) {
+            // Nothing is committed: the file stays as it is.
+            toolMessage(info.name, "The definitions were not added to " + file + "\n\n" + refusal.what());
+            return info.failureStatus;
+        }
         // Nothing added: the file stays as it is, byte for byte.
         if (const std::string failure = closeDatabase(db, file, db.added_count() > 0); !failure.empty()) {
             toolMessage(info.name, failure);

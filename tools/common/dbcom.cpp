@@ -2,9 +2,11 @@
 
 #include "platform/com/bstr.h"
 #include "platform/files/atomic_save.h"
+#include "provider/properties.h"
 #include "tools/common/failure.h"
 #include "tools/common/internal/dbcom_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -91,6 +93,23 @@ bool sameNameNoCase(std::u16string_view a, std::u16string_view b)
 bool sameDbcName(std::u16string_view a, std::u16string_view b)
 {
     return a.substr(0, kDbcNameLength) == b.substr(0, kDbcNameLength);
+}
+
+std::optional<NodeClash> clashingNodes(
+    const std::vector<std::u16string>& nodes, const std::vector<std::u16string_view>& prefixes)
+{
+    for (std::u16string_view prefix : prefixes) {
+        std::vector<std::pair<std::u16string, const std::u16string*>> seen;
+        for (const std::u16string& node : nodes) {
+            const std::u16string name = (std::u16string(prefix) + node).substr(0, kDbcNameLength);
+            for (const auto& [held, owner] : seen) {
+                if (held == name && *owner != node)
+                    return NodeClash { *owner, node, name, kDbcNameLength - std::min(kDbcNameLength, prefix.size()) };
+            }
+            seen.emplace_back(name, &node);
+        }
+    }
+    return std::nullopt;
 }
 
 std::u16string zodInsertStatement(const Definition& d)
@@ -180,7 +199,8 @@ bool dbcom::open_zod(const std::string& filename)
 bool dbcom::open_dbc(const std::string& filename)
 {
     try {
-        dbcon.SetConnectionString("Provider=SigbasePrv.Sigbase.1;Data Source=" + filename);
+        dbcon.SetConnectionString("Provider=SigbasePrv.Sigbase.1;Data Source=" + filename
+            + (mDefinitionsAsWritten ? std::string(";Extended Properties=") + provider::kDefinitionsAsWritten : ""));
         dbcon.Open("", "", -1);
         Recordset test;
         test.Open(u"Sgb_Message", dbcon);
@@ -247,7 +267,7 @@ void dbcom::insert_attribute(std::int16_t db_id, const std::u16string& name, std
 
 void dbcom::insert_full_attribute(std::int16_t db_id, const std::u16string& name, std::int16_t otype,
     std::int16_t valtype, double min, double max, const std::u16string& enval, double defnum,
-    const std::u16string& defstring, std::int16_t colind, const std::u16string& comment)
+    const std::u16string& defstring, std::int16_t colind, const std::u16string& comment, bool withDefault)
 {
     // The provider compares names exactly, in the length a DBC file keeps; Jet without regard to case.
     const bool jet = mDbType == "zod";
@@ -270,7 +290,8 @@ void dbcom::insert_full_attribute(std::int16_t db_id, const std::u16string& name
             rows.AddNew(fields,
                 { Variant::i2(db_id), Variant(std::u16string_view(name)), Variant::i2(otype),
                     Variant::i2(valtype), Variant(min), Variant(max), Variant(std::u16string_view(enval)),
-                    Variant(defnum), Variant(std::u16string_view(defstring)), Variant::i2(colind),
+                    withDefault ? Variant(defnum) : Variant(),
+                    withDefault ? Variant(std::u16string_view(defstring)) : Variant(), Variant::i2(colind),
                     Variant(std::u16string_view(comment)) });
         }
     }
@@ -294,10 +315,14 @@ void dbcom::CopyAttributes(dbcom& srcDbCon)
         const double min = field_real(rows.Field(u"Minimum"));
         const double max = field_real(rows.Field(u"Maximum"));
         const std::u16string enval = field_text(rows.Field(u"Enumvalues"));
+        // The default of a STRING definition is its text, of the others the number (an ENUM's position).
+        const platform::com::Variant& defaultField = rows.Field(valtype == 2 ? u"Default_String" : u"Default_Number");
+        const bool withDefault = defaultField.v.vt != platform::com::VT_NULL && defaultField.v.vt != platform::com::VT_EMPTY;
         const double defnum = field_real(rows.Field(u"Default_Number"));
         const std::u16string defstring = field_text(rows.Field(u"Default_String"));
         const std::u16string comment = field_text(rows.Field(u"Comment"));
-        insert_full_attribute(mNextDbId, name, otype, valtype, min, max, enval, defnum, defstring, 0, comment);
+        insert_full_attribute(
+            mNextDbId, name, otype, valtype, min, max, enval, defnum, defstring, 0, comment, withDefault);
     }
     rows.Close();
 }

@@ -40,8 +40,13 @@ public:
     void generate_marrowint();
     void generate_burster();
 
+    /// Before open_connection: a DBC database gives and takes its attribute definitions as the file
+    /// writes them (a long name whole, no default where the file has none), for copies between files.
+    void set_definitions_as_written(bool on) { mDefinitionsAsWritten = on; }
+
     /// Inserts every attribute definition of the source that this database lacks (by name), with new
-    /// DB_IDs and column index 0. Throws.
+    /// DB_IDs and column index 0; a source definition without a default (a null Default_String of a
+    /// STRING, a null Default_Number of the others) gets none here either. Throws.
     void CopyAttributes(dbcom& srcDbCon);
 
     /// Adds one attribute definition unless one of that name exists (in a DBC database: one equal in
@@ -50,9 +55,12 @@ public:
     void insert_attribute(std::int16_t db_id, const std::u16string& name, std::int16_t otype,
         std::int16_t valtype, double min, double max, const std::u16string& enval, double defnum,
         std::int16_t colind);
+    /// withDefault false: Default_Number and Default_String are null (a DBC database then writes no
+    /// default line).
     void insert_full_attribute(std::int16_t db_id, const std::u16string& name, std::int16_t otype,
         std::int16_t valtype, double min, double max, const std::u16string& enval, double defnum,
-        const std::u16string& defstring, std::int16_t colind, const std::u16string& comment);
+        const std::u16string& defstring, std::int16_t colind, const std::u16string& comment,
+        bool withDefault = true);
 
     /// "zod", "dbc" or empty when nothing is open.
     const std::string& db_type() const { return mDbType; }
@@ -71,6 +79,7 @@ private:
     std::int16_t mNextDbId = 1;
     std::int16_t mNextColind = 1;
     int mAdded = 0;
+    bool mDefinitionsAsWritten = false;
 };
 
 // Field readers: Null gives empty text, 0 or 0.0.

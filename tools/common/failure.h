@@ -21,6 +21,13 @@ private:
     long mNumber;
 };
 
+/// A run that cannot be done as asked: its text says why; nothing is written.
+class ToolRefusal : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// Number of the error of a list index outside its bounds.
 inline constexpr long kSubscriptOutOfRange = 9;
 /// Number of the error of a value outside the range of its type.

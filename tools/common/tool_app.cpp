@@ -65,6 +65,26 @@ std::string displayName()
     return {};
 }
 
+/// The text with a zero-width space after every kRun characters of a longer word (a long path, a
+/// long name quoted from a file), so that the box wraps it and stays within the screen.
+std::wstring wrappable(const std::wstring& text)
+{
+    constexpr std::size_t kRun = 40;
+    std::wstring out;
+    out.reserve(text.size() + text.size() / kRun);
+    std::size_t run = 0;
+    for (wchar_t c : text) {
+        const bool space = c == L' ' || c == L'\n' || c == L'\t' || c == L'\r';
+        run = space ? 0 : run + 1;
+        if (run > kRun) {
+            out.push_back(L'\u200B');
+            run = 1;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
 /// Without a display a box's text goes to standard error and it takes its default answer.
 void installConsoleUi()
 {
@@ -103,7 +123,8 @@ ToolUi::ToolUi(int& argc, char** argv)
         // Bytes that are no UTF-8 (a damaged file's name or text) show as U+FFFD, never as an empty box;
         // a box without a caption of its own carries the tool's name.
         const std::string caption = request.caption.empty() ? wxTheApp->GetAppName().utf8_string() : request.caption;
-        wxMessageDialog box(nullptr, wxString(platform::codepage::toWide(platform::codepage::utf8, request.text)),
+        wxMessageDialog box(nullptr,
+            wxString(wrappable(platform::codepage::toWide(platform::codepage::utf8, request.text))),
             wxString(platform::codepage::toWide(platform::codepage::utf8, caption)), wxStyleOf(request.style));
         return answerOf(box.ShowModal());
     });

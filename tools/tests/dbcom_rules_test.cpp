@@ -187,4 +187,47 @@ TEST(DbcomNames, ADbcDatabaseComparesTheCharactersItKeeps)
     }
 }
 
+// Nodes whose per-node definition names would be one in the 32 characters kept: the first two in list
+// order, the name they share and how many characters of a node name it holds.
+TEST(DbcomNames, NodesThatWouldShareTheirPerNodeDefinitions)
+{
+    const std::vector<std::u16string_view> prefixes = { u"GenMsgTimeoutTime_", u"GenSigTimeoutMsg_" };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::u16string> nodes;
+        std::optional<internal::NodeClash> clash;
+    };
+    const Case cases[] = {
+        { "no nodes", {}, std::nullopt },
+        { "short names", { u"N1", u"N2" }, std::nullopt },
+        { "one node twice is no clash", { u"PowertrainControlModuleFront", u"PowertrainControlModuleFront" },
+            std::nullopt },
+        { "alike in 14 characters",
+            { u"Gateway", u"PowertrainControlModuleFront", u"PowertrainControlModuleRear" },
+            internal::NodeClash { u"PowertrainControlModuleFront", u"PowertrainControlModuleRear",
+                u"GenMsgTimeoutTime_PowertrainCont", 14 } },
+        { "apart in the 14th character", { u"PowertrainConXFront", u"PowertrainConYRear" }, std::nullopt },
+        // The shorter prefix keeps one character more: apart there, alike for the longer one.
+        { "alike in 14, apart in the 15th", { u"PowertrainContXFront", u"PowertrainContYRear" },
+            internal::NodeClash { u"PowertrainContXFront", u"PowertrainContYRear", u"GenMsgTimeoutTime_PowertrainCont", 14 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<internal::NodeClash> clash = internal::clashingNodes(c.nodes, prefixes);
+        ASSERT_EQ(clash.has_value(), c.clash.has_value());
+        if (!clash)
+            continue;
+        EXPECT_TRUE(clash->first == c.clash->first);
+        EXPECT_TRUE(clash->second == c.clash->second);
+        EXPECT_TRUE(clash->name == c.clash->name);
+        EXPECT_EQ(clash->significant, c.clash->significant);
+    }
+    // Only the second prefix clashes: its name and length.
+    const auto second = internal::clashingNodes({ u"PowertrainControlXA", u"PowertrainControlXB" }, { u"GenSigTimeoutMsg_" });
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->name == u"GenSigTimeoutMsg_PowertrainContr");
+    EXPECT_EQ(second->significant, 15u);
+}
+
 } // namespace

@@ -152,6 +152,33 @@ TEST_F(ToolDialogs, AnAttributeToolShowsTheReaderReasonWithTheFile)
     }
 }
 
+// A file whose first line is one name of 50 MB: the box fits the screen and says why the reader
+// refused it, whatever the theme.
+TEST_F(ToolDialogs, AnAttributeToolBoxForAHugeLineFitsTheScreen)
+{
+    ProgramRun registration((fs::path(TOOLS_FOLDER) / "Register").string(), {});
+    ASSERT_EQ(registration.waitForExit(30s), 0) << registration.output();
+    const fs::path file = folder / "huge.dbc";
+    qor::testing::writeFile(file, std::string(50'000'000, 'X') + "\n");
+    const std::string tool = (fs::path(TOOLS_FOLDER) / "add_marrow_attributes").string();
+    const int screenWidth = x.grabScreen().width;
+    ASSERT_GT(screenWidth, 0);
+    for (const char* theme : { "Adwaita", "Adwaita:dark" }) {
+        SCOPED_TRACE(theme);
+        ProgramRun run(tool, { file.string() }, { { "GTK_THEME", theme } });
+        const std::optional<XWindow> box = x.waitForTitle(run.pid(), "add_marrow_attributes", 120s);
+        ASSERT_TRUE(box) << run.output();
+        EXPECT_LE(box->width, screenWidth) << run.output();
+        EXPECT_TRUE(qor::testing::waitFor([&] { return drawn(*box); }, 10s));
+        EXPECT_TRUE(x.screenshot(*box,
+            std::string("attribute_tool_huge_line_") + (std::string(theme).ends_with("dark") ? "dark" : "light")));
+        x.activate(*box);
+        EXPECT_TRUE(x.keyUntil("Return", [&] { return !run.running(); }, 60s)) << run.output();
+        EXPECT_EQ(run.waitForExit(30s), 5) << run.output();
+        EXPECT_EQ(run.toolkitComplaints(), "");
+    }
+}
+
 // An empty DISPLAY counts as none and the Wayland display is tried next; a display that does not open
 // is named (the toolkit's own complaint goes to standard error, no box is tried).
 TEST_F(ToolDialogs, WithoutADisplayTheToolsSayWhichOneTheyLackedOrCouldNotOpen)

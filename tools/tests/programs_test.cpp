@@ -100,6 +100,27 @@ TEST_F(Programs, AttributeToolsAddTheirDefinitionsWithTheirRangesAndDefaults)
     }
 }
 
+// A file whose placeholders carry another word than the project's: no tool takes them for nodes (no
+// per-node definitions for them), and the file keeps its word.
+TEST_F(Programs, AttributeToolsTakeNoPlaceholderOfAnotherWordForANode)
+{
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const fs::path file = fixture("other_word.dbc");
+        const std::size_t before = readDefinitions(file).size();
+        ASSERT_EQ(runProgram(tool(t.name), { file.string() }).status, 0);
+        EXPECT_EQ(readDefinitions(file).size(), before + t.added) << "as for a file of two nodes";
+        const std::string text = qor::testing::readFile(file);
+        for (const char* kept : { "BU_: N1 N2 Zeta__XXX\n", "BO_ 200 Command: 2 Zeta__XXX\n",
+                 " SG_ Mode : 0|8@1+ (1,0) [0|3] \"\" Zeta__XXX\n", "DUMMY_NODE_ZETA0 Zeta__XXX;",
+                 "DUMMY_NODE_ZETA8000 N1;" })
+            EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
+        EXPECT_EQ(text.find("Korvid__XXX"), std::string::npos) << text;
+        for (const std::string& name : namesOf(readDefinitions(file)))
+            EXPECT_EQ(name.find("ZETA"), std::string::npos) << name << ": a definition named after a placeholder";
+    }
+}
+
 TEST_F(Programs, AttributeToolsWithoutAFileFailWithTheirStatus)
 {
     for (const AttributeTool& t : kAttributeTools) {
@@ -136,6 +157,16 @@ TEST_F(Programs, BursterAfterTolkgenKeepsTheTolkDefinitions)
     EXPECT_EQ(perNode,
         (std::vector<std::string> { "GenMsgTimeoutTime_N1", "GenSigTimeoutMsg_N1", "GenSigTimeoutTime_N1",
             "GenMsgTimeoutTime_N2", "GenSigTimeoutMsg_N2", "GenSigTimeoutTime_N2" }));
+}
+
+/// long_nodes.dbc with its third node renamed, so that the three long node names differ in the
+/// characters a DBC file keeps of a per-node definition's name.
+std::string distinctLongNodes()
+{
+    std::string text = qor::testing::readFile(fs::path(QOR_TEST_DATA) / "long_nodes.dbc");
+    for (std::size_t at; (at = text.find("FrontAxleControllerSpare")) != std::string::npos;)
+        text.replace(at, 24, "SpareAxleControllerFront");
+    return text;
 }
 
 /// The lines of a file, line ends dropped.
@@ -176,9 +207,23 @@ TEST_F(Programs, AttributeToolsTwiceOnLongNodeNamesAddOnceAndKeepTheFile)
         const fs::path file = fixture("long_nodes.dbc");
         const std::size_t before = readDefinitions(file).size();
         std::string afterFirst;
+        const std::string original = qor::testing::readFile(file);
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
             const ToolRun run = runProgram(tool(t.name), { file.string() });
+            if (std::string(t.name) == "add_burster_attributes") {
+                // FrontAxleControllerMain and FrontAxleControllerSpare would share their per-node
+                // definitions in the 32 characters kept: refused, the file as it was.
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.texts(),
+                    (std::vector<std::string> { "The definitions were not added to " + file.string()
+                        + "\\n\\nThe nodes FrontAxleControllerMain and FrontAxleControllerSpare would share one set "
+                          "of per-node definitions: a DBC file keeps 32 characters of a definition name, and both "
+                          "give GenMsgTimeoutTime_FrontAxleContr.\\nGive the nodes names that differ in their first "
+                          "14 characters." }));
+                EXPECT_EQ(qor::testing::readFile(file), original);
+                continue;
+            }
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(run.shown, (std::vector<Shown> { { "box", t.name, "0", t.success } }));
             std::vector<DefinitionRow> rows;
@@ -191,15 +236,70 @@ TEST_F(Programs, AttributeToolsTwiceOnLongNodeNamesAddOnceAndKeepTheFile)
                 afterFirst = qor::testing::readFile(file);
             else
                 EXPECT_EQ(qor::testing::readFile(file), afterFirst);
-            if (std::string(t.name) == "add_burster_attributes") {
-                // Per node in the 32 characters kept; the third node's names would be the first's.
-                for (const char* name : { "GenMsgTimeoutTime_FrontAxleContr", "GenSigTimeoutMsg_FrontAxleContro",
-                         "GenSigTimeoutTime_FrontAxleContr", "GenMsgTimeoutTime_RearAxleContro",
-                         "GenSigTimeoutMsg_RearAxleControl", "GenSigTimeoutTime_RearAxleContro" })
-                    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
-                EXPECT_EQ(rows.size(), before + 9 + 6);
-            }
         }
+    }
+}
+
+// Per-node definitions of long node names that differ in the characters a DBC file keeps: one set per
+// node, each name in those 32 characters, added once and left as they are by a second run.
+TEST_F(Programs, BursterGivesLongNodeNamesDefinitionsOfTheirOwn)
+{
+    const fs::path file = folder / "distinct_nodes.dbc";
+    qor::testing::writeFile(file, distinctLongNodes());
+    const std::size_t before = readDefinitions(file).size();
+    std::string afterFirst;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const ToolRun run = runProgram(tool("add_burster_attributes"), { file.string() });
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.texts(), (std::vector<std::string> { "CAN driver generator attributes successfully inserted" }));
+        const std::vector<std::string> names = namesOf(readDefinitions(file));
+        EXPECT_EQ(names.size(), before + 9 + 9);
+        for (const char* name : { "GenMsgTimeoutTime_FrontAxleContr", "GenSigTimeoutMsg_FrontAxleContro",
+                 "GenSigTimeoutTime_FrontAxleContr", "GenMsgTimeoutTime_RearAxleContro",
+                 "GenSigTimeoutMsg_RearAxleControl", "GenSigTimeoutTime_RearAxleContro",
+                 "GenMsgTimeoutTime_SpareAxleContr", "GenSigTimeoutMsg_SpareAxleContro",
+                 "GenSigTimeoutTime_SpareAxleContr" })
+            EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+        if (round == 1)
+            afterFirst = qor::testing::readFile(file);
+        else
+            EXPECT_EQ(qor::testing::readFile(file), afterFirst);
+    }
+}
+
+// A file with comment lines, a comment after a statement and relation definitions: each tool adds
+// its definition lines and keeps every line of the file as it was, in its place.
+TEST_F(Programs, AttributeToolsKeepTheCommentLinesBesideRelationDefinitions)
+{
+    std::string text
+        = qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc");
+    // Each after the line that holds `after`, with the file's own line ends.
+    const auto insertAfter = [&](const std::string& after, const std::string& line) {
+        const std::size_t at = text.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        text.insert(text.find('\n', at) + 1, line + "\r\n");
+    };
+    ASSERT_NO_FATAL_FAILURE(insertAfter("BA_DEF_ SG_  \"FieldType\"", "BA_DEF_REL_ BU_SG_REL_ \"RelAttr\" INT 0 10;"));
+    ASSERT_NO_FATAL_FAILURE(insertAfter("BA_DEF_DEF_  \"FieldType\"", "BA_DEF_DEF_REL_ \"RelAttr\" 0;"));
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const fs::path file = folder / "socialledge.dbc";
+        qor::testing::writeFile(file, text);
+        const std::vector<std::string> before = linesOf(file);
+        ASSERT_EQ(runProgram(tool(t.name), { file.string() }).status, 0);
+        // The file's lines come back in their order once the added definitions are taken out.
+        std::vector<std::string> kept;
+        std::size_t added = 0;
+        for (const std::string& line : linesOf(file)) {
+            const bool isNew = std::find(before.begin(), before.end(), line) == before.end();
+            if (isNew && (line.starts_with("BA_DEF_ ") || line.starts_with("BA_DEF_DEF_ ")))
+                ++added;
+            else
+                kept.push_back(line);
+        }
+        EXPECT_EQ(kept, before) << qor::testing::readFile(file);
+        EXPECT_GE(added, readDefinitions(file).size() - 4) << qor::testing::readFile(file);
     }
 }
 
@@ -212,6 +312,12 @@ TEST_F(Programs, AttributeToolsSayWhyTheFileDoesNotOpen)
     badName[badName.find("AxleStatus") + 4] = '\x8B';
     std::string badText = good;
     badText[badText.find("\"NodeLevel\" 0") + 1] = '\xF5';
+    // The ';' of line 47 taken away: the refusal names the statement that lacks it.
+    std::string withoutSemicolon
+        = qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/motohawk_with_comments.dbc");
+    withoutSemicolon.erase(withoutSemicolon.find("MotoHawk models.\";") + 17, 1);
+    std::string strayComment = good;
+    strayComment.insert(strayComment.find("BA_DEF_ BU_"), "CM_ BO_ 4711 \"gone\";\n");
     std::string wide = "\xFF\xFE";
     for (char c : std::string("VERSION \"\"\n"))
         wide += std::string { c, '\0' };
@@ -225,12 +331,21 @@ TEST_F(Programs, AttributeToolsSayWhyTheFileDoesNotOpen)
         { "a byte no name takes", badName,
             "Line 15: Axle\x8Btatus :\x8B (byte 0x8B is no character of a name)" },
         { "a byte in a quoted name", badText,
-            "Database: unknown symbol newly defined, line 25: \xF5odeLevel (byte 0xF5 is no UTF-8 text)" },
+            "Database: unknown symbol newly defined, line 25: \xF5odeLevel (the default is for attribute \xF5odeLevel, "
+            "which no BA_DEF_ statement before it defines) (byte 0xF5 is no UTF-8 text)" },
         { "an empty file", "", "the file is empty." },
         { "UTF-16", wide,
             "it is UTF-16 text, an encoding that is not read: save it as 8-bit text (Windows-1252 or UTF-8)." },
         { "a zero byte", good.substr(0, 40) + std::string(1, '\0') + good.substr(40),
-            "Line 6: syntax error\\nLine 6 holds a zero byte: the file is binary data, not DBC text." },
+            "Line 6: syntax error: a new symbol or BS_ expected in the NS_ statement of line 4, found ':'"
+            "\\nLine 6 holds a zero byte: the file is binary data, not DBC text." },
+        { "a line of 50 MB", std::string(50'000'000, 'X') + "\n",
+            "Line 1: " + std::string(20, 'X') + "...: a name over the 1023 characters a name may have" },
+        { "a semicolon missing", withoutSemicolon,
+            "Line 48: syntax error: the CM_ statement of line 47 ends without its ';' before CM_" },
+        { "a comment for a message the file lacks", strayComment,
+            "Database: unknown symbol newly defined, line 24: Msg 4711 (the comment is for message 4711, which "
+            "no BO_ statement defines)" },
     };
     for (const AttributeTool& t : kAttributeTools) {
         SCOPED_TRACE(t.name);
@@ -263,7 +378,9 @@ TEST_F(Programs, AToolWhoseSaveFailsSaysSoAndKeepsTheFile)
     }
     const fs::path readOnly = folder / "read only";
     fs::create_directories(readOnly);
-    const fs::path file = copyFixture(QOR_TEST_DATA, "long_nodes.dbc", readOnly);
+    // Long node names that keep apart in a DBC file, so that every tool gets as far as its save.
+    const fs::path file = readOnly / "long_nodes.dbc";
+    qor::testing::writeFile(file, distinctLongNodes());
     const std::string bytes = qor::testing::readFile(file);
     const fs::path source = fixture("source.dbc");
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
@@ -365,6 +482,50 @@ TEST_F(Programs, ClonedefsAddsTheNamesTheDestinationLacks)
         (std::vector<std::string> { "genmsgcycletime", "Owner", "NodeLevel", "GenMsgCycleTime", "SourceOnly",
             "SourceText", "SourceEnum" }));
     EXPECT_EQ(qor::testing::readFile(source), sourceBytes);
+}
+
+// A source made from a shared file, with definition names past the 32 characters a definition holds
+// and definitions without a default: each of nine shared files gets every name whole and a default
+// line only where the source has one; a second copy adds nothing.
+TEST_F(Programs, ClonedefsCopiesLongNamesWholeAndDefaultsOnlyWhereTheSourceHasOne)
+{
+    std::string text = qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/motohawk.dbc");
+    const std::size_t defaults = text.find("\nBA_DEF_DEF_");
+    ASSERT_NE(defaults, std::string::npos);
+    text.insert(defaults,
+        "\nBA_DEF_ BO_ \"MessageTransmissionTimeoutWindowMs\" HEX 0 8;"
+        "\nBA_DEF_ BU_ \"ZetaNodeStartupDelayInMilliseconds\" INT 2 9;"
+        "\nBA_DEF_ SG_ \"QwilText\" STRING ;"
+        "\nBA_DEF_ BO_ \"QwilLevels\" ENUM \"Low\",\"High\";"
+        "\nBA_DEF_DEF_ \"ZetaNodeStartupDelayInMilliseconds\" 4;");
+    const fs::path source = folder / "source.dbc";
+    qor::testing::writeFile(source, text);
+    const std::vector<std::string> written = { "BA_DEF_ BO_  \"MessageTransmissionTimeoutWindowMs\" HEX 0 8;",
+        "BA_DEF_ BU_  \"ZetaNodeStartupDelayInMilliseconds\" INT 2 9;", "BA_DEF_ SG_  \"QwilText\" STRING ;",
+        "BA_DEF_ BO_  \"QwilLevels\" ENUM  \"Low\",\"High\";",
+        "BA_DEF_DEF_  \"ZetaNodeStartupDelayInMilliseconds\" 4;" };
+    for (const char* name : { "CamelCaseEmpty.dbc", "abs.dbc", "emc32.dbc", "j1939.dbc", "long_names.dbc",
+             "motohawk_with_comments.dbc", "multiplex.dbc", "socialledge.dbc", "vehicle.dbc" }) {
+        SCOPED_TRACE(name);
+        const fs::path destination = folder / name;
+        qor::testing::writeFile(
+            destination, qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools" / name));
+        ASSERT_EQ(runProgram(tool("clonedefs"), { destination.string() }, { source.string() }).status, 0);
+        const std::vector<std::string> lines = linesOf(destination);
+        for (const std::string& line : written)
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+        for (const std::string& line : lines) {
+            for (const char* without : { "MessageTransmissionTimeoutWindow", "QwilText", "QwilLevels" })
+                EXPECT_FALSE(line.starts_with("BA_DEF_DEF_") && line.find(without) != std::string::npos) << line;
+            EXPECT_EQ(line.find("\"MessageTransmissionTimeoutWindow\""), std::string::npos) << line;
+        }
+        // The file reads back: the provider holds the names in 32 characters.
+        const std::vector<std::string> names = namesOf(readDefinitions(destination));
+        EXPECT_EQ(std::count(names.begin(), names.end(), "MessageTransmissionTimeoutWindow"), 1);
+        const std::string after = qor::testing::readFile(destination);
+        ASSERT_EQ(runProgram(tool("clonedefs"), { destination.string() }, { source.string() }).status, 0);
+        EXPECT_EQ(qor::testing::readFile(destination), after);
+    }
 }
 
 TEST_F(Programs, ClonedefsNamesTheFileThatFailedToOpen)

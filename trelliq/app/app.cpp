@@ -182,6 +182,12 @@ App::~App()
     if (const auto& shutDown = automationHooks().shutDown)
         shutDown();
     g_current = nullptr;
+    // The last instance leaving takes its temporary folder along when nothing is left in it.
+    if (mutex_) {
+        mutex_->close();
+        platform::mutex::NamedMutex other;
+        temp_folder::removeTempFolderIfEmpty(other.open(product::kMutexName) == platform::mutex::ERROR_FILE_NOT_FOUND);
+    }
     vork::ShutdownChecker::unregister();
     vork::logging::logInfo("SetShutdownOK");
     vork::logging::logInfo("UninstallCrashHandler");

@@ -1,5 +1,7 @@
 #include "trelliq/can/import_can.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/ui/ui.h"
@@ -72,6 +74,7 @@ void ImportCan::resetRun()
 {
     lastPercent_ = 0;
     rememberedChoice_ = 0;
+    refusals_.clear();
 }
 
 void ImportCan::reportDone(int done, int total)
@@ -228,9 +231,100 @@ ResolveDuplicateResult ImportCan::defaultResolveDuplicate(const ResolveDuplicate
 
 // --- one signal
 
+namespace {
+
+// The bytes of a frame a DBC signal covers, from the first to the last: Intel counts up from the start
+// bit, Motorola down from the most significant bit at the start bit, on to bit 7 of the next byte.
+std::pair<int, int> bytesCovered(const sdbapi::SignalRecord& r)
+{
+    const int first = r.startBit / 8;
+    if (!r.bigEndian)
+        return { first, (r.startBit + r.bitLength - 1) / 8 };
+    return { first, first + (7 - r.startBit % 8 + r.bitLength - 1) / 8 };
+}
+
+constexpr int kPortBytes = 8;
+
+} // namespace
+
+std::string ImportCan::refusalOf(const sdbapi::SignalRecord& r, int frameBytes, const sdbapi::SignalRecord* multiplexor)
+{
+    if (r.bitLength < 1 || r.bitLength > 64)
+        return "a length of " + std::to_string(r.bitLength) + " bits, not the 1 to 64 bits a display decodes";
+    if (r.startBit < 0)
+        return "a start bit below 0";
+    const auto [first, last] = bytesCovered(r);
+    if (frameBytes > 0 && last >= frameBytes)
+        return "running past the end of its message of " + std::to_string(frameBytes) + " bytes";
+    if (last >= kPortBytes)
+        return "past the first 8 data bytes, which are all a display's CAN port reads";
+    if (r.valueType == 1 && r.bitLength != 32)
+        return "a float of " + std::to_string(r.bitLength) + " bits: a display decodes floats of 32 bits";
+    if (r.valueType == 2 && (r.bitLength != 64 || first != 0))
+        return "a double that is not the whole 8 data bytes, the only double a display decodes";
+    if (r.isMultiplexed && multiplexor && !multiplexor->bigEndian) {
+        const auto [muxFirst, muxLast] = bytesCovered(*multiplexor);
+        if (muxFirst != muxLast)
+            return "multiplexed by " + multiplexor->name
+                + ", an Intel multiplexor across a byte border, which a display reads in Motorola order";
+    }
+    return {};
+}
+
+std::string ImportCan::refusalText(const std::vector<Refusal>& refusals)
+{
+    if (refusals.empty())
+        return {};
+    // The reasons in the order they came, each with its signals.
+    std::vector<std::pair<std::string, std::string>> groups;
+    for (const Refusal& r : refusals) {
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == r.reason; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), { r.reason, std::string() });
+        group->second += (group->second.empty() ? "" : ", ") + r.signal + " (" + r.message + ")";
+    }
+    std::string text = std::to_string(refusals.size()) + (refusals.size() == 1 ? " signal was" : " signals were")
+        + " not imported: a display's CAN port cannot carry "
+        + (refusals.size() == 1 ? "it." : "them.");
+    // Each reason as a heading, its signals below it in lines a box can show.
+    constexpr std::size_t kLine = 100;
+    for (auto& [reason, names] : groups) {
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        text += "\n\n" + reason + ":";
+        std::size_t column = kLine;
+        for (std::size_t start = 0; start < names.size();) {
+            std::size_t end = names.find(", ", start);
+            const std::string name = names.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+            start = end == std::string::npos ? names.size() : end + 2;
+            if (column + 1 + name.size() > kLine) {
+                text += "\n";
+                column = 0;
+            } else {
+                text += " ";
+                ++column;
+            }
+            text += name;
+            column += name.size();
+        }
+        text += ".";
+    }
+    return text;
+}
+
 void ImportCan::importSignal(vork::CanId id, const sdbapi::SDBSignal& signal)
 {
     const sdbapi::SignalRecord& record = signal.record();
+    const sdbapi::SDBFrame* frame = signal.frame();
+    const sdbapi::SignalRecord* multiplexor = nullptr;
+    for (int i = 0; frame && record.isMultiplexed && i < frame->signalCount(); ++i) {
+        const vork::RCPtr<sdbapi::SDBSignal> other = frame->signalAt(i);
+        if (other && other->record().isMultiplexor && !multiplexor)
+            multiplexor = &other->record();
+    }
+    if (std::string reason = refusalOf(record, frame ? frame->dlc() : 0, multiplexor); !reason.empty()) {
+        refusals_.push_back({ record.name, frame ? frame->name() : std::string(), std::move(reason) });
+        return;
+    }
     vork::String name = fromUtf8(record.name);
     SetupItemPtr source = createCanSource(name, record, id);
     if (source)
@@ -505,4 +599,8 @@ void ImportDbc::importSelected()
             reportDone(++done, total);
         }
     }
+    // What a port cannot carry is named, with why, once the rest is in.
+    if (const std::string refused = refusalText(refusals_); !refused.empty())
+        platform::ui::messageBox(refused, vork::toUtf8(task().title),
+            platform::ui::MB_OK | platform::ui::MB_ICONWARNING, task().parent);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "trelliq/can/can_items.h"
 #include "trelliq/can/sdb/signal_database.h"
@@ -73,9 +75,29 @@ public:
     /// VID_CANMASK and VID_CAN_DATA_TYPE for older readers.
     static std::pair<std::uint8_t, std::uint32_t> compatibleMask(
         std::uint8_t startBit, std::uint8_t length, std::uint8_t dataType, bool littleEndian);
+    /// Why a display's CAN port cannot carry the signal of a message of frameBytes bytes whose
+    /// multiplexor (when the signal is multiplexed) is multiplexor; empty when it can. A port decodes
+    /// the 8 data bytes of a frame: a signal past them, past the end of its own message, longer than
+    /// 64 bits, a float that is not 32 bits, a double that is not the whole 8 bytes, or one multiplexed
+    /// by an Intel multiplexor across a byte border (a port reads multiplexors in Motorola order) is
+    /// refused.
+    static std::string refusalOf(
+        const sdbapi::SignalRecord& record, int frameBytes, const sdbapi::SignalRecord* multiplexor = nullptr);
+
+    /// A signal the last run left out, with its message and why.
+    struct Refusal
+    {
+        std::string signal;
+        std::string message;
+        std::string reason;
+    };
+    const std::vector<Refusal>& refusals() const { return refusals_; }
+    /// The box text that names the refused signals, grouped by reason; empty without any.
+    static std::string refusalText(const std::vector<Refusal>& refusals);
 
 protected:
     Setup& setup() const { return *task_.setup; }
+    const ImportTask& task() const { return task_; }
     SetupModel& model() const;
     int port() const { return port_; }
 
@@ -113,6 +135,9 @@ private:
     std::map<vork::String, SetupItemPtr> sources_;
     SetupItemPtr unitSensor_;
     bool cancelled_ = false;
+
+protected:
+    std::vector<Refusal> refusals_;
 };
 
 /// Imports the selected messages and signals of an ImportDbcModel's database.

@@ -12,6 +12,7 @@
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
 #include "vork/thread/app.h"
+#include "zorov/core/placeholder_names.h"
 
 namespace {
 
@@ -172,11 +173,14 @@ void ImportDbcModel::fillTree()
             nodeValue.object = node.get();
             const std::string nodeName = node->name();
             nodeValue.name = nodeName.empty() ? vork::String("No Tx Node Assigned")
-                : nodeName == "Korvid__XXX"   ? vork::String("Default Node")
+                : IsDummyNodeName(nodeName)    ? vork::String("Default Node")
                                               : fromUtf8(nodeName);
             ImportDbcTreeNode* nodeLine = addChild(networkLine, nodeValue);
             for (int m = 0; m < node->frameCount(); ++m) {
                 vork::RCPtr<sdbapi::SDBFrame> frame = node->frameAt(m);
+                // The message of signals without a message is no frame: its signals come on none.
+                if (IsIndependentSignalsMessage(frame->canId(), frame->name()))
+                    continue;
                 ImportDbcNode message;
                 message.kind = kDbcMessage;
                 message.object = frame.get();

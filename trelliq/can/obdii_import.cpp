@@ -16,6 +16,7 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/stream/tstream.h"
+#include "zorov/core/placeholder_names.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ void ImportObdiiModel::buildDatabaseTree()
             }
             const std::string nodeName = node->name();
             std::string display = nodeName;
-            if (nodeName == "Korvid__XXX")
+            if (IsDummyNodeName(nodeName))
                 display = "ECU " + (id != 0 ? vork::toUtf8(canIdText(id)) : std::string());
             ObdiiPortRecord& port = *portLine->value.port;
             const bool known = std::any_of(port.ecus.begin(), port.ecus.end(),

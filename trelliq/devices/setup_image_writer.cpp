@@ -738,7 +738,14 @@ void Writer::writeFlagsRecords()
         put16(VID_OUTPUT_TYPE);
         put16(13);
         writeEntry(item, VID_NAME);
-        writeEntry(item, VID_STATUS_FLAGS);
+        // No flags set when the item has none: the tag alone, without its two bytes, would put every
+        // reader of the record out of step.
+        if (hasValue(item, VID_STATUS_FLAGS)) {
+            writeEntry(item, VID_STATUS_FLAGS);
+        } else {
+            put16(VID_STATUS_FLAGS);
+            put16(0);
+        }
         put16(0);
         closeRecord(start);
     }

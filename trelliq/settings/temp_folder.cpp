@@ -67,6 +67,29 @@ bool ownPrivateFolder(const vork::String& path)
     return (info.st_mode & 077) == 0 || ::chmod(native.c_str(), 0700) == 0;
 }
 
+// The folders tempFolder gave this process, and whether each was made for it alone.
+struct UsedFolders
+{
+    std::mutex lock;
+    std::map<vork::String, bool> folders;
+};
+
+UsedFolders& usedFolders()
+{
+    static UsedFolders used;
+    return used;
+}
+
+vork::String remembered(const vork::String& folder, bool fresh)
+{
+    if (!folder.empty()) {
+        UsedFolders& used = usedFolders();
+        std::lock_guard<std::mutex> guard(used.lock);
+        used.folders[folder] = fresh;
+    }
+    return folder;
+}
+
 } // namespace
 
 std::function<vork::String(const vork::String& start)> chooseFolder = defaultChooseFolder;
@@ -100,10 +123,10 @@ vork::String tempFolder()
     // in its place is never used: then the user's own name, and failing that a fresh folder.
     const vork::String fixed = vork::joinPath(base, kSubFolderName);
     if (ownPrivateFolder(fixed))
-        return fixed;
+        return remembered(fixed, false);
     const vork::String own = fixed + "-" + vork::String(std::to_string(::geteuid()));
     if (ownPrivateFolder(own))
-        return own;
+        return remembered(own, false);
     static std::mutex lock;
     static std::map<vork::String, vork::String> fresh;
     std::lock_guard<std::mutex> guard(lock);
@@ -115,7 +138,25 @@ vork::String tempFolder()
     if (!made.empty())
         vork::logging::logInfo(
             vork::toUtf8("Temporary folder not this user's own: " + fixed + ", using " + made).c_str());
-    return made;
+    return remembered(made, true);
+}
+
+void removeTempFolderIfEmpty(bool lastInstance)
+{
+    UsedFolders& used = usedFolders();
+    std::lock_guard<std::mutex> guard(used.lock);
+    for (const auto& [folder, fresh] : used.folders) {
+        if (!fresh && !lastInstance)
+            continue;
+        // only this user's own folder, and only while nothing is in it (rmdir refuses otherwise)
+        const std::string native = vork::nativePath(folder).string();
+        struct stat info
+        {
+        };
+        if (::lstat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+            && ::rmdir(native.c_str()) == 0)
+            vork::logging::logInfo(vork::toUtf8("Temporary folder removed: " + folder).c_str());
+    }
 }
 
 vork::String makeTempFileName(const vork::String& prefix)

@@ -1,6 +1,6 @@
 // The program's temporary files: one sub folder of the base temporary folder (the user's choice,
 // else the system's), private to the user, emptied at start-up by the first instance, checked for problems,
-// and the names of the temporary files in it.
+// the names of the temporary files in it, and its removal by the last instance leaving while it is empty.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,10 @@ vork::String makeTempFileName(const vork::String& prefix);
 /// Deletes the sub folder with everything in it; never throws. The caller runs it only when no
 /// other instance of the program uses the folder.
 void deleteTempFiles();
+/// Removes each folder tempFolder gave this process while it is empty and this user's: one made for
+/// this process alone always, one of the fixed or the user's name only when lastInstance (no other
+/// instance of the program runs). Never throws; a folder with anything in it stays.
+void removeTempFolderIfEmpty(bool lastInstance);
 
 /// How a folder is examined; tests replace the system's answers.
 struct FolderProbe

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <span>
 #include <filesystem>
 #include <mutex>
 
@@ -72,10 +73,10 @@ void waitAny(std::initializer_list<int> fds, std::uint32_t timeoutMs)
             p[n++] = pollfd { fd, POLLIN, 0 };
     if (n == 0 || ::poll(p, static_cast<nfds_t>(n), static_cast<int>(timeoutMs)) <= 0)
         return;
-    for (int i = 0; i < n; ++i)
-        if (p[i].revents & POLLIN) {
+    for (const pollfd& polled : std::span(p, static_cast<std::size_t>(n)))
+        if (polled.revents & POLLIN) {
             std::uint64_t value = 0;
-            [[maybe_unused]] const ssize_t r = ::read(p[i].fd, &value, sizeof value);
+            [[maybe_unused]] const ssize_t r = ::read(polled.fd, &value, sizeof value);
         }
 }
 

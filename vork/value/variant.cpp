@@ -1141,7 +1141,11 @@ public:
             if (!map)
                 return 1;
             lastKey_ = String::fromUtf8(text.data(), text.size());
-            stack_.push_back(&(*map)[lastKey_]);
+            // A later duplicate replaces the earlier value: left there, an earlier list would take
+            // the new value in as one more element, a level deeper than the text has it.
+            Variant& slot = (*map)[lastKey_];
+            slot = Variant::null();
+            stack_.push_back(&slot);
             return 0;
         }
         case JsonToken::Value: {

@@ -2,6 +2,7 @@
 
 #include "zorov/core/internal/dbc_keywords.h"
 #include "zorov/core/internal/dbc_lexer.h"
+#include "zorov/core/placeholder_names.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -488,7 +489,7 @@ Sequences sequencesOf(const Text& t)
         switch (s.keyword) {
         case kwBU:
             for (std::size_t i = s.first + 1; i < s.last; ++i) {
-                if (t.tokens[i].kind == Kind::Name && t.value(t.tokens[i]) != kDummyNode)
+                if (t.tokens[i].kind == Kind::Name && !IsDummyNodeName(t.value(t.tokens[i])))
                     seq[{ 'N', "" }].push_back(t.value(t.tokens[i]));
             }
             break;

@@ -2,6 +2,8 @@
 // where the records still agree with it, so that a save after a change keeps the rest as it was read.
 #pragma once
 
+#include "zorov/core/placeholder_names.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +40,8 @@ struct DbcReadNotes
     std::vector<std::size_t> dummyNodes;
     /// BU_ gave each node on a line of its own.
     bool nodesOnOwnLines = false;
+    /// The words the text wrote its placeholder names with.
+    PlaceholderWords placeholders;
 
     void clear()
     {
@@ -50,6 +54,7 @@ struct DbcReadNotes
         undeclaredNodes.clear();
         dummyNodes.clear();
         nodesOnOwnLines = false;
+        placeholders = {};
     }
 };
 

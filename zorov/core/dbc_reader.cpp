@@ -7,6 +7,7 @@
 #include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/internal/record_alloc.h"
 #include "zorov/core/internal/signal_line.h"
+#include "zorov/core/placeholder_names.h"
 #include "zorov/core/predefined_attributes.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
@@ -386,6 +387,7 @@ public:
     {
         if (!mNotes)
             return;
+        mNotes->placeholders = mWords;
         for (symblk* n = *mFirstNewNode; n; n = n->next) {
             if (n->name && !mDeclaredNodes.count(n))
                 mNotes->undeclaredNodes.insert(n->name);
@@ -428,10 +430,10 @@ public:
                 break;
             }
             if (t.kind != Tok::Keyword)
-                syntaxError();
+                syntaxError(kStatementStart);
             const Section section = sectionOf(t.keyword);
             if (section == secNone)
-                syntaxError();
+                syntaxError(kStatementStart);
             const std::string keyword(kKeywords[t.keyword]);
             if (section < current)
                 orderError(keyword + " after " + std::string(kKeywords[currentKeyword]) + ": "
@@ -448,6 +450,7 @@ public:
                 orderError("no BU_ section before " + keyword);
             current = section;
             currentKeyword = t.keyword;
+            beginStatement(t.keyword);
             statement(t.keyword);
         }
         finish();
@@ -483,14 +486,79 @@ private:
         return mTokens[current];
     }
 
-    [[noreturn]] void syntaxError()
+    // A statement starts: a syntax error inside it names it and the line it starts on.
+    void beginStatement(int keyword)
+    {
+        mStatementKeyword = keyword;
+        mStatementLine = mLexer.line();
+    }
+
+    // The token a syntax error stopped at, as a reader of the file sees it.
+    static std::string spelled(const Token& t)
+    {
+        constexpr std::size_t kShown = 40;
+        const auto cut = [](const std::string& text) {
+            return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+        };
+        switch (t.kind) {
+        case Tok::Name:
+            return "the name " + cut(t.text);
+        case Tok::Keyword:
+            return t.text.empty() && t.keyword >= 0 ? std::string(kKeywords[t.keyword]) : t.text;
+        case Tok::Small:
+            return "the number " + std::to_string(t.small);
+        case Tok::Large:
+            return "the number " + std::to_string(t.large);
+        case Tok::Real: {
+            if (t.digits)
+                return "the number " + cut(t.text);
+            char number[32];
+            std::snprintf(number, sizeof number, "%.15g", t.real);
+            return std::string("the number ") + number;
+        }
+        case Tok::String:
+            return "a text in quotes";
+        case Tok::Char:
+            return std::string("'") + t.ch + "'";
+        case Tok::Error:
+            return t.unclosed ? "a text in quotes that the file ends in" : "a number whose exponent has no digits";
+        case Tok::End:
+            break;
+        }
+        return "the end of the text";
+    }
+
+    // What a syntax error between two statements expected.
+    static constexpr const char* kStatementStart = "the keyword of a statement";
+
+    // A syntax error at the token read last: what the statement needed there and what stands there.
+    [[noreturn]] void syntaxError(const char* expected = nullptr)
     {
         const Token& last = mHasLookahead ? mTokens[mLookahead] : mTokens[mLookahead ^ 1];
-        if (last.kind != Tok::End)
-            mLexer.fail(kSigDbErrSyntax, "syntax error");
-        mLexer.fail(kSigDbErrSyntax,
-            mTookStatementToken ? "syntax error: the text ends inside a statement"
-                                : "syntax error: the text holds no statement");
+        if (last.kind == Tok::End && !mTookStatementToken)
+            mLexer.fail(kSigDbErrSyntax, "syntax error: the text holds no statement");
+        const bool between = expected == kStatementStart;
+        if (mStatementKeyword < 0 || !expected) {
+            if (last.kind == Tok::End)
+                mLexer.fail(kSigDbErrSyntax, "syntax error: the text ends inside a statement");
+            mLexer.fail(kSigDbErrSyntax,
+                expected ? "syntax error: " + std::string(expected) + " expected, found " + spelled(last)
+                         : std::string("syntax error"));
+        }
+        const std::string statement = "the " + std::string(kKeywords[mStatementKeyword]) + " statement";
+        const std::string from
+            = mLexer.line() != mStatementLine ? " of line " + std::to_string(mStatementLine) : std::string();
+        std::string detail = "syntax error: ";
+        if (last.kind == Tok::End)
+            detail += "the text ends inside " + statement + from;
+        else if (last.kind == Tok::Error && last.unclosed)
+            detail += "the text ends inside a text in quotes of " + statement + from;
+        else if (std::strcmp(expected, "';'") == 0 && last.kind == Tok::Keyword && !from.empty())
+            detail += statement + from + " ends without its ';' before " + spelled(last);
+        else
+            detail += std::string(expected) + " expected " + (between ? "after " : "in ") + statement + from
+                + ", found " + spelled(last);
+        mLexer.fail(kSigDbErrSyntax, detail);
     }
 
     // A statement where the section order has none of its kind.
@@ -520,15 +588,17 @@ private:
 
     void expectChar(char c)
     {
-        if (!isChar(peek(), c))
-            syntaxError();
+        if (!isChar(peek(), c)) {
+            const char quoted[] = { '\'', c, '\'', '\0' };
+            syntaxError(quoted);
+        }
         take();
     }
 
     void expectKeyword(int k)
     {
         if (!isKeyword(peek(), k))
-            syntaxError();
+            syntaxError(kKeywords[k].data());
         take();
     }
 
@@ -536,21 +606,21 @@ private:
     const std::string& expectName()
     {
         if (peek().kind != Tok::Name)
-            syntaxError();
+            syntaxError("a name");
         return take().text;
     }
 
     std::string expectString()
     {
         if (peek().kind != Tok::String)
-            syntaxError();
+            syntaxError("a text in quotes");
         return take().text;
     }
 
     std::int64_t expectShort()
     {
         if (peek().kind != Tok::Small)
-            syntaxError();
+            syntaxError("an integer up to 32767");
         return take().small;
     }
 
@@ -561,7 +631,7 @@ private:
             return static_cast<std::uint32_t>(take().small);
         if (t.kind == Tok::Large)
             return take().large;
-        syntaxError();
+        syntaxError("an integer");
     }
 
     bool atNumber()
@@ -595,7 +665,7 @@ private:
             }
             return sign * t.real;
         default:
-            syntaxError();
+            syntaxError("a number");
         }
     }
 
@@ -605,7 +675,7 @@ private:
     {
         const double number = std::trunc(expectNumber());
         if (!(number >= -2147483648.0 && number <= 4294967295.0))
-            syntaxError();
+            syntaxError("a value from -2147483648 to 4294967295");
         return toInt32(number);
     }
 
@@ -614,7 +684,7 @@ private:
     {
         const std::uint32_t value = expectUint();
         if (value > largest)
-            syntaxError();
+            syntaxError(("an integer up to " + std::to_string(largest)).c_str());
         return value;
     }
 
@@ -717,6 +787,31 @@ private:
     }
 
     static std::string msgDetail(const char* prefix, std::uint32_t id) { return prefix + std::to_string(id); }
+
+    // Error 20 (or code) for an object a statement names that the text does not have: the detail,
+    // then why in brackets.
+    [[noreturn]] void unknown(const std::string& detail, const std::string& why, int code = kSigDbErrUnknownSymbol)
+    {
+        fail(code, detail + " (" + why + ")");
+    }
+    static std::string noMessage(std::uint32_t id)
+    {
+        return "message " + std::to_string(id) + ", which no BO_ statement defines";
+    }
+    static std::string noSignal(const msgblk& msg, const std::string& name)
+    {
+        return "signal " + name + ", which message " + (msg.name ? msg.name : "") + " does not have";
+    }
+    static std::string noNode(const std::string& name) { return "node " + name + ", which the file does not define"; }
+    static std::string noEnvVar(const std::string& name)
+    {
+        return "environment variable " + name + ", which no EV_ statement defines";
+    }
+    static std::string noType(const std::string& name)
+    {
+        return "signal type " + name + ", which no SGTYPE_ statement defines";
+    }
+    static std::string valueOf(const std::string& attribute) { return "the value of attribute " + attribute + " is for "; }
 
     // Appends to an owned text. Texts that grow again get room to spare, so that many comments for
     // one object take time in proportion to their length.
@@ -873,9 +968,20 @@ private:
         return false;
     }
 
+    // A dummy node, in whatever word the text spells it; the text's first word is kept for its writes.
+    bool dummyNode(std::string_view name)
+    {
+        const std::string_view word = DummyNodeWord(name);
+        if (word.empty())
+            return false;
+        if (mWords.node.empty())
+            mWords.node = word;
+        return true;
+    }
+
     void rxEntry(RxList& list, std::string_view name)
     {
-        if (name == kDummyNode)
+        if (dummyNode(name))
             return;
         symblk* node = findOrCreateNode(name);
         list.append(check(sig_db_create_rx(node)));
@@ -937,7 +1043,7 @@ private:
         case kwSG_MUL_VAL:
             return extendedMultiplexing();
         default:
-            syntaxError();
+            syntaxError(kStatementStart);
         }
     }
 
@@ -976,7 +1082,7 @@ private:
                 orderError("no BS_ section before " + std::string(kKeywords[t.keyword]));
             if (t.kind == Tok::End)
                 orderError("no BS_ section before the end of the text");
-            syntaxError();
+            syntaxError("a new symbol or BS_");
         }
     }
 
@@ -1012,7 +1118,7 @@ private:
             line = mLexer.line();
             any = true;
             std::string name = take().text;
-            if (name != kDummyNode) {
+            if (!dummyNode(name)) {
                 if (mDeclaredNodes.insert(findOrCreateNode(name)).second)
                     ++mDeclaredCount;
             } else if (mNotes) {
@@ -1073,7 +1179,9 @@ private:
             }
         }
         msg->signals = signals.release();
-        if (transmitter != kDummyNode) {
+        if (id == kIndependentSignalsId && mWords.message.empty())
+            mWords.message = IndependentSignalsWord(name);
+        if (!dummyNode(transmitter)) {
             symblk* node = findOrCreateNode(transmitter);
             msg->station = node;
             msg->transmitters = check(sig_db_create_tx(node));
@@ -1098,6 +1206,7 @@ private:
 
     void signal(SigList& signals)
     {
+        beginStatement(kwSG);
         take();
         if (signalLineScan() && scannedSignal(signals))
             return;
@@ -1123,7 +1232,7 @@ private:
                 bool fits = true;
                 muxValue = parseAutoBase(indicator.substr(1), &fits);
                 if (!fits)
-                    syntaxError();
+                    syntaxError("a multiplexor indicator whose value fits in 32 bits");
                 multiplexed = true;
             }
         }
@@ -1218,7 +1327,7 @@ private:
         symblk* nodes[SignalLine::kMaxReceivers];
         std::size_t count = 0;
         for (std::size_t k = 0; k < line.receiverCount; ++k) {
-            if (line.receivers[k] != kDummyNode)
+            if (!dummyNode(line.receivers[k]))
                 nodes[count++] = findOrCreateNode(line.receivers[k]);
         }
         const std::string unit(line.unit);
@@ -1273,7 +1382,7 @@ private:
         expectChar(';');
         msgblk* msg = findMessage(id);
         if (!msg)
-            fail(kSigDbErrUnknownSymbol, msgDetail("Msg ", id));
+            unknown(msgDetail("Msg ", id), "the transmitter list is for " + noMessage(id));
         // A list without nodes changes nothing: a message cannot be written with its sender and an
         // empty transmitter list.
         if (!list.head)
@@ -1317,20 +1426,16 @@ private:
         ev->access_nodes = access.release();
         if (anyAccess)
             ev->access_type = 1;
-        static constexpr std::string_view kDummyAccess = "DUMMY_NODE_KORVID";
-        const std::string_view word(accessWord);
-        bool hexWord
-            = word.size() > kDummyAccess.size() && word.substr(0, kDummyAccess.size()) == kDummyAccess;
-        for (std::size_t i = kDummyAccess.size(); hexWord && i < word.size(); ++i)
-            hexWord = std::isxdigit(static_cast<unsigned char>(word[i])) != 0;
-        if (hexWord) {
-            std::uint32_t code = parseAutoBase("0x" + std::string(word.substr(kDummyAccess.size())));
+        if (const std::optional<DummyAccessParts> dummy = SplitDummyAccess(accessWord, mWords.AccessWord())) {
+            if (mWords.access.empty())
+                mWords.access = dummy->word;
+            std::uint32_t code = parseAutoBase("0x" + std::string(dummy->digits));
             if (code & 0x8000u) {
                 code &= ~0x8000u;
                 ev->type = kEnvVarString;
             }
             ev->access_type = code;
-        } else if (word != kDummyNode) {
+        } else if (!dummyNode(accessWord)) {
             symblk* node = findOrCreateNode(accessWord);
             rxblk* entry = check(sig_db_create_rx(node));
             entry->next = ev->access_nodes;
@@ -1385,7 +1490,7 @@ private:
         if (hasTable) {
             table = findTable(tableName);
             if (!table)
-                fail(kSigDbErrUnknownSymbol, tableName);
+                unknown(tableName, "signal type " + name + " names value table " + tableName + ", which no VAL_TABLE_ statement defines");
         }
         sigtype* type = check(sig_db_create_sigtype());
         copy_symbol_limited(type->name, name.c_str(), kSigDbNameMax);
@@ -1420,7 +1525,7 @@ private:
             return;
         }
         if (t.kind != Tok::Keyword)
-            syntaxError();
+            syntaxError("a text in quotes, BU_, BO_, SG_, EV_ or SGTYPE_");
         switch (t.keyword) {
         case kwEV: {
             take();
@@ -1429,7 +1534,7 @@ private:
             expectChar(';');
             env_var_blk* ev = findEnvVar(name);
             if (!ev)
-                fail(kSigDbErrUnknownSymbol, name);
+                unknown(name, "the comment is for " + noEnvVar(name));
             appendText(ev->comment, text);
             return;
         }
@@ -1449,7 +1554,7 @@ private:
             expectChar(';');
             msgblk* msg = findMessage(id);
             if (!msg)
-                fail(kSigDbErrUnknownSymbol, msgDetail("Msg ", id));
+                unknown(msgDetail("Msg ", id), "the comment is for " + noMessage(id));
             appendText(msg->comment, text);
             return;
         }
@@ -1461,10 +1566,10 @@ private:
             expectChar(';');
             msgblk* msg = findMessage(id);
             if (!msg)
-                fail(kSigDbErrUnknownSymbol, msgDetail("Msg ", id));
+                unknown(msgDetail("Msg ", id), "the comment is for a signal of " + noMessage(id));
             sigblk* s = findSignal(msg, name);
             if (!s)
-                fail(kSigDbErrUnknownSymbol, name);
+                unknown(name, "the comment is for " + noSignal(*msg, name));
             appendText(s->comment, text);
             return;
         }
@@ -1475,12 +1580,12 @@ private:
             expectChar(';');
             sigtype* type = findType(name);
             if (!type)
-                fail(kSigDbErrUnknownSymbol, name);
+                unknown(name, "the comment is for " + noType(name));
             appendText(type->comment, text);
             return;
         }
         default:
-            syntaxError();
+            syntaxError("a text in quotes, BU_, BO_, SG_, EV_ or SGTYPE_");
         }
     }
 
@@ -1521,14 +1626,14 @@ private:
                 obj = kRelNodeEnvVar;
                 break;
             default:
-                syntaxError();
+                syntaxError("a text in quotes, BU_, BO_, SG_, EV_, BU_SG_REL_, BU_BO_REL_ or BU_EV_REL_");
             }
             take();
         }
         std::string name = expectString();
         const Token& typeToken = peek();
         if (typeToken.kind != Tok::Keyword)
-            syntaxError();
+            syntaxError("INT, HEX, FLOAT, STRING or ENUM");
         sig_db_data_t dtyp;
         switch (typeToken.keyword) {
         case kwINT:
@@ -1547,7 +1652,7 @@ private:
             dtyp = kDtypEnum;
             break;
         default:
-            syntaxError();
+            syntaxError("INT, HEX, FLOAT, STRING or ENUM");
         }
         take();
         double min = 0, max = 0;
@@ -1567,8 +1672,14 @@ private:
         expectChar(';');
 
         tabsToSpaces(name);
-        if (findDef(name))
-            fail(kSigDbErrMultipleDefinition, name);
+        if (const attr_def* earlier = findDef(name)) {
+            fail(kSigDbErrMultipleDefinition,
+                name
+                    + (name == earlier->name || name.size() <= kSigDbNameMax
+                            ? " (attribute " + name + " is defined a second time)"
+                            : " (its first " + std::to_string(kSigDbNameMax)
+                                + " characters name attribute " + earlier->name + ", which is defined already)"));
+        }
         attr_def* def = check(sig_db_create_attr_def());
         def->obj = obj;
         copyQuotedText(def->name, name);
@@ -1645,7 +1756,7 @@ private:
         tabsToSpaces(name);
         attr_def* def = findDef(name);
         if (!def)
-            fail(kSigDbErrUnknownSymbol, name);
+            unknown(name, "the default is for attribute " + name + ", which no BA_DEF_ statement before it defines");
         mDefaulted.insert(def);
         if (def->dtyp == kDtypString || def->dtyp == kDtypEnum) {
             char* copy = heapText(hasText ? text : std::string());
@@ -1674,15 +1785,40 @@ private:
         return value;
     }
 
+    // What the definitions of an object kind are for, as a reader of the file calls it.
+    static const char* objectKind(sig_db_obj_t obj)
+    {
+        switch (obj) {
+        case kObjDatabase: return "the network";
+        case kObjNode: return "nodes";
+        case kObjMessage: return "messages";
+        case kObjSignal: return "signals";
+        case kObjEnvVar: return "environment variables";
+        case kObjSigType: return "signal types";
+        case kRelNodeRxSig: return "node-signal relations";
+        case kRelNodeTxMsg: return "node-message relations";
+        case kRelNodeEnvVar: return "node-variable relations";
+        }
+        return "another kind of object";
+    }
+
     // Finds the definition of a value statement and checks the value's kind.
     attr_def* valueDefinition(const std::string& name, sig_db_obj_t obj, const AttrValue& value)
     {
         attr_def* def = findDef(name);
-        if (!def || def->obj != obj)
-            fail(kSigDbErrUndefinedAttribute, name);
+        if (!def)
+            fail(kSigDbErrUndefinedAttribute, name + " (no BA_DEF_ statement before it defines attribute " + name + ")");
+        if (def->obj != obj) {
+            fail(kSigDbErrUndefinedAttribute,
+                name + " (attribute " + name + " is defined for " + objectKind(def->obj) + ", not for "
+                    + objectKind(obj) + ")");
+        }
         const bool wantsText = def->dtyp == kDtypString;
-        if (wantsText != (value.kind != AttrValue::Number))
-            fail(kSigDbErrIllegalMode, name);
+        if (wantsText != (value.kind != AttrValue::Number)) {
+            fail(kSigDbErrIllegalMode,
+                name + (wantsText ? " (attribute " + name + " takes a text, the value is a number)"
+                                  : " (attribute " + name + " takes a number, the value is a text)"));
+        }
         return def;
     }
 
@@ -1739,7 +1875,7 @@ private:
             attr_def* def = valueDefinition(name, kObjSigType, value);
             sigtype* type = findType(typeName);
             if (!type)
-                fail(kSigDbErrUnknownSymbol, typeName);
+                unknown(typeName, valueOf(name) + noType(typeName));
             attach(&type->attrs, def, value);
             return;
         }
@@ -1754,7 +1890,7 @@ private:
             attr_def* def = valueDefinition(name, kObjNode, value);
             symblk* node = findNode(nodeName);
             if (!node)
-                fail(kSigDbErrUnknownSymbol, nodeName);
+                unknown(nodeName, valueOf(name) + noNode(nodeName));
             if (!pendLongName(kLongNode, def, &node->name, value))
                 attach(&node->attrs, def, value);
         } else if (t.kind == Tok::Keyword && t.keyword == kwBO) {
@@ -1765,7 +1901,7 @@ private:
             attr_def* def = valueDefinition(name, kObjMessage, value);
             msgblk* msg = findMessage(id);
             if (!msg)
-                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+                unknown(msgDetail("msg ", id), valueOf(name) + noMessage(id));
             if (!pendLongName(kLongMessage, def, &msg->name, value))
                 attach(&msg->attrs, def, value);
         } else if (t.kind == Tok::Keyword && t.keyword == kwSG) {
@@ -1777,10 +1913,10 @@ private:
             attr_def* def = valueDefinition(name, kObjSignal, value);
             msgblk* msg = findMessage(id);
             if (!msg)
-                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+                unknown(msgDetail("msg ", id), valueOf(name) + "a signal of " + noMessage(id));
             sigblk* s = findSignal(msg, sigName);
             if (!s)
-                fail(kSigDbErrUnknownSymbol, sigName);
+                unknown(sigName, valueOf(name) + noSignal(*msg, sigName));
             if (!pendLongName(kLongSignal, def, &s->name, value, std::to_string(msg->id)))
                 attach(&s->attrs, def, value);
         } else if (t.kind == Tok::Keyword && t.keyword == kwEV) {
@@ -1791,7 +1927,7 @@ private:
             attr_def* def = valueDefinition(name, kObjEnvVar, value);
             env_var_blk* ev = findEnvVar(evName);
             if (!ev)
-                fail(kSigDbErrUnknownSymbol, evName);
+                unknown(evName, valueOf(name) + noEnvVar(evName));
             if (!pendLongName(kLongEnvVar, def, &ev->name, value))
                 attach(&ev->attrs, def, value);
         } else {
@@ -1834,13 +1970,13 @@ private:
             attr_def* def = valueDefinition(name, kRelNodeRxSig, value);
             msgblk* msg = findMessage(id);
             if (!msg)
-                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+                unknown(msgDetail("msg ", id), valueOf(name) + "a signal of " + noMessage(id));
             sigblk* s = findSignal(msg, sigName);
             if (!s)
-                fail(kSigDbErrUnknownSymbol, sigName);
+                unknown(sigName, valueOf(name) + noSignal(*msg, sigName));
             rxblk* entry = findEntryByName(s->receivers, nodeName);
             if (!entry)
-                fail(kSigDbErrUnknownSymbol, nodeName);
+                unknown(nodeName, valueOf(name) + "node " + nodeName + " as a receiver of signal " + sigName + ", which " + nodeName + " does not receive");
             attach(&entry->attrs, def, value);
         } else if (isKeyword(t, kwBU_BO_REL)) {
             take();
@@ -1851,10 +1987,10 @@ private:
             attr_def* def = valueDefinition(name, kRelNodeTxMsg, value);
             msgblk* msg = findMessage(id);
             if (!msg)
-                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+                unknown(msgDetail("msg ", id), valueOf(name) + noMessage(id));
             rxblk* entry = findEntryByName(msg->transmitters, nodeName);
             if (!entry)
-                fail(kSigDbErrUnknownSymbol, nodeName);
+                unknown(nodeName, valueOf(name) + "node " + nodeName + " as a transmitter of message " + msg->name + ", which " + nodeName + " does not send");
             attach(&entry->attrs, def, value);
         } else if (isKeyword(t, kwBU_EV_REL)) {
             take();
@@ -1865,13 +2001,13 @@ private:
             attr_def* def = valueDefinition(name, kRelNodeEnvVar, value);
             env_var_blk* ev = findEnvVar(evName);
             if (!ev)
-                fail(kSigDbErrUnknownSymbol, evName);
+                unknown(evName, valueOf(name) + noEnvVar(evName));
             rxblk* entry = findEntryByName(ev->access_nodes, nodeName);
             if (!entry)
-                fail(kSigDbErrUnknownSymbol, nodeName);
+                unknown(nodeName, valueOf(name) + "node " + nodeName + " as an access node of environment variable " + evName + ", which " + nodeName + " has no access to");
             attach(&entry->attrs, def, value);
         } else {
-            syntaxError();
+            syntaxError("BU_SG_REL_, BU_BO_REL_ or BU_EV_REL_");
         }
     }
 
@@ -1885,7 +2021,7 @@ private:
             expectChar(';');
             env_var_blk* ev = findEnvVar(evName);
             if (!ev)
-                fail(kSigDbErrUnknownSymbol, evName);
+                unknown(evName, "the value descriptions are for " + noEnvVar(evName));
             sig_db_free_val_list(ev->value_list);
             ev->value_list = values.release();
             return;
@@ -1897,10 +2033,10 @@ private:
         expectChar(';');
         msgblk* msg = findMessage(id);
         if (!msg)
-            fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+            unknown(msgDetail("msg ", id), "the value descriptions are for a signal of " + noMessage(id));
         sigblk* s = findSignal(msg, sigName);
         if (!s)
-            fail(kSigDbErrUnknownSymbol, sigName);
+            unknown(sigName, "the value descriptions are for " + noSignal(*msg, sigName));
         sig_db_free_val_list(s->value_list);
         s->value_list = values.release();
     }
@@ -1933,7 +2069,7 @@ private:
             expectChar(';');
             symblk* node = findNode(nodeName);
             if (!node)
-                fail(kSigDbErrUnknownSymbol, nodeName);
+                unknown(nodeName, "the category is for " + noNode(nodeName));
             target = &node->category;
             assignCategory(target, id);
         } else if (isKeyword(t, kwBO)) {
@@ -1943,7 +2079,7 @@ private:
             expectChar(';');
             msgblk* msg = findMessage(msgId);
             if (!msg)
-                fail(kSigDbErrUnknownSymbol, msgDetail("msg ", msgId));
+                unknown(msgDetail("msg ", msgId), "the category is for " + noMessage(msgId));
             assignCategory(&msg->category, id);
         } else if (isKeyword(t, kwEV)) {
             take();
@@ -1952,10 +2088,10 @@ private:
             expectChar(';');
             env_var_blk* ev = findEnvVar(evName);
             if (!ev)
-                fail(kSigDbErrUnknownSymbol, evName);
+                unknown(evName, "the category is for " + noEnvVar(evName));
             assignCategory(&ev->category, id);
         } else {
-            syntaxError();
+            syntaxError("BU_, BO_ or EV_");
         }
     }
 
@@ -1987,11 +2123,11 @@ private:
                 std::string nodeName = take().text;
                 node = findNode(nodeName);
                 if (!node)
-                    fail(kSigDbErrUnknownSymbol, nodeName);
+                    unknown(nodeName, "the view filter names " + noNode(nodeName));
             } else if (t.kind == Tok::String) {
                 std::string text = take().text;
                 if (text != "<<none>>")
-                    fail(kSigDbErrUnknownSymbol, text);
+                    unknown(text, "the view filter names \"" + text + "\" where it takes a node or \"<<none>>\"");
             } else {
                 break;
             }
@@ -2002,15 +2138,16 @@ private:
         expectChar(';');
     }
 
-    // The signal of a message named by identifier and name, or error 20.
-    sigblk* messageSignal(std::uint32_t id, const std::string& sigName, int code, const char* msgPrefix)
+    // The signal of a message named by identifier and name, or error 20 for what names it.
+    sigblk* messageSignal(
+        std::uint32_t id, const std::string& sigName, int code, const char* msgPrefix, const std::string& what)
     {
         msgblk* msg = findMessage(id);
         if (!msg)
-            fail(code, msgDetail(msgPrefix, id));
+            unknown(msgDetail(msgPrefix, id), what + " is for a signal of " + noMessage(id), code);
         sigblk* s = findSignal(msg, sigName);
         if (!s)
-            fail(code, sigName);
+            unknown(sigName, what + " is for " + noSignal(*msg, sigName), code);
         return s;
     }
 
@@ -2022,10 +2159,10 @@ private:
         expectChar(':');
         std::string typeName = expectName();
         expectChar(';');
-        sigblk* s = messageSignal(id, sigName, kSigDbErrUnknownSymbol, "msg ");
+        sigblk* s = messageSignal(id, sigName, kSigDbErrUnknownSymbol, "msg ", "the signal type reference");
         sigtype* type = findType(typeName);
         if (!type)
-            fail(kSigDbErrUnknownSymbol, typeName);
+            unknown(typeName, "the signal type reference names " + noType(typeName));
         s->sig_type = type;
     }
 
@@ -2042,12 +2179,12 @@ private:
         expectChar(';');
         msgblk* msg = findMessage(id);
         if (!msg)
-            fail(kSigDbErrUnknownSymbol, msgDetail("msg ", id));
+            unknown(msgDetail("msg ", id), "signal group " + groupName + " is for " + noMessage(id));
         MemberList list;
         for (const std::string& member : members) {
             sigblk* s = findSignal(msg, member);
             if (!s)
-                fail(kSigDbErrUnknownSymbol, member);
+                unknown(member, "signal group " + groupName + " names " + noSignal(*msg, member));
             list.append(check(sig_db_create_siglist(s)));
         }
         siggroupblk* group = check(sig_db_create_siggroup(msg));
@@ -2073,7 +2210,7 @@ private:
         expectChar(':');
         const std::int64_t type = expectShort();
         expectChar(';');
-        sigblk* s = messageSignal(id, sigName, kSigDbErrUnknownSymbol, "msg ");
+        sigblk* s = messageSignal(id, sigName, kSigDbErrUnknownSymbol, "msg ", "the value type");
         s->value_type = static_cast<std::uint32_t>(type);
     }
 
@@ -2086,7 +2223,7 @@ private:
         expectChar(';');
         sigtype* type = findType(typeName);
         if (!type)
-            fail(kSigDbErrUnknownSymbol, typeName);
+            unknown(typeName, "the value type is for " + noType(typeName));
         type->value_type = static_cast<std::uint32_t>(valueType);
     }
 
@@ -2114,13 +2251,13 @@ private:
         expectChar(';');
         msgblk* msg = findMessage(id);
         if (!msg)
-            fail(kSigDbErrDbSyntax, msgDetail("Msg ", id));
+            unknown(msgDetail("Msg ", id), "the multiplexor ranges are for a signal of " + noMessage(id), kSigDbErrDbSyntax);
         sigblk* s = findSignal(msg, sigName);
         if (!s)
-            fail(kSigDbErrDbSyntax, sigName);
+            unknown(sigName, "the multiplexor ranges are for " + noSignal(*msg, sigName), kSigDbErrDbSyntax);
         sigblk* mux = findSignal(msg, muxName);
         if (!mux)
-            fail(kSigDbErrDbSyntax, muxName);
+            unknown(muxName, "the multiplexor ranges name the multiplexor " + noSignal(*msg, muxName), kSigDbErrDbSyntax);
         sig_db_free_muxor_val_range_list(s->mux_ranges);
         s->mux_ranges = ranges.release();
         s->multiplexor = mux;
@@ -2257,6 +2394,8 @@ private:
     std::unordered_map<const char*, TextRoom> mTextRoom;
 
     bool mTookStatementToken = false; ///< a token other than the end was taken
+    int mStatementKeyword = -1; ///< the keyword of the statement being read, -1 before the first
+    int mStatementLine = 0; ///< the line it starts on
     char mMuxLetter = 0;
     std::vector<sigblk*> mMultiplexed;
     std::vector<PendingLongName> mPendingLongNames[4];
@@ -2272,6 +2411,7 @@ private:
     std::unordered_set<const symblk*> mDeclaredNodes; ///< nodes of BU_
     std::size_t mDeclaredCount = 0;
     std::unordered_set<const attr_def*> mDefaulted; ///< definitions given a default
+    PlaceholderWords mWords; ///< the words of the text's placeholders, as first met
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "zorov/core/internal/dbc_keywords.h"
 #include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/name_factory.h"
+#include "zorov/core/placeholder_names.h"
 #include "zorov/core/record_functions.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ NameForm nameForm(const char* name)
         return NameForm::Invalid;
     if (length > 32)
         return NameForm::Long;
-    if (findKeyword(name) >= 0 || kDummyNode == name)
+    if (findKeyword(name) >= 0 || IsDummyNodeName(name))
         return NameForm::Invalid;
     return NameForm::Plain;
 }
@@ -303,13 +304,20 @@ struct Writer : Lists
         : Lists(lists)
         , out(output)
         , canonical(fingerprint)
+        , dummyNode(DummyNodeName(words().NodeWord()))
+        , accessPrefix(" " + DummyAccessPrefix(words().AccessWord()))
     {
         if (notes)
             out.useIntegers(&notes->integers);
     }
 
+    // The placeholders are written in the words of the text read, else in the project's own.
+    PlaceholderWords words() const { return notes ? notes->placeholders : PlaceholderWords {}; }
+
     Out& out;
     bool canonical; ///< values in definition-name order (a fingerprint, not a file)
+    const std::string dummyNode;
+    const std::string accessPrefix;
     VNameFactory& names = NameFactory();
     std::string scratch;
 
@@ -386,7 +394,7 @@ struct Writer : Lists
     std::string_view refName(const rxblk& entry)
     {
         if (!entry.symbol)
-            return kDummyNode;
+            return dummyNode;
         return nodeName(*entry.symbol);
     }
 
@@ -631,7 +639,7 @@ struct Writer : Lists
             if (msg->station && msg->station->name)
                 out << nodeName(*msg->station);
             else
-                out << kDummyNode;
+                out << dummyNode;
             out << "\n";
             for (sigblk* sig = msg->signals; sig; sig = sig->next)
                 signalLine(*sig);
@@ -667,7 +675,7 @@ struct Writer : Lists
             out.number(ev->initial);
             out << " ";
             out.integer(position);
-            out << " DUMMY_NODE_KORVID";
+            out << accessPrefix;
             out.hex(ev->access_type | (ev->type == kEnvVarString ? 0x8000u : 0u));
             out << " ";
             if (ev->access_nodes) {
@@ -675,7 +683,7 @@ struct Writer : Lists
                     out << (r == ev->access_nodes ? " " : ",") << refName(*r);
                 out << ";\n";
             } else {
-                out << "Korvid__XXX;\n";
+                out << dummyNode << ";\n";
             }
         }
         for (env_var_blk* ev = envVars; ev; ev = ev->next) {
@@ -789,12 +797,12 @@ struct Writer : Lists
             if (undeclared.count(node))
                 continue;
             for (; dummies < dummyCount && notes->dummyNodes[dummies] <= declared; ++dummies)
-                out << gap << kDummyNode;
+                out << gap << dummyNode;
             out << gap << nodeName(*node);
             ++declared;
         }
         for (; dummies < dummyCount; ++dummies)
-            out << gap << kDummyNode;
+            out << gap << dummyNode;
         out << "\n";
     }
 
@@ -831,7 +839,7 @@ struct Writer : Lists
         if (sig.name)
             out << signalName(sig);
         else
-            out << kDummyNode;
+            out << dummyNode;
         const bool multiplexed = sig_db_signal_is_multiplexed(&sig);
         const bool multiplexor = sig_db_signal_is_multiplexor(&sig);
         if (multiplexed) {
@@ -860,7 +868,7 @@ struct Writer : Lists
                 out << (r == sig.receivers ? " " : ",") << refName(*r);
             out << "\n";
         } else {
-            out << "Korvid__XXX\n";
+            out << dummyNode << "\n";
         }
     }
 
@@ -1475,8 +1483,17 @@ int sig_db_write_edit(const char* source, const DbcTextPrint& sourcePrint, const
         DbcTextPrint print;
         const int check = sig_db_check_read(
             MemoryText(merged).name.c_str(), extendedMultiplexing, lineEnds, &print, &mergedNotes);
-        if (check != 0 || print != listsPrint)
+        if (check != 0)
             return -1;
+        if (print != listsPrint) {
+            // The writer's own text need not read back in the records' order (it writes relation
+            // definitions after the others): a merge that reads back as that text does is as right
+            // as a whole write of the records.
+            DbcTextPrint own;
+            if (sig_db_check_read(MemoryText(after).name.c_str(), extendedMultiplexing, lineEnds, &own) != 0
+                || print != own)
+                return -1;
+        }
     } catch (...) {
         return -1;
     }
@@ -1495,7 +1512,10 @@ int sig_db_write_edit(const char* source, const DbcTextPrint& sourcePrint, const
         } catch (...) {
         }
     }
-    if (notes)
+    if (notes) {
+        // A word the new text has no place for is still the file's word for a later save.
+        mergedNotes.placeholders.KeepFrom(notes->placeholders);
         *notes = std::move(mergedNotes);
+    }
     return 0;
 }

@@ -189,12 +189,18 @@ protected:
     void SetComment(const char* text);
     void SetUserData(const char* data);
     void WriteExtendedMultiplexing(bool on) { mWriteExtendedMultiplexing = on; }
+    /// What the text last read or written held beyond the records, which every write hands to the
+    /// writer; a caller may add what it knows of records it made (a definition's whole name).
+    DbcReadNotes& ReadNotes() { return mReadNotes; }
     /// The next write writes the records alone: not the text they were read from, nor what it held
-    /// beyond them.
+    /// beyond them but the words of its placeholder names.
     void ForgetSource()
     {
         keepSource(nullptr, {}, {});
+        // The placeholders keep the file's words.
+        const PlaceholderWords words = mReadNotes.placeholders;
         mReadNotes.clear();
+        mReadNotes.placeholders = words;
     }
     /// A write manager holds the database: the fingerprint of the records as read (which a database
     /// that only read managers hold never needs) is taken now and at every later read, so that a save

@@ -302,6 +302,12 @@ SigbaseDatabase* SigbaseManager::ListFindDatabase(const char* dbName) const
     return node->database;
 }
 
+DbcReadNotes* SigbaseManager::GetReadNotes(const char* dbName) const
+{
+    SigbaseDatabase* database = ListFindDatabase(dbName);
+    return database ? &database->ReadNotes() : nullptr;
+}
+
 SigbaseDatabase* SigbaseManager::GetDatabase(const char* dbName)
 {
     SigbaseDatabase* database = ListFindDatabase(dbName);

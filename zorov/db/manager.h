@@ -159,6 +159,9 @@ public:
     bool AssignDatabaseInfo(void* info, const char* dbName);
     void* GetDatabaseInfo(const char* dbName);
     bool SymbolsShortenedOnRead(const char* dbName);
+    /// The notes of the open database dbName (SigbaseDatabase::ReadNotes): what its text held beyond
+    /// the records, such as definition names longer than a definition holds; null when it is not open.
+    DbcReadNotes* GetReadNotes(const char* dbName) const;
     /// Results of GetDBInterfaceType.
     enum InterfaceType : int {
         kInterfaceNone = 0, ///< no open database of that name
@@ -563,6 +566,9 @@ public:
     /// Null when the name is not open.
     const char* GetDatabaseComment(const char* dbName);
     const char* GetUserData(const char* dbName);
+    /// The words the database's file spelled its placeholder names with, kept from read to write
+    /// (none for a database read from no file, or a name that is not open: the project's own).
+    PlaceholderWords GetPlaceholderWords(const char* dbName);
 
     // ---- multiplexing and data size ----
     static bool SignalIsMultiplexed(const sigblk* signal);

@@ -384,6 +384,12 @@ const char* SigbaseManager::GetUserData(const char* dbName)
     return database ? database->mUserData : nullptr;
 }
 
+PlaceholderWords SigbaseManager::GetPlaceholderWords(const char* dbName)
+{
+    SigbaseDatabase* database = GetDatabase(dbName);
+    return database ? database->mReadNotes.placeholders : PlaceholderWords {};
+}
+
 // ---- multiplexing and data size ----
 
 bool SigbaseManager::SignalIsMultiplexed(const sigblk* signal)

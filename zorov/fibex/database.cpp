@@ -12,6 +12,7 @@
 #include "zorov/fibex/internal/database_reader.h"
 #include "zorov/fibex/internal/document.h"
 #include "zorov/fibex/internal/elements.h"
+#include "zorov/fibex/internal/helpers.h"
 #include "zorov/fibex/internal/messages.h"
 #include "zorov/fibex/internal/network_management.h"
 #include "zorov/fibex/internal/scanner.h"
@@ -56,13 +57,6 @@ namespace {
 
 constexpr const char* kNoFlexRayClusters = "No FlexRay clusters found.";
 constexpr const char* kLoadFailed = "Failed loading XML file.";
-
-char* copyText(const std::string& text)
-{
-    char* copy = new char[text.size() + 1];
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
 
 } // namespace
 
@@ -495,9 +489,9 @@ template <class Record> VFibexElement* elementChain(const std::vector<Record>& r
     VFibexElement** link = &head;
     for (const Record& record : records) {
         auto* element = new VFibexElement;
-        element->path = copyText(record.path);
-        element->elementName = copyText(record.elementName);
-        element->elementText = copyText(record.elementText);
+        element->path = NewTextCopy(record.path);
+        element->elementName = NewTextCopy(record.elementName);
+        element->elementText = NewTextCopy(record.elementText);
         *link = element;
         link = &element->next;
     }
@@ -510,10 +504,10 @@ VFibexAttribute* attributeChain(const std::vector<VFibexAttributeRecord>& record
     VFibexAttribute** link = &head;
     for (const VFibexAttributeRecord& record : records) {
         auto* attribute = new VFibexAttribute;
-        attribute->path = copyText(record.path);
-        attribute->attributeName = copyText(record.attributeName);
-        attribute->attributeValue = copyText(record.attributeValue);
-        attribute->elementName = copyText(record.elementName);
+        attribute->path = NewTextCopy(record.path);
+        attribute->attributeName = NewTextCopy(record.attributeName);
+        attribute->attributeValue = NewTextCopy(record.attributeValue);
+        attribute->elementName = NewTextCopy(record.elementName);
         *link = attribute;
         link = &attribute->next;
     }

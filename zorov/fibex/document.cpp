@@ -2,10 +2,10 @@
 #include "zorov/fibex/internal/document.h"
 
 #include "platform/dynlib/dynlib.h"
+#include "zorov/fibex/internal/helpers.h"
 
 #include <libxml/tree.h>
 
-#include <cstring>
 #include <functional>
 
 using namespace Fibex;
@@ -293,15 +293,6 @@ unsigned VFibexDocument::CollectChildAttributes(XmlNode* anchor, const char* ele
 
 // ---- identifier listing ----
 
-namespace {
-char* copyText(const std::string& text)
-{
-    char* copy = new char[text.size() + 1];
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-} // namespace
-
 VFibexDBIdentifier* ListFibexDBIdentifiers(XmlNode* documentElement)
 {
     std::map<std::string, XmlNode*> channels;
@@ -332,11 +323,11 @@ VFibexDBIdentifier* ListFibexDBIdentifiers(XmlNode* documentElement)
             std::string channelName;
             ReadOwnNameItem(channel->second, channelName, kFibexShortName);
             auto* record = new VFibexDBIdentifier;
-            record->clusterId = copyText(id);
-            record->clusterName = copyText(shortName);
-            record->protocol = copyText(protocol);
-            record->channelRef = copyText(channelRef);
-            record->channelName = copyText(channelName);
+            record->clusterId = NewTextCopy(id);
+            record->clusterName = NewTextCopy(shortName);
+            record->protocol = NewTextCopy(protocol);
+            record->channelRef = NewTextCopy(channelRef);
+            record->channelName = NewTextCopy(channelName);
             *link = record;
             link = &record->next;
         }

@@ -1,4 +1,4 @@
-// Bit-position arithmetic and raw value ranges of the FIBEX readers.
+// Bit-position arithmetic, raw value ranges and text copies of the FIBEX readers.
 #include "zorov/fibex/internal/helpers.h"
 
 namespace Fibex {
@@ -83,6 +83,15 @@ void RawValueRange(bool isSigned, std::int32_t length, double& minimum, double& 
         minimum = 0;
         maximum = power - 1;
     }
+}
+
+char* NewTextCopy(std::string_view text)
+{
+    // The block comes zero-filled, so its last byte is the terminator; the copy takes at most the
+    // text's own length, however many bytes it is asked for.
+    auto copy = std::make_unique<char[]>(text.size() + 1);
+    text.copy(copy.get(), text.size());
+    return copy.release();
 }
 
 } // namespace Fibex

@@ -49,6 +49,17 @@ bool sameFile(const char* first, const char* second)
     return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// An existing file (through a link) that no one may write to, or that this user may not.
+bool writeProtected(const char* path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path, W_OK) != 0;
+}
+
 // Why a file cannot be read, as the system says it.
 std::string readFailure(const char* path)
 {
@@ -151,6 +162,12 @@ int main(int argc, char** argv)
         && kind != platform::files::FileKind::DanglingLink) {
         std::fprintf(stderr, "linconv: cannot write %s: %s Nothing was written\n", argv[2],
             platform::files::notRegularFileText(argv[2]).c_str());
+        return 1;
+    }
+    // A write-protected output stays as it is, as the editor keeps a write-protected database: the
+    // rename of the atomic save would replace it, as the permission bits do not forbid.
+    if (writeProtected(argv[2])) {
+        std::fprintf(stderr, "linconv: cannot write %s: the file is write protected. Nothing was written\n", argv[2]);
         return 1;
     }
     // Wide text would only meet the grammar's first token: say what it is.

@@ -1,6 +1,8 @@
 // Message signals: start bit forms, the byte checks, the layout checks and multiplexing.
 #include "adapter_test_support.h"
 
+#include <set>
+
 namespace editor::testing {
 namespace {
 
@@ -31,6 +33,75 @@ TEST_F(Layout, StartBitForms)
         app.Settings().intelSigDisplayFormat = c.intelFormat;
         EXPECT_EQ(DisplayedStartBit(c.stored, c.byteOrder, c.length, c.dlc), c.displayed);
         EXPECT_EQ(StoredStartBit(c.displayed, c.byteOrder, c.length, c.dlc), c.stored);
+    }
+}
+
+// The bits a mapping occupies before and after its signal turns to the other byte order, counted
+// independently of the stored forms: absolute bit numbers of the frame.
+std::set<int> OccupiedBits(int stored, int byteOrder, int length)
+{
+    std::set<int> bits;
+    if (byteOrder == 0) {
+        for (int i = 0; i < length; ++i)
+            bits.insert(stored + i);
+        return bits;
+    }
+    // Motorola: from the most significant bit downwards inside a byte, then on at bit 7 of the next
+    int bit = stored;
+    for (int i = 0; i < length; ++i) {
+        bits.insert(bit);
+        bit = bit % 8 == 0 ? bit + 15 : bit - 1;
+    }
+    return bits;
+}
+
+TEST(ByteOrderTurn, ASignalInsideOneByteOrFillingWholeBytesKeepsItsBits)
+{
+    struct Case
+    {
+        const char* name;
+        int stored, order, length;
+        int expected;
+    };
+    const Case cases[] = {
+        { "one Intel bit", 6, 0, 1, 6 },
+        { "one Motorola bit", 1, 1, 1, 1 },
+        { "Intel nibble", 9, 0, 4, 12 },
+        { "Motorola three bits", 5, 1, 3, 3 },
+        { "Intel byte", 0, 0, 8, 7 },
+        { "Motorola byte", 15, 1, 8, 8 },
+        { "Intel word", 16, 0, 16, 23 },
+        { "Motorola word", 7, 1, 16, 0 },
+        { "Intel at the top of a byte", 5, 0, 3, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int turned = StartBitForOtherByteOrder(c.stored, c.order, c.length, c.length);
+        EXPECT_EQ(turned, c.expected);
+        EXPECT_EQ(OccupiedBits(turned, 1 - c.order, c.length), OccupiedBits(c.stored, c.order, c.length));
+    }
+}
+
+TEST(ByteOrderTurn, ASignalAcrossAByteBorderKeepsItsBytesAndANewLengthItsLowestBit)
+{
+    struct Case
+    {
+        const char* name;
+        int stored, order, oldLength, newLength;
+        int expected;
+    };
+    const Case cases[] = {
+        { "Intel across bytes 0 and 1: mirrored", 4, 0, 8, 8, 3 },
+        { "Motorola across bytes 1 and 2: mirrored", 10, 1, 8, 8, 13 },
+        { "shorter, inside its byte: the lowest bit stays", 9, 0, 4, 3, 11 },
+        { "longer, still inside its byte", 3, 1, 2, 3, 2 },
+        { "longer, out of its byte: mirrored", 4, 0, 2, 6, 3 },
+        { "shorter, from across a byte border: mirrored", 4, 0, 5, 3, 3 },
+        { "negative start stays", -1, 0, 4, 4, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StartBitForOtherByteOrder(c.stored, c.order, c.oldLength, c.newLength), c.expected);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -88,7 +89,7 @@ TEST_F(SigbaseEdits, AValueDescriptionAddedOnTheSheetIsSaved)
         const std::optional<XWindow> shown = Window(program, "Signal 'New_Signal_20'");
         ASSERT_TRUE(shown);
         ASSERT_TRUE(OkOnSignalSheet(program, *shown)) << Titles(program);
-        ASSERT_TRUE(SaveUntilFileHolds(*main, original, "New_Signal_20")) << Titles(program);
+        ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, original, "New_Signal_20")) << Titles(program);
         Exit(program);
     }
     const std::string saved = qor::testing::readFile(original);
@@ -135,6 +136,55 @@ TEST_F(SigbaseEdits, TheDbcExportKeepsTheVersionStringAndEveryValueTable)
              "\nVAL_TABLE_ Gears 0 \"Neutral\" 1 \"First\" 2 \"Second\" ;", "\nVAL_TABLE_ Unused ;",
              "\nVAL_TABLE_ Spare ;" })
         EXPECT_NE(written.find(kept), std::string::npos) << kept << " in\n" << written;
+}
+
+// The export with "Generate the attribute \"DBName\"" ticked (as the profile left it from the last
+// export, which the dialog shows): OK, the note that the attribute is created, Return; the new file
+// defines DBName and gives the network its name.
+TEST_F(SigbaseEdits, TheDbcExportWithDbNameTickedWritesTheAttribute)
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    const fs::path settings = fs::path(data) / "Korvid" / "Sigbase++ 3.1";
+    fs::create_directories(settings);
+    qor::testing::writeFile(settings / "sigbase.ini", "[SigbasePrv]\r\nCreateDbNameAttribute=1\r\n");
+    fs::path target;
+    const auto exported = [&] {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path() != original && entry.path().extension() == ".dbc")
+                target = entry.path();
+        return !target.empty();
+    };
+    {
+        SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+        const std::optional<XWindow> main = Window(program, "socialledge");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        const std::optional<XWindow> dialog
+            = MenuUntilWindow(program, *main, { "alt+f", "e", "d" }, "Export Sigbase++ data", 5s);
+        ASSERT_TRUE(dialog) << Titles(program);
+        // OK, the first of the buttons on the right below the options, once the dialog is drawn.
+        const auto drawn = [&] {
+            const qor::testing::Picture picture = screen.pixels(*dialog);
+            for (std::uint32_t pixel : picture.pixels)
+                if (pixel != picture.pixels.front())
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(qor::testing::waitFor(drawn, 30s));
+        screen.activate(*dialog);
+        screen.click(*dialog, dialog->width - 81, dialog->height - 109);
+        const std::optional<XWindow> note = screen.waitForTitle(program.pid(), "Sigbase++", 30s);
+        ASSERT_TRUE(note) << Titles(program);
+        screen.activate(*note);
+        ASSERT_TRUE(screen.keyUntil("Return", [&] { return Gone(program, "Export Sigbase++ data", 0s); }, 30s))
+            << Titles(program);
+        ASSERT_TRUE(qor::testing::waitFor(exported, 30s)) << Titles(program);
+        Exit(program);
+    }
+    const std::string written = qor::testing::readFile(target);
+    EXPECT_NE(written.find("\nBA_DEF_  \"DBName\" STRING ;"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nBA_ \"DBName\" \"socialledge\";"), std::string::npos) << written;
+    EXPECT_EQ(qor::testing::readFile(original), source) << "the open file is left alone";
 }
 
 // N1 sends M1 and M3; Gear, in M1, has three receivers.

@@ -42,7 +42,7 @@ TEST_F(SigbaseEditedSave, ANewSignalAddsOnlyItsOwnLines)
         screen.activate(*sheet);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_TRUE(OkOnSignalSheet(program, *sheet)) << Titles(program);
-        ASSERT_TRUE(SaveUntilFileHolds(*main, original, "New_Signal_20")) << Titles(program);
+        ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, original, "New_Signal_20")) << Titles(program);
         Exit(program);
         EXPECT_EQ(program.toolkitComplaints(), "");
     }

@@ -189,6 +189,25 @@ bool SigbaseSteps::SaveUntilFileHolds(const XWindow& main, const fs::path& file,
     return qor::testing::waitFor([&] { return contentsOf(file).find(text) != std::string::npos; }, 30s);
 }
 
+bool SigbaseSteps::SaveSignalsOfNoMessage(
+    ProgramRun& program, const XWindow& main, const fs::path& file, const std::string& text)
+{
+    screen.activate(main);
+    if (!screen.keyUntil("ctrl+s", [&] { return Window(program, "Warning", 1s).has_value(); }, 30s))
+        return false;
+    const bool answered = qor::testing::waitFor(
+        [&] {
+            const std::optional<XWindow> question = Window(program, "Warning", 1s);
+            if (!question)
+                return true;
+            screen.activate(*question);
+            screen.key("alt+y");
+            return Gone(program, "Warning", 3s);
+        },
+        30s);
+    return answered && qor::testing::waitFor([&] { return contentsOf(file).find(text) != std::string::npos; }, 30s);
+}
+
 std::optional<int> SigbaseSteps::ExitByMenu(ProgramRun& program)
 {
     const std::optional<XWindow> main = Window(program, "Sigbase++");

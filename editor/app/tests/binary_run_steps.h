@@ -75,6 +75,12 @@ protected:
     /// Ctrl+S on the main window; true once the file holds `text`.
     bool SaveUntilFileHolds(const XWindow& main, const std::filesystem::path& file, const std::string& text);
 
+    /// Ctrl+S on the main window of a database with signals of no message that its file does not
+    /// hold yet: again until the provider's question about them ("Warning") is up, then Yes until
+    /// the question has gone; true once the file holds `text`.
+    bool SaveSignalsOfNoMessage(
+        ProgramRun& program, const XWindow& main, const std::filesystem::path& file, const std::string& text);
+
     /// File > Exit (after an Escape for anything open); the exit status, none without a main window
     /// or when the program does not end.
     std::optional<int> ExitByMenu(ProgramRun& program);

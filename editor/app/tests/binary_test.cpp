@@ -227,8 +227,9 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
     EXPECT_EQ(contentsOf(saved), written);
 }
 
-// A new signal (the create command), Ctrl+S, then Ctrl+Z past the save: the title marks the
-// document modified again, File > Exit asks, and Yes writes the state the undo left.
+// A new signal (the create command), Ctrl+S (Yes to the question about a signal of no message), then
+// Ctrl+Z past the save: the title marks the document modified again, File > Exit asks, and Yes writes
+// the state the undo left.
 TEST_F(SigbaseProgram, UndoPastTheSaveMarksTheDocumentAndExitAsks)
 {
     SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
@@ -248,10 +249,7 @@ TEST_F(SigbaseProgram, UndoPastTheSaveMarksTheDocumentAndExitAsks)
     };
     ASSERT_TRUE(titled(true)) << Titles(program);
     // A window that just got the keyboard back may drop the first keys: each is pressed until it shows.
-    screen.activate(*main);
-    ASSERT_TRUE(screen.keyUntil(
-        "ctrl+s", [&] { return contentsOf(original).find("New_Signal_20") != std::string::npos; }, 30s))
-        << Titles(program);
+    ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, original, "New_Signal_20")) << Titles(program);
     ASSERT_TRUE(titled(false)) << Titles(program);
     screen.activate(*main);
     ASSERT_TRUE(screen.keyUntil(
@@ -336,7 +334,8 @@ TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
     EXPECT_NE(contentsOf(backup).find("New_Signal_20"), std::string::npos);
 }
 
-// A new signal saved with Ctrl+S, then File > Import Database... of the file just saved: the window
+// A new signal saved with Ctrl+S (Yes to the question about a signal of no message), then File >
+// Import Database... of the file just saved: the window
 // that wrote it keeps it open while the import reads it, and the import's dialog comes up with no
 // failure box. The saved file is given the time it had when the program read it, as a file system
 // with a coarse clock gives a save that follows the read closely.
@@ -349,10 +348,7 @@ TEST_F(SigbaseProgram, TheFileJustSavedOpensAgainForAnImport)
     ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
     screen.key("Return"); // OK
     ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
-    screen.activate(*main);
-    ASSERT_TRUE(screen.keyUntil(
-        "ctrl+s", [&] { return contentsOf(original).find("New_Signal_20") != std::string::npos; }, 30s))
-        << Titles(program);
+    ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, original, "New_Signal_20")) << Titles(program);
     fs::last_write_time(original, readTime);
 
     // "i" is the mnemonic of Import Database... and of Plug-Ins: the first press marks the first.

@@ -826,7 +826,7 @@ TEST_F(EditorAppTest, AClientsFailedOpenCarriesTheReadersNotesCutShort)
     } cases[] = {
         { "a syntax error", syntax, "Line 12: syntax error", "" },
         { "a long line", head + std::string(2'000'000, 'x') + "\n",
-            "\n\nLine 5: B" + std::string(71, 'x') + "... (a name or number longer than 1023 characters)",
+            "\n\nLine 5: B" + std::string(19, 'x') + "...: a name over the 1023 characters a name may have",
             std::string(72, 'x') },
         { "a long name before a byte that ends it", syntax.substr(0, 60) + std::string(300, 'a') + "\xE4sch: 8 A\n",
             "\n\nLine 10: " + std::string(30, 'a') + "... :\xE4 (byte 0xE4 is no character of a name)",

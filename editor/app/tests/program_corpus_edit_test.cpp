@@ -227,12 +227,20 @@ TEST_P(ProgramCorpusEdit, ChangesOnlyTheEditedStatements)
         std::string said;
         for (const std::string& box : boxes)
             said += box;
-        // The reason as the library gives it, or its start where the box cuts a long one with "...".
+        // The reason as the library gives it, or where the box shortens a long one it says "..." for a
+        // piece of it: the text before and after that is the reason's own start and end.
         bool told = said.find(refusal) != std::string::npos;
-        for (const std::string& line : testing::linesOf(said)) {
-            const std::size_t cut = line.rfind("...");
-            told = told || (cut != std::string::npos && cut >= 40 && cut + 4 >= line.size()
-                               && refusal.rfind(line.substr(0, cut), 0) == 0);
+        for (std::string line : testing::linesOf(said)) {
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            const std::size_t cut = line.find("...");
+            if (cut == std::string::npos || cut < 40)
+                continue;
+            const std::string head = line.substr(0, cut);
+            const std::string tail = line.substr(cut + 3);
+            told = told
+                || (refusal.rfind(head, 0) == 0 && refusal.size() >= head.size() + tail.size()
+                    && refusal.ends_with(tail));
         }
         EXPECT_TRUE(told) << "the library says: " << refusal << "\nthe program: " << said;
         std::cout << "figures " << source.filename().string() << " refused\n";

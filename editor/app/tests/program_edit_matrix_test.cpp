@@ -20,6 +20,8 @@
 #include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/value_description_page.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/sigsheet/signal_sheet.h"
 #include "editor/tests/table_reader.h"
 #include "editor/viewdata/view_data_root.h"
@@ -1369,6 +1371,280 @@ INSTANTIATE_TEST_SUITE_P(Cells, RefusedValues,
         RefusedCase { "attribute_integer", "Messages", "", "M1", "GenMsgCycleTime", "often", "Please enter an integer value!" },
         RefusedCase { "attribute_float", "Environment variables", "", "Speed", "EvScale", "big", "Please enter a valid data value!" }),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// ---- the number fields of the sheets: letters, a number too large, a negative one where none is
+// allowed and an empty field are refused when OK is pressed, with a box that says what the field
+// takes; the sheet stays open on the field, and nothing changes.
+
+struct NumberFieldCase
+{
+    const char* name;
+    const char* branch;
+    const char* below;
+    const char* row;
+    const char* page;
+    int field; ///< the field's control id
+    const char* typed;
+    const char* takes; ///< what the box says
+
+    friend void PrintTo(const NumberFieldCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class NumberFields : public MatrixFixture, public ::testing::WithParamInterface<NumberFieldCase>
+{
+};
+
+TEST_P(NumberFields, ABadNumberIsRefusedAndTheOldValueKept)
+{
+    const NumberFieldCase& c = GetParam();
+    const std::string original = kPlain;
+    const fs::path dbc = qor::testing::scratchFolder() / (std::string(c.name) + ".dbc");
+    qor::testing::writeFile(dbc, original);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(Open(c.branch, c.below)) << c.branch << " / " << c.below;
+    const int row = RowNamed(c.row);
+    ASSERT_GE(row, 0) << c.row;
+    VSgbViewDataRoot* data = mList->GetViewData(row);
+    ASSERT_NE(data, nullptr);
+    bool shown = false, stayedOpen = false, focusOnField = false;
+    std::string before;
+    std::vector<std::string> boxes;
+    DialogAnswerer answerer(std::string("program_number_field_") + c.name, [&](wxDialog* dialog) {
+        if (shown || !dynamic_cast<wxPropertySheetDialog*>(dialog)) {
+            boxes.push_back(BoxText(dialog));
+            if (!clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_OK);
+            return;
+        }
+        shown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        auto* book = static_cast<wxPropertySheetDialog*>(dialog)->GetBookCtrl();
+        for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+            if (Plain(book->GetPageText(i)) == c.page)
+                book->SetSelection(i);
+        wxTheApp->ProcessPendingEvents();
+        auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(c.field));
+        if (!field || !field->IsShown() || !field->IsEnabled()) {
+            ADD_FAILURE() << "no field " << c.field << " to type into";
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        before = field->GetValue().utf8_string();
+        TypeInto(field, c.typed);
+        if (HasFatalFailure()) {
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        clickButton(dialog, wxID_OK);
+        qor::testing::pumpUntil([&] { return !weak || !weak->IsModal() || !boxes.empty(); }, 3000);
+        qor::testing::pumpFor(200);
+        if (weak && weak->IsModal()) {
+            stayedOpen = true;
+            focusOnField = qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == field; }, 2000);
+            vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_number_field_") + c.name);
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    data->EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(shown) << "no sheet";
+    EXPECT_TRUE(stayedOpen) << "OK closed the sheet over a field showing " << c.typed;
+    EXPECT_TRUE(focusOnField) << "the refused field lost the focus";
+    ASSERT_EQ(boxes.size(), 1u) << "no box, or more than one";
+    EXPECT_NE(boxes.front().find(c.takes), std::string::npos) << boxes.front();
+    EXPECT_FALSE(document->IsModified()) << "the refused value changed the document";
+    Editor().OnCommand(57603); // Save
+    EXPECT_EQ(qor::testing::readFile(dbc), original);
+}
+
+constexpr int kMessageId = 1005, kMessageDlc = 1011, kSignalLength = 1032, kSignalFactor = 1037,
+              kSignalMinimum = 1038, kEnvVarMinimum = 1104, kDefinitionMinimum = 1104, kDefinitionDefault = 1136,
+              kSignalOffset = 1039, kSignalMaximum = 1040, kSignalInitial = 1035, kStartBit = 1045, kEnvVarMaximum = 1106,
+              kEnvVarInitial = 1160, kDefinitionMaximum = 1106;
+
+const NumberFieldCase kNumberFieldCases[] = {
+    { "message_id_letters", "Messages", "", "M2", "Definition", kMessageId, "xyz", "Please enter an integer value!" },
+    { "message_id_too_large", "Messages", "", "M2", "Definition", kMessageId, "0x100000000", "Please enter an integer value!" },
+    { "message_id_negative", "Messages", "", "M2", "Definition", kMessageId, "-5", "Please enter an integer value!" },
+    { "message_id_empty", "Messages", "", "M2", "Definition", kMessageId, "", "Please enter an integer value!" },
+    { "message_dlc_letters", "Messages", "", "M2", "Definition", kMessageDlc, "eight", "Please enter an integer." },
+    { "message_dlc_too_large", "Messages", "", "M2", "Definition", kMessageDlc, "4294967298", "Please enter an integer." },
+    { "message_dlc_negative", "Messages", "", "M2", "Definition", kMessageDlc, "-1", "Invalid DLC" },
+    { "message_dlc_empty", "Messages", "", "M2", "Definition", kMessageDlc, "", "Please enter an integer." },
+    { "signal_length_letters", "Signals", "", "Gear", "Definition", kSignalLength, "ten", "Please enter an integer." },
+    { "signal_length_too_large", "Signals", "", "Gear", "Definition", kSignalLength, "4294967304", "Please enter an integer." },
+    { "signal_length_negative", "Signals", "", "Gear", "Definition", kSignalLength, "-3", "length" },
+    { "signal_length_empty", "Signals", "", "Gear", "Definition", kSignalLength, "", "Please enter an integer." },
+    { "signal_factor_letters", "Signals", "", "Gear", "Definition", kSignalFactor, "big", "Please enter a number." },
+    { "signal_factor_too_large", "Signals", "", "Gear", "Definition", kSignalFactor, "1e999", "Please enter a number." },
+    { "signal_factor_empty", "Signals", "", "Gear", "Definition", kSignalFactor, "", "Please enter a number." },
+    { "signal_minimum_letters", "Signals", "", "Temp", "Definition", kSignalMinimum, "low", "Please enter a number." },
+    { "signal_minimum_empty", "Signals", "", "Temp", "Definition", kSignalMinimum, "", "Please enter a number." },
+    { "envvar_minimum_letters", "Environment variables", "", "Speed", "Definition", kEnvVarMinimum, "zero", "Please enter an integer value!" },
+    { "envvar_minimum_too_large", "Environment variables", "", "Speed", "Definition", kEnvVarMinimum, "99999999999", "Please enter an integer value!" },
+    { "envvar_minimum_empty", "Environment variables", "", "Speed", "Definition", kEnvVarMinimum, "", "Please enter an integer value!" },
+    { "definition_minimum_letters", "@32826", "", "Signal", "Definition", kDefinitionMinimum, "few", "Please enter an integer value!" },
+    { "definition_minimum_too_large", "@32826", "", "Signal", "Definition", kDefinitionMinimum, "99999999999", "Please enter an integer value!" },
+    { "definition_minimum_empty", "@32826", "", "Signal", "Definition", kDefinitionMinimum, "", "Please enter an integer value!" },
+    { "signal_offset_letters", "Signals", "", "Gear", "Definition", kSignalOffset, "left", "Please enter a number." },
+    { "signal_offset_too_large", "Signals", "", "Gear", "Definition", kSignalOffset, "1e400", "Please enter a number." },
+    { "signal_maximum_empty", "Signals", "", "Temp", "Definition", kSignalMaximum, "", "Please enter a number." },
+    { "signal_maximum_letters", "Signals", "", "Temp", "Definition", kSignalMaximum, "1e", "Please enter a number." },
+    { "signal_initial_letters", "Signals", "", "Temp", "Definition", kSignalInitial, "warm", "Please enter a number." },
+    { "signal_initial_empty", "Signals", "", "Temp", "Definition", kSignalInitial, "", "Please enter a number." },
+    { "placement_startbit_letters", "Messages", "M1", "Temp", "Definition", kStartBit, "8th", "Please enter an integer." },
+    { "placement_startbit_too_large", "Messages", "M1", "Temp", "Definition", kStartBit, "4294967304", "Please enter an integer." },
+    { "placement_startbit_empty", "Messages", "M1", "Temp", "Definition", kStartBit, "", "Please enter an integer." },
+    { "envvar_maximum_letters", "Environment variables", "", "Speed", "Definition", kEnvVarMaximum, "top", "Please enter an integer value!" },
+    { "envvar_initial_too_large", "Environment variables", "", "Speed", "Definition", kEnvVarInitial, "4294967296", "Please enter an integer value!" },
+    { "envvar_initial_empty", "Environment variables", "", "Speed", "Definition", kEnvVarInitial, "", "Please enter an integer value!" },
+    { "definition_maximum_letters", "@32826", "", "Signal", "Definition", kDefinitionMaximum, "many", "Please enter an integer value!" },
+    { "definition_default_letters", "@32826", "", "Message", "Definition", kDefinitionDefault, "often", "Please enter an integer value!" },
+    { "definition_default_too_large", "@32826", "", "Message", "Definition", kDefinitionDefault, "4294967296", "Please enter an integer value!" },
+    { "definition_default_empty", "@32826", "", "Message", "Definition", kDefinitionDefault, "", "Please enter an integer value!" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, NumberFields, ::testing::ValuesIn(kNumberFieldCases),
+    [](const ::testing::TestParamInfo<NumberFieldCase>& info) { return std::string(info.param.name); });
+
+// ---- a DLC cut below the placed signals: M1's signals fill its first two bytes. With the automatic
+// DLC adjustment on, the run's adjustment question comes: Yes makes the DLC what the signals need;
+// No (or the adjustment off) refuses the cut with a box that names the need, and the DLC stays.
+
+enum class CutWay { Cell, Sheet };
+
+struct DlcCutCase
+{
+    const char* name;
+    CutWay way;
+    bool adaption; ///< the automatic DLC adjustment on
+    bool yes; ///< the adjustment question answered Yes
+    const char* savedDlc; ///< the DLC saved, null when the cut is refused
+
+    friend void PrintTo(const DlcCutCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DlcCut : public GestureFixture, public ::testing::WithParamInterface<DlcCutCase>
+{
+protected:
+    void TearDown() override
+    {
+        GetEditorAppSettings().Settings().automaticDlcAdaption = true;
+        GestureFixture::TearDown();
+    }
+};
+
+TEST_P(DlcCut, ACutBelowTheSignalsIsAskedAndAdjustedOrRefused)
+{
+    const DlcCutCase& c = GetParam();
+    const std::string original = kPlain;
+    const fs::path dbc = qor::testing::scratchFolder() / (std::string(c.name) + ".dbc");
+    const fs::path untouched = qor::testing::scratchFolder() / (std::string(c.name) + "-original.dbc");
+    qor::testing::writeFile(dbc, original);
+    qor::testing::writeFile(untouched, original);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    GetEditorAppSettings().Settings().automaticDlcAdaption = c.adaption;
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(Open("Messages", ""));
+    PaintEveryColumn();
+    const int row = RowNamed("M1");
+    const int column = ColumnTitled("DLC [Byte]");
+    ASSERT_GE(row, 0);
+    ASSERT_GE(column, 0) << Titles();
+    std::vector<std::string> questions, refusals, others;
+    bool sheetShown = false, sheetStayed = false;
+    DialogAnswerer answerer(std::string("program_dlc_cut_") + c.name, [&](wxDialog* dialog) {
+        if (c.way == CutWay::Sheet && !sheetShown && dynamic_cast<wxPropertySheetDialog*>(dialog)) {
+            sheetShown = true;
+            wxWeakRef<wxDialog> weak(dialog);
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1011));
+            if (!field) {
+                ADD_FAILURE() << "no DLC field";
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            TypeInto(field, "1");
+            clickButton(dialog, wxID_OK);
+            qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000);
+            if (weak && weak->IsModal()) {
+                sheetStayed = true;
+                vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_dlc_cut_") + c.name);
+                weak->EndModal(wxID_CANCEL);
+            }
+            return;
+        }
+        const std::string text = BoxText(dialog);
+        if (text.find("automatic adjustment of the DLC") != std::string::npos) {
+            questions.push_back(text);
+            clickButton(dialog, c.yes ? platform::ui::IDYES : platform::ui::IDNO);
+            return;
+        }
+        if (text.find("DLC below the signals") != std::string::npos)
+            refusals.push_back(text);
+        else
+            others.push_back(text);
+        if (!clickButton(dialog, platform::ui::IDOK))
+            dialog->EndModal(wxID_OK);
+    });
+    if (c.way == CutWay::Sheet) {
+        VSgbViewDataRoot* data = mList->GetViewData(row);
+        ASSERT_NE(data, nullptr);
+        data->EditProperties();
+        wxTheApp->ProcessPendingEvents();
+        ASSERT_TRUE(sheetShown);
+        EXPECT_EQ(sheetStayed, c.savedDlc == nullptr) << "the sheet's OK";
+    } else {
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(mList->viewport()));
+        ASSERT_TRUE(MakeCurrent(row, column));
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F2);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return mList->GetCellEditor() != nullptr; }, 3000)) << "no editor";
+        wxTextCtrl* box = mList->GetCellEditor();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == box; }, 3000));
+        box->SelectAll();
+        sim.Text("1");
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue() == "1"; }, 3000));
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(qor::testing::pumpUntil(
+            [&] { return !questions.empty() || !refusals.empty() || !others.empty() || document->IsModified(); }, 3000));
+        qor::testing::pumpFor(200);
+        if (mList->GetCellEditor())
+            sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return mList->GetCellEditor() == nullptr; }, 3000));
+    }
+    EXPECT_EQ(questions.size(), c.adaption ? 1u : 0u) << "the adjustment question";
+    EXPECT_EQ(refusals.size(), c.savedDlc ? 0u : 1u) << "the refusal";
+    if (!refusals.empty()) {
+        EXPECT_NE(refusals.front().find("need 2 bytes"), std::string::npos) << refusals.front();
+    }
+    EXPECT_TRUE(others.empty()) << others.front();
+    EXPECT_EQ(GetAutomaticDlcAdaption(), c.adaption && c.yes);
+    if (!c.savedDlc) {
+        EXPECT_FALSE(document->IsModified()) << "the refused cut changed the document";
+        Editor().OnCommand(57603);
+        EXPECT_EQ(qor::testing::readFile(dbc), original);
+        return;
+    }
+    ASSERT_TRUE(document->IsModified());
+    Editor().OnCommand(57603);
+    ExpectExactlyTheEdit(original, dbc, untouched, { std::string("BO_ 100 M1: ") + c.savedDlc + " N1" },
+        { "BO_ 100 M1: 8 N1" }, { std::string("message M1 dlc=") + c.savedDlc });
+}
+
+const DlcCutCase kDlcCutCases[] = {
+    { "cell_adjusted", CutWay::Cell, true, true, "2" },
+    { "cell_question_no", CutWay::Cell, true, false, nullptr },
+    { "cell_adjustment_off", CutWay::Cell, false, false, nullptr },
+    { "sheet_adjusted", CutWay::Sheet, true, true, "2" },
+    { "sheet_question_no", CutWay::Sheet, true, false, nullptr },
+    { "sheet_adjustment_off", CutWay::Sheet, false, false, nullptr },
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, DlcCut, ::testing::ValuesIn(kDlcCutCases),
+    [](const ::testing::TestParamInfo<DlcCutCase>& info) { return std::string(info.param.name); });
 
 // The gestures that open a sheet and those that begin a cell edit: a double click opens the row's
 // sheet (selected or not) and leaves no edit box behind it or after it; Return opens the selected

@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/propdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -294,6 +295,25 @@ void EndEdit(CGridListCtrl& grid, Finish finish, const std::function<void()>& el
     }
 }
 
+/// Ends the sheet after an edit: the OK the edit ended with is waited for, else OK is clicked, and a
+/// sheet that stays open after that is cancelled. True when OK left it open.
+bool EndSheet(wxWeakRef<wxDialog>& sheet, Finish finish)
+{
+    bool stayedOpen = false;
+    if (sheet && sheet->IsModal() && finish == Finish::SheetOk)
+        qor::testing::pumpUntil([&] { return !sheet || !sheet->IsModal(); }, 3000);
+    if (sheet && sheet->IsModal()) {
+        if (finish == Finish::SheetOk)
+            stayedOpen = true;
+        clickButton(sheet.get(), wxID_OK);
+    }
+    if (sheet && sheet->IsModal()) {
+        stayedOpen = true;
+        sheet->EndModal(wxID_CANCEL);
+    }
+    return stayedOpen;
+}
+
 /// The labels of the dialog's texts, one a line.
 /// The fresh reads of the two files differ by exactly the changed values ("key=value" lines of the
 /// second), their keys' old values the only ones gone.
@@ -437,17 +457,7 @@ TEST_P(SheetCells, TheCellKeepsWhatIsTypedOrNothingOnEscape)
             ADD_FAILURE() << "no page";
         }
         vork::gui::wx::testing::saveScreenshot(dialog, "program_sheet_cells_" + CaseName(c));
-        if (sheet && sheet->IsModal() && c.finish == Finish::SheetOk)
-            qor::testing::pumpUntil([&] { return !sheet || !sheet->IsModal(); }, 3000);
-        if (sheet && sheet->IsModal()) {
-            if (c.finish == Finish::SheetOk)
-                stayedOpen = true;
-            clickButton(sheet.get(), wxID_OK);
-        }
-        if (sheet && sheet->IsModal()) {
-            stayedOpen = true;
-            sheet->EndModal(wxID_CANCEL);
-        }
+        stayedOpen = EndSheet(sheet, c.finish);
     });
     EditProperties<VSgbViewSignal>(*gear);
     ASSERT_TRUE(shown) << "no sheet";
@@ -475,6 +485,193 @@ std::vector<CellCase> AllCellCases()
 
 INSTANTIATE_TEST_SUITE_P(Gestures, SheetCells, ::testing::ValuesIn(AllCellCases()),
     [](const ::testing::TestParamInfo<CellCase>& info) { return CaseName(info.param); });
+
+// ---- the enumeration attribute cells of the Attributes page: every gesture opens a choice list of
+// the definition's values over the cell; a value chosen there is kept however the edit ends
+
+constexpr char kEnumDbc[] = "VERSION \"\"\n"
+                            "NS_ :\n"
+                            "BS_:\n"
+                            "BU_: N1 N2\n"
+                            "BO_ 100 M1: 8 N1\n"
+                            " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+                            "BA_DEF_ SG_ \"SigMode\" ENUM \"off\",\"on\",\"auto\";\n"
+                            "BA_DEF_ SG_ \"SigLevel\" INT 0 99;\n"
+                            "BA_DEF_DEF_ \"SigMode\" \"off\";\n"
+                            "BA_DEF_DEF_ \"SigLevel\" 0;\n"
+                            "BA_ \"SigMode\" SG_ 100 Gear 1;\n";
+
+enum class ChoiceBegin { SecondClick, DoubleClick, F2, Space, AltDown, TypedKey };
+
+struct EnumCase
+{
+    ChoiceBegin begin;
+    Finish finish;
+    bool dropDown = false; ///< the value chosen in the list's drop-down (Down, Return), which ends the edit
+};
+
+std::string CaseName(const EnumCase& c)
+{
+    static const char* const begins[] = { "second_click", "double_click", "f2", "space", "alt_down", "typed_key" };
+    return std::string(begins[static_cast<int>(c.begin)]) + (c.dropDown ? "_then_drop_down" : "_then_" + std::string(NameOf(c.finish)));
+}
+
+/// The shown choice list over the grid, null when none is open.
+wxComboBox* OpenChoice(CGridListCtrl& grid)
+{
+    for (wxWindow* child : grid.viewport()->GetChildren())
+        if (auto* list = dynamic_cast<wxComboBox*>(child); list && list->IsShown() && !list->IsBeingDeleted())
+            return list;
+    return nullptr;
+}
+
+class EnumCells : public SheetMatrix, public ::testing::WithParamInterface<EnumCase>
+{
+};
+
+TEST_P(EnumCells, TheChoiceListTakesTheChosenValueOrNothingOnEscape)
+{
+    const EnumCase& c = GetParam();
+    Files("enum_" + CaseName(c), kEnumDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VSignalAd* gear = Document().GetDatabase().FindSignal("Gear");
+    ASSERT_NE(gear, nullptr);
+    std::vector<std::string> boxes;
+    bool shown = false, stayedOpen = false;
+    std::string opened;
+    DialogAnswerer answerer("program_enum_cells_" + CaseName(c), [&](wxDialog* dialog) {
+        if (!dynamic_cast<VSgbSignalSheet*>(dialog)) {
+            boxes.push_back(dialog->GetTitle().utf8_string() + ": " + DialogText(dialog));
+            AnswerNoOrOk(dialog);
+            return;
+        }
+        shown = true;
+        wxWeakRef<wxDialog> sheet(dialog);
+        auto* page = ShowPage<VSgbUserAttributeListDialog>(dialog, "Attributes");
+        if (!page) {
+            ADD_FAILURE() << "no page";
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        CGridListCtrl& grid = *page->Grid();
+        const int row = page->RowOf("SigMode");
+        // the steps return at their first fatal failure; the sheet is ended after them in any case
+        const auto drive = [&] {
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid.viewport()));
+        wxUIActionSimulator sim;
+        const wxPoint cell = CellPoint(grid, row, 1);
+        switch (c.begin) {
+        case ChoiceBegin::SecondClick:
+            MoveTo(cell);
+            sim.MouseClick();
+            qor::testing::pumpFor(700);
+            ASSERT_EQ(OpenChoice(grid), nullptr) << "the first click opened a list";
+            sim.MouseClick();
+            break;
+        case ChoiceBegin::DoubleClick:
+            MoveTo(cell);
+            sim.MouseDblClick();
+            break;
+        default:
+            grid.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            qor::testing::pumpFor(50);
+            if (c.begin == ChoiceBegin::F2)
+                sim.Char(WXK_F2);
+            else if (c.begin == ChoiceBegin::Space)
+                sim.Char(WXK_SPACE);
+            else if (c.begin == ChoiceBegin::AltDown)
+                sim.Char(WXK_DOWN, wxMOD_ALT);
+            else
+                sim.Text("a");
+            break;
+        }
+        wxComboBox* list = nullptr;
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return (list = OpenChoice(grid)) != nullptr; }, 3000)) << "no choice list";
+        // the list stays open and nothing is asked before a value is chosen
+        qor::testing::pumpFor(500);
+        ASSERT_EQ(OpenChoice(grid), list) << "the choice list closed by itself";
+        ASSERT_TRUE(boxes.empty()) << boxes.front();
+        opened = list->GetStringSelection().utf8_string();
+        if (c.begin == ChoiceBegin::AltDown && !c.dropDown) {
+            // Escape in the dropped-down list closes it and ends the edit with nothing changed
+            sim.Char(WXK_ESCAPE);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenChoice(grid) == nullptr; }, 3000)) << "the list stayed";
+            EXPECT_EQ(grid.GetItemText(row, 1), "on");
+            return;
+        }
+        if (c.dropDown) {
+            // as with the mouse: a click opens the drop-down, the value is picked in it
+            if (c.begin != ChoiceBegin::AltDown)
+                ClickOn(list);
+            qor::testing::pumpFor(400);
+            ASSERT_EQ(OpenChoice(grid), list) << "the list closed when its drop-down opened";
+            if (opened != "auto")
+                sim.Char(WXK_DOWN);
+            qor::testing::pumpFor(200);
+            sim.Char(WXK_RETURN);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenChoice(grid) == nullptr; }, 3000)) << "the list stayed";
+            EXPECT_EQ(grid.GetItemText(row, 1), "auto");
+            return;
+        }
+        if (list->GetStringSelection() != "auto") {
+            list->SetFocus();
+            qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == list; }, 2000);
+            wxWeakRef<wxComboBox> alive(list);
+            for (int step = 0; step < 4 && alive && list->GetStringSelection() != "auto"; ++step) {
+                sim.Char(WXK_DOWN);
+                qor::testing::pumpUntil([&] { return !alive || list->GetStringSelection() == "auto"; }, 300);
+            }
+            ASSERT_TRUE(alive) << "the list closed while a value was chosen";
+        }
+        ASSERT_EQ(list->GetStringSelection().utf8_string(), "auto");
+        vork::gui::wx::testing::saveScreenshot(dialog, "program_enum_cells_" + CaseName(c));
+        switch (c.finish) {
+        case Finish::Return: sim.Char(WXK_RETURN); break;
+        case Finish::Tab: sim.Char(WXK_TAB); break;
+        case Finish::ClickElsewhere: ClickOn(page->GetSafeWnd()->FindWindow(VSgbUserAttributeListDialog::kDefinition)); break;
+        case Finish::SheetOk: ClickOn(dialog->FindWindow(wxID_OK)); break;
+        case Finish::Escape: sim.Char(WXK_ESCAPE); break;
+        }
+        if (c.finish != Finish::SheetOk) {
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenChoice(grid) == nullptr; }, 3000)) << "the list stayed";
+            EXPECT_EQ(grid.GetItemText(row, 1), c.finish == Finish::Escape ? "on" : "auto");
+        }
+        };
+        drive();
+        stayedOpen = EndSheet(sheet, c.finish);
+    });
+    EditProperties<VSgbViewSignal>(*gear);
+    ASSERT_TRUE(shown) << "no sheet";
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(opened, c.begin == ChoiceBegin::TypedKey ? "auto" : "on") << "the value the list opened on";
+    EXPECT_FALSE(stayedOpen) << "OK left the sheet open";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    if (c.finish == Finish::Escape && !c.dropDown)
+        SaveAndExpect({});
+    else
+        SaveAndExpect({ "signal Gear attribute SigMode=auto" });
+}
+
+std::vector<EnumCase> AllEnumCases()
+{
+    std::vector<EnumCase> cases;
+    for (ChoiceBegin begin : { ChoiceBegin::SecondClick, ChoiceBegin::DoubleClick, ChoiceBegin::F2, ChoiceBegin::Space,
+             ChoiceBegin::AltDown, ChoiceBegin::TypedKey }) {
+        // Alt+Down drops the list down: a value is picked in it, or Escape closes it
+        if (begin == ChoiceBegin::AltDown)
+            cases.push_back({ begin, Finish::Escape });
+        else
+            for (Finish finish : kFinishes)
+                cases.push_back({ begin, finish });
+        cases.push_back({ begin, Finish::Return, true });
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, EnumCells, ::testing::ValuesIn(AllEnumCases()),
+    [](const ::testing::TestParamInfo<EnumCase>& info) { return CaseName(info.param); });
 
 // ---- the scenario editor's cycle time cells
 
@@ -569,8 +766,8 @@ TEST_P(ScenarioCells, TheCycleTimeCellTakesTheTypedTime)
     }
     // the scenario's definition, its default, and BrakeData's own entry when one was typed
     std::vector<std::string> changed = { "definition _Sgb_Sc_CTm_Fast comment=", "definition _Sgb_Sc_CTm_Fast default=0",
-        "definition _Sgb_Sc_CTm_Fast enums=", "definition _Sgb_Sc_CTm_Fast maximum=0",
-        "definition _Sgb_Sc_CTm_Fast minimum=0", "definition _Sgb_Sc_CTm_Fast object=8",
+        "definition _Sgb_Sc_CTm_Fast enums=", "definition _Sgb_Sc_CTm_Fast maximum=2.14748e+09",
+        "definition _Sgb_Sc_CTm_Fast minimum=-1", "definition _Sgb_Sc_CTm_Fast object=8",
         "definition _Sgb_Sc_CTm_Fast type=0", "message EngineData attribute _Sgb_Sc_CTm_Fast=0",
         std::string("message BrakeData attribute _Sgb_Sc_CTm_Fast=") + (typed ? "45" : "0") };
     SaveAndExpect(changed);
@@ -587,6 +784,170 @@ std::vector<ScenarioCase> AllScenarioCases()
 
 INSTANTIATE_TEST_SUITE_P(Gestures, ScenarioCells, ::testing::ValuesIn(AllScenarioCases()),
     [](const ::testing::TestParamInfo<ScenarioCase>& info) { return CaseName(info.param); });
+
+// ---- typing into a scenario cell as a user does: over the old text without selecting it first, or
+// after Ctrl+A inside the cell's box; then the scenario editor opened again in the same run
+
+enum class ScenarioStart { SecondClick, DoubleClick, F2, SecondClickOnName };
+
+struct ScenarioTypingCase
+{
+    const char* name;
+    ScenarioStart start;
+    bool ctrlA; ///< Ctrl+A pressed inside the box before typing
+};
+
+class ScenarioTyping : public SheetMatrix, public ::testing::WithParamInterface<ScenarioTypingCase>
+{
+};
+
+// The box opens with the old cycle time selected: typed digits replace it (120 over 20* is 120, not
+// 12020*); Ctrl+A in the box selects its text, not every row of the list, so Return changes only that
+// row. The scenario editor opened again shows the typed time, and the saved file keeps it.
+TEST_P(ScenarioTyping, TheTypedTimeReplacesTheOldOneInItsRowOnly)
+{
+    const ScenarioTypingCase& c = GetParam();
+    Files(std::string("scenario_typing_") + c.name, kTimingDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    std::vector<std::string> boxes, rows, reopened;
+    int editors = 0;
+    bool selectedAll = false;
+    DialogAnswerer answerer(std::string("program_scenario_typing_") + c.name, [&](wxDialog* dialog) {
+        if (auto* options = dynamic_cast<VSgbBusloadOptionsDialog*>(dialog)) {
+            clickButton(options, VSgbBusloadOptionsDialog::kDefineScenarios);
+            clickButton(options, VSgbBusloadOptionsDialog::kDefineScenarios);
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (auto* ask = dynamic_cast<VSimpleEditDialog*>(dialog)) {
+            static_cast<wxTextCtrl*>(ask->FindWindow(VSimpleEditDialog::kText))->SetValue("Fast");
+            clickButton(dialog, wxID_OK);
+            return;
+        }
+        auto* editor = dynamic_cast<VSgbScenarioEditDialog*>(dialog);
+        if (!editor) {
+            boxes.push_back(dialog->GetTitle().utf8_string());
+            AnswerNoOrOk(dialog);
+            return;
+        }
+        wxWeakRef<wxDialog> weak(dialog);
+        CGridListCheckBox& grid = editor->List();
+        if (++editors == 2) {
+            editor->OnScenarioChosen("Fast");
+            for (int r = 0; r < grid.GetItemCount(); ++r)
+                reopened.push_back(grid.GetItemText(r, 0) + " " + grid.GetItemText(r, 1));
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        editor->OnNew();
+        const int row = editor->RowOf("BrakeData");
+        // the steps return at their first fatal failure; the editor is ended after them in any case
+        const auto drive = [&] {
+        ASSERT_GE(row, 0);
+        const int column = VSgbScenarioEditDialog::kColumnCycleTime;
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid.viewport()));
+        wxUIActionSimulator sim;
+        // on the name, right of the row's check box
+        const wxRect name = grid.CellClientRect(row, 0);
+        const wxPoint cell = c.start == ScenarioStart::SecondClickOnName
+            ? grid.viewport()->ClientToScreen(wxPoint(name.x + name.width / 2, name.y + name.height / 2))
+            : CellPoint(grid, row, column);
+        switch (c.start) {
+        case ScenarioStart::SecondClick:
+        case ScenarioStart::SecondClickOnName:
+            MoveTo(cell);
+            sim.MouseClick();
+            qor::testing::pumpFor(700);
+            sim.MouseClick();
+            break;
+        case ScenarioStart::DoubleClick:
+            MoveTo(cell);
+            sim.MouseDblClick();
+            break;
+        case ScenarioStart::F2:
+            grid.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            qor::testing::pumpFor(50);
+            sim.Char(WXK_F2);
+            break;
+        }
+        wxTextCtrl* box = nullptr;
+        if (c.start == ScenarioStart::SecondClickOnName) {
+            // only the cycle time is edited in place, and only by a gesture on its own cell
+            qor::testing::pumpFor(800);
+            EXPECT_EQ(OpenBox(grid), nullptr) << "a click on the name opened an edit box";
+            for (int r = 0; r < grid.GetItemCount(); ++r)
+                rows.push_back(grid.GetItemText(r, 0) + " " + grid.GetItemText(r, 1));
+            return;
+        }
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return (box = OpenBox(grid)) && wxWindow::FindFocus() == box; }, 3000))
+            << "no edit box with the focus";
+        qor::testing::pumpFor(300);
+        ASSERT_EQ(OpenBox(grid), box);
+        // the cycle time is the row's only cell to edit: the box stands over it, not over the name
+        EXPECT_LT(std::abs(box->GetPosition().x - grid.CellClientRect(row, column).x), 12) << "the box is not over the cycle time";
+        if (c.ctrlA) {
+            sim.Char('a', wxMOD_CONTROL);
+            qor::testing::pumpFor(200);
+            selectedAll = grid.GetSelectedCount() > 1;
+        }
+        sim.Text("120");
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue() == "120"; }, 3000)) << box->GetValue();
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenBox(grid) == nullptr; }, 3000)) << "the box stayed";
+        for (int r = 0; r < grid.GetItemCount(); ++r)
+            rows.push_back(grid.GetItemText(r, 0) + " " + grid.GetItemText(r, 1));
+        vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_scenario_typing_") + c.name);
+        };
+        drive();
+        if (OpenBox(grid))
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        clickButton(weak.get(), wxID_OK);
+        if (weak && weak->IsModal()) {
+            ADD_FAILURE() << "the scenario editor stayed open";
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    ASSERT_TRUE(SelectTreeItem("Networks"));
+    VSgbExplListView* list = ExplorerList();
+    ASSERT_GT(list->GetItemCount(), 0);
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->Commands().Execute(33674);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(editors, 2) << "the scenario editor did not open twice";
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_FALSE(selectedAll) << "Ctrl+A in the box selected every row";
+    const bool typed = c.start != ScenarioStart::SecondClickOnName;
+    EXPECT_EQ(rows, (std::vector<std::string> { "EngineData 10*", typed ? "BrakeData 120" : "BrakeData 20*" }));
+    EXPECT_EQ(reopened, rows) << "the scenario editor opened again shows other times";
+    if (!typed) {
+        // the scenario is stored with no time of its own
+        SaveAndExpect({ "definition _Sgb_Sc_CTm_Fast comment=", "definition _Sgb_Sc_CTm_Fast default=0",
+            "definition _Sgb_Sc_CTm_Fast enums=", "definition _Sgb_Sc_CTm_Fast maximum=2.14748e+09",
+            "definition _Sgb_Sc_CTm_Fast minimum=-1", "definition _Sgb_Sc_CTm_Fast object=8",
+            "definition _Sgb_Sc_CTm_Fast type=0", "message EngineData attribute _Sgb_Sc_CTm_Fast=0",
+            "message BrakeData attribute _Sgb_Sc_CTm_Fast=0" });
+        return;
+    }
+    SaveAndExpect({ "definition _Sgb_Sc_CTm_Fast comment=", "definition _Sgb_Sc_CTm_Fast default=0",
+        "definition _Sgb_Sc_CTm_Fast enums=", "definition _Sgb_Sc_CTm_Fast maximum=2.14748e+09",
+        "definition _Sgb_Sc_CTm_Fast minimum=-1", "definition _Sgb_Sc_CTm_Fast object=8",
+        "definition _Sgb_Sc_CTm_Fast type=0", "message EngineData attribute _Sgb_Sc_CTm_Fast=0",
+        "message BrakeData attribute _Sgb_Sc_CTm_Fast=120" });
+}
+
+const ScenarioTypingCase kScenarioTypingCases[] = {
+    { "second_click_over_the_old_text", ScenarioStart::SecondClick, false },
+    { "double_click_over_the_old_text", ScenarioStart::DoubleClick, false },
+    { "f2_over_the_old_text", ScenarioStart::F2, false },
+    { "f2_ctrl_a_in_the_box", ScenarioStart::F2, true },
+    { "double_click_ctrl_a_in_the_box", ScenarioStart::DoubleClick, true },
+    { "second_click_on_the_name", ScenarioStart::SecondClickOnName, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Typing, ScenarioTyping, ::testing::ValuesIn(kScenarioTypingCases),
+    [](const ::testing::TestParamInfo<ScenarioTypingCase>& info) { return std::string(info.param.name); });
 
 // ---- the identifier dialog of the message sheet
 
@@ -936,6 +1297,50 @@ const InitialCase kInitialCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Checks, InitialValue, ::testing::ValuesIn(kInitialCases),
     [](const ::testing::TestParamInfo<InitialCase>& info) { return std::string(info.param.name); });
+
+// A file without the start-value definition keeps no initial value: the sheet of a signal whose
+// range leaves out the 0 it shows (an offset of 250) asks nothing at a page change, after another
+// field's edit or at OK, and only what was typed changes.
+TEST_F(SheetMatrix, AnInitialValueTheFileDoesNotKeepIsNotJudged)
+{
+    Files("initial_not_kept", "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1 N2\nBO_ 100 M1: 8 N1\n"
+                              " SG_ S : 0|16@1+ (1,250) [250|2000] \"\" N2\n");
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VSignalAd* signal = Document().GetDatabase().FindSignal("S");
+    ASSERT_NE(signal, nullptr);
+    for (const bool typed : { false, true }) {
+        SCOPED_TRACE(typed ? "the unit typed" : "untouched");
+        Boxes boxes;
+        bool sheetShown = false, stayedOpen = false;
+        DialogAnswerer answerer("program_initial_not_kept", [&](wxDialog* dialog) {
+            if (!dynamic_cast<VSgbSignalSheet*>(dialog) || sheetShown) {
+                boxes.Answer(dialog);
+                return;
+            }
+            sheetShown = true;
+            wxWeakRef<wxDialog> weak(dialog);
+            if (typed) {
+                auto* unit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(VSgbSignalDialog::kUnit));
+                if (unit)
+                    TypeOver(unit, "V");
+                else
+                    ADD_FAILURE() << "no unit field";
+            }
+            // the first page change, where the box came
+            ShowPage<VSgbUserAttributeListDialog>(dialog, "Attributes");
+            qor::testing::pumpFor(200);
+            if (OkLeavesOpen(dialog, weak)) {
+                stayedOpen = true;
+                weak->EndModal(wxID_CANCEL);
+            }
+        });
+        EditProperties<VSgbViewSignal>(*signal);
+        ASSERT_TRUE(sheetShown);
+        EXPECT_FALSE(stayedOpen) << "OK left the sheet open";
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    }
+    SaveAndExpect({ "signal S unit=V" });
+}
 
 // ---- the dialogs themselves: the first field focused, F1, Escape and a close request
 

@@ -187,6 +187,50 @@ TEST_F(TimingAnalysisProgram, DefinedScenariosAreStoredInTheDatabaseAsOneUndoSte
     document.SetModifiedFlag(false);
 }
 
+// A scenario defined in the run is offered at once and its times are the next analysis's: BrakeData
+// every 500 ms instead of its 20 ms, the other messages at their own times.
+TEST_F(TimingAnalysisProgram, AScenarioDefinedInTheRunGivesItsTimesToTheNextAnalysis)
+{
+    const fs::path dbc = qor::testing::scratchFolder() / "scenario_run.dbc";
+    qor::testing::writeFile(dbc, kTimingDbc);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    std::vector<std::string> rows;
+    bool defined = false, started = false;
+    DialogAnswerer answerer("program_scenario_run", [&](wxDialog* dialog) {
+        if (auto* options = dynamic_cast<VSgbBusloadOptionsDialog*>(dialog)) {
+            clickButton(options, VSgbBusloadOptionsDialog::kDefineScenarios);
+            for (unsigned i = 0; i < options->Scenarios().GetCount(); ++i)
+                if (options->Scenarios().GetString(i) == "Slow")
+                    options->Scenarios().SetSelection(static_cast<int>(i));
+                else
+                    options->Scenarios().Deselect(static_cast<int>(i));
+            started = options->Start();
+            dialog->EndModal(wxID_CANCEL);
+        } else if (auto* editor = dynamic_cast<VSgbScenarioEditDialog*>(dialog)) {
+            defined = true;
+            editor->Current()->SetName("Slow");
+            editor->Current()->SetCycleTime(*Editor().GetFirstDocument()->GetDatabase().FindMessage("BrakeData"), 500);
+            clickButton(editor, wxID_OK);
+        } else if (auto* results = dynamic_cast<VSgbBusloadResultsDialog*>(dialog)) {
+            clickButton(results, 1317);
+            dialog->EndModal(wxID_CANCEL);
+        } else if (auto* list = dynamic_cast<VSgbBusloadMessageListDialog*>(dialog)) {
+            for (int row = 0; row < list->List().GetItemCount(); ++row)
+                rows.push_back(list->List().GetItemText(row, 0).utf8_string() + " " + list->List().GetItemText(row, 3).utf8_string());
+            dialog->EndModal(wxID_OK);
+        } else {
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    RunOnNetwork();
+    ASSERT_TRUE(defined);
+    EXPECT_TRUE(started) << "the analysis did not start";
+    const std::multiset<std::string> listed(rows.begin(), rows.end());
+    EXPECT_EQ(listed.count("BrakeData 500"), 1u) << ::testing::PrintToString(rows);
+    EXPECT_EQ(listed.count("EngineData 10"), 1u) << ::testing::PrintToString(rows);
+    Editor().GetFirstDocument()->SetModifiedFlag(false);
+}
+
 // A file keeps its cycle times and send types in the messages' attributes: the sheet's Cycle Time
 // field cannot take one outside attribute mode, and OK after another field's edit (here the DLC)
 // writes neither into the row. Every message stays periodic at its GenMsgCycleTime value.

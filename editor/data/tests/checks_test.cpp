@@ -305,5 +305,53 @@ TEST(Checks, ReadHexOrDecimal)
     EXPECT_EQ(u, 4000000000u);
 }
 
+// A number field's whole text: anything but a whole number of its kind is refused, the target kept.
+TEST(Checks, ReadWholeNumber)
+{
+    struct Case
+    {
+        const char* text;
+        int mode;
+        bool isSigned;
+        bool read;
+        std::uint32_t bits;
+    };
+    const Case cases[] = {
+        { "0", 1, true, true, 0 },
+        { "42", 1, true, true, 42 },
+        { " 42\t", 1, true, true, 42 },
+        { "-7", 1, true, true, static_cast<std::uint32_t>(-7) },
+        { "-7", 1, false, false, 0 },
+        { "2147483647", 1, true, true, 2147483647u },
+        { "2147483648", 1, true, false, 0 },
+        { "2147483648", 1, false, true, 2147483648u },
+        { "-2147483648", 1, true, true, 0x80000000u },
+        { "-2147483649", 1, true, false, 0 },
+        { "4294967295", 1, false, true, 4294967295u },
+        { "4294967296", 1, false, false, 0 },
+        { "99999999999", 1, true, false, 0 },
+        { "0x1f", 1, true, true, 31 },
+        { "0XFF", 0, false, true, 255 },
+        { "FF", 2, true, true, 255 },
+        { "0xFFFFFFFF", 2, true, true, 0xFFFFFFFFu },
+        { "123456789", 2, true, false, 0 },
+        { "0x", 1, true, false, 0 },
+        { "", 1, true, false, 0 },
+        { "   ", 2, true, false, 0 },
+        { "-", 1, true, false, 0 },
+        { "12a", 1, true, false, 0 },
+        { "1F", 1, true, false, 0 },
+        { "0xG", 2, true, false, 0 },
+        { "1 2", 1, true, false, 0 },
+        { "-0x10", 1, true, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\" mode " + std::to_string(c.mode) + (c.isSigned ? " signed" : " unsigned"));
+        std::uint32_t bits = 77;
+        EXPECT_EQ(ReadWholeNumber(c.text, c.mode, c.isSigned, bits), c.read);
+        EXPECT_EQ(bits, c.read ? c.bits : 77u);
+    }
+}
+
 } // namespace
 } // namespace editor

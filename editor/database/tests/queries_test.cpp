@@ -1200,6 +1200,32 @@ TEST_F(QueriesTest, RowPositioningLooksNearbyThenScansFromTheFirstRow)
     EXPECT_EQ(database.GetSession().GetRowsetMessageSignal().Current().signal, *ms->GetOptID1());
 }
 
+// Keys that repeat: a value table that lists a value twice keeps both rows, and a write finds the
+// first of them in table order, wherever the rowset stands; entities, keyed by their DB_ID, are
+// still searched from the current row.
+TEST_F(QueriesTest, RowPositioningTakesTheFirstOfRowsWithEqualKeys)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, "BU_: N1\nVAL_TABLE_ Twice 1 \"a\" 1 \"b\" 2 \"c\" ;\n", "repeated.dbc"), 0);
+    VSgbRowsetValueDescription& rowset = database.GetSession().GetRowsetValueDescription();
+    ASSERT_EQ(rowset.MoveFirst(), platform::com::S_OK);
+    std::vector<std::string> rows;
+    for (platform::com::HRESULT hr = platform::com::S_OK; hr == platform::com::S_OK; hr = rowset.MoveNext())
+        rows.push_back(std::to_string(rowset.Current().value.value) + ":" + rowset.Current().description.value);
+    ASSERT_EQ(rows, (std::vector<std::string> { "1:a", "1:b", "2:c" })) << "the reader keeps both rows";
+    // one row per fetch, as a write positions the table
+    rowset.GetRowset()->SetFetchBatch(1);
+    for (std::size_t from : { 0u, 1u, 2u }) {
+        SCOPED_TRACE("standing on row " + std::to_string(from));
+        ASSERT_EQ(rowset.MoveTo(1), platform::com::S_OK);
+        const VValueDescription second = rowset.Current();
+        ASSERT_EQ(rowset.MoveTo(from), platform::com::S_OK);
+        EXPECT_EQ(rowset.SeekRecord(second), platform::com::S_OK);
+        EXPECT_EQ(rowset.GetRowset()->CurrentIndex(), 0u);
+        EXPECT_EQ(rowset.Current().description.value, "a");
+    }
+}
+
 // The extra tables over the topology file: vehicles, node groups, direct node signals, VT entries.
 class OverDbcTest : public QueriesTest
 {

@@ -274,13 +274,18 @@ SIG_GROUP_ 100 G2 1 : Data;
 
 // Assignment.
 
-TEST_F(WritesTest, ASignalThatChangesItsByteOrderMirrorsItsStartBitsInsideTheirBytes)
+// A signal inside one byte keeps its bits in the other byte order (its lowest bit stays); one that
+// fills whole bytes keeps them; one that crosses a byte border partly keeps its bytes, its start
+// mirrored within its byte.
+TEST_F(WritesTest, ASignalThatChangesItsByteOrderKeepsItsBitsWhereTheOtherOrderCanHoldThem)
 {
-    // D starts in the third byte.
     std::string body = kTwoMessages;
     const std::string c = " SG_ C : 1|1@1+ (1,0) [0|1] \"\" N1\n";
     ASSERT_NE(body.find(c), std::string::npos);
-    body.insert(body.find(c) + c.size(), " SG_ D : 17|4@1+ (1,0) [0|15] \"\" N1\n");
+    body.insert(body.find(c) + c.size(),
+        " SG_ D : 17|4@1+ (1,0) [0|15] \"\" N1\n SG_ E : 6|1@1+ (1,0) [0|1] \"\" N1\n"
+        " SG_ F : 13|3@0+ (1,0) [0|7] \"\" N1\n SG_ G : 36|8@1+ (1,0) [0|255] \"\" N1\n"
+        " SG_ H : 55|16@0+ (1,0) [0|65535] \"\" N1\n");
     const std::string path = File("byte_order.dbc", body);
     VSgbDatabase database;
     ASSERT_EQ(Open(database, path), 0);
@@ -289,8 +294,18 @@ TEST_F(WritesTest, ASignalThatChangesItsByteOrderMirrorsItsStartBitsInsideTheirB
         const char* signal;
         int before;
         int after;
+        const char* saved;
     };
-    const Case cases[] = { { "A", 0, 7 }, { "B", 9, 14 }, { "C", 1, 6 }, { "D", 17, 22 } };
+    const Case cases[] = {
+        { "A", 0, 7, "SG_ A : 7|8@0+" }, // a whole byte
+        { "B", 9, 12, "SG_ B : 12|4@0+" }, // bits 9 to 12
+        { "C", 1, 1, "SG_ C : 1|1@0+" },
+        { "D", 17, 20, "SG_ D : 20|4@0+" },
+        { "E", 6, 6, "SG_ E : 6|1@0+" },
+        { "F", 13, 11, "SG_ F : 11|3@1+" }, // Motorola bits 13 to 11 become Intel 11 to 13
+        { "G", 36, 35, "SG_ G : 35|8@0+" }, // across a byte border: bytes 4 and 5, mirrored
+        { "H", 55, 48, "SG_ H : 48|16@1+" }, // bytes 6 and 7
+    };
     std::vector<int> orders;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signal);
@@ -309,18 +324,15 @@ TEST_F(WritesTest, ASignalThatChangesItsByteOrderMirrorsItsStartBitsInsideTheirB
     EXPECT_EQ(errorDialogs, 0);
     VSgbDatabase reopened;
     SaveAndReopen(database, reopened, path);
+    const std::string text = qor::testing::readFile(path);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].signal);
         VMessageSignalAd* ms = Mapping(reopened, cases[i].signal);
         ASSERT_NE(ms, nullptr);
         EXPECT_EQ(ms->GetRow().offset.value, cases[i].after);
         EXPECT_EQ(reopened.FindSignal(cases[i].signal)->GetByteOrder(), orders[i]);
+        EXPECT_NE(text.find(cases[i].saved), std::string::npos) << text;
     }
-    const std::string text = qor::testing::readFile(path);
-    EXPECT_NE(text.find("SG_ A : 7|8@0+"), std::string::npos) << text;
-    EXPECT_NE(text.find("SG_ B : 14|4@0+"), std::string::npos) << text;
-    EXPECT_NE(text.find("SG_ C : 6|1@0+"), std::string::npos) << text;
-    EXPECT_NE(text.find("SG_ D : 22|4@0+"), std::string::npos) << text;
 }
 
 TEST_F(WritesTest, AMappingThatCannotFollowTheByteOrderPutsTheSignalAndTheOtherMappingsBack)
@@ -371,7 +383,7 @@ TEST_F(WritesTest, ASignalKeepsItsMappingsStartBitsUnlessANewByteOrderIsWritten)
     const Case cases[] = {
         { "other column written", false, false, 0, 9 },
         { "new order refused", true, true, 273, 9 },
-        { "new order written", false, true, 0, 14 },
+        { "new order written", false, true, 0, 11 }, // bits 9 to 11 of the new length
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

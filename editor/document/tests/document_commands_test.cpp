@@ -253,36 +253,37 @@ TEST_F(DocumentCommandsTest, ImportGoesThroughTheKindsInItsOwnOrder)
 }
 
 // A source whose attribute definitions come from the suite's tables, as a database of another format
-// has them: each kind of object is imported, each kind of relation only when this database (a DBC
-// file: no vehicles, no node-signal tables) holds such relations; signal types never.
+// has them: each kind of object is imported, each kind of relation only when this database holds such
+// relations; signal types never. Into a DBC file (no vehicles, no node-signal tables) and into a
+// database that holds every kind of relation.
 TEST_F(DocumentCommandsTest, ImportTakesEachRelationKindThisDatabaseHolds)
 {
-    Open();
     const std::string source = testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\n", "all_kinds.dbc");
     const struct
     {
         const char* name;
         int objectType;
-        bool imported;
+        bool intoDbc;
+        bool intoEveryRelation;
     } cases[] = {
-        { "OfVehicle", 0, true },
-        { "OnVehicleNetwork", 1, false },
-        { "OfNetwork", 2, true },
-        { "OnNetworkNode", 3, true },
-        { "OfControlUnit", 4, true },
-        { "OnControlUnitNode", 5, true },
-        { "OfNode", 6, true },
-        { "OnMappedRxSignal", 7, true },
-        { "OfMessage", 8, true },
-        { "OnMessageSignal", 9, true },
-        { "OfSignal", 10, true },
-        { "OnVehicleControlUnit", 13, false },
-        { "OfEnvVar", 20, true },
-        { "OnControlUnitEnvVar", 21, true },
-        { "OfSignalType", 32, false },
-        { "OnRxSignal", 33, false },
-        { "OnTxSignal", 34, false },
-        { "OnTxMessage", 35, true },
+        { "OfVehicle", 0, true, true },
+        { "OnVehicleNetwork", 1, false, true },
+        { "OfNetwork", 2, true, true },
+        { "OnNetworkNode", 3, true, true },
+        { "OfControlUnit", 4, true, true },
+        { "OnControlUnitNode", 5, true, true },
+        { "OfNode", 6, true, true },
+        { "OnMappedRxSignal", 7, true, true },
+        { "OfMessage", 8, true, true },
+        { "OnMessageSignal", 9, true, true },
+        { "OfSignal", 10, true, true },
+        { "OnVehicleControlUnit", 13, false, true },
+        { "OfEnvVar", 20, true, true },
+        { "OnControlUnitEnvVar", 21, true, true },
+        { "OfSignalType", 32, false, false },
+        { "OnRxSignal", 33, false, true },
+        { "OnTxSignal", 34, false, true },
+        { "OnTxMessage", 35, true, true },
     };
     testing::TestTableContent content;
     content.attrDefs.emplace();
@@ -318,24 +319,38 @@ TEST_F(DocumentCommandsTest, ImportTakesEachRelationKindThisDatabaseHolds)
         dialog.path = source;
         return true;
     });
-    VSgbDatabase& database = document->GetDatabase();
-    ASSERT_TRUE(database.HasNetworkNodeTable());
-    ASSERT_FALSE(database.HasVehicleNetworkTable());
-    ASSERT_FALSE(database.HasNodeTxSigTableFlag());
-    ui.clear();
-    document->OnImportAttrDefs();
-    ASSERT_FALSE(ui.texts().empty());
-    const std::string log = ui.texts().back();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(database.FindAttrDef(c.name) != nullptr, c.imported) << log;
-        const std::size_t at = log.find(std::string(" ") + c.name + " was imported");
-        EXPECT_EQ(at != std::string::npos, c.imported) << log;
-        if (c.imported && at != std::string::npos) {
-            EXPECT_EQ(log.find(std::string(" ") + c.name + " ", at + 1), std::string::npos) << "named once: " << log;
+    for (const bool everyRelation : { false, true }) {
+        SCOPED_TRACE(everyRelation ? "into a database with every kind of relation" : "into a DBC file");
+        Open();
+        VSgbDatabase& database = document->GetDatabase();
+        ASSERT_TRUE(database.HasNetworkNodeTable());
+        ASSERT_FALSE(database.HasVehicleNetworkTable());
+        ASSERT_FALSE(database.HasNodeTxSigTableFlag());
+        if (everyRelation) {
+            for (bool* table : { &database.HasVehicleNetworkTable(), &database.HasVehicleControlUnitTable(),
+                     &database.HasNodeTxSigTableFlag(), &database.HasNodeRxSigTableFlag(),
+                     &database.HasNodeTxMsgTable(), &database.HasControlUnitNodeTable(),
+                     &database.HasControlUnitEnvVarTable(), &database.HasMessageSignalTable(),
+                     &database.HasNodeRxSignalTable() })
+                *table = true;
         }
+        ui.clear();
+        document->OnImportAttrDefs();
+        ASSERT_FALSE(ui.texts().empty());
+        const std::string log = ui.texts().back();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const bool imported = everyRelation ? c.intoEveryRelation : c.intoDbc;
+            EXPECT_EQ(database.FindAttrDef(c.name) != nullptr, imported) << log;
+            const std::size_t at = log.find(std::string(" ") + c.name + " was imported");
+            EXPECT_EQ(at != std::string::npos, imported) << log;
+            if (imported && at != std::string::npos) {
+                EXPECT_EQ(log.find(std::string(" ") + c.name + " ", at + 1), std::string::npos) << "named once: " << log;
+            }
+        }
+        EXPECT_EQ(log.find("already exists"), std::string::npos) << log;
+        document.reset();
     }
-    EXPECT_EQ(log.find("already exists"), std::string::npos) << log;
 }
 
 TEST_F(DocumentCommandsTest, ImportDatabaseHandsTheOpenedSourceToTheInstalledDialog)
@@ -496,10 +511,16 @@ TEST_F(DocumentCommandsTest, WithoutAVersionControlServerVersionsFailWithTwo)
     EXPECT_FALSE(document->VersionControlAvailable());
     EXPECT_EQ(document->CreateNetworkVersion(*network).Type(), 2);
     EXPECT_FALSE(asked);
-    // The menu's command says what the link reports.
+    // The menu's command says what the link reports, and so does every other version command.
     EXPECT_TRUE(document->OnDatabaseCommand(32805));
     ASSERT_EQ(ui.texts().size(), 1U);
     EXPECT_EQ(ui.texts()[0], "There is no connection to SourceSafe.");
+    for (const int command : { 32832, 32833, 32806, 32853 }) {
+        SCOPED_TRACE(command);
+        ui.clear();
+        EXPECT_TRUE(document->OnDatabaseCommand(command));
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { "There is no connection to SourceSafe." });
+    }
     // A read-only document refuses first.
     Open(true);
     EXPECT_EQ(document->CreateNetworkVersion(**document->GetDatabase().GetNetworkList().begin()).Type(), 204);

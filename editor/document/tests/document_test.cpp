@@ -76,6 +76,12 @@ public:
             throw platform::com::ComError(platform::com::E_FAIL, nullptr);
         return saveAnswer && VSgbDatabase::Save();
     }
+    bool SaveAs(const std::string& target) override
+    {
+        VProfile profile(GetSgbProfile().GetPath().c_str());
+        formatDuringSave = profile.GetProfileInt("SigbasePrv", "CompatibleDbcFormat", -1);
+        return VSgbDatabase::SaveAs(target);
+    }
     bool saveAnswer = true;
     bool throwOnSave = false;
     int formatDuringSave = -1;
@@ -353,6 +359,33 @@ TEST_F(DocumentTest, SavingTurnsTheCompatibleFormatOffForTheWriteAndRestoresIt)
             ASSERT_EQ(ui.boxes().size(), 1u);
             EXPECT_EQ(ui.boxes()[0].text, "When storing the file '" + document->GetTitle() + "' an error occurred!");
         }
+        document.reset();
+    }
+}
+
+// A copy is written with the compatible format off; afterwards the setting is what it was, or the
+// provider's default (1) when the profile had none.
+TEST_F(DocumentTest, ACopyTurnsTheCompatibleFormatOffForTheWriteAndPutsItBack)
+{
+    const struct
+    {
+        const char* name;
+        const char* profile;
+        int after;
+    } cases[] = {
+        { "on", "[SigbasePrv]\nCompatibleDbcFormat=1\n", 1 },
+        { "another value", "[SigbasePrv]\nCompatibleDbcFormat=2\n", 2 },
+        { "not set", "[SigbasePrv]\n", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TestProfile profile(c.profile);
+        auto database = std::make_unique<SaveProbeDatabase>();
+        SaveProbeDatabase* probe = database.get();
+        Open(false, std::move(database));
+        ASSERT_TRUE(document->WriteCopyTo((qor::testing::scratchFolder() / "copy.dbc").string()));
+        EXPECT_EQ(probe->formatDuringSave, 0);
+        EXPECT_EQ(VProfile(GetSgbProfile().GetPath().c_str()).GetProfileInt("SigbasePrv", "CompatibleDbcFormat", -1), c.after);
         document.reset();
     }
 }

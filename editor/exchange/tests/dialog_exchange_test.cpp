@@ -72,38 +72,74 @@ TEST_F(Exchange, NumbersAreShownInTheirFormat)
     EXPECT_EQ(controls.texts[kEdit], "4294967295");
 }
 
-TEST_F(Exchange, NumbersAreReadAndBadTextGivesZero)
+// A number field takes only a whole number: letters, an empty field, a number past 32 bits and a
+// negative one where none is allowed are refused with a box that says what the field takes, the
+// exchange fails on that field and the old value stays.
+TEST_F(Exchange, NumbersAreReadWholeAndAnyOtherTextIsRefusedWithTheOldValueKept)
 {
     struct Case
     {
         const char* text;
         int format;
-        long value;
+        bool valid;
+        long value; ///< what a signed field reads
+        bool unsignedValid; ///< whether an unsigned field takes it
     };
     const Case cases[] = {
-        { "0x1f", 1, 31 },
-        { "0X10", 1, 16 },
-        { "12a", 1, 0 },
-        { "", 1, 0 },
-        { "-7", 1, -7 },
-        { "1FF", 2, 511 },
-        { "FF", 2, 255 },
-        { "0xG1", 2, 0 },
-        { "0xFFFFFFFF", 2, -1 },
-        { "12", 2, 18 },
+        { "0x1f", 1, true, 31, true },
+        { "0X10", 1, true, 16, true },
+        { " 42 ", 1, true, 42, true },
+        { "-7", 1, true, -7, false },
+        { "1FF", 2, true, 511, true },
+        { "FF", 2, true, 255, true },
+        { "0xFFFFFFFF", 2, true, -1, true },
+        { "12", 2, true, 18, true },
+        { "2147483647", 1, true, 2147483647, true },
+        { "-2147483648", 1, true, -2147483647L - 1, false },
+        { "12a", 1, false, 0, false },
+        { "eight", 1, false, 0, false },
+        { "", 1, false, 0, false },
+        { "  ", 2, false, 0, false },
+        { "-", 1, false, 0, false },
+        { "0x", 1, false, 0, false },
+        { "0xG1", 2, false, 0, false },
+        { "1 2", 1, false, 0, false },
+        { "2147483648", 1, false, 0, true },
+        { "99999999999", 1, false, 0, false },
+        { "0x100000000", 2, false, 0, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text << " under " << c.format);
+        SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" under " << c.format);
         controls.texts[kEdit] = c.text;
-        CDataExchange save(true, &controls);
+        const auto refused = [&](auto& value) {
+            boxes.clear();
+            CDataExchange save(true, &controls);
+            try {
+                DDX_Number(&save, kEdit, value, c.format);
+            } catch (const VDataExchangeFailure& failure) {
+                EXPECT_EQ(failure.ControlId(), kEdit);
+                EXPECT_EQ(boxes.boxes().size(), 1u);
+                if (!boxes.boxes().empty()) {
+                    EXPECT_NE(boxes.boxes()[0].text.find("Please enter an integer value!"), std::string::npos)
+                        << boxes.boxes()[0].text;
+                }
+                return true;
+            }
+            EXPECT_TRUE(boxes.boxes().empty());
+            return false;
+        };
         long value = 12345;
-        DDX_Number(&save, kEdit, value, c.format);
-        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(refused(value), !c.valid);
+        EXPECT_EQ(value, c.valid ? c.value : 12345);
         int small = 12345;
-        DDX_Number(&save, kEdit, small, c.format);
-        EXPECT_EQ(small, static_cast<int>(c.value));
+        EXPECT_EQ(refused(small), !c.valid);
+        EXPECT_EQ(small, c.valid ? static_cast<int>(c.value) : 12345);
+        unsigned long whole = 12345;
+        EXPECT_EQ(refused(whole), !c.unsignedValid);
+        if (!c.unsignedValid) {
+            EXPECT_EQ(whole, 12345u);
+        }
     }
-    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(Exchange, DefaultFormatIsTheSetting)
@@ -116,10 +152,14 @@ TEST_F(Exchange, DefaultFormatIsTheSetting)
     SetNumberFormat(1);
     DDX_NumberDefault(&load, kEdit, value);
     EXPECT_EQ(controls.texts[kEdit], "31");
+    // hexadecimal digits without "0x" are no decimal number: refused, the value kept
     controls.texts[kEdit] = "1F";
     CDataExchange save(true, &controls);
+    EXPECT_THROW(DDX_NumberDefault(&save, kEdit, value), VDataExchangeFailure);
+    EXPECT_EQ(value, 31);
+    SetNumberFormat(2);
     DDX_NumberDefault(&save, kEdit, value);
-    EXPECT_EQ(value, 0);
+    EXPECT_EQ(value, 31);
 }
 
 TEST_F(Exchange, DoubleShowsTheStoredValue)

@@ -124,6 +124,9 @@ TEST_F(ScenariosTest, AScenarioIsAMessageAttributeDefinition)
     EXPECT_EQ(stored->GetValueType(), 0);
     EXPECT_EQ(stored->GetNumberValue(), 0);
     EXPECT_EQ(stored->GetComment(), "Rush hour");
+    // the range holds what the scenario keeps: -1 for inactive, cycle times up to 32 bits
+    EXPECT_EQ(stored->GetMinimum(), -1);
+    EXPECT_EQ(stored->GetMaximum(), 2147483647);
 
     std::vector<VSgbScenarioManager> loaded;
     EXPECT_EQ(LoadScenarios(database, loaded), 1);

@@ -223,7 +223,8 @@ TEST_F(AttrDefSheetTest, TheDefinitionChecksStopOrPassAsTheirCodesSay)
         { "range 0 to 0 takes any default", "range", VSgbAttrDefDialog::kDefaultInt, "5000", true, 5000 },
         { "above the maximum", "", VSgbAttrDefDialog::kDefaultInt, "5000", false, 100 },
         { "0x1f in a decimal field", "", VSgbAttrDefDialog::kDefaultInt, "0x1f", true, 31 },
-        { "1F in a decimal field stores 0 silently", "", VSgbAttrDefDialog::kDefaultInt, "1F", true, 0 },
+        { "1F in a decimal field is refused, the old default kept", "", VSgbAttrDefDialog::kDefaultInt, "1F", false, 100 },
+        { "an empty default is refused", "", VSgbAttrDefDialog::kDefaultInt, "", false, 100 },
         { "the name of another definition", "", VSgbAttrDefDialog::kName, "Delay", false, 100 },
     };
     for (const auto& c : cases) {

@@ -117,7 +117,7 @@ struct Observer
 TEST(ValidationCodes, TableCoversEveryCode)
 {
     const CodeTable& table = codeTable();
-    EXPECT_EQ(table.rows.size(), 251u);
+    EXPECT_EQ(table.rows.size(), 252u);
     for (int code = 0; code <= 282; ++code)
         EXPECT_NE(table.rows.count(code) > 0, table.withoutText.count(code) > 0) << code;
 }

@@ -448,6 +448,8 @@ struct SourceLog
         DBPROPID firstId;
         VARTYPE firstType;
         std::u16string firstText;
+        DBPROPID lastId = 0;
+        std::u16string lastText;
     };
     std::vector<std::vector<Set>> calls;
     int initializes = 0;
@@ -520,6 +522,10 @@ public:
                 set.firstType = first.vValue.vt;
                 if (first.vValue.vt == VT_BSTR && first.vValue.bstrVal)
                     set.firstText = first.vValue.bstrVal;
+                const DBPROP& last = sets[i].rgProperties[sets[i].cProperties - 1];
+                set.lastId = last.dwPropertyID;
+                if (last.vValue.vt == VT_BSTR && last.vValue.bstrVal)
+                    set.lastText = last.vValue.bstrVal;
             }
             call.push_back(set);
         }
@@ -572,6 +578,16 @@ TEST(ConsumerDataSource, SetsThePathAsItsOnlyPropertyThenInitialises)
         EXPECT_EQ(set.firstType, VT_BSTR);
         EXPECT_EQ(set.firstText, u"/data/net.dbc");
     }
+    // A provider string goes beside the path, in the same set.
+    gSourceLog = {};
+    ComPtr<IDBInitialize> extended;
+    EXPECT_EQ(consumer::CreateDataSource(kRecordingSource, u"/data/net.dbc", extended, u"Some Option"), S_OK);
+    ASSERT_EQ(gSourceLog.calls.size(), 1u);
+    ASSERT_EQ(gSourceLog.calls[0].size(), 1u);
+    EXPECT_EQ(gSourceLog.calls[0][0].count, 2u);
+    EXPECT_EQ(gSourceLog.calls[0][0].firstText, u"/data/net.dbc");
+    EXPECT_EQ(gSourceLog.calls[0][0].lastId, DBPROP_INIT_PROVIDERSTRING);
+    EXPECT_EQ(gSourceLog.calls[0][0].lastText, u"Some Option");
     CoRevokeBuiltinClass(kRecordingSource);
 
     gSourceLog = {};

@@ -128,6 +128,38 @@ TEST(RegistryTree, ReadsAMarkAndHexOfEitherCase)
     }
 }
 
+// Character references of either base stand for their character wherever a file (written by hand or by
+// another tool) has them; the writer itself uses decimal ones only for control characters.
+TEST(RegistryTree, CharacterReferencesOfEitherBaseAreRead)
+{
+    const struct
+    {
+        const char* name;
+        const char* reference;
+        std::wstring expected;
+    } cases[] = {
+        { "decimal", "&#65;", L"A" },
+        { "hexadecimal", "&#x41;", L"A" },
+        { "hexadecimal with small letters", "&#x20ac;", L"\u20ac" },
+        { "hexadecimal with capitals", "&#x20AC;", L"\u20ac" },
+        { "hexadecimal outside the basic plane", "&#x1F600;", L"\U0001F600" },
+        { "hexadecimal with leading zeros", "&#x0041;", L"A" },
+        { "decimal with leading zeros", "&#0065;", L"A" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("<registry root=\"R\"><key name=\"a") + c.reference
+            + "b\"><value name=\"" + c.reference + "\" type=\"1\" hex=\"\"/></key></registry>";
+        std::string error;
+        auto tree = readTree(text, &error);
+        ASSERT_TRUE(tree) << error;
+        ASSERT_EQ(tree->subKeys.size(), 1u);
+        EXPECT_EQ(tree->subKeys[0]->name, L"a" + c.expected + L"b");
+        ASSERT_EQ(tree->subKeys[0]->values.size(), 1u);
+        EXPECT_EQ(tree->subKeys[0]->values[0].name, c.expected);
+    }
+}
+
 TEST(RegistryTree, ReadsTheSampleFile)
 {
     std::string error;
@@ -170,6 +202,11 @@ TEST(RegistryTree, DamagedFilesAreRejectedWithAReason)
         { "reference to zero", head + "<key name=\"&#0;\"/></registry>" },
         { "raw NUL", head + "<key name=\"a" + std::string(1, '\0') + "b\"/></registry>" },
         { "reference to a surrogate", head + "<key name=\"&#xD800;\"/></registry>" },
+        { "hexadecimal reference without digits", head + "<key name=\"&#x;\"/></registry>" },
+        { "hexadecimal reference with a letter past f", head + "<key name=\"&#x4G;\"/></registry>" },
+        { "hexadecimal reference with a capital X", head + "<key name=\"&#X41;\"/></registry>" },
+        { "reference past the last character", head + "<key name=\"&#x110000;\"/></registry>" },
+        { "decimal reference with a letter", head + "<key name=\"&#6a;\"/></registry>" },
         { "invalid UTF-8", head + "<key name=\"\xC3\x28\"/></registry>" },
         { "overlong UTF-8", head + "<key name=\"\xC0\xAF\"/></registry>" },
         { "text content", head + "hello</registry>" },

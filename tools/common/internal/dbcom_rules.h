@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tools::internal {
 
@@ -31,6 +32,21 @@ inline constexpr std::size_t kDbcNameLength = 32;
 /// Names as a DBC database holds them: equal in the characters it keeps, exactly. Two names that
 /// differ only past kDbcNameLength are one definition there (the second would be written twice).
 bool sameDbcName(std::u16string_view a, std::u16string_view b);
+
+/// Two nodes whose per-node definitions (a prefix followed by the node's name) would be one
+/// definition in a DBC database, and that definition's name in the characters it keeps.
+struct NodeClash
+{
+    std::u16string first;
+    std::u16string second;
+    std::u16string name;
+    std::size_t significant = 0; ///< the characters of a node's name that the kept name holds
+};
+
+/// The first two nodes, in list order, whose names after one of the prefixes are the same DBC name
+/// (sameDbcName) though the nodes differ; nothing when every node gets definitions of its own.
+std::optional<NodeClash> clashingNodes(
+    const std::vector<std::u16string>& nodes, const std::vector<std::u16string_view>& prefixes);
 
 struct Definition
 {

@@ -58,6 +58,37 @@ TEST(ProgramBoxes, RepeatedSignalNamesOfACanImportAreAskedAbout)
     EXPECT_FALSE(shownTopLevel<ImportDbcDialog>()) << "the import ended and closed its dialog";
 }
 
+// A CAN FD file: the import names, in one box, the signals a display's CAN port cannot carry, with why;
+// the others come in.
+TEST(ProgramBoxes, TheSignalsACanPortCannotCarryAreNamedAtTheImport)
+{
+    newSetup();
+    CanTab* can = configureTab().canTab();
+    ASSERT_NE(can, nullptr);
+    can->importCanFile(vork::String(QOR_SHARED_TESTDATA "/dbc/opendbc/vw_meb_2024.dbc"));
+    ImportDbcDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<ImportDbcDialog>()) != nullptr; }));
+    std::vector<std::string> boxes;
+    DialogAnswerer answer("program-can-refused", [&](wxDialog* d) {
+        if (auto* task = dynamic_cast<vork::gui::wx::TaskDialog*>(d)) {
+            task->verificationBox()->SetValue(true); // "Apply to all"
+            d->EndModal(5032); // keep the existing item, the new one renamed
+            return;
+        }
+        boxes.push_back(dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    vork::gui::wx::testing::clickButton(dialog, wxID_OK);
+    ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<ImportDbcDialog>(); }));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("66 signals were not imported: a display's CAN port cannot carry them."), std::string::npos)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("TSK_Limiter_ausgewaehlt (Motor_51)"), std::string::npos) << boxes[0];
+    ::Setup& setup = *frame().setup();
+    EXPECT_NE(setup.channelByName("CRC"), nullptr);
+    EXPECT_EQ(setup.channelByName("TSK_Limiter_ausgewaehlt"), nullptr);
+}
+
 /// Collects the message of every box shown while it lives and answers OK.
 struct ShownBoxes
 {

@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -726,6 +728,56 @@ TEST(ProgramStartUp, OnlyTheFirstInstanceAUserStartsEmptiesTheSharedTemporaryFol
         }
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
     }
+}
+
+// A user whose fixed temporary folder name another user holds works in a folder of the name and its
+// user id; the last instance leaving removes that folder while it is empty, and leaves it while
+// another instance runs or work lies in it.
+TEST(ProgramShutDown, TheLastInstanceLeavingRemovesTheUsersEmptyTemporaryFolder)
+{
+    XSession& screen = qor::testing::sharedXSession();
+    const fs::path fixed = fs::path(std::getenv("TMPDIR")) / "QELTMP-CD9A7FEB-30B2-4506-9CF4-3CD5626BD0B6";
+    const fs::path own = fs::path(fixed.string() + "-" + std::to_string(::geteuid()));
+    const struct
+    {
+        const char* name;
+        bool anotherRuns;
+        bool workLeft;
+        bool removed;
+    } cases[] = {
+        { "alone, empty", false, false, true },
+        { "another instance runs", true, false, false },
+        { "work left in it", false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(fixed, ignored);
+        fs::remove_all(own, ignored);
+        qor::testing::writeFile(fixed, "stands for another user's folder");
+        platform::mutex::NamedMutex running;
+        if (c.anotherRuns) {
+            ASSERT_EQ(running.create("QorTrelliqMutex"), platform::mutex::ERROR_SUCCESS);
+        }
+        ProgramRun program(TRELLIQ_PROGRAM, {});
+        std::optional<XWindow> main;
+        ASSERT_TRUE(main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; },
+                        std::chrono::seconds(120)))
+            << program.output();
+        ASSERT_TRUE(fs::is_directory(own)) << program.output();
+        if (c.workLeft)
+            qor::testing::writeFile(own / "left.tmp", "work");
+        screen.activate(*main);
+        screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
+        EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
+        EXPECT_EQ(fs::exists(own), !c.removed);
+        EXPECT_TRUE(fs::is_regular_file(fixed)) << "another user's folder stays";
+        if (c.workLeft)
+            EXPECT_TRUE(fs::exists(own / "left.tmp"));
+    }
+    std::error_code ignored;
+    fs::remove_all(fixed, ignored);
+    fs::remove_all(own, ignored);
 }
 
 // Started on a setup that is not there: the box comes while the splash would still stand, and no

@@ -325,6 +325,60 @@ TEST_F(TempFolderTest, AFreshFolderReplacedByAFileOrALinkIsMadeAnew)
     }
 }
 
+// Leaving, the last instance removes its folder while it is empty, whichever name it has; a folder
+// made for this process alone goes even while other instances run; anything in it keeps it.
+TEST_F(TempFolderTest, TheLastInstanceLeavingRemovesItsEmptyFolder)
+{
+    namespace fs = std::filesystem;
+    enum class Name { Fixed, Own, Fresh };
+    const struct
+    {
+        const char* name;
+        Name folder;
+        bool lastInstance;
+        bool holdsAFile;
+        bool removed;
+    } cases[] = {
+        { "the fixed name, last, empty", Name::Fixed, true, false, true },
+        { "the fixed name, another instance runs", Name::Fixed, false, false, false },
+        { "the fixed name, last, a file in it", Name::Fixed, true, true, false },
+        { "the user's name, last, empty", Name::Own, true, false, true },
+        { "the user's name, another instance runs", Name::Own, false, false, false },
+        { "the user's name, last, a file in it", Name::Own, true, true, false },
+        { "made for this process, another instance runs", Name::Fresh, false, false, true },
+        { "made for this process, a file in it", Name::Fresh, true, true, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        base_ = scratch(("leaving" + std::to_string(n++)).c_str());
+        UserSettings::instance().setTemporaryFolder(base_);
+        const fs::path base = vork::nativePath(base_);
+        fs::create_directories(base);
+        const fs::path fixed = base / temp_folder::kSubFolderName;
+        const fs::path own = fs::path(fixed.string() + "-" + std::to_string(::geteuid()));
+        // a file under a name stands for another user's folder there
+        if (c.folder != Name::Fixed)
+            std::ofstream(fixed) << "taken";
+        if (c.folder == Name::Fresh)
+            std::ofstream(own) << "taken";
+        const fs::path folder = vork::nativePath(temp_folder::tempFolder());
+        ASSERT_TRUE(fs::is_directory(folder));
+        if (c.folder == Name::Fixed)
+            EXPECT_EQ(folder, fixed);
+        else if (c.folder == Name::Own)
+            EXPECT_EQ(folder, own);
+        if (c.holdsAFile)
+            std::ofstream(vork::nativePath(temp_folder::makeTempFileName("kept"))) << "work";
+        temp_folder::removeTempFolderIfEmpty(c.lastInstance);
+        EXPECT_EQ(fs::exists(folder), !c.removed);
+        if (c.folder != Name::Fixed)
+            EXPECT_TRUE(fs::is_regular_file(fixed)) << "what held the name stays";
+        // a later call makes the folder again
+        EXPECT_TRUE(fs::is_directory(vork::nativePath(temp_folder::tempFolder())));
+    }
+}
+
 TEST_F(TempFolderTest, TwoUsersEachGetTheirOwn)
 {
     if (::geteuid() != 0)

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/codepage/codepage.h"
@@ -511,6 +513,31 @@ private:
             applyAttribute(r);
         for (const CommentRecord& r : comments_)
             applyComment(r);
+        // Long names last, once every lookup by the name in the statements is made; of several
+        // values for one object the first in the file stands.
+        std::set<const void*> named;
+        for (const AttributeRecord& r : attributes_)
+            applyLongName(r, named);
+    }
+
+    // A SystemSignalLongSymbol or SystemMessageLongSymbol value gives its signal or message that name.
+    void applyLongName(const AttributeRecord& r, std::set<const void*>& named)
+    {
+        if (r.value.empty() || r.canId < 0)
+            return;
+        SDBFrame* frame = frameById(static_cast<std::uint32_t>(r.canId));
+        if (!frame)
+            return;
+        if (r.kind == kKindSignal && r.name == "SystemSignalLongSymbol") {
+            SDBSignal* signal = frame->findSignal(r.signalName);
+            if (!signal || !named.insert(signal).second)
+                return;
+            SignalRecord record = signal->record();
+            record.name = r.value;
+            signal->setRecord(std::move(record));
+        } else if (r.kind == kKindMessage && r.name == "SystemMessageLongSymbol" && named.insert(frame).second) {
+            frame->setName(r.value);
+        }
     }
 
     void applyAttribute(const AttributeRecord& r)

@@ -4,14 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "can_test_helpers.h"
+#include "displaysim/can_outputs.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/can/import_tree_models.h"
@@ -21,6 +32,7 @@
 #include "trelliq/setup/setup_channel.h"
 #include "vork/signals/guarded.h"
 #include "vork/widgets/icon.h"
+#include "zorov/core/tests/dbc_test_support.h"
 
 using namespace cantest;
 
@@ -100,8 +112,10 @@ protected:
         importer.progress.connect(static_cast<const vork::GuardedObject*>(nullptr), [&](double f) { progress.push_back(f); });
         importer.run();
         cancelled = importer.wasCancelled();
+        refused = importer.refusals();
     }
     std::vector<std::string> questions;
+    std::vector<ImportCan::Refusal> refused;
     std::vector<double> progress;
     bool cancelled = false;
 };
@@ -173,6 +187,27 @@ TEST(ImportDbcTree, FillSortsAndNamesLines)
     EXPECT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->signalLineCount(), 0);
     EXPECT_TRUE(text(model->path()).find("empty.dbc") != std::string::npos);
+}
+
+// The placeholders of a file, in whatever word it spells them: the dummy node is the default node,
+// and the message of signals without a message, which no frame carries, has no line.
+TEST(ImportDbcTree, PlaceholdersOfAnyWordAreTheDefaultNodeAndNoFrame)
+{
+    const std::string text = "BU_: Engine Korvid__XXX\n"
+                             "BO_ 256 Engine1: 8 Engine\n SG_ Rpm : 0|16@1+ (1,0) [0|8000] \"rpm\" Korvid__XXX\n"
+                             "BO_ 300 Loose: 8 Korvid__XXX\n SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Engine\n"
+                             "BO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Korvid__XXX\n"
+                             " SG_ Spare : 0|8@1+ (1,0) [0|255] \"\" Korvid__XXX\n";
+    for (const auto& [node, upper] : { std::pair { "Korvid", "KORVID" }, std::pair { "Zeta", "ZETA" }, std::pair { "Qwil", "QWIL" } }) {
+        SCOPED_TRACE(node);
+        auto model = openText(zorov_test::placeholdersInWord(text, node, upper));
+        ImportDbcTreeNode* network = model->root()->children[0].get();
+        EXPECT_EQ(childNames(network), (std::vector<std::string> { "Default Node", "Engine" }));
+        ASSERT_TRUE(child(network, "Default Node"));
+        EXPECT_EQ(childNames(child(network, "Default Node")), (std::vector<std::string> { "Loose (0x12C)" }));
+        EXPECT_EQ(model->messageLineCount(), 2);
+        EXPECT_EQ(model->signalLineCount(), 2);
+    }
 }
 
 TEST(ImportDbcTree, EachLineShowsTheIconOfItsKind)
@@ -792,6 +827,315 @@ TEST_F(DbcImport, MultiplexedSignalsGetTheirMultiplexorLayout)
     EXPECT_EQ(nested->getValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 0), 3u);
     EXPECT_EQ(nested->getValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 0), 16);
     EXPECT_EQ(nested->getValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 0), 4);
+}
+
+// What a display's CAN port cannot carry, by a table of layouts: 8 data bytes, the message's own end,
+// at most 64 bits, floats of 32 bits, doubles of the whole 8 bytes, multiplexors it reads in Motorola
+// order.
+TEST(ImportDbcLayout, SignalsAPortCannotCarryAreRefusedWithTheReason)
+{
+    struct Case
+    {
+        const char* name;
+        int start, length;
+        bool big;
+        int valueType;
+        int frameBytes;
+        const char* reason; ///< empty: carried
+    };
+    const char* const past = "past the first 8 data bytes, which are all a display's CAN port reads";
+    const Case cases[] = {
+        { "Intel to the last bit of byte 7", 56, 8, false, 0, 64, "" },
+        { "Intel into byte 8", 57, 8, false, 0, 64, past },
+        { "Intel at byte 8", 64, 1, false, 0, 64, past },
+        { "Motorola ending in byte 7", 55, 16, true, 0, 64, "" },
+        { "Motorola into byte 8", 63, 16, true, 0, 64, past },
+        { "Motorola at byte 9", 79, 4, true, 0, 64, past },
+        { "a message of 8 bytes overrun", 63, 24, true, 0, 8, "running past the end of its message of 8 bytes" },
+        { "a message of 2 bytes overrun by Intel", 8, 9, false, 0, 2, "running past the end of its message of 2 bytes" },
+        { "64 bits", 0, 64, false, 0, 8, "" },
+        { "65 bits", 0, 65, false, 0, 16, "a length of 65 bits, not the 1 to 64 bits a display decodes" },
+        { "float of 32 bits", 8, 32, false, 1, 8, "" },
+        { "float of 16 bits", 8, 16, false, 1, 8, "a float of 16 bits: a display decodes floats of 32 bits" },
+        { "double of 8 bytes", 0, 64, false, 2, 8, "" },
+        { "double Motorola of 8 bytes", 7, 64, true, 2, 8, "" },
+        { "double of 32 bits", 0, 32, false, 2, 8,
+            "a double that is not the whole 8 data bytes, the only double a display decodes" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sdbapi::SignalRecord r;
+        r.startBit = c.start;
+        r.bitLength = c.length;
+        r.bigEndian = c.big;
+        r.valueType = c.valueType;
+        EXPECT_EQ(ImportCan::refusalOf(r, c.frameBytes), c.reason);
+    }
+    // A multiplexed signal: an Intel multiplexor across a byte border is read wrong by a port.
+    sdbapi::SignalRecord page;
+    page.startBit = 16;
+    page.bitLength = 8;
+    page.bigEndian = false;
+    page.isMultiplexed = true;
+    sdbapi::SignalRecord mux;
+    mux.name = "Selector";
+    mux.startBit = 4;
+    mux.bitLength = 8;
+    mux.bigEndian = false;
+    EXPECT_EQ(ImportCan::refusalOf(page, 8, &mux),
+        "multiplexed by Selector, an Intel multiplexor across a byte border, which a display reads in Motorola "
+        "order");
+    mux.startBit = 0;
+    EXPECT_EQ(ImportCan::refusalOf(page, 8, &mux), "");
+    mux.startBit = 4;
+    mux.bigEndian = true;
+    EXPECT_EQ(ImportCan::refusalOf(page, 8, &mux), "");
+}
+
+namespace {
+
+// A signal as a DBC line gives it, read with a pattern of the test's own: the independent side.
+struct LineSignal
+{
+    std::string message;
+    int frameBytes = 0;
+    std::string name;
+    int start = 0, length = 0;
+    bool motorola = false, isSigned = false;
+    std::uint32_t messageId = 0;
+    int valueType = 0; ///< SIG_VALTYPE_: 1 float, 2 double
+};
+
+std::vector<LineSignal> signalsOfText(const std::string& text)
+{
+    static const std::regex message(R"(^BO_ +(\d+) +(\w+) *: *(\d+))");
+    static const std::regex signal(R"(^ +SG_ +(\w+) +[^:]*: *(\d+)\|(\d+)@([01])([+-]))");
+    static const std::regex valueType(R"(^SIG_VALTYPE_ +(\d+) +(\w+) *: *([12]))");
+    std::vector<LineSignal> result;
+    std::string name;
+    std::uint32_t id = 0;
+    int bytes = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, message)) {
+            id = static_cast<std::uint32_t>(std::stoul(m[1]));
+            name = m[2];
+            bytes = std::stoi(m[3]);
+        } else if (std::regex_search(line, m, signal)) {
+            result.push_back({ name, bytes, m[1], std::stoi(m[2]), std::stoi(m[3]), m[4] == "0", m[5] == "-", id });
+        } else if (std::regex_search(line, m, valueType)) {
+            for (LineSignal& s : result)
+                if (s.messageId == std::stoul(m[1]) && s.name == m[2].str())
+                    s.valueType = std::stoi(m[3]);
+        }
+    }
+    return result;
+}
+
+// The raw value of the signal in the frame, bit by bit: Intel from the start bit upward, Motorola from
+// the most significant bit at the start bit downward and on to bit 7 of the next byte.
+double independentValue(const LineSignal& s, const std::vector<std::uint8_t>& frame)
+{
+    std::uint64_t raw = 0;
+    for (int k = 0, bit = s.start; k < s.length; ++k) {
+        const int at = s.motorola ? bit : s.start + k;
+        const std::uint64_t value = (frame[static_cast<std::size_t>(at / 8)] >> (at % 8)) & 1u;
+        if (s.motorola) {
+            raw = (raw << 1) | value;
+            bit = bit % 8 == 0 ? bit + 15 : bit - 1;
+        } else {
+            raw |= value << k;
+        }
+    }
+    if (s.valueType == 1) {
+        float f;
+        const auto bits = static_cast<std::uint32_t>(raw);
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    if (s.valueType == 2) {
+        double d;
+        std::memcpy(&d, &raw, sizeof d);
+        return d;
+    }
+    if (s.isSigned && s.length < 64 && (raw >> (s.length - 1)) & 1u)
+        return static_cast<double>(static_cast<std::int64_t>(raw | (~std::uint64_t(0) << s.length)));
+    if (s.isSigned && s.length == 64)
+        return static_cast<double>(static_cast<std::int64_t>(raw));
+    return static_cast<double>(raw);
+}
+
+// What a display's CAN port decodes from the layout the import stored (its own bit-field table).
+std::optional<double> displayValue(SetupItem& source, const std::vector<std::uint8_t>& frame)
+{
+    const int start = source.getValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 0);
+    const int length = source.getValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 0);
+    const bool little = source.getValueT<std::uint8_t>(VID_BOOL, 0) != 0;
+    const int type = source.getValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 9);
+    if (type == kDbcDouble) {
+        std::uint8_t bytes[8];
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = little ? frame[static_cast<std::size_t>(i)] : frame[static_cast<std::size_t>(7 - i)];
+        double d;
+        std::memcpy(&d, bytes, sizeof d);
+        return d;
+    }
+    displaysim::BitFieldTable table;
+    table.build(start, length, little, type == kDbcSigned);
+    if (!table.valid)
+        return std::nullopt;
+    if (type == kDbcFloat) {
+        std::uint32_t bits = 0;
+        for (int i = std::min(table.first, table.last); i <= std::max(table.first, table.last); ++i)
+            bits += static_cast<std::uint32_t>(((frame[static_cast<std::size_t>(i)] & table.mask[i]) >> table.shift[i]) * table.weight[i]);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    if (type == kDbcSigned)
+        return (frame[static_cast<std::size_t>(table.msb)] & table.signMask) ? -(table.sum(frame.data(), true) + 1.0)
+                                                                               : table.sum(frame.data(), false);
+    return table.sum(frame.data(), false);
+}
+
+// Equal numbers, or both not a number (random bits of a float).
+void expectSameValue(double shown, double expected)
+{
+    if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(shown)) << shown;
+    else
+        EXPECT_EQ(shown, expected);
+}
+
+// The imported source decodes random frames as the signal's line in the file says.
+void expectDecodesAsTheFileSays(SetupItem& source, const LineSignal& s, std::mt19937& random, int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::uint8_t> frame(8);
+        for (std::uint8_t& byte : frame)
+            byte = static_cast<std::uint8_t>(random());
+        const std::optional<double> shown = displayValue(source, frame);
+        ASSERT_TRUE(shown);
+        expectSameValue(*shown, independentValue(s, frame));
+    }
+}
+
+} // namespace
+
+// A CAN FD file: the signals past the first 8 data bytes (11 Motorola, 55 Intel) are refused, named in
+// one box with why; every signal imported decodes, on a display's port, to the value of the file's own
+// layout in random frames.
+TEST_F(DbcImport, CanFdSignalsPastEightBytesAreRefusedAndTheRestDecodeAsTheFileSays)
+{
+    const std::string path = QOR_SHARED_TESTDATA "/dbc/opendbc/vw_meb_2024.dbc";
+    auto model = openText(qor::testing::readFile(path), "vw_meb_2024.dbc");
+    // Names such as CRC come in several messages: each later one under the suggested name.
+    import(*model, 0, { { kDuplicateKeep, true } });
+    ASSERT_FALSE(cancelled);
+    const std::vector<LineSignal> signals = signalsOfText(qor::testing::readFile(path));
+    const auto isRefused = [&](const LineSignal& s) {
+        return std::any_of(refused.begin(), refused.end(),
+            [&](const ImportCan::Refusal& r) { return r.signal == s.name && r.message == s.message; });
+    };
+    std::mt19937 random(192);
+    int imported = 0, refusedIntel = 0, refusedMotorola = 0;
+    std::map<std::string, int> occurrences;
+    for (const LineSignal& s : signals) {
+        SCOPED_TRACE(s.message + "." + s.name);
+        const int lastByte = s.motorola ? s.start / 8 + (7 - s.start % 8 + s.length - 1) / 8 : (s.start + s.length - 1) / 8;
+        EXPECT_EQ(isRefused(s), lastByte >= 8);
+        if (lastByte >= 8) {
+            ++(s.motorola ? refusedMotorola : refusedIntel);
+            continue;
+        }
+        // The first one of a name keeps it, the n-th is called "name (n-1)".
+        const int n = occurrences[s.name]++;
+        SetupItemPtr item = source(n == 0 ? s.name : s.name + " (" + std::to_string(n) + ")");
+        ASSERT_TRUE(item);
+        ++imported;
+        expectDecodesAsTheFileSays(*item, s, random, 20);
+    }
+    EXPECT_EQ(refusedMotorola, 11);
+    EXPECT_EQ(refusedIntel, 55);
+    EXPECT_GT(imported, 20);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    const std::string box = ui.texts()[0];
+    EXPECT_TRUE(box.starts_with("66 signals were not imported: a display's CAN port cannot carry them.\n\nPast the "
+                                "first 8 data bytes, which are all a display's CAN port reads:\n"))
+        << box;
+    ASSERT_EQ(refused.size(), 66u);
+    for (const ImportCan::Refusal& r : refused)
+        EXPECT_NE(box.find(r.signal + " (" + r.message + ")"), std::string::npos) << r.signal << "\n" << box;
+    // In lines a box shows whole.
+    std::istringstream lines(box);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 100u) << line;
+    EXPECT_NE(box.find("TSK_Limiter_ausgewaehlt (Motor_51)."), std::string::npos) << box;
+}
+
+// Files of the corpus, classic CAN: every imported signal decodes as the file's layout says.
+TEST(ImportDbcDecoding, EveryImportedSignalOfTheCorpusDecodesAsTheFileSays)
+{
+    std::mt19937 random(195);
+    for (const char* name : { "cantools/motohawk.dbc", "cantools/socialledge.dbc", "cantools/vehicle.dbc",
+             "cantools/abs.dbc", "cantools/floating_point.dbc", "cantools/multiplex.dbc", "cantools/j1939.dbc" }) {
+        SCOPED_TRACE(name);
+        const std::string text = qor::testing::readFile(std::string(QOR_SHARED_TESTDATA "/dbc/") + name);
+        CanDocument document;
+        auto model = openText(text, std::filesystem::path(name).filename().string());
+        ImportTask task;
+        task.title = vork::String("Import CAN");
+        task.setup = &document.setup();
+        // A name twice in a file is imported under the suggested name: only the first is checked.
+        ImportDbc importer(*model, 0, task, [](const ResolveDuplicateOptions&) {
+            return ResolveDuplicateResult { kDuplicateKeep, true };
+        });
+        importer.run();
+        std::set<std::string> seen;
+        int checked = 0;
+        for (const LineSignal& s : signalsOfText(text)) {
+            SCOPED_TRACE(s.message + "." + s.name);
+            SetupItemPtr item = document.source(s.name);
+            if (!item || !seen.insert(s.name).second)
+                continue;
+            ++checked;
+            expectDecodesAsTheFileSays(*item, s, random, 10);
+        }
+        EXPECT_GT(checked, 0);
+    }
+}
+
+// A signal that runs past its message is named at the import; the rest comes in.
+TEST_F(DbcImport, ASignalThatOverrunsItsFrameIsNamed)
+{
+    auto model = openText("BU_: N\nBO_ 100 Short: 8 N\n SG_ Over : 63|24@0+ (1,0) [0|0] \"\" N\n"
+                          " SG_ Fine : 0|8@1+ (1,0) [0|0] \"\" N\n");
+    import(*model, 0);
+    EXPECT_TRUE(source("Fine"));
+    EXPECT_FALSE(source("Over"));
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string> { "1 signal was not imported: a display's CAN port cannot carry it.\n\nRunning past "
+                                    "the end of its message of 8 bytes:\nOver (Short)." }));
+}
+
+// Long names from SystemSignalLongSymbol name the channels; the signals' other statements, given under
+// the short names, still reach them.
+TEST_F(DbcImport, LongSignalNamesNameTheChannels)
+{
+    auto model = openText(qor::testing::readFile(QOR_SHARED_TESTDATA "/dbc/cantools/long_names.dbc"), "long_names.dbc");
+    import(*model, 0, { { kDuplicateKeep, true } });
+    ASSERT_FALSE(cancelled);
+    const std::string text = qor::testing::readFile(QOR_SHARED_TESTDATA "/dbc/cantools/long_names.dbc");
+    static const std::regex longName(R"re(BA_ "SystemSignalLongSymbol" SG_ \d+ (\w+) "(\w+)";)re");
+    int named = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), longName); it != std::sregex_iterator(); ++it) {
+        SCOPED_TRACE((*it)[1].str());
+        EXPECT_TRUE(output((*it)[2])) << "a channel of the long name";
+        EXPECT_FALSE(output((*it)[1])) << "none of the short one";
+        ++named;
+    }
+    EXPECT_GT(named, 3);
 }
 
 TEST(ImportDbcTree, EveryCorpusFileOpensOrIsRefusedCleanly)

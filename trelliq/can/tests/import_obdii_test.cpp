@@ -433,6 +433,22 @@ TEST_F(ObdImport, DatabasesGiveEcusAndPids)
         "Failed to load /no/such/file.obdbc");
 }
 
+// A dummy node in whatever word the file spells it is an ECU without an address of its own.
+TEST_F(ObdImport, ADummyNodeOfAnyWordIsAnEcuNamedByItsAddress)
+{
+    for (const char* node : { "Korvid__XXX", "Zeta__XXX", "Qwil__XXX" }) {
+        SCOPED_TRACE(node);
+        const std::string db = writeFile("words.obdbc",
+            std::string("BU_: Engine ") + node + "\nBO_ 12 Engine_Speed: 8 Engine\n"
+                " SG_ Rpm : 31|16@0+ (0.25,0) [0|16383] \"rpm\" X\n"
+                "BO_ 13 Vehicle_Speed: 8 " + node + "\n SG_ Speed : 24|8@1+ (1,0) [0|255] \"km/h\" X\n");
+        vork::RefCountedGuardedPtr<ImportObdiiModel> model(new ImportObdiiModel);
+        model->loadDatabase(vork::String(db.c_str()));
+        ASSERT_EQ(model->root()->children.size(), 1u);
+        EXPECT_EQ(lineNames(*model->root()->children[0]), (std::vector<std::string> { "ECU ", "Engine" }));
+    }
+}
+
 TEST_F(ObdImport, AFloatBusSpeedIsTruncatedAndOneOutOfRangeFallsBackTo500)
 {
     struct Case

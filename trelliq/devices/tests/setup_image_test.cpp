@@ -10,6 +10,7 @@
 #include "../../setup/tests/store_helpers.h"
 #include "image_test_util.h"
 #include "platform/files/atomic_save.h"
+#include "setupvocab/setup_image.h"
 #include "trelliq/setup/calbrin_session.h"
 
 namespace {
@@ -36,14 +37,20 @@ struct SmallSetup
         put<std::uint16_t>(g, VID_GAUGE, code);
         return g;
     }
-    Bytes write(bool* written = nullptr)
+    /// The image written; unless asked not to, it must be one the simulator host takes.
+    Bytes write(bool* written = nullptr, bool checked = true)
     {
         const std::filesystem::path file = folder.path("image.bin");
         std::filesystem::remove(file);
         const bool ok = SetupExporter::exportToFile(file, session);
         if (written)
             *written = ok;
-        return ok ? readFile(file) : Bytes();
+        if (!ok)
+            return Bytes();
+        Bytes image = readFile(file);
+        if (checked)
+            EXPECT_EQ(setup_image::problem(image), "");
+        return image;
     }
 
     Calbrin5::LegacySession session;
@@ -295,7 +302,8 @@ TEST(SetupImage, FontTablesFollowTheBodyAlignedAndGaugesPointAtThem)
         block.data = data->data();
         CBX_insertData(add(s.display, TID_FONT_TABLE), &block, 0);
     }
-    const Bytes image = s.write();
+    // its tables are a few bytes each, no compressed sheets: an image the host would refuse
+    const Bytes image = s.write(nullptr, false);
 
     const std::uint32_t body = dword(image, 16);
     const std::size_t firstTable = (20 + body + 3) / 4 * 4;
@@ -362,7 +370,8 @@ TEST(SetupImage, OutputCollectedFromAnotherOutputGetsARecordAfterIt)
     EXPECT_EQ(word(image, 30), 3u);
     const Bytes innerRef { 0x0F, 0x04, 0x06, 'I', 'n', 'n', 'e', 'r', 0, 0x40, 0x1F, 0x02, 0x00 };
     EXPECT_NE(std::search(image.begin(), image.end(), innerRef.begin(), innerRef.end()), image.end());
-    const Bytes flagsRecord { 0x10, 0x04, 0x0D, 0x00, 0xEA, 0x03, 0x00, 0x19, 0x04, 0x00, 0x00 };
+    // without flags of its own the record says none are set (0) before its terminator
+    const Bytes flagsRecord { 0x0D, 0x00, 0x00, 0x00, 0x10, 0x04, 0x0D, 0x00, 0xEA, 0x03, 0x00, 0x19, 0x04, 0x00, 0x00, 0x00, 0x00 };
     EXPECT_NE(std::search(image.begin(), image.end(), flagsRecord.begin(), flagsRecord.end()), image.end());
 }
 

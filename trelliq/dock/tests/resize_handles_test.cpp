@@ -198,6 +198,40 @@ TEST(ResizeDragTracker, GripMovesUnlessTheTargetTakesThePress)
     }
 }
 
+// A floated panel docked again takes its target from the handles while the pointer may still stand on
+// one of them: a later press and release there start nothing and reach no target.
+TEST(ResizeDragTracker, APressAfterTheTargetWentDoesNothing)
+{
+    const struct
+    {
+        const char* name;
+        wxPoint offset; // from the frame's top left corner
+        int zone;
+    } cases[] = {
+        { "on the left edge", wxPoint(4, 50), ResizeLeft },
+        { "on the move grip", wxPoint(15, 5), ResizeGrip },
+        { "on the bottom right corner", wxPoint(137, 97), ResizeBottom | ResizeRight },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandleFixture f;
+        const wxPoint at = f.handles->GetScreenPosition() + c.offset;
+        f.mouse(wxEVT_MOTION, at);
+        ASSERT_EQ(f.handles->tracker().zone, c.zone);
+        f.handles->setTarget(nullptr);
+        f.mouse(wxEVT_LEFT_DOWN, at);
+        ASSERT_FALSE(f.handles->tracker().dragging) << "a release now would end a resize of no target";
+        EXPECT_FALSE(f.handles->HasCapture());
+        f.mouse(wxEVT_MOTION, at + wxPoint(20, 20));
+        f.mouse(wxEVT_LEFT_UP, at + wxPoint(20, 20));
+        EXPECT_EQ(f.target.gripPresses, 0);
+        EXPECT_EQ(f.target.ends, 0);
+        EXPECT_TRUE(f.target.flagsSeen.empty());
+        if (f.handles->HasCapture())
+            f.handles->ReleaseMouse();
+    }
+}
+
 TEST(ResizeHandleWin, FollowsItsTargetAtUiUpdates)
 {
     HandleFixture f;

@@ -1,6 +1,8 @@
 #include "trelliq/logdata/stf_file.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,28 +62,49 @@ TEST(StfLoader, RootWithoutLogItemIsRefused)
     EXPECT_EQ(file.modelCode, 14);
 }
 
+// Models that number their inputs mark groups of them by position: CAN inputs (bit 9), and for the
+// indexed models two more groups (bits 12 and 13). Each group's first and last position and the ones
+// just outside it.
 TEST(StfLoader, IndexedInputModelsMarkInputGroups)
 {
-    Log log(3);
-    for (int i = 0; i < 81; ++i)
-        log.source(("In" + std::to_string(i)).c_str());
-    log.source(nullptr); // no name: skipped
-    File file;
-    log.load(file);
-    ASSERT_EQ(file.sources.size(), 81u);
     struct Case
     {
         int index;
         bool bit9, bit12, bit13;
     };
-    for (const Case& c : { Case { 40, true, false, false }, Case { 80, false, false, false },
-             Case { 10, false, true, false }, Case { 20, false, false, true } }) {
-        SCOPED_TRACE(c.index);
-        const auto& info = *file.sources[static_cast<std::size_t>(c.index)]->info();
-        EXPECT_EQ(info.position, c.index);
-        EXPECT_EQ(info.hasFlag(1u << 9), c.bit9);
-        EXPECT_EQ(info.hasFlag(1u << 12), c.bit12);
-        EXPECT_EQ(info.hasFlag(1u << 13), c.bit13);
+    const std::vector<Case> indexed = { { 0, false, false, false }, { 7, false, false, false },
+        { 8, false, true, false }, { 10, false, true, false }, { 15, false, true, false },
+        { 16, false, false, true }, { 20, false, false, true }, { 23, false, false, true },
+        { 24, false, false, false }, { 38, false, false, false }, { 39, true, false, false },
+        { 40, true, false, false }, { 78, true, false, false }, { 79, false, false, false },
+        { 80, false, false, false }, { 98, false, false, false }, { 99, true, false, false },
+        { 138, true, false, false }, { 139, false, false, false } };
+    const std::vector<Case> numbered
+        = { { 0, true, false, false }, { 50, true, false, false }, { 103, true, false, false },
+              { 104, false, false, false }, { 105, false, false, false } };
+    const struct
+    {
+        std::uint32_t model;
+        int sources;
+        const std::vector<Case>& cases;
+    } models[] = { { 3, 140, indexed }, { 10, 140, indexed }, { 22, 140, indexed }, { 12, 106, numbered } };
+    for (const auto& m : models) {
+        SCOPED_TRACE("model " + std::to_string(m.model));
+        Log log(m.model);
+        for (int i = 0; i < m.sources; ++i)
+            log.source(("In" + std::to_string(i)).c_str());
+        log.source(nullptr); // no name: skipped
+        File file;
+        log.load(file);
+        ASSERT_EQ(file.sources.size(), static_cast<std::size_t>(m.sources));
+        for (const Case& c : m.cases) {
+            SCOPED_TRACE(c.index);
+            const auto& info = *file.sources[static_cast<std::size_t>(c.index)]->info();
+            EXPECT_EQ(info.position, c.index);
+            EXPECT_EQ(info.hasFlag(1u << 9), c.bit9);
+            EXPECT_EQ(info.hasFlag(1u << 12), c.bit12);
+            EXPECT_EQ(info.hasFlag(1u << 13), c.bit13);
+        }
     }
 }
 

@@ -206,11 +206,41 @@ bool SimulatorScreen::drawFrame(wxDC&, ZoomPainter& painter)
     return true;
 }
 
-void SimulatorScreen::drawMessage(wxDC& dc, const wxBitmap& icon, const vork::String& text)
+namespace {
+
+// The text with every line broken at spaces so that it fits the width in the DC's font (a word
+// wider than that stays whole).
+wxString wrappedToWidth(wxDC& dc, const wxString& text, int width)
+{
+    wxString out;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (n > 0)
+            out += '\n';
+        wxString line;
+        for (const wxString& word : wxSplit(lines[n], ' ', '\0')) {
+            const wxString longer = line.empty() ? word : line + ' ' + word;
+            if (!line.empty() && dc.GetTextExtent(longer).x > width) {
+                out += line + '\n';
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        out += line;
+    }
+    return out;
+}
+
+} // namespace
+
+void SimulatorScreen::drawMessage(wxDC& dc, const wxBitmap& icon, const vork::String& message)
 {
     wxFont font = GetFont();
     font.MakeBold();
     dc.SetFont(font);
+    // a long reason (the host's refusal of an image) goes on as many lines as the window needs
+    const wxString text = wrappedToWidth(dc, message, std::max(GetClientSize().x - 20, 100));
     const wxPoint scroll = owner_->scrollOffset();
     wxRect r = owner_->toWindow(wxRect(0, 0, displaySize_.x, displaySize_.y));
     r.Offset(scroll);
@@ -229,7 +259,9 @@ bool SimulatorScreen::drawWarning(wxDC& dc)
     Simulator* simulator = simulator_.get();
     if (!simulator || simulator->errorText().empty())
         return false;
-    dc.SetTextForeground(*wxWHITE);
+    // white where the background is dark; on a light one (the light theme's) white would not show
+    const wxColour background = GetBackgroundColour();
+    dc.SetTextForeground(background.GetLuminance() < 0.5 ? *wxWHITE : GetForegroundColour());
     drawMessage(dc, iconBitmap("warning.48x48.png", this), simulator->errorText());
     return true;
 }

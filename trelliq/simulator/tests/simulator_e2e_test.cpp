@@ -17,6 +17,8 @@
 #include <wx/image.h>
 #include <wx/sizer.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +35,27 @@ std::string readText(const fs::path& path)
     return s.str();
 }
 
+// A frame of that size filled by a simulator screen, shown; destroyed with the object.
+struct ScreenWindow
+{
+    explicit ScreenWindow(const wxSize& size)
+        : frame(new wxFrame(nullptr, wxID_ANY, "simulator", wxPoint(100, 100), size))
+        , scrolled(new SimulatorScreenScrolled(frame))
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(scrolled, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+    }
+    ~ScreenWindow() { frame->Destroy(); }
+    ScreenWindow(const ScreenWindow&) = delete;
+    ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+    wxFrame* frame;
+    SimulatorScreenScrolled* scrolled;
+};
+
 TEST(SimulatorEndToEnd, ImageFramesButtonAndStop)
 {
     simtest::PluginFolder folder;
@@ -46,25 +69,17 @@ TEST(SimulatorEndToEnd, ImageFramesButtonAndStop)
     simtest::ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
 
     const fs::path image = qor::testing::scratchFolder() / "setup.bin";
-    {
-        std::ofstream out(image, std::ios::binary);
-        for (int i = 0; i < 40; ++i)
-            out.put(static_cast<char>(0x40 + i));
-    }
+    const std::string sound = simtest::soundImage(64);
+    std::ofstream(image, std::ios::binary) << sound;
     setuptest::ChannelDocument document;
     Simulator sim(document.doc.setup);
     int stopped = 0;
     sim.stopped.connect(nullptr, [&stopped] { ++stopped; });
 
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "simulator", wxPoint(100, 100), wxSize(160, 120));
-    auto* scrolled = new SimulatorScreenScrolled(frame);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(scrolled, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    frame->Show();
-    frame->Layout();
-    ASSERT_TRUE(pumpUntil([&] { return frame->IsShownOnScreen(); }));
-    scrolled->setScale(1.0);
+    ScreenWindow window(wxSize(160, 120));
+    ASSERT_TRUE(pumpUntil([&] { return window.frame->IsShownOnScreen(); }));
+    window.scrolled->setScale(1.0);
+    SimulatorScreenScrolled* scrolled = window.scrolled;
     SimulatorScreen& screen = *scrolled->screen();
     screen.setClock([] { return std::uint64_t(0); });
     screen.setSimulator(&sim);
@@ -120,9 +135,70 @@ TEST(SimulatorEndToEnd, ImageFramesButtonAndStop)
     EXPECT_NE(written.find("starts=1\n"), std::string::npos) << written;
     EXPECT_NE(written.find("button=1\n"), std::string::npos) << written;
     // The image arrived with its length in bytes 10-13.
-    EXPECT_NE(written.find("setup=40414243444546474849280000004E"), std::string::npos) << written;
+    std::string arrived = sound;
+    arrived.replace(10, 4, std::string("\x40\0\0\0", 4));
+    std::string hex;
+    for (const char c : arrived) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(static_cast<std::uint8_t>(c)));
+        hex += digits;
+    }
+    EXPECT_NE(written.find("setup=" + hex + "\n"), std::string::npos) << written;
     screen.setSimulator(nullptr);
-    frame->Destroy();
+}
+
+// A damaged image: the host refuses it at Start and ends; the Simulator keeps the host's reason with
+// its exit code, and the screen shows it where the display would be.
+TEST(SimulatorEndToEnd, AHostRefusingTheImageIsShownWithItsReason)
+{
+    simtest::PluginFolder folder;
+    simtest::ScopedEnv size("SIMTEST_SIZE", "640x240");
+    const fs::path image = qor::testing::scratchFolder() / "setup.bin";
+    std::ofstream(image, std::ios::binary) << simtest::soundImage(400).substr(0, 200);
+    setuptest::ChannelDocument document;
+    Simulator sim(document.doc.setup);
+    int stopped = 0;
+    sim.stopped.connect(nullptr, [&stopped] { ++stopped; });
+
+    ScreenWindow window(wxSize(700, 320));
+    ASSERT_TRUE(pumpUntil([&] { return window.frame->IsShownOnScreen(); }));
+    window.scrolled->setScale(1.0);
+    SimulatorScreenScrolled* scrolled = window.scrolled;
+    SimulatorScreen& screen = *scrolled->screen();
+    screen.setSimulator(&sim);
+
+    sim.setSetupImagePath(vork::String(image.c_str()));
+    sim.start(vork::String(SIMRUNNER_PROGRAM), vork::String(folder.plugin().c_str()));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            sim.poll();
+            return stopped == 1;
+        },
+        30000))
+        << vork::toUtf8(sim.errorText());
+    EXPECT_FALSE(sim.running());
+    const std::string reason = "The setup image from the front end is cut short: its length field says its records end "
+                               "at byte 400, but it holds only 200 bytes; nothing was started";
+    EXPECT_NE(vork::toUtf8(sim.errorText()).find(reason), std::string::npos) << vork::toUtf8(sim.errorText());
+    const wxSize client = screen.GetClientSize();
+    wxBitmap bitmap(client.x, client.y);
+    {
+        wxMemoryDC dc(bitmap);
+        screen.render(dc);
+    }
+    const wxImage picture = bitmap.ConvertToImage();
+    vork::gui::wx::testing::saveImage(picture, "simulator-image-refused");
+    // the reason stands out from the background in either theme: pixels far from its colour
+    const wxColour background = screen.GetBackgroundColour();
+    int standOut = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            if (std::abs(int(picture.GetRed(x, y)) - background.Red()) + std::abs(int(picture.GetGreen(x, y)) - background.Green())
+                    + std::abs(int(picture.GetBlue(x, y)) - background.Blue())
+                > 300)
+                ++standOut;
+    EXPECT_GT(standOut, 1500) << "the text hardly shows on the background";
+    screen.setSimulator(nullptr);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <sstream>
 
@@ -85,6 +86,19 @@ struct PanelFixture
         panel->Layout();
     }
     ~PanelFixture() { frame->Destroy(); }
+    /// Gives the grid the keys and clicks the name of the row, which opens the row's value editor.
+    bool openEditorByClick(int row)
+    {
+        PropertyGrid* grid = panel->grid();
+        if (!focusForTyping(grid->viewport()))
+            return false;
+        wxUIActionSimulator sim;
+        const wxPoint p = cellCentre(row, 0);
+        sim.MouseMove(p);
+        pumpUntil([p] { return wxGetMousePosition() == p; });
+        sim.MouseClick();
+        return pumpUntil([&] { return grid->editor() != nullptr; });
+    }
     wxPoint cellCentre(int row, int column)
     {
         AbstractGrid* g = panel->grid();
@@ -164,13 +178,8 @@ TEST(PropertyGrid, PageKeysMoveTheEditorAndOtherKeysAreTyped)
 {
     PanelFixture f;
     PropertyGrid* grid = f.panel->grid();
-    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    ASSERT_TRUE(f.openEditorByClick(0));
     wxUIActionSimulator sim;
-    const wxPoint p = f.cellCentre(0, 0);
-    sim.MouseMove(p);
-    pumpUntil([p] { return wxGetMousePosition() == p; });
-    sim.MouseClick();
-    ASSERT_TRUE(pumpUntil([&] { return grid->editor() != nullptr; }));
     ASSERT_EQ(grid->currentRow(), 0);
     auto editorText = [&] {
         auto* edit = dynamic_cast<wxTextCtrl*>(grid->editor());
@@ -220,6 +229,38 @@ TEST(PropertyGrid, PageKeysMoveTheEditorAndOtherKeysAreTyped)
     sim.Char(WXK_PAGEDOWN);
     ASSERT_TRUE(pumpUntil([&] { return grid->currentRow() == 1 && editorHasFocus(); }));
     EXPECT_EQ(editorText(), "34");
+}
+
+// Return or the keypad's Enter typed in an open value editor closes it as committed (the property's
+// own editor has taken what was typed) and gives the keys back to the grid.
+TEST(PropertyGrid, ReturnAndEnterCommitTheOpenEditor)
+{
+    const struct
+    {
+        const char* name;
+        int key;
+    } cases[] = { { "Return", WXK_RETURN }, { "keypad Enter", WXK_NUMPAD_ENTER } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        PropertyGrid* grid = f.panel->grid();
+        std::vector<CloseEditorAction> closed;
+        grid->editorClosing.connect(nullptr, [&](wxWindow*, CloseEditorAction a) { closed.push_back(a); });
+        ASSERT_TRUE(f.openEditorByClick(1));
+        wxUIActionSimulator sim;
+        // a key that closed the editor would leave no editor to look at
+        wxWeakRef<wxTextCtrl> edit = dynamic_cast<wxTextCtrl*>(grid->editor());
+        ASSERT_TRUE(edit);
+        edit->SetFocus();
+        ASSERT_TRUE(pumpUntil([&] { return edit && wxWindow::FindFocus() == edit; }));
+        edit->SelectAll();
+        sim.Char('9');
+        ASSERT_TRUE(pumpUntil([&] { return edit && edit->GetValue() == "9"; })) << "the editor went while typing";
+        sim.Char(c.key);
+        ASSERT_TRUE(pumpUntil([&] { return grid->editor() == nullptr; })) << "the editor stays open";
+        EXPECT_EQ(closed, (std::vector<CloseEditorAction> { CloseEditorAction::Commit })) << "closed as committed, once";
+        EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == grid->viewport(); }));
+    }
 }
 
 // Tab into the grid opens the current row's value editor; Shift+Tab out of an open editor commits it.
@@ -310,6 +351,18 @@ TEST(PropertyGridPanel, SashStartsAt80AndRoundTrips)
         archive.endGroup();
     }
     EXPECT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 120; }));
+
+    // a layout with the sash at the end is one
+    {
+        std::istringstream closed("<layout><sash>0</sash></layout>");
+        ArchiveXml archive(&closed, ArchiveLoad);
+        archive.beginGroup(L"layout");
+        f.panel->serializeLayout(archive);
+        archive.endGroup();
+    }
+    EXPECT_NE(f.panel->splitter()->sashFromEnd(), 120) << "a sash at the end is taken";
+    f.panel->splitter()->setSashFromEnd(120);
+    ASSERT_TRUE(pumpUntil([&] { return f.panel->descriptionPane()->GetSize().y == 120; }));
 
     const char* damaged[] = { "<layout><sash>abc</sash></layout>", "<layout><sash>-7</sash></layout>",
         "<layout/>", "<layout><sash></sash></layout>" };

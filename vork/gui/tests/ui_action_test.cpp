@@ -13,6 +13,8 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 #include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
@@ -440,6 +442,10 @@ TEST(ActionBitmaps, DisabledForm)
     const Case cases[] = {
         { "opaque white", onePixel(255, 255, 255, 255), { 126, 126, 126, 126 } },
         { "opaque red", onePixel(255, 0, 0, 255), { 37, 37, 37, 126 } },
+        // grey 0.587 * 255 + 0.114 * 15 = 151.4: 151, scaled 74.9, so 74
+        { "opaque green with a little blue", onePixel(0, 255, 15, 255), { 74, 74, 74, 126 } },
+        // grey 0.587 * 50 + 0.114 * 255 = 58.4: 58, scaled 28.8, so 28
+        { "opaque blue with a little green", onePixel(0, 50, 255, 255), { 28, 28, 28, 126 } },
         { "half-transparent white", onePixel(255, 255, 255, 128), { 63, 63, 63, 63 } },
         { "transparent", onePixel(10, 20, 30, 0), { 0, 0, 0, 0 } },
     };
@@ -477,6 +483,10 @@ TEST(ActionBitmaps, CheckedLook)
         return true;
     };
     EXPECT_TRUE(near(premultiplied(look, 0, 0), { 0x23, 0x41, 0x73, 0xAF })); // border
+    for (const auto [x, y] : { std::pair { 1, 0 }, { 0, 2 }, { 3, 1 }, { 2, 3 }, { 3, 3 } }) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_TRUE(near(premultiplied(look, x, y), { 0x23, 0x41, 0x73, 0xAF })) << "every edge pixel is border";
+    }
     EXPECT_TRUE(near(premultiplied(look, 1, 1), { 0x06, 0x0B, 0x14, 0x1F })); // fill
     EXPECT_TRUE(near(premultiplied(look, 2, 2), { 255, 255, 255, 255 })); // the icon over it
 }

@@ -15,12 +15,15 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -164,6 +167,13 @@ TEST_F(PCanTest, ChannelsListOnlyAvailableOnesWithTheirNames)
     EXPECT_TRUE(vork::PCanPort::isDongleChannel(0x31));
     EXPECT_EQ(text(vork::PCanPort::channelName(0x62)), "PCAN-PC Card interface, channel 2");
     EXPECT_EQ(text(vork::PCanPort::channelName(0x30)), "");
+    // every kind of interface numbers its channels from 1
+    for (const auto [handle, channel] : { std::pair { 0x21, 1 }, { 0x28, 8 }, { 0x31, 1 }, { 0x41, 1 }, { 0x48, 8 },
+             { 0x51, 1 }, { 0x58, 8 }, { 0x61, 1 }, { 0x62, 2 } }) {
+        SCOPED_TRACE(handle);
+        EXPECT_TRUE(text(vork::PCanPort::channelName(static_cast<std::uint8_t>(handle))).ends_with(", channel " + std::to_string(channel)))
+            << text(vork::PCanPort::channelName(static_cast<std::uint8_t>(handle)));
+    }
 }
 
 TEST_F(PCanTest, MissingLibraryListsNothingAndDoesNotOpen)
@@ -301,6 +311,40 @@ TEST_F(KvaserTest, ReadsKindsAndErrorFrames)
 
     sim.call<void (*)(unsigned long)>("simKvStatus")(0x2 | 0x200);
     EXPECT_EQ(port.status(), vork::CanBusOff | vork::CanReceiveOverrun);
+}
+
+// With the library's event handle a waiting read waits on it and on the port's own wake-up, never in
+// the library's own wait (which nothing could end early), whatever descriptor the handle is: a
+// process started without standard input may get 0.
+TEST_F(KvaserTest, AWaitingReadWatchesTheEventHandleEvenAtDescriptorZero)
+{
+    for (const bool zero : { true, false }) {
+        SCOPED_TRACE(zero ? "descriptor 0" : "another descriptor");
+        sim.call<void (*)()>("simReset")();
+        sim.call<void (*)(int)>("simKvChannels")(1);
+        vork::KvaserCanPort port(0);
+        std::optional<qor::testing::StandardInputClosed> input;
+        if (zero)
+            input.emplace();
+        const int event = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        ASSERT_GE(event, 0);
+        if (zero)
+            ASSERT_EQ(event, 0);
+        sim.call<void (*)(int)>("simKvEventHandle")(event);
+        ASSERT_EQ(port.open(500000), 0u);
+
+        const qor::testing::Deadline deadline(60000, "a read that the port's wake-up should end");
+        vork::CanPortFrame frame;
+        port.wake();
+        EXPECT_EQ(port.read(&frame, nullptr, 600000), vork::CanNoFrame) << "the wake-up ends the wait";
+        sim.push(0x123, 0, 0, 2, { 7, 8 });
+        ASSERT_EQ(port.read(&frame, nullptr, 600000), 0u) << "a frame signalled on the handle ends the wait";
+        EXPECT_EQ(frame.id, 0x123u);
+        EXPECT_EQ(frame.data[1], 8);
+        EXPECT_EQ(sim.call<int (*)()>("simKvReadWaits")(), 0);
+        port.close();
+        ::close(event);
+    }
 }
 
 TEST(KvaserResultTest, LibraryResultsMapToPortStatus)

@@ -39,6 +39,8 @@ struct State
     long lastRate = 0;
     unsigned long statusFlags = 0;
     int resets = 0;
+    int kvEvent = -1; // the event handle canIoCtl gives, none when negative
+    int kvReadWaits = 0;
     bool initialised = false;
     // both
     std::deque<Frame> queue;
@@ -81,6 +83,7 @@ EXPORT void simPush(long id, unsigned flags, std::uint8_t type, unsigned length,
     std::memcpy(f.data, data, 8);
     state().queue.push_back(f);
     signal(state().receiveEvent);
+    signal(state().kvEvent);
 }
 EXPORT std::size_t simWrittenCount()
 {
@@ -126,6 +129,14 @@ EXPORT void simKvStatus(unsigned long flags)
 EXPORT int simKvResets()
 {
     return state().resets;
+}
+EXPORT void simKvEventHandle(int fd)
+{
+    state().kvEvent = fd;
+}
+EXPORT int simKvReadWaits()
+{
+    return state().kvReadWaits;
 }
 EXPORT void simWriteResult(int result)
 {
@@ -232,9 +243,13 @@ EXPORT int canOpenChannel(int channel, int)
 {
     return channel < state().kvChannels ? 40 + channel : -3;
 }
-EXPORT int canIoCtl(int, unsigned, void*, unsigned)
+EXPORT int canIoCtl(int, unsigned function, void* buffer, unsigned length)
 {
-    return -1; // no event handle: reads wait in canReadWait
+    // without an event handle reads wait in canReadWait
+    if (function != ad::KvIoCtlGetEventHandle || state().kvEvent < 0 || length != sizeof(int))
+        return -1;
+    std::memcpy(buffer, &state().kvEvent, sizeof(int));
+    return 0;
 }
 EXPORT int canSetBusParams(int, long rate, unsigned, unsigned, unsigned, unsigned, unsigned)
 {
@@ -272,6 +287,7 @@ EXPORT int canRead(int, long* id, void* data, unsigned* length, unsigned* flags,
 }
 EXPORT int canReadWait(int h, long* id, void* data, unsigned* length, unsigned* flags, unsigned long* time, unsigned long)
 {
+    ++state().kvReadWaits;
     return canRead(h, id, data, length, flags, time);
 }
 EXPORT int canWrite(int, long id, void* data, unsigned length, unsigned flags)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 
 using namespace vork;
 using T = Variant::Type;
@@ -306,6 +309,9 @@ TEST(Variant, Equality)
     }
 }
 
+// Two addresses in order, for the pointers' ordering.
+const char kAddresses[2] = {};
+
 TEST(Variant, Ordering)
 {
     const auto u64max = std::numeric_limits<std::uint64_t>::max();
@@ -323,6 +329,11 @@ TEST(Variant, Ordering)
         { "int64 -1 before uint64 max", Variant(std::int64_t(-1)), Variant(u64max), -1 },
         { "bool and int", Variant(true), Variant(std::int32_t(1)), 0 },
         { "doubles", Variant(1.5), Variant(std::int32_t(2)), -1 },
+        { "equal doubles", Variant(1.5), Variant(1.5), 0 },
+        { "a float and an equal double", Variant(0.25f), Variant(0.25), 0 },
+        { "pointers by address", Variant::fromPointer(kAddresses), Variant::fromPointer(kAddresses + 1), -1 },
+        { "equal pointers", Variant::fromPointer(kAddresses), Variant::fromPointer(kAddresses), 0 },
+        { "a null pointer after null", Variant::fromPointer(nullptr), Variant::null(), 1 },
         { "nan", Variant(std::nan("")), Variant(1.0), 1 },
         { "strings", Variant("abc"), Variant("abd"), -1 },
         { "prefix first", Variant("ab"), Variant("abc"), -1 },
@@ -581,9 +592,64 @@ TEST(VariantJson, TopLevelAndBrokenText)
     EXPECT_EQ(cut["a"].toInt(), 1);
     EXPECT_TRUE(cut["b"].isNull());
 
-    // A later duplicate wins.
+    // A later duplicate wins, whatever the kinds.
     VariantMap dup = Variant::mapFromJson("{\"a\":1,\"a\":2}");
     EXPECT_EQ(dup["a"].toInt(), 2);
+    for (const char* text : { "{\"a\":[1,3],\"a\":[2]}", "{\"a\":{\"b\":1},\"a\":[2]}", "{\"a\":7,\"a\":[2]}" }) {
+        SCOPED_TRACE(text);
+        VariantMap lists = Variant::mapFromJson(text);
+        ASSERT_NE(lists["a"].list(), nullptr);
+        ASSERT_EQ(lists["a"].list()->size(), 1u);
+        EXPECT_EQ(lists["a"].list()->front().toInt(), 2);
+    }
+    VariantMap maps = Variant::mapFromJson("{\"a\":[1],\"a\":{\"c\":2}}");
+    ASSERT_NE(maps["a"].map(), nullptr);
+    EXPECT_EQ(maps["a"].map()->size(), 1u);
+}
+
+// Whatever a text gives, written and read again, reads back whole, with the same values, and a second
+// writing gives the same text (the fuzz target's rule; its finding among the cases).
+TEST(VariantJson, WhatWasReadWritesATextThatReadsBackWhole)
+{
+    const auto nested = [](int levels) { return std::string(std::size_t(levels), '[') + "1" + std::string(std::size_t(levels), ']'); };
+    const auto objects = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += "{\"a\":";
+        return text + "1" + std::string(std::size_t(levels), '}');
+    };
+    std::ifstream finding(std::string(QOR_SHARED_TESTDATA) + "/fuzz-findings/variant_json_roundtrip.json", std::ios::binary);
+    const std::string found((std::istreambuf_iterator<char>(finding)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(found.empty());
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "the fuzz finding", found },
+        { "arrays nested as deep as the reader goes", "{\"list\":[1," + nested(62) + "]}" },
+        { "arrays nested deeper than the reader goes", "{\"list\":[1," + nested(70) + "]}" },
+        { "objects nested deeper than the reader goes", objects(70) },
+        { "a key given twice, a list each time", "{\"list\":[1,[2]],\"list\":[3," + nested(62) + "]}" },
+        { "a key with NUL characters", std::string("{\"h\0\0\0\":\"A\"}", 12) },
+        { "a text with NUL characters", std::string("{\"h\":\"A\0B\"}", 12) },
+        { "an escaped NUL in a key", "{\"h\\u0000x\":1}" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VariantMap read = Variant::mapFromJson(String::fromUtf8(c.text.data(), c.text.size()));
+        bool written = false;
+        const String json = Variant::mapToJson(read, &written);
+        ASSERT_TRUE(written);
+        bool ok = false;
+        bool complete = false;
+        const VariantMap back = Variant::mapFromJson(json, &ok, &complete);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(complete) << toUtf8(json);
+        EXPECT_EQ(back.size(), read.size()) << toUtf8(json);
+        EXPECT_TRUE(Variant::fromMap(back) == Variant::fromMap(read)) << toUtf8(json);
+        EXPECT_EQ(Variant::mapToJson(back), json);
+    }
 }
 
 TEST(VariantJson, StringsRoundTrip)

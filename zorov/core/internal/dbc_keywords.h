@@ -59,7 +59,4 @@ inline constexpr std::string_view kKeywords[kwCount] = { "BO_", "SG_", "BU_", "B
 /// The keyword the text spells, or -1.
 int findKeyword(std::string_view text);
 
-/// The placeholder that stands for no node.
-inline constexpr std::string_view kDummyNode = "Korvid__XXX";
-
 } // namespace zorov_core

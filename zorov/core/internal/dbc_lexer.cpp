@@ -235,11 +235,14 @@ std::string_view Lexer::tokenText(Token& t)
     return t.text;
 }
 
-// Names and numbers longer than 1023 characters end the read with the text so far.
-void Lexer::checkLength(std::string_view text)
+// Names and numbers longer than 1023 characters end the read with their start and the reason.
+void Lexer::checkLength(std::string_view text, const char* what)
 {
+    constexpr std::size_t kShown = 20;
     if (text.size() > kMaxTokenLength)
-        fail(kSigDbErrSyntax, std::string(text.substr(0, kMaxTokenLength)));
+        fail(kSigDbErrSyntax,
+            std::string(text.substr(0, kShown)) + "...: " + what + " over the " + std::to_string(kMaxTokenLength)
+                + " characters " + what + " may have");
 }
 
 void Lexer::recordError(int code, const std::string& detail)
@@ -300,6 +303,7 @@ void Lexer::skipPastSemicolon(Token& t)
 void Lexer::next(Token& t)
 {
     t.text.clear();
+    t.unclosed = false;
     while (true) {
         const char* p = mPos;
         const char* const end = mEnd;
@@ -351,7 +355,7 @@ void Lexer::lexName(Token& t)
         mPos = p;
     } while (mPos == mEnd && advance(t));
     const std::string_view word = tokenText(t);
-    checkLength(word);
+    checkLength(word, "a name");
     // Inside the block and not followed by an invalid character: a keyword needs no text.
     if (mPos < mEnd && static_cast<unsigned char>(*mPos) < 128) {
         const int keyword = findKeyword(word);
@@ -550,7 +554,7 @@ void Lexer::lexNumber(Token& t)
             complete = false;
     }
     const std::string_view text = tokenText(t);
-    checkLength(text);
+    checkLength(text, "a number");
     if (!complete) {
         t.kind = Tok::Error;
         return;
@@ -591,6 +595,7 @@ void Lexer::lexString(Token& t)
         if (p == end) {
             if (!refill()) {
                 t.kind = Tok::Error;
+                t.unclosed = true;
                 return;
             }
             continue;

@@ -23,6 +23,7 @@ struct Token
     double real = 0;
     bool digits = false; ///< Real: a run of digits only, which is also in text
     char ch = 0;
+    bool unclosed = false; ///< Error: a string the text ends in (else a number without its exponent)
     std::string text; ///< Name, String, Keyword
 };
 
@@ -113,7 +114,7 @@ private:
     bool refill();
     void beginToken() { mTokenStart = mPos, mSpilled = false; }
     std::string_view tokenText(Token& t);
-    void checkLength(std::string_view text);
+    void checkLength(std::string_view text, const char* what);
     void skipPastSemicolon(Token& t);
     bool skippedNewSymbol(Token& t);
     void skipComment(Token& t);

@@ -225,4 +225,22 @@ std::string lastError(int code)
     return sig_db_error_text(code, detail.line, detail.text);
 }
 
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+std::string placeholdersInWord(std::string text, const std::string& nodeWord, const std::string& upperWord)
+{
+    replaceAll(text, "Korvid__XXX", nodeWord + "__XXX");
+    replaceAll(text, "DUMMY_NODE_KORVID", "DUMMY_NODE_" + upperWord);
+    replaceAll(text, "KORVID__INDEPENDENT_SIG_MSG", upperWord + "__INDEPENDENT_SIG_MSG");
+    return text;
+}
+
 } // namespace zorov_test

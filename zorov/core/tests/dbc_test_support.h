@@ -5,6 +5,7 @@
 #include "zorov/core/dbc_read_notes.h"
 #include "zorov/core/predefined_attributes.h"
 #include "zorov/core/records.h"
+#include "zorov/core/tests/placeholder_print.h"
 
 #include <string>
 
@@ -50,5 +51,9 @@ std::string dump(const Db& db, bool anyOrder = false);
 
 /// The composed text of the last read error of code.
 std::string lastError(int code);
+
+/// The text with its placeholder names in another word than the project's own: the dummy node in
+/// nodeWord, the access-type words and the message of signals without a message in upperWord.
+std::string placeholdersInWord(std::string text, const std::string& nodeWord, const std::string& upperWord);
 
 } // namespace zorov_test

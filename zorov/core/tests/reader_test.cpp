@@ -4,6 +4,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "zorov/core/dbc_reader.h"
 #include "zorov/core/errors.h"
+#include "zorov/core/placeholder_names.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
 
@@ -54,7 +55,7 @@ TEST(DbcReader, ErrorTable)
         { "empty text", "", 1, "Line 1: syntax error: the text holds no statement" },
         { "only a comment", "// nothing\n", 1, "Line 2: syntax error: the text holds no statement" },
         { "cut inside a signal", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|", 1,
-            "Line 5: syntax error: the text ends inside a statement" },
+            "Line 5: syntax error: the text ends inside the SG_ statement" },
         { "no BS_", "VERSION \"\"\nBU_:\n", 1, "Line 2: syntax error: no BS_ section before BU_" },
         { "no BS_ after NS_", "VERSION \"\"\nNS_ :\n\tCM_\nBU_:\n", 1,
             "Line 4: syntax error: no BS_ section before BU_" },
@@ -71,22 +72,37 @@ TEST(DbcReader, ErrorTable)
         { "default after values", kHead + "BA_DEF_ \"A\" INT 0 1;\nBA_ \"A\" 1;\nBA_DEF_DEF_ \"A\" 0;\n", 1,
             "Line 6: syntax error: BA_DEF_DEF_ after BA_: attribute defaults must come before attribute values" },
         { "second node list", kHead + "BU_: N3\n", 1, "Line 4: syntax error: a second BU_ statement: the text has one at most" },
-        { "error in first line", "BS_: BU_: BO_ x", 1, "Line 1: syntax error" },
+        { "error in first line", "BS_: BU_: BO_ x", 1, "Line 1: syntax error: an integer expected in the BO_ statement, found the name x" },
         { "comment before messages", kHead + "CM_ \"x\";\nBO_ 1 M: 8 N1\n", 1,
             "Line 5: syntax error: BO_ after CM_: messages must come before comments" },
         { "value table after messages", kHead + "BO_ 1 M: 8 N1\nVAL_TABLE_ T ;\n", 1,
             "Line 5: syntax error: VAL_TABLE_ after BO_: value tables must come before messages" },
         { "second VERSION", "VERSION \"a\"\nVERSION \"b\"\nBS_:\nBU_:\n", 1,
             "Line 2: syntax error: a second VERSION statement: the text has one at most" },
-        { "real number as identifier", kHead + "BO_ 1e5 M: 8 N1\n", 1, "Line 4: syntax error" },
+        { "real number as identifier", kHead + "BO_ 1e5 M: 8 N1\n", 1,
+            "Line 4: syntax error: an integer expected in the BO_ statement, found the number 100000" },
         { "incomplete exponent", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1e,0) [0|0] \"\" N1\n", 1,
-            "Line 5: syntax error" },
-        { "large integer in a short field", kHead + "BO_ 1 M: 32768 N1\n", 1, "Line 4: syntax error" },
+            "Line 5: syntax error: a number expected in the SG_ statement, found a number whose exponent has no digits" },
+        { "large integer in a short field", kHead + "BO_ 1 M: 32768 N1\n", 1,
+            "Line 4: syntax error: an integer up to 32767 expected in the BO_ statement, found the number 32768" },
         { "byte above 127 after a name", kHead + "BO_ 1 Ma\xE4sch: 8 N1\n", 1, "Line 4: Ma\xE4sch :\xE4 (byte 0xE4 is no character of a name)" },
-        // The detail holds the first 1023 characters; the composed text is cut at 999.
+        // The detail shows the name's start and why it is refused.
         { "name of 1030 characters", kHead + "BO_ 1 " + longName + ": 8 N1\n", 1,
-            ("Line 4: " + std::string(1023, 'a')).substr(0, 999) },
-        { "string runs to the end", kHead + "CM_ \"open\n", 1, "Line 5: syntax error" },
+            "Line 4: " + std::string(20, 'a') + "...: a name over the 1023 characters a name may have" },
+        { "number of 1030 digits", kHead + "BO_ " + std::string(1030, '7') + " M: 8 N1\n", 1,
+            "Line 4: " + std::string(20, '7') + "...: a number over the 1023 characters a number may have" },
+        { "string runs to the end", kHead + "CM_ \"open\n", 1,
+            "Line 5: syntax error: the text ends inside a text in quotes of the CM_ statement of line 4" },
+        { "semicolon missing before the next statement", kHead + "BO_ 1 M: 8 N1\nCM_ BO_ 1 \"x\"\nCM_ BU_ N1 \"y\";\n", 1,
+            "Line 6: syntax error: the CM_ statement of line 5 ends without its ';' before CM_" },
+        { "semicolon missing at the end", kHead + "BA_DEF_ BU_ \"A\" INT 0 1\n", 1,
+            "Line 5: syntax error: the text ends inside the BA_DEF_ statement of line 4" },
+        { "a name where a number goes", kHead + "BO_ 1 M: 8 N1\n SG_ S : x|8@1+ (1,0) [0|0] \"\" N1\n", 1,
+            "Line 5: syntax error: an integer expected in the SG_ statement, found the name x" },
+        { "a word where a statement starts", kHead + "BO_ 1 M: 8 N1\nextra\n", 1,
+            "Line 5: syntax error: the keyword of a statement expected after the BO_ statement of line 4, found the name extra" },
+        { "a word before the first statement", "42 VERSION \"\"\n", 1,
+            "Line 1: syntax error: the keyword of a statement expected, found the number 42" },
         { "three size parts", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|4@1:4@1:4@1+ (1,0) [0|0] \"\" N1\n", 12,
             "Database: illegal segmentation description, line 6" },
         { "length 0", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|0@1+ (1,0) [0|0] \"\" N1\n", 12,
@@ -99,44 +115,44 @@ TEST(DbcReader, ErrorTable)
                   "N1\n",
             11, "Database: illegal mode, line 7: <X>" },
         { "transmitters of a missing message", kHead + "BO_TX_BU_ 7 : N1,N2;\n", 20,
-            "Database: unknown symbol newly defined, line 4: Msg 7" },
+            "Database: unknown symbol newly defined, line 4: Msg 7 (the transmitter list is for message 7, which no BO_ statement defines)" },
         { "environment variable of type 2",
             kHead + "EV_ E: 2 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n", 25,
             "Type of environment variable not allowed, line 4" },
         { "comment of a missing signal", kHead + "BO_ 1 M: 8 N1\nCM_ SG_ 1 S \"x\";\n", 20,
-            "Database: unknown symbol newly defined, line 5: S" },
+            "Database: unknown symbol newly defined, line 5: S (the comment is for signal S, which message M does not have)" },
         { "comment of a missing message", kHead + "CM_ BO_ 9 \"x\";\n", 20,
-            "Database: unknown symbol newly defined, line 4: Msg 9" },
+            "Database: unknown symbol newly defined, line 4: Msg 9 (the comment is for message 9, which no BO_ statement defines)" },
         { "attribute defined twice", kHead + "BA_DEF_ \"A\" INT 0 1;\nBA_DEF_ BU_ \"A\" STRING ;\n", 19,
-            "Database: multiple definition of symbol ignored, line 5: A" },
+            "Database: multiple definition of symbol ignored, line 5: A (attribute A is defined a second time)" },
         { "default of a missing definition", kHead + "BA_DEF_DEF_ \"A\" 1;\n", 20,
-            "Database: unknown symbol newly defined, line 4: A" },
-        { "value of a missing definition", kHead + "BA_ \"A\" 1;\n", 21, "Undefined attribute, line 4: A" },
+            "Database: unknown symbol newly defined, line 4: A (the default is for attribute A, which no BA_DEF_ statement before it defines)" },
+        { "value of a missing definition", kHead + "BA_ \"A\" 1;\n", 21, "Undefined attribute, line 4: A (no BA_DEF_ statement before it defines attribute A)" },
         { "value for another object type", kHead + "BA_DEF_ BU_ \"A\" INT 0 1;\nBA_ \"A\" 1;\n", 21,
-            "Undefined attribute, line 5: A" },
+            "Undefined attribute, line 5: A (attribute A is defined for nodes, not for the network)" },
         { "text for a number attribute", kHead + "BA_DEF_ BU_ \"A\" INT 0 1;\nBA_ \"A\" BU_ N1 \"x\";\n", 11,
-            "Database: illegal mode, line 5: A" },
+            "Database: illegal mode, line 5: A (attribute A takes a number, the value is a text)" },
         { "value of a missing node", kHead + "BA_DEF_ BU_ \"A\" INT 0 1;\nBA_ \"A\" BU_ N9 1;\n", 20,
-            "Database: unknown symbol newly defined, line 5: N9" },
+            "Database: unknown symbol newly defined, line 5: N9 (the value of attribute A is for node N9, which the file does not define)" },
         { "value of a missing message", kHead + "BA_DEF_ BO_ \"A\" INT 0 1;\nBA_ \"A\" BO_ 5 1;\n", 20,
-            "Database: unknown symbol newly defined, line 5: msg 5" },
+            "Database: unknown symbol newly defined, line 5: msg 5 (the value of attribute A is for message 5, which no BO_ statement defines)" },
         { "relation value for a node that does not receive",
             kHead
                 + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\nBA_DEF_REL_ BU_SG_REL_ \"R\" INT 0 "
                   "1;\n"
                   "BA_REL_ \"R\" BU_SG_REL_ N2 SG_ 1 S 1;\n",
-            20, "Database: unknown symbol newly defined, line 7: N2" },
+            20, "Database: unknown symbol newly defined, line 7: N2 (the value of attribute R is for node N2 as a receiver of signal S, which N2 does not receive)" },
         { "value descriptions of a missing message", kHead + "VAL_ 3 S 1 \"a\" ;\n", 20,
-            "Database: unknown symbol newly defined, line 4: msg 3" },
+            "Database: unknown symbol newly defined, line 4: msg 3 (the value descriptions are for a signal of message 3, which no BO_ statement defines)" },
         { "undefined category", kHead + "CAT_ BU_ N1 4;\n", 28, "Unknown category, line 4" },
         { "filter with another string", kHead + "FILTER 1 CAT_ BU_ \"x\" ;\n", 20,
-            "Database: unknown symbol newly defined, line 4: x" },
+            "Database: unknown symbol newly defined, line 4: x (the view filter names \"x\" where it takes a node or \"<<none>>\")" },
         { "signal type with a missing value table", kHead + "SGTYPE_ T : 8@1+ (1,0) [0|0] \"\" 0 VT;\n", 20,
-            "Database: unknown symbol newly defined, line 4: VT" },
+            "Database: unknown symbol newly defined, line 4: VT (signal type T names value table VT, which no VAL_TABLE_ statement defines)" },
         { "signal group member missing", kHead + "BO_ 1 M: 8 N1\nSIG_GROUP_ 1 G 1 : S;\n", 20,
-            "Database: unknown symbol newly defined, line 5: S" },
+            "Database: unknown symbol newly defined, line 5: S (signal group G names signal S, which message M does not have)" },
         { "extended multiplexing of a missing message", kHead + "SG_MUL_VAL_ 4 A B 1-1;\n", 14,
-            "Database: syntax error, line 4: Msg 4" },
+            "Database: syntax error, line 4: Msg 4 (the multiplexor ranges are for a signal of message 4, which no BO_ statement defines)" },
         { "multiplexor cycle",
             kHead
                 + "BO_ 1 M: 8 N1\n SG_ A M : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ B m1M : 8|8@1+ (1,0) [0|0] "
@@ -262,7 +278,7 @@ TEST(DbcReader, TokensAcrossBlockBoundaries)
     Db whole;
     const std::string text = head + body;
     ASSERT_EQ(whole.readText(text), 21);
-    EXPECT_EQ(zorov_test::lastError(21), "Undefined attribute, line 10: A");
+    EXPECT_EQ(zorov_test::lastError(21), "Undefined attribute, line 10: A (no BA_DEF_ statement before it defines attribute A)");
     EXPECT_STREQ(whole.messages->comment, "x\\y\r\nz");
     EXPECT_STREQ(whole.messages->signals->unit, "a\"b\nc");
     EXPECT_EQ(whole.messages->signals->factor, 1.25e-3);
@@ -430,30 +446,39 @@ TEST(DbcReader, NumbersThatDoNotFitTheirFieldAreSyntaxErrors)
         std::string text;
         std::int64_t (*stored)(const Db&); ///< null for a refused number
         std::int64_t value; ///< the stored value, or the line of the syntax error (1 the first)
+        const char* reason = ""; ///< refused: the text after "syntax error: ", or the value's number alone
     };
+    const char* const kValue = "a value from -2147483648 to 4294967295 expected in the VAL_ statement, found the number ";
     const Case cases[] = {
         { "value description, largest unsigned 32-bit", val("4294967295"), valueOf, -1 },
         { "value description above 31 bits keeps its pattern", val("3000000000"), valueOf, -1294967296 },
         { "value description, smallest signed 32-bit", val("-2147483648"), valueOf, -2147483648LL },
         { "value description truncated toward zero", val("-2147483648.9"), valueOf, -2147483648LL },
-        { "value description of 20 digits", val("99999999999999999999"), nullptr, 6 },
-        { "value description of 11 digits, negative", val("-99999999999"), nullptr, 6 },
-        { "value description just above 32 bits", val("4294967296"), nullptr, 6 },
-        { "value description just below 32 bits", val("-2147483649"), nullptr, 6 },
-        { "value description as a huge real", val("1e300"), nullptr, 6 },
+        { "value description of 20 digits", val("99999999999999999999"), nullptr, 6, "99999999999999999999" },
+        { "value description of 11 digits, negative", val("-99999999999"), nullptr, 6, "99999999999" },
+        { "value description just above 32 bits", val("4294967296"), nullptr, 6, "4294967296" },
+        { "value description just below 32 bits", val("-2147483649"), nullptr, 6, "2147483649" },
+        { "value description as a huge real", val("1e300"), nullptr, 6, "1e+300" },
         { "value table entry", kHead + "VAL_TABLE_ T 1 \"a\" ;\n", tableValue, 1 },
-        { "value table entry above 32 bits", kHead + "VAL_TABLE_ T 1E10 \"a\" ;\n", nullptr, 4 },
+        { "value table entry above 32 bits", kHead + "VAL_TABLE_ T 1E10 \"a\" ;\n", nullptr, 4,
+            "a value from -2147483648 to 4294967295 expected in the VAL_TABLE_ statement, found the number 10000000000" },
         { "start bit 65535", signal(": 65535|8@1+"), startBit, 65535 },
-        { "start bit 65536", signal(": 65536|8@1+"), nullptr, 5 },
-        { "start bit 4294967295", signal(": 4294967295|8@1+"), nullptr, 5 },
+        { "start bit 65536", signal(": 65536|8@1+"), nullptr, 5,
+            "an integer up to 65535 expected in the SG_ statement, found the number 65536" },
+        { "start bit 4294967295", signal(": 4294967295|8@1+"), nullptr, 5,
+            "an integer up to 65535 expected in the SG_ statement, found the number 4294967295" },
         { "bit timing register 255", "BS_: 500:255,1\nBU_:\n", register1, 255 },
-        { "bit timing register 256", "BS_: 500:256,1\nBU_:\n", nullptr, 1 },
+        { "bit timing register 256", "BS_: 500:256,1\nBU_:\n", nullptr, 1,
+            "an integer up to 255 expected in the BS_ statement, found the number 256" },
         // The baud rate field holds 16 bits: what it holds is written in decimal and must read back.
         { "baud rate 65535", "BS_: 65535:1,1\nBU_:\n", baudRate, 65535 },
         { "baud rate with a leading zero", "BS_: 053519:1,1\nBU_:\n", baudRate, 53519 },
-        { "baud rate 65536", "BS_: 65536:1,1\nBU_:\n", nullptr, 1 },
+        { "baud rate 65536", "BS_: 65536:1,1\nBU_:\n", nullptr, 1,
+            "an integer up to 65535 expected in the BS_ statement, found the number 65536" },
         { "multiplexor value 4294967295", signal("m4294967295 : 0|8@1+"), muxValue, 4294967295LL },
-        { "multiplexor value 4294967296", signal("m4294967296 : 0|8@1+"), nullptr, 5 },
+        { "multiplexor value 4294967296", signal("m4294967296 : 0|8@1+"), nullptr, 5,
+            "a multiplexor indicator whose value fits in 32 bits expected in the SG_ statement, found the name "
+            "m4294967296" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,7 +489,10 @@ TEST(DbcReader, NumbersThatDoNotFitTheirFieldAreSyntaxErrors)
             EXPECT_EQ(c.stored(db), c.value);
         } else {
             EXPECT_EQ(code, 1);
-            EXPECT_EQ(zorov_test::lastError(code), "Line " + std::to_string(c.value) + ": syntax error");
+            const std::string reason = std::string(c.reason).find(' ') == std::string::npos
+                ? std::string(kValue) + c.reason
+                : std::string(c.reason);
+            EXPECT_EQ(zorov_test::lastError(code), "Line " + std::to_string(c.value) + ": syntax error: " + reason);
         }
     }
 }
@@ -622,6 +650,111 @@ TEST(DbcReader, NewSymbolsSkipTheirStatements)
     EXPECT_EQ(ui.texts(),
         (std::vector<std::string> { "New symbol not supported, line 6: FOO_\n\nShow further warnings?",
             "New symbol not supported, line 8: FOO_\n\nShow further warnings?" }));
+}
+
+// The placeholders of a text in the project's word, to be spelled in other words: a dummy node in
+// BU_, as a transmitter, as receivers on both ways a signal line is read, in a transmitter list, as
+// access nodes and as an access-type word; access-type words with a code, a string variable among them.
+const std::string kPlaceholderText
+    = "VERSION \"\"\nBS_:\nBU_: N1 Korvid__XXX N2\n"
+      "BO_ 1 M: 8 Korvid__XXX\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+      " SG_ T : 8|8@1+ (1,0) [0|99999999999] \"\" N1,Korvid__XXX\n"
+      "BO_ 2 R: 8 N2\n SG_ U : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+      "BO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Korvid__XXX\n SG_ Free : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+      "BO_TX_BU_ 2 : N2,Korvid__XXX;\n"
+      "EV_ E0: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n"
+      "EV_ E1: 0 [0|1] \"\" 0 2 DUMMY_NODE_KORVID8002 N1,Korvid__XXX;\n"
+      "EV_ E2: 0 [0|1] \"\" 0 3 Korvid__XXX Korvid__XXX;\n";
+
+// In every word, the placeholders stand for nothing and the codes are read: the records are those of
+// the project's own word (but the name of the message of signals without a message), and the read
+// notes the words for the writer.
+TEST(DbcReader, PlaceholderNamesStandForNothingInAnyWord)
+{
+    Db own;
+    ASSERT_EQ(own.readText(kPlaceholderText), 0) << zorov_test::lastError(1);
+    EXPECT_EQ(nodeNames(own), (std::vector<std::string> { "N1", "N2" }));
+    const msgblk* m = own.messages;
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->station, nullptr);
+    EXPECT_EQ(m->transmitters, nullptr);
+    EXPECT_EQ(m->signals->receivers, nullptr);
+    ASSERT_NE(m->signals->next->receivers, nullptr);
+    EXPECT_STREQ(m->signals->next->receivers->symbol->name, "N1");
+    EXPECT_EQ(m->signals->next->receivers->next, nullptr);
+    const msgblk* r = m->next;
+    ASSERT_NE(r->transmitters, nullptr);
+    EXPECT_EQ(r->transmitters->symbol, r->station);
+    EXPECT_EQ(r->transmitters->next, nullptr);
+    EXPECT_EQ(r->signals->receivers, nullptr);
+    const env_var_blk* e0 = own.envVars;
+    ASSERT_NE(e0, nullptr);
+    EXPECT_EQ(e0->access_type, 0u);
+    EXPECT_EQ(e0->type, 0);
+    EXPECT_EQ(e0->access_nodes, nullptr);
+    const env_var_blk* e1 = e0->next;
+    EXPECT_EQ(e1->access_type, 2u);
+    EXPECT_EQ(e1->type, kEnvVarString);
+    ASSERT_NE(e1->access_nodes, nullptr);
+    EXPECT_EQ(e1->access_nodes->next, nullptr);
+    const env_var_blk* e2 = e1->next;
+    EXPECT_EQ(e2->access_type, 0u);
+    EXPECT_EQ(e2->access_nodes, nullptr);
+    EXPECT_EQ(own.notes.placeholders, (PlaceholderWords { "Korvid", "KORVID", "KORVID" }));
+
+    struct Case
+    {
+        const char* name;
+        const char* node;
+        const char* upper;
+    };
+    const Case cases[] = {
+        { "made-up word", "Zeta", "ZETA" },
+        { "another made-up word", "Qwil", "QWIL" },
+        { "one word for the node, another for the rest", "Zeta", "QWIL" },
+        { "the project's word for the node only", "Korvid", "VORN" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText(zorov_test::placeholdersInWord(kPlaceholderText, c.node, c.upper)), 0)
+            << zorov_test::lastError(1);
+        EXPECT_EQ(zorov_test::placeholdersInWord(dump(own), c.node, c.upper), dump(db));
+        EXPECT_EQ(db.notes.placeholders, (PlaceholderWords { c.node, c.upper, c.upper }));
+    }
+}
+
+// What is not a placeholder's form stays a node: the reader takes the name as a node name (the nodes
+// of an access line come before its access-type word's).
+TEST(DbcReader, NamesOfNoPlaceholderFormAreNodes)
+{
+    struct Case
+    {
+        const char* name;
+        std::string transmitter;
+        std::string accessWord;
+        std::vector<std::string> nodes;
+        std::uint32_t access;
+    };
+    const Case cases[] = {
+        { "word with an underscore", "Ze_ta" "__XXX", "DUMMY_NODE_" "ZETA_0", { "Ze_ta" "__XXX", "N1", "DUMMY_NODE_" "ZETA_0" }, 1u | 4u },
+        { "lower-case tail", "Zeta" "__xxx", "DUMMY_NODE_" "zeta0", { "Zeta" "__xxx", "N1", "DUMMY_NODE_" "zeta0" }, 1u | 4u },
+        { "access word without a code", "N1", "DUMMY_NODE_" "ZETA", { "N1", "DUMMY_NODE_" "ZETA" }, 1u | 4u },
+        // the file's word, met before, tells a code that starts with a letter from the word
+        { "code after the file's word", "Zeta__XXX", "DUMMY_NODE_ZETAA", { "N1" }, 0xAu },
+        { "code after the project's word", "N1", "DUMMY_NODE_KORVIDB", { "N1" }, 0xBu },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText("BS_:\nBU_:\nBO_ 1 M: 8 " + c.transmitter + "\nEV_ E: 0 [0|1] \"\" 0 1 " + c.accessWord
+                      + " N1;\n"),
+            0)
+            << zorov_test::lastError(1);
+        EXPECT_EQ(nodeNames(db), c.nodes);
+        ASSERT_NE(db.envVars, nullptr);
+        EXPECT_EQ(db.envVars->access_type, c.access);
+    }
 }
 
 TEST(DbcReader, EnvironmentVariables)

@@ -938,7 +938,7 @@ TEST(Records, AttributeValuesOfEachKindAreFound)
 {
     zorov_test::Db db;
     ASSERT_EQ(db.readText("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
-                          "EV_ Level: 0 [0|10] \"\" 0 1 DUMMY_NODE_VECTOR0 N1;\n"
+                          "EV_ Level: 0 [0|10] \"\" 0 1 DUMMY_NODE_ZETA0 N1;\n"
                           "BA_DEF_ SG_ \"SigAttr\" INT 0 10;\nBA_DEF_ EV_ \"EvAttr\" INT 0 10;\n"
                           "BA_DEF_ \"DbAttr\" INT 0 10;\nBA_DEF_ EV_ \"EvUnset\" INT 0 10;\n"
                           "BA_DEF_DEF_ \"SigAttr\" 0;\nBA_DEF_DEF_ \"EvAttr\" 0;\nBA_DEF_DEF_ \"DbAttr\" 0;\n"

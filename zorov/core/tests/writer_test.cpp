@@ -5,6 +5,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "zorov/core/dbc_writer.h"
 #include "zorov/core/heap.h"
+#include "zorov/core/placeholder_names.h"
 #include "zorov/core/record_functions.h"
 
 #include "testing/testsupport.h"
@@ -568,7 +569,7 @@ TEST(DbcWriter, TheOnlyLongNameOfATextIsNotedWholeWhicheverRecordItNames)
         // a number past 32 bits makes the line be read token by token
         { "signal read by tokens",
             "BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ " + name + " : 0|8@1+ (1,0) [0|99999999999] \"\" N\n" },
-        { "environment variable", "BS_:\nBU_: N\nEV_ " + name + ": 0 [0|1] \"\" 0 1 DUMMY_NODE_VECTOR0 N;\n" },
+        { "environment variable", "BS_:\nBU_: N\nEV_ " + name + ": 0 [0|1] \"\" 0 1 DUMMY_NODE_ZETA0 N;\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
@@ -611,6 +612,167 @@ TEST(DbcWriter, EditSavesRefuseWhatTheyCannotWrite)
     db.messages->name = sig_db_strdup("Renamed");
     EXPECT_EQ(save(source.c_str(), print, out.c_str()), 0);
     EXPECT_EQ(qor::testing::readFile(out), "BS_:\nBU_: N\nBO_ 1 Renamed: 8 N\n");
+}
+
+// Every place the writer puts a placeholder: the dummy node in BU_, for a message without sender,
+// for a signal without receivers and an environment variable without access nodes; the access-type
+// words.
+const std::string kPlaceholders = "BS_:\nBU_: N1 Korvid__XXX\n"
+                                  "BO_ 1 M: 8 Korvid__XXX\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+                                  "BO_ 2 R: 8 N1\n SG_ T : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+                                  "EV_ E0: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n"
+                                  "EV_ E1: 0 [0|1] \"\" 0 2 DUMMY_NODE_KORVID8003 N1;\n";
+
+// A text is written back in the words it was read with, as a whole and after a change that writes
+// new placeholders; records read from no text get the project's own.
+TEST(DbcWriter, PlaceholdersAreWrittenInTheWordsOfTheTextRead)
+{
+    Db own;
+    ASSERT_EQ(own.readText(kPlaceholders), 0);
+    const std::string ownText = own.writeText();
+    ASSERT_TRUE(has(ownText, "BO_ 1 M: 8 Korvid__XXX\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n")) << ownText;
+    struct Case
+    {
+        const char* name;
+        const char* node;
+        const char* upper;
+    };
+    const Case cases[] = {
+        { "one word", "Zeta", "ZETA" },
+        { "two words", "Qwil", "VORN" },
+        { "the project's word for the node only", "Korvid", "ZETA" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText(zorov_test::placeholdersInWord(kPlaceholders, c.node, c.upper)), 0);
+        EXPECT_EQ(db.writeText(), zorov_test::placeholdersInWord(ownText, c.node, c.upper));
+        // New placeholders: the receivers, the sender and the access nodes go.
+        sig_db_free_rx_list(db.messages->next->signals->receivers);
+        db.messages->next->signals->receivers = nullptr;
+        db.messages->next->station = nullptr;
+        sig_db_free_rx_list(db.messages->next->transmitters);
+        db.messages->next->transmitters = nullptr;
+        sig_db_free_rx_list(db.envVars->next->access_nodes);
+        db.envVars->next->access_nodes = nullptr;
+        const std::string changed = db.writeText();
+        const std::string node = std::string(c.node) + "__XXX";
+        EXPECT_TRUE(has(changed, "BO_ 2 R: 8 " + node + "\n SG_ T : 0|8@1+ (1,0) [0|0] \"\" " + node + "\n"))
+            << changed;
+        EXPECT_TRUE(has(changed, "DUMMY_NODE_" + std::string(c.upper) + "8003 " + node + ";\n")) << changed;
+    }
+    // Without the notes of a read (and so without its dummy node in BU_), in the project's word.
+    own.notes.clear();
+    std::string plain = ownText;
+    plain.replace(plain.find("BU_: N1 Korvid__XXX"), 19, "BU_: N1");
+    EXPECT_EQ(own.writeText(), plain);
+}
+
+// A form the text did not use is written in the word of one it did use, in its own case.
+TEST(DbcWriter, APlaceholderTheTextLackedTakesTheWordOfAnother)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "access word only", "BS_:\nBU_: N1\nEV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_ZETA3 N1;\n",
+            "EV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_ZETA3 Zeta__XXX;\n" },
+        { "dummy node only", "BS_:\nBU_: N1\nBO_ 1 M: 8 Qwil__XXX\nEV_ E: 0 [0|1] \"\" 0 1 N1 N1;\n",
+            "EV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_QWIL5 Qwil__XXX;\n" },
+        { "message only",
+            "BS_:\nBU_: N1\nBO_ 3221225472 VORN__INDEPENDENT_SIG_MSG: 0 N1\nEV_ E: 0 [0|1] \"\" 0 1 N1 N1;\n",
+            "EV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_VORN5 Vorn__XXX;\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText(c.text), 0) << zorov_test::lastError(1);
+        sig_db_free_rx_list(db.envVars->access_nodes);
+        db.envVars->access_nodes = nullptr;
+        const std::string text = db.writeText();
+        EXPECT_TRUE(has(text, c.expected)) << text;
+    }
+}
+
+// A record named in a dummy node's form, in any word, would stand for no node when read: it is
+// written under a substitute and keeps its name in a long-name attribute.
+TEST(DbcWriter, ANodeNamedLikeADummyNodeTravelsAsALongName)
+{
+    for (const char* name : { "Korvid__XXX", "Zeta__XXX", "Qwil__XXX" }) {
+        SCOPED_TRACE(name);
+        Db db;
+        ASSERT_EQ(db.readText("BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N\n"), 0);
+        sig_db_mfree(db.nodes->name);
+        db.nodes->name = sig_db_strdup(name);
+        const std::string text = db.writeText();
+        EXPECT_TRUE(has(text, "\"SystemNodeLongSymbol\" BU_ ")) << text;
+        Db back;
+        ASSERT_EQ(back.readText(text), 0) << zorov_test::lastError(1);
+        ASSERT_NE(back.nodes, nullptr);
+        EXPECT_STREQ(back.nodes->name, name);
+        EXPECT_EQ(back.nodes->next, nullptr);
+        EXPECT_EQ(back.messages->station, back.nodes);
+        ASSERT_NE(back.messages->signals->receivers, nullptr);
+        EXPECT_EQ(back.messages->signals->receivers->symbol, back.nodes);
+    }
+}
+
+// An edit save that leaves no place for a word keeps it for the saves after it.
+TEST(DbcWriter, AnEditSaveKeepsTheWordsItHadNoPlaceFor)
+{
+    platform::ui::ScriptedUi ui;
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::filesystem::path source = folder / "source.dbc";
+    qor::testing::writeFile(source, "BS_:\nBU_: N\nBO_ 1 M: 8 Zeta__XXX\n");
+    DbcTextPrint print;
+    ASSERT_TRUE(sig_db_source_print(source.c_str(), print));
+    Db db;
+    ASSERT_EQ(db.read(source.string()), 0);
+    EXPECT_EQ(db.notes.placeholders, (PlaceholderWords { "Zeta", "", "" }));
+    db.messages->station = db.nodes;
+    db.messages->transmitters = sig_db_create_tx(db.nodes);
+    const DbcTextPrint listsPrint = sig_db_write_print(db.nodes, db.messages, db.envVars, db.timings, db.defs,
+        db.dbValues, db.categories, db.filter.categories, db.filter.nodes, db.filter.value, db.comment,
+        db.userData, db.types, db.tables, 1, DbcLineEnds::Lf, &db.notes);
+    ASSERT_EQ(sig_db_write_edit(source.c_str(), print, source.c_str(), db.nodes, db.messages, db.envVars,
+                  db.timings, db.defs, db.dbValues, db.categories, db.filter.categories, db.filter.nodes,
+                  db.filter.value, db.comment, db.userData, db.types, db.tables, 1, DbcLineEnds::Lf, listsPrint,
+                  &db.notes),
+        0);
+    EXPECT_EQ(qor::testing::readFile(source), "BS_:\nBU_: N\nBO_ 1 M: 8 N\n");
+    EXPECT_EQ(db.notes.placeholders, (PlaceholderWords { "Zeta", "", "" }));
+    db.messages->station = nullptr;
+    EXPECT_TRUE(has(db.writeText(), "BO_ 1 M: 8 Zeta__XXX\n"));
+}
+
+// An edit save whose file cannot be written gives 13 and keeps the notes of the text it came from.
+TEST(DbcWriter, AnEditSaveThatCannotWriteKeepsItsNotes)
+{
+    platform::ui::ScriptedUi ui;
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::filesystem::path source = folder / "source.dbc";
+    qor::testing::writeFile(source, "BS_:\nBU_: N\nBO_ 1 M: 8 Qwil__XXX\nEV_ E: 0 [0|1] \"\" 0 1 DUMMY_NODE_QWIL0 N;\n");
+    DbcTextPrint print;
+    ASSERT_TRUE(sig_db_source_print(source.c_str(), print));
+    Db db;
+    ASSERT_EQ(db.read(source.string()), 0);
+    db.messages->dlc = 4;
+    const DbcReadNotes before = db.notes;
+    const DbcTextPrint listsPrint = sig_db_write_print(db.nodes, db.messages, db.envVars, db.timings, db.defs,
+        db.dbValues, db.categories, db.filter.categories, db.filter.nodes, db.filter.value, db.comment,
+        db.userData, db.types, db.tables, 1, DbcLineEnds::Lf, &db.notes);
+    const std::string target = (folder / "no such folder" / "out.dbc").string();
+    EXPECT_EQ(sig_db_write_edit(source.c_str(), print, target.c_str(), db.nodes, db.messages, db.envVars,
+                  db.timings, db.defs, db.dbValues, db.categories, db.filter.categories, db.filter.nodes,
+                  db.filter.value, db.comment, db.userData, db.types, db.tables, 1, DbcLineEnds::Lf, listsPrint,
+                  &db.notes),
+        13);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(db.notes.placeholders, before.placeholders);
+    EXPECT_EQ(db.notes.placeholders, (PlaceholderWords { "Qwil", "QWIL", "" }));
 }
 
 TEST(DbcWriter, NewSymbolBlockCondition)

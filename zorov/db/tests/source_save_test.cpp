@@ -210,6 +210,63 @@ TEST_F(SourceSave, AMemoryTextIsSavedAsItWas)
     EXPECT_TRUE(sig_db_unregister_memory_text(source));
 }
 
+// Definitions added to a text with relation definitions, which the writer writes after the others: the
+// text keeps its comment lines and every statement where it stood, and gains the new lines alone.
+TEST_F(SourceSave, DefinitionsAddedBesideRelationDefinitionsKeepTheRestOfTheText)
+{
+    const std::string text = "VERSION \"\"\n"
+                             "BS_:\n"
+                             "BU_: Engine Gateway\n"
+                             "BO_ 100 EngineData: 8 Engine\n"
+                             " SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] \"km/h\" Gateway\n"
+                             "// the units\n"
+                             "CM_ BU_ Engine \"Engine unit\"; // after a statement\n"
+                             "BA_DEF_ BO_  \"Cycle\" INT 0 1000;\n"
+                             "BA_DEF_REL_ BU_SG_REL_  \"Timeout\" INT 0 10;\n"
+                             "BA_DEF_DEF_  \"Cycle\" 100;\n"
+                             "BA_DEF_DEF_REL_ \"Timeout\" 0;\n"
+                             "// the values\n"
+                             "BA_ \"Cycle\" BO_ 100 10;\n";
+    struct Case
+    {
+        const char* name;
+        sig_db_obj_t kind;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "node definition", kObjNode,
+            "VERSION \"\"\nBS_:\nBU_: Engine Gateway\nBO_ 100 EngineData: 8 Engine\n"
+            " SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] \"km/h\" Gateway\n// the units\n"
+            "CM_ BU_ Engine \"Engine unit\"; // after a statement\nBA_DEF_ BO_  \"Cycle\" INT 0 1000;\n"
+            "BA_DEF_ BU_  \"Drift\" INT 0 5;\n"
+            "BA_DEF_REL_ BU_SG_REL_  \"Timeout\" INT 0 10;\nBA_DEF_DEF_  \"Cycle\" 100;\n"
+            "BA_DEF_DEF_REL_ \"Timeout\" 0;\n"
+            "BA_DEF_DEF_  \"Drift\" 0;\n"
+            "// the values\nBA_ \"Cycle\" BO_ 100 10;\n" },
+        { "relation definition", kRelNodeTxMsg,
+            "VERSION \"\"\nBS_:\nBU_: Engine Gateway\nBO_ 100 EngineData: 8 Engine\n"
+            " SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] \"km/h\" Gateway\n// the units\n"
+            "CM_ BU_ Engine \"Engine unit\"; // after a statement\nBA_DEF_ BO_  \"Cycle\" INT 0 1000;\n"
+            "BA_DEF_REL_ BU_SG_REL_  \"Timeout\" INT 0 10;\n"
+            "BA_DEF_REL_ BU_BO_REL_  \"Drift\" INT 0 5;\n"
+            "BA_DEF_DEF_  \"Cycle\" 100;\n"
+            "BA_DEF_DEF_REL_ \"Timeout\" 0;\n"
+            "BA_DEF_DEF_REL_ \"Drift\" 0;\n"
+            "// the values\nBA_ \"Cycle\" BO_ 100 10;\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qor::testing::writeFile(path, text);
+        open(path);
+        ASSERT_NE(manager.CreateAttrDefinition(name, "Drift", c.kind, kDtypInt, 0, nullptr, 0, 5, nullptr, 1000),
+            nullptr);
+        ASSERT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+        EXPECT_EQ(qor::testing::readFile(path), c.expected);
+        manager.CloseDatabase(name, false);
+        name = nullptr;
+    }
+}
+
 // Every failing step of the copy leaves the old file as it was and reports the failure.
 TEST_F(SourceSave, AFailedCopyLeavesTheOldFile)
 {

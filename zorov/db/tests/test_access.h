@@ -18,6 +18,8 @@ struct SigbaseDatabaseTestAccess
     static symblk* createNode(SigbaseDatabase& db, unsigned position) { return db.CreateNode(position); }
     static void deleteNode(SigbaseDatabase& db, symblk& record) { db.DeleteNode(record); }
     static msgblk* messages(const SigbaseDatabase& db) { return db.mMessageList; }
+    static env_var_blk* envVars(const SigbaseDatabase& db) { return db.mEnvvarList; }
+    static const DbcReadNotes& notes(const SigbaseDatabase& db) { return db.mReadNotes; }
     static attr* values(const SigbaseDatabase& db) { return db.mAttrList; }
     static attr_def* definitions(const SigbaseDatabase& db) { return db.mAttrDefList; }
     static const filter_t& filter(const SigbaseDatabase& db) { return db.mFilter; }

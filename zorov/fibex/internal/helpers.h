@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Fibex {
@@ -94,6 +95,10 @@ template <class T> void ChainList(const std::vector<std::unique_ptr<T>>& list)
     for (std::size_t i = 0; i < list.size(); ++i)
         list[i]->SetNext(i + 1 < list.size() ? list[i + 1].get() : nullptr);
 }
+
+/// A zero-terminated copy of text in a block of exactly text.size() + 1 bytes, for the text fields
+/// of the exported result records; the caller owns it and frees it with delete[].
+char* NewTextCopy(std::string_view text);
 
 /// Replaces list by one object per node that xpath selects below node, in document order; the
 /// caller chains them.

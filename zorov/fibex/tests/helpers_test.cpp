@@ -1,10 +1,14 @@
-// Bit-position arithmetic, raw value ranges and chains of the FIBEX readers.
+// Bit-position arithmetic, raw value ranges, chains and text copies of the FIBEX readers.
 #include "fibex_test_support.h"
 #include "zorov/fibex/internal/helpers.h"
+
+#include "testing/alloc_counter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 using namespace Fibex;
 
@@ -42,6 +46,9 @@ TEST(FibexHelpers, BitPositions)
             monotone.ShiftedPosition(false, 7, 16) },
         { "PduByteOffset(17, 1, false)", 2, 2, sawtooth.PduByteOffset(17, 1, false),
             monotone.PduByteOffset(17, 1, false) },
+        // The ninth byte's lowest bit: M(64) = 71, so byte 8 either way.
+        { "PduByteOffset(64, 1, false)", 8, 8, sawtooth.PduByteOffset(64, 1, false),
+            monotone.PduByteOffset(64, 1, false) },
         // Last byte of a 2-byte high-low PDU is byte 2: its low bit is 16 (sawtooth) or 23 (monotone).
         { "PduByteOffset high-low", 1, 1, sawtooth.PduByteOffset(16, 2, true),
             monotone.PduByteOffset(23, 2, true) },
@@ -137,4 +144,38 @@ TEST(FibexHelpers, ExtensionListsFollowDocumentOrder)
     EXPECT_EQ(list[1]->id, "b");
     ReadExtensionList(nullptr, "/fx:FIBEX/L/E", list);
     EXPECT_TRUE(list.empty());
+}
+
+// The text fields of the result records: each copy is one block of the text's length and its
+// terminator, holding the text byte for byte (a zero inside included).
+TEST(FibexHelpers, TextCopiesFillExactlyTheirBlock)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "empty", "" },
+        { "one character", "Q" },
+        { "a path", "/FIBEX/ELEMENTS/CLUSTERS/CLUSTER/Zeta" },
+        { "a zero inside", std::string("Qw\0il", 5) },
+        { "longer than a small string", std::string(300, 'x') },
+    };
+    const char* preload = std::getenv("LD_PRELOAD");
+    const bool underValgrind = preload && std::strstr(preload, "vgpreload");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qor::testing::resetLargestAllocation();
+        const std::int64_t before = qor::testing::allocationCount();
+        char* copy = NewTextCopy(c.text);
+        // Under valgrind, which brings its own allocator and checks every block's bounds itself,
+        // nothing is counted.
+        if (!underValgrind) {
+            EXPECT_EQ(qor::testing::allocationCount() - before, 1);
+            EXPECT_EQ(qor::testing::largestAllocation(), c.text.size() + 1);
+        }
+        EXPECT_EQ(std::string(copy, c.text.size()), c.text);
+        EXPECT_EQ(copy[c.text.size()], '\0');
+        delete[] copy;
+    }
 }

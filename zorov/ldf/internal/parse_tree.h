@@ -856,6 +856,8 @@ public:
     std::unique_ptr<VGIdentifier> encoding;
     std::unique_ptr<VGIdentifier> first;
     std::unique_ptr<VGSignal_or_group_nameList> more;
+    int line = 0; ///< where the statement ends in the file
+    std::string refused; ///< the byte array signal a report is about
 
 protected:
     const char* className() const override { return "VNT_INNER_Signal_representation_def"; }

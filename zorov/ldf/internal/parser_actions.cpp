@@ -1243,6 +1243,7 @@ VGNode* ParserActions::representation(VGNode* encoding, VGNode* first, VGNode* m
     node->encoding = take<VGIdentifier>(encoding);
     node->first = take<VGIdentifier>(first);
     node->more = take<VGSignal_or_group_nameList>(more);
+    node->line = runState().line;
     return node.release();
 }
 

@@ -626,6 +626,7 @@ void VNT_INNER_Signal_representation_def::Check(VGNode*)
             return;
         signal->Bind(kSymSignal);
         if (!signal->symbol()->byteValues.empty()) {
+            refused = signal->name();
             Report(30);
             ++run.errors;
             run.corrupted = true;
@@ -640,8 +641,12 @@ void VNT_INNER_Signal_representation_def::Check(VGNode*)
 
 void VNT_INNER_Signal_representation_def::Report(int code)
 {
-    if (code == 30)
-        warning("Error: Signal representation includes byte array signals! DBC OUTPUT WILL BE CORRUPTED!\n");
+    if (code == 30) {
+        warning("Error Line " + std::to_string(line) + " :: The representation by encoding type "
+            + (encoding ? encoding->name() : std::string()) + " names the byte array signal " + refused
+            + ", which is written as one signal per byte: a DBC file cannot give them an encoding. No DBC file "
+              "is written.\n");
+    }
 }
 
 } // namespace zorov_ldf

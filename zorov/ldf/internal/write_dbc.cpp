@@ -3,6 +3,10 @@
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
 
+#include "zorov/core/placeholder_names.h"
+
+#include <algorithm>
+
 namespace zorov_ldf {
 
 VWriteDBC::~VWriteDBC() = default;
@@ -13,16 +17,33 @@ void VWriteDBC::DBWriteDBHeader(const std::string& manufacturer)
     mAttributeDefinitions += "BA_DEF_ BU_  \"LinDiagAddress\" INT 0 255;\n";
     mAttributeDefaults += "BA_DEF_DEF_  \"LinDiagAddress\" 0;\n";
     if (runState().normalisedVersion == "2") {
-        mAttributeDefinitions += "BA_DEF_ BU_  \"LinNodeProtocolVersion\" FLOAT 1.2 2;\n";
+        mProtocolRangeAt = mAttributeDefinitions.size();
+        mAttributeDefinitions += protocolDefinition();
         mAttributeDefaults += "BA_DEF_DEF_  \"LinNodeProtocolVersion\" 2;\n";
     }
+}
+
+std::string VWriteDBC::protocolDefinition() const
+{
+    return "BA_DEF_ BU_  \"LinNodeProtocolVersion\" FLOAT " + numberText(mLowestProtocol) + " "
+        + numberText(mHighestProtocol) + ";\n";
+}
+
+void VWriteDBC::coverProtocol(float version)
+{
+    if (version >= mLowestProtocol && version <= mHighestProtocol)
+        return;
+    const std::size_t length = protocolDefinition().size();
+    mLowestProtocol = std::min(mLowestProtocol, version);
+    mHighestProtocol = std::max(mHighestProtocol, version);
+    mAttributeDefinitions.replace(mProtocolRangeAt, length, protocolDefinition());
 }
 
 void VWriteDBC::DBWriteBeginFrameDefinition(
     Symbol* frame, int id, Symbol* publisher, int size, const std::string&)
 {
     mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(frame->name) + ": " + std::to_string(size)
-        + " " + (publisher ? MakeDbcName(publisher->name) : std::string("Korvid__XXX")) + "\n";
+        + " " + (publisher ? MakeDbcName(publisher->name) : DummyNodeName(kOwnPlaceholderWord)) + "\n";
     mCurrentFrame = frame;
     mCurrentFrameId = id;
     ++mFrameDefinitions;
@@ -36,8 +57,10 @@ void VWriteDBC::DBWriteNodeAttributes(const VGIdentifier* node, const VGStringOr
     const std::string name = MakeDbcName(node->name());
     // The attribute is defined for LIN 2 only; a value without its definition would not read back.
     if (runState().normalisedVersion == "2") {
-        mAttributeValues += "BA_ \"LinNodeProtocolVersion\" BU_ " + name + " "
-            + numberText(protocol ? protocol->number : 0.0f) + ";\n";
+        const float version = protocol ? protocol->number : 0.0f;
+        // The definition's range takes in every version the nodes give (2.2 is past the usual 2).
+        coverProtocol(version);
+        mAttributeValues += "BA_ \"LinNodeProtocolVersion\" BU_ " + name + " " + numberText(version) + ";\n";
     }
     mAttributeValues
         += "BA_\"LinDiagAddress\" BU_ " + name + " " + std::to_string(nad ? nad->low() : 0) + ";\n";
@@ -48,7 +71,7 @@ void VWriteDBC::DBWriteEventTriggeredFrame(const std::string& name, int id, int 
 {
     // A frame without associated frames has no length; 0 keeps the DBC text readable.
     mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(name) + ": "
-        + std::to_string(length < 0 ? 0 : length) + " Korvid__XXX\n";
+        + std::to_string(length < 0 ? 0 : length) + " " + DummyNodeName(kOwnPlaceholderWord) + "\n";
     ++mEventTriggeredFrames;
 }
 

@@ -21,6 +21,16 @@ public:
         const VGIntegerOrReal* responseTolerance) override;
     void DBWriteEventTriggeredFrame(
         const std::string& name, int id, int length, const OptionalText& table) override;
+
+private:
+    /// The definition line of LinNodeProtocolVersion with its range.
+    std::string protocolDefinition() const;
+    /// Widens that range, in the text already written, so that it holds version.
+    void coverProtocol(float version);
+
+    float mLowestProtocol = 1.2f;
+    float mHighestProtocol = 2.0f;
+    std::size_t mProtocolRangeAt = 0; ///< where the definition line starts in the definitions
 };
 
 } // namespace zorov_ldf

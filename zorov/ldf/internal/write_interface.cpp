@@ -5,6 +5,7 @@
 #include "zorov/ldf/internal/run_state.h"
 #include "zorov/ldf/internal/write_dbc.h"
 #include "zorov/ldf/lexical.h"
+#include "zorov/core/placeholder_names.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +19,12 @@ namespace zorov_ldf {
 
 namespace {
 
-constexpr const char* kNoNode = "Korvid__XXX";
+// The dummy node of a new DBC text is the project's own.
+const std::string& noNode()
+{
+    static const std::string name = DummyNodeName(kOwnPlaceholderWord);
+    return name;
+}
 
 bool isSectionFlagSet(int index)
 {
@@ -35,10 +41,11 @@ std::string versionValue(const std::string& text)
     return numberText(cRealValue(text));
 }
 
-// A name the DBC format takes as it is: MakeDbcName leaves it unchanged.
+// A name the DBC format takes as it is: MakeDbcName leaves it unchanged. A name of the dummy node's
+// form would stand for no node in the DBC text.
 bool isDbcName(std::string_view name)
 {
-    return !name.empty() && name.size() <= 31
+    return !name.empty() && name.size() <= 31 && !IsDummyNodeName(name)
         && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_')
         && std::all_of(
             name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
@@ -100,7 +107,7 @@ void appendInteger(std::string& text, int value)
 std::string receivers(const Symbol& signal)
 {
     if (signal.associated.empty())
-        return std::string(" ") + kNoNode;
+        return " " + noNode();
     std::string text = "  ";
     for (std::size_t i = 0; i < signal.associated.size(); ++i) {
         if (i > 0)
@@ -147,10 +154,14 @@ std::string MakeDbcName(const std::string& name)
     }
     if (result.size() > 31)
         result.resize(31);
+    if (IsDummyNodeName(result)) {
+        result.resize(std::min<std::size_t>(result.size(), 30));
+        result += '_';
+    }
     if (result != name) {
         if (runState().renamedNames.insert(name).second) {
-            messageLog().message("Warning: Changed symbol \" " + name + "\"" + " to \" " + result + "\""
-                + "according dbc- syntax - rules.\n");
+            messageLog().message("Warning: Changed symbol \"" + name + "\" to \"" + result
+                + "\" to follow the rules of DBC names.\n");
             ++runState().warnings;
         }
     }
@@ -304,6 +315,8 @@ void VWriteInterface::DBWriteMasterNode(
     mAttributeValues += "BA_ \"LinTimeBase\" " + numberText(timeBase) + ";\n";
     mAttributeValues += "BA_ \"LinJitter\" " + numberText(jitter) + ";\n";
     mAttributeValues += "BA_ \"LinMaster\" BU_ " + mMasterName + " 1;\n";
+    // LinSlave defaults to Yes: the master says No.
+    mAttributeValues += "BA_ \"LinSlave\" BU_ " + mMasterName + " 0;\n";
 }
 
 void VWriteInterface::DBWriteSlaveNode(Symbol* slave)
@@ -334,22 +347,58 @@ void VWriteInterface::DBWriteSubscriber(Symbol* node)
         mCurrentSignal->associated.push_back(node);
 }
 
+namespace {
+
+// A frame signal in big-endian byte order, in the DBC form (Motorola: the start bit is the most
+// significant bit): a signal within one byte as it stands, one of whole bytes from a byte border with
+// its most significant byte first. Nothing for a signal that crosses a byte border in part of a byte,
+// whose big-endian layout is not defined.
+std::optional<std::string> bigEndianLayout(int offset, int size, const std::string& encoding)
+{
+    int startBit = -1;
+    if (offset % 8 + size <= 8)
+        startBit = offset + size - 1;
+    else if (offset % 8 == 0 && size % 8 == 0)
+        startBit = offset + 7;
+    if (startBit < 0 || !encoding.starts_with("@1"))
+        return std::nullopt;
+    return std::to_string(startBit) + "|" + std::to_string(size) + "@0" + encoding.substr(2);
+}
+
+} // namespace
+
 void VWriteInterface::DBWriteFrameSignal(
     Symbol* signal, int offset, const std::string& encoding, float, float)
 {
     const std::string frameId = std::to_string(mCurrentFrameId);
+    // Where the signal (or one byte of a byte array) lies, in the byte order of the file.
+    const auto layout = [&](const std::string& name, int at, int size) {
+        const std::string little = std::to_string(at) + "|" + std::to_string(size) + encoding;
+        if (!mBigEndian)
+            return little;
+        if (const std::optional<std::string> motorola = bigEndianLayout(at, size, encoding))
+            return *motorola;
+        messageLog().message("Error: Signal " + name + " of frame "
+            + (mCurrentFrame ? mCurrentFrame->name : std::string()) + " (" + std::to_string(size)
+            + " bits at bit offset " + std::to_string(at)
+            + ") crosses a byte border in part of a byte: in the big-endian byte order of the file "
+              "(LIN_sig_byte_order_big_endian) it has no bit layout a DBC file can hold. No DBC file is "
+              "written.\n");
+        ++runState().errors;
+        runState().corrupted = true;
+        return little;
+    };
     if (signal->byteValues.empty()) {
         const std::string name = MakeDbcName(signal->name);
-        mMessages += " SG_ " + name + " : " + std::to_string(offset) + "|" + std::to_string(signal->size)
-            + encoding + receivers(*signal) + "\n";
+        mMessages += " SG_ " + name + " : " + layout(signal->name, offset, signal->size) + receivers(*signal) + "\n";
         mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
             + std::to_string(signal->initValue) + ";\n";
         return;
     }
     for (std::size_t k = 0; k < signal->byteValues.size(); ++k) {
         const std::string name = MakeDbcName(signal->name + "_BAByte_" + std::to_string(k));
-        mMessages += " SG_ " + name + " : " + std::to_string(offset + 8 * static_cast<long long>(k)) + "|8"
-            + encoding + receivers(*signal) + "\n";
+        mMessages += " SG_ " + name + " : " + layout(signal->name, offset + 8 * static_cast<int>(k), 8)
+            + receivers(*signal) + "\n";
         mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
             + std::to_string(signal->byteValues[k]) + ";\n";
     }
@@ -450,7 +499,7 @@ void VWriteInterface::DBWriteDiagnosticFrames()
     const std::string slaves = comma == std::string::npos ? mSlaveList : mSlaveList.substr(0, comma);
     mMessages += "BO_ ";
     mMessages += " 61 SlaveResp: 8 ";
-    mMessages += kNoNode;
+    mMessages += noNode();
     mMessages += "\n";
     for (int b = 7; b >= 0; --b) {
         mMessages += " SG_ SlaveRespB" + std::to_string(b) + " : " + std::to_string(8 * b)
@@ -589,7 +638,10 @@ void VWriteInterface::DBWriteDataDumpSlot(const std::string&, float, const std::
 
 // The DBC text has no place for these.
 void VWriteInterface::DBWriteFileRevision(const std::string&) { }
-void VWriteInterface::DBWriteSignalByteOrder(int) { }
+void VWriteInterface::DBWriteSignalByteOrder(int order)
+{
+    mBigEndian = order == 2;
+}
 void VWriteInterface::DBWriteEncodingMarker(int) { }
 
 } // namespace zorov_ldf

@@ -139,6 +139,7 @@ protected:
         mDiagnosticFrameDefinitions = 0;
     OutputSink* mOutput = nullptr;
     bool mWritesText = true;
+    bool mBigEndian = false; ///< the header gave LIN_sig_byte_order_big_endian
 };
 
 /// The run's writer, made on first call: the normalised version is decided, then a database writer is

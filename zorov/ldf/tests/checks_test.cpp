@@ -108,8 +108,12 @@ TEST(LdfChecks, FindingsAndWrittenLines)
             beforeSchedules(attributes("S1", "    LIN_protocol = \"2.1\";\n    configured_NAD = 1;\n")),
             { "Warning: Node S1: Node protocol version is neither 1.2, 1.3 nor 2.0. \n" },
             { "BA_\"LinDiagAddress\" BU_ S1 1;\n" } },
+        // NAD 1, the least a node may have.
         { "node protocol 2.0", beforeSchedules(attributes("S1", plainAttributes)), {},
-            { "BA_ \"LinNodeProtocolVersion\" BU_ S1 2;\n" }, 0, { "neither 1.2" } },
+            { "BA_ \"LinNodeProtocolVersion\" BU_ S1 2;\n" }, 0, { "neither 1.2", "is out of range" } },
+        { "NAD 126, the greatest a node may have",
+            beforeSchedules(attributes("S1", "    LIN_protocol = 2.0;\n    configured_NAD = 126;\n")), {},
+            { "BA_\"LinDiagAddress\" BU_ S1 126;\n" }, 0, { "is out of range" } },
         { "node protocol of J2602",
             beforeSchedules(
                 attributes("S1", "    LIN_protocol = \"J2602_1_1.0\";\n    configured_NAD = 1;\n")),

@@ -31,11 +31,19 @@ const std::map<std::string, Refused> kRefused = {
         { "parse error, expecting `TOKEN_Slaves'", 5, 15, "its Nodes section has no Slaves line" } },
 };
 
-// Files that parse but are not written as DBC text, with the reason.
-const std::map<std::string, const char*> kNotWritten = {
+// Files that parse but are not written as DBC text, with the reason and the first error the run names.
+struct NotWritten
+{
+    const char* reason;
+    const char* error;
+};
+const std::map<std::string, NotWritten> kNotWritten = {
     { "lin_encoders.ldf",
-        "its representations name byte-array signals, which the DBC text splits into bytes: the "
-        "conversion counts that as an error and writes nothing" },
+        { "its representations name byte-array signals, which the DBC text splits into bytes: the "
+          "conversion counts that as an error and writes nothing",
+            "\nError Line 108 :: The representation by encoding type BCDEncoding names the byte array signal "
+            "bcd_signal, which is written as one signal per byte: a DBC file cannot give them an encoding. No "
+            "DBC file is written.\n" } },
 };
 
 std::vector<fs::path> corpusFiles()
@@ -73,10 +81,11 @@ TEST(LdfCorpus, EveryFileIsReadConvertedOrRefusedAsListed)
         const ldf_test::Conversion conversion = ldf_test::convert(text);
         ASSERT_EQ(conversion.parseErrors, 0);
         if (auto it = kNotWritten.find(name); it != kNotWritten.end()) {
-            SCOPED_TRACE(it->second);
+            SCOPED_TRACE(it->second.reason);
             EXPECT_EQ(conversion.printResult, 2);
             EXPECT_TRUE(conversion.dbc.empty());
             EXPECT_NE(conversion.messages.find("DBC is corrupted! No file written!"), std::string::npos);
+            EXPECT_NE(conversion.messages.find(it->second.error), std::string::npos) << conversion.messages;
             continue;
         }
         EXPECT_EQ(conversion.printResult, 0) << conversion.messages;
@@ -86,6 +95,42 @@ TEST(LdfCorpus, EveryFileIsReadConvertedOrRefusedAsListed)
         EXPECT_NE(db.messages, nullptr);
     }
     EXPECT_EQ(refused, kRefused.size());
+}
+
+// Every number a converted file gives an INT or FLOAT attribute lies in the range of the attribute's own
+// definition (a node protocol version of 2.2 included); a range of 0 to 0 has no limits.
+TEST(LdfCorpus, EveryAttributeValueLiesInItsDefinitionsRange)
+{
+    std::size_t checked = 0;
+    for (const fs::path& file : corpusFiles()) {
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        if (kRefused.count(name) || kNotWritten.count(name))
+            continue;
+        const ldf_test::Conversion conversion = ldf_test::convert(qor::testing::readFile(file));
+        ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
+        zorov_test::Db db;
+        ASSERT_EQ(db.readText(conversion.dbc), 0) << zorov_test::lastError(1);
+        const auto check = [&](const attr* values, const std::string& owner) {
+            for (const attr* a = values; a; a = a->next) {
+                const attr_def& d = *a->def;
+                if ((d.dtyp != kDtypInt && d.dtyp != kDtypFloat) || (d.min == 0 && d.max == 0))
+                    continue;
+                ++checked;
+                EXPECT_GE(a->value.number, d.min) << owner << " " << d.name;
+                EXPECT_LE(a->value.number, d.max) << owner << " " << d.name;
+            }
+        };
+        check(db.dbValues, "network");
+        for (const symblk* n = db.nodes; n; n = n->next)
+            check(n->attrs, n->name);
+        for (const msgblk* m = db.messages; m; m = m->next) {
+            check(m->attrs, m->name);
+            for (const sigblk* sg = m->signals; sg; sg = sg->next)
+                check(sg->attrs, sg->name);
+        }
+    }
+    EXPECT_GT(checked, 100u);
 }
 
 // The file read from disk gives the same result as the same text in memory.

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,134 @@ TEST(LdfToDbc, ByteArraySignalBecomesOneSignalPerByte)
     EXPECT_EQ(db.readText(conversion.dbc), 0);
 }
 
+// The frame bits a DBC signal covers, by an independent model of the two layouts: Intel from the start
+// bit upward through the bytes, Motorola from the most significant bit at the start bit downward,
+// leaving each byte at its bit 0 for bit 7 of the next one. Bits are numbered 8 * byte + bit.
+std::vector<int> coveredBits(const sigblk& signal)
+{
+    std::vector<int> bits;
+    int bit = signal.start_bit;
+    const bool motorola = (signal.flags & 1) != 0;
+    for (int k = 0; k < signal.length; ++k) {
+        bits.push_back(bit);
+        if (!motorola)
+            ++bit;
+        else if (bit % 8 == 0)
+            bit += 15;
+        else
+            --bit;
+    }
+    std::sort(bits.begin(), bits.end());
+    return bits;
+}
+
+// Most significant bit first, as the bits of a Motorola signal are read.
+std::vector<int> msbFirst(const sigblk& signal)
+{
+    std::vector<int> bits;
+    int bit = signal.start_bit;
+    for (int k = 0; k < signal.length; ++k) {
+        bits.push_back(bit);
+        bit = bit % 8 == 0 ? bit + 15 : bit - 1;
+    }
+    return bits;
+}
+
+const sigblk* signalNamed(const zorov_test::Db& db, const std::string& name)
+{
+    for (const msgblk* m = db.messages; m; m = m->next) {
+        for (const sigblk* s = m->signals; s; s = s->next) {
+            if (name == s->name)
+                return s;
+        }
+    }
+    return nullptr;
+}
+
+// LIN_sig_byte_order_big_endian: every signal is written in Motorola order over the bits it has in the
+// frame; a signal of whole bytes from a byte border has its most significant byte first; one that
+// crosses a byte border in part of a byte is refused by name, and nothing is written.
+TEST(LdfToDbc, BigEndianSignalsAreWrittenInMotorolaOrder)
+{
+    const std::string lin22 = qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "ldf/ldfparser/lin22.ldf");
+    const auto little = ldf_test::convert(lin22);
+    ASSERT_EQ(little.printResult, 0) << little.messages;
+    const auto big = ldf_test::convert(edited(lin22, "Channel_name = \"DB\";\n",
+        "Channel_name = \"DB\";\nLIN_sig_byte_order_big_endian;\n"));
+    ASSERT_EQ(big.printResult, 0) << big.messages;
+    zorov_test::Db littleDb;
+    ASSERT_EQ(littleDb.readText(little.dbc), 0) << zorov_test::lastError(1);
+    zorov_test::Db bigDb;
+    ASSERT_EQ(bigDb.readText(big.dbc), 0) << zorov_test::lastError(1);
+    int signals = 0;
+    for (const msgblk* m = littleDb.messages; m; m = m->next) {
+        for (const sigblk* s = m->signals; s; s = s->next) {
+            SCOPED_TRACE(s->name);
+            ++signals;
+            const sigblk* other = signalNamed(bigDb, s->name);
+            ASSERT_NE(other, nullptr);
+            EXPECT_EQ(s->flags & 1, 0);
+            // The fixed diagnostic frames keep their Intel bytes; the file's signals turn Motorola.
+            const bool diagnostic = std::string(m->name) == "SlaveResp" || std::string(m->name) == "MasterReq";
+            EXPECT_EQ(other->flags & 1, diagnostic ? 0 : 1);
+            EXPECT_EQ(coveredBits(*other), coveredBits(*s));
+        }
+    }
+    EXPECT_EQ(signals, 22);
+
+    const std::string base = edited(baseLdf(), "LIN_speed = 19.2 kbps;\n", "LIN_speed = 19.2 kbps;\nLIN_sig_byte_order_big_endian;\n");
+    const std::string wide = edited(edited(base, "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Wide: 16, 0, S1, M;\n"),
+        "  F2: 17, M {\n", "  F3: 18, S1, 4 {\n    Wide, 8;\n  }\n  F2: 17, M {\n");
+    const auto wideRun = ldf_test::convert(wide);
+    ASSERT_EQ(wideRun.printResult, 0) << wideRun.messages;
+    EXPECT_TRUE(contains(wideRun.dbc, " SG_ Wide : 15|16@0+ (1,0) [0|0] \"\"  M\n")) << wideRun.dbc;
+    zorov_test::Db wideDb;
+    ASSERT_EQ(wideDb.readText(wideRun.dbc), 0);
+    const sigblk* wideSignal = signalNamed(wideDb, "Wide");
+    ASSERT_NE(wideSignal, nullptr);
+    const std::vector<int> order = msbFirst(*wideSignal);
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 8), (std::vector<int> { 15, 14, 13, 12, 11, 10, 9, 8 }));
+    EXPECT_EQ(order.back(), 16);
+
+    const std::string odd = edited(edited(base, "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Odd: 12, 0, S1, M;\n"),
+        "  F2: 17, M {\n", "  F3: 18, S1, 4 {\n    Odd, 4;\n  }\n  F2: 17, M {\n");
+    const auto oddRun = ldf_test::convert(odd);
+    EXPECT_NE(oddRun.printResult, 0);
+    EXPECT_TRUE(oddRun.dbc.empty());
+    EXPECT_TRUE(contains(oddRun.messages,
+        "Error: Signal Odd of frame F3 (12 bits at bit offset 4) crosses a byte border in part of a byte: in the "
+        "big-endian byte order of the file (LIN_sig_byte_order_big_endian) it has no bit layout a DBC file can "
+        "hold. No DBC file is written.\n"))
+        << oddRun.messages;
+    EXPECT_TRUE(contains(oddRun.messages, "Number of Errors\t\t\t\t==\t1\n")) << oddRun.messages;
+}
+
+// The master node takes LinMaster Yes and LinSlave No; the slaves keep LinSlave's default Yes.
+TEST(LdfToDbc, TheMasterIsNoSlave)
+{
+    const auto conversion
+        = ldf_test::convert(qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "ldf/ldfparser/lin22.ldf"));
+    ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText(conversion.dbc), 0);
+    // ENUM values as their positions in No, Yes; a node without a value has the default.
+    const auto value = [&](const symblk& node, const char* name) {
+        for (const attr* a = node.attrs; a; a = a->next) {
+            if (std::string(a->def->name) == name)
+                return static_cast<int>(a->value.number);
+        }
+        for (const attr_def* d = db.defs; d; d = d->next) {
+            if (std::string(d->name) == name)
+                return std::string(d->default_value.text) == "Yes" ? 1 : 0;
+        }
+        return -1;
+    };
+    std::map<std::string, std::pair<int, int>> roles;
+    for (const symblk* node = db.nodes; node; node = node->next)
+        roles[node->name] = { value(*node, "LinMaster"), value(*node, "LinSlave") };
+    EXPECT_EQ(roles, (std::map<std::string, std::pair<int, int>> { { "CEM", { 1, 0 } }, { "LSM", { 0, 1 } }, { "RSM", { 0, 1 } } }));
+}
+
 // A tree built without the parser, as the writer gets it: the node's name breaks the DBC rules.
 TEST(LdfToDbc, NodeNameIsMadeADbcNameOnce)
 {
@@ -197,8 +327,7 @@ TEST(LdfToDbc, NodeNameIsMadeADbcNameOnce)
     EXPECT_TRUE(contains(sink.text, "BO_ 16 F: 1 _3rd_node\n"));
     EXPECT_FALSE(contains(sink.text, "3rd-node"));
     EXPECT_EQ(occurrences(RunMessages(),
-                  "Warning: Changed symbol \" 3rd-node\" to \" _3rd_node\"according dbc- "
-                  "syntax - rules.\n\n"),
+                  "Warning: Changed symbol \"3rd-node\" to \"_3rd_node\" to follow the rules of DBC names.\n\n"),
         1u);
     zorov_test::Db db;
     EXPECT_EQ(db.readText(sink.text), 0);
@@ -209,8 +338,8 @@ TEST(LdfToDbc, NodeNameIsMadeADbcNameOnce)
 TEST(LdfToDbc, EachConversionReportsTheNamesItChanges)
 {
     const std::string text = edited(baseLdf(), "Slaves: S1, S2;", "Slaves: S1, S2, Slave_node_name_beyond_the_dbc_limit;");
-    const std::string warning = "Warning: Changed symbol \" Slave_node_name_beyond_the_dbc_limit\" to \" "
-                                "Slavenodenamebeyondthedbc_limit\"according dbc- syntax - rules.\n";
+    const std::string warning = "Warning: Changed symbol \"Slave_node_name_beyond_the_dbc_limit\" to "
+                                "\"Slavenodenamebeyondthedbc_limit\" to follow the rules of DBC names.\n";
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         const auto conversion = ldf_test::convert(text);
@@ -250,6 +379,39 @@ TEST(LdfToDbc, DbcNameRule)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MakeDbcName(c.in), c.out);
     }
+    cleanupRun();
+}
+
+// A LIN name of the DBC dummy node's form, in any word, would stand for no node in the DBC text:
+// it is changed as a name that breaks the rules is, and the node stays.
+TEST(LdfToDbc, ANameOfTheDummyNodesFormIsChanged)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "Zeta__XXX", "Zeta__XXX_" },
+        { "Korvid__XXX", "Korvid__XXX_" },
+        { "Abcdefghijklmnopqrstuvwxyz" "__XXX", "Abcdefghijklmnopqrstuvwxyz__XX_" },
+        { "Zeta__XXXY", "Zeta__XXXY" },
+        { "Ze_ta" "__XXX", "Ze_ta" "__XXX" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(MakeDbcName(c.in), c.out);
+    }
+    cleanupRun();
+    const auto conversion = ldf_test::convert(edited(baseLdf(), "Slaves: S1, S2;", "Slaves: S1, S2, Zeta__XXX;"));
+    ASSERT_EQ(conversion.parseErrors, 0);
+    EXPECT_TRUE(contains(conversion.messages, "Zeta__XXX_")) << conversion.messages;
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText(conversion.dbc), 0) << conversion.dbc;
+    bool found = false;
+    for (const symblk* n = db.nodes; n; n = n->next)
+        found = found || std::string(n->name) == "Zeta__XXX_";
+    EXPECT_TRUE(found) << conversion.dbc;
     cleanupRun();
 }
 
@@ -357,7 +519,8 @@ TEST(LdfToDbc, LinVersionDecision)
         ASSERT_EQ(conversion.parseErrors, 0);
         ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
         EXPECT_TRUE(contains(conversion.messages, c.message));
-        EXPECT_EQ(contains(conversion.dbc, "BA_DEF_ BU_  \"LinNodeProtocolVersion\" FLOAT 1.2 2;\n"),
+        // The range takes in the node's version.
+        EXPECT_EQ(contains(conversion.dbc, "BA_DEF_ BU_  \"LinNodeProtocolVersion\" FLOAT 1.2 2.1;\n"),
             c.nodeProtocolAttribute);
         EXPECT_EQ(contains(conversion.dbc, "BA_DEF_DEF_  \"LinNodeProtocolVersion\" 2;\n"),
             c.nodeProtocolAttribute);

@@ -124,8 +124,15 @@ TEST_F(Linconv, ExitStatusIsTheErrorCountAndTheFirstErrorIsNamed)
         int status;
         std::string firstError; ///< after the LDF file's path
         bool log;
+        bool readWhole = false; ///< the text was read whole, so its LIN version is told
     };
     const Case cases[] = {
+        { "byte array with an encoding",
+            qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "ldf/ldfparser/lin_encoders.ldf"), 2,
+            ", line 108: The representation by encoding type BCDEncoding names the byte array signal bcd_signal, "
+            "which is written as one signal per byte: a DBC file cannot give them an encoding. No DBC file is "
+            "written.",
+            true, true },
         { "syntax error", "LIN_description_file;\nLIN_protocol_version = 2;\n", 2,
             ", line 2: parse error, expecting `TOKEN_real' or `TOKEN_char_string'", true },
         { "DBC file", "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: N1\n", 2,
@@ -159,7 +166,7 @@ TEST_F(Linconv, ExitStatusIsTheErrorCountAndTheFirstErrorIsNamed)
         }
         EXPECT_EQ(run.error, expected + "\n");
         // No version is claimed for a text that was not read whole.
-        EXPECT_EQ(run.output.find("LIN Version"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("LIN Version") != std::string::npos, c.readWhole) << run.output;
     }
 }
 
@@ -282,6 +289,32 @@ TEST_F(Linconv, RefusesOutputsThatAreNotRegularFiles)
     fs::create_symlink(folder / "made.dbc", dangling);
     EXPECT_EQ(linconv({ ldf.string(), dangling.string() }, tmp).status, 0);
     EXPECT_NE(qor::testing::readFile(dangling).find("CEM_Frm1"), std::string::npos);
+}
+
+// A write-protected output is refused as the editor refuses to save over one, whoever runs the
+// converter (the superuser too): the file keeps its bytes and its permissions, also through a link.
+TEST_F(Linconv, RefusesAWriteProtectedOutput)
+{
+    const fs::path ldf = sampleLdf();
+    const fs::path locked = folder / "locked.dbc";
+    qor::testing::writeFile(locked, "kept");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(locked, readOnly);
+    const fs::path link = folder / "link.dbc";
+    fs::create_symlink(locked, link);
+    for (const fs::path& output : { locked, link }) {
+        SCOPED_TRACE(output.string());
+        const Outcome run = linconv({ ldf.string(), output.string() }, tmp);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(run.error, "linconv: cannot write " + output.string() + ": the file is write protected. Nothing was written\n");
+        EXPECT_EQ(qor::testing::readFile(locked), "kept");
+        EXPECT_EQ(fs::status(locked).permissions(), readOnly);
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+    // Writable again, it is replaced.
+    fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(linconv({ ldf.string(), locked.string() }, tmp).status, 0);
+    EXPECT_NE(qor::testing::readFile(locked).find("CEM_Frm1"), std::string::npos);
 }
 
 TEST_F(Linconv, AcceptsAUtf8ByteOrderMark)
