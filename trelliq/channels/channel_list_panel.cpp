@@ -171,9 +171,9 @@ void ChannelListPanel::rebuild()
             if (index.isValid())
                 rows.add(vork::ModelIndex(index.row(), 0));
         }
-        // none of them listed (another setup): the grid's rows hold other channels and lose their
-        // highlight, which showed a row chosen above an empty editor that a click on it did not fill
-        selectAndShow(rows);
+        // none of them listed (another setup): the highlighted rows hold other channels now, which
+        // are shown (a row chosen above an empty editor, which a click on the row did not fill)
+        selectAndShow(rows.isEmpty() ? toChannelRows(grid_->selection()) : rows);
     }
     updateButtons();
 }
