@@ -2034,6 +2034,7 @@ TEST_P(ProgramTypingEndToEnd, ASpeedTimerRangeThatDoesNotRiseIsRefusedAndARising
         pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.id != dialog->id && w.height > 60; },
         std::chrono::seconds(10));
     ASSERT_TRUE(box) << "no box says the range is refused";
+    settled(*box);
     screen.screenshot(*box, shot("speed-timer-refused"));
     ASSERT_TRUE(answer(*box, "Return"));
     EXPECT_FALSE(isGone(*dialog)) << "the dialog ended with the range refused";
