@@ -1891,7 +1891,8 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
 
 // A script's commands on the Design page run wherever the keyboard is on the page (here in a field of
 // the gauge's form): Copy and Paste make a second gauge, Undo and Redo take it back and again,
-// Duplicate Screen opens its dialog, and Export Screen answers the call once its dialog is ended.
+// Duplicate Screen opens its dialog (and so does the Screen menu's item), and Export Screen answers the
+// call once its dialog is ended.
 TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeyboardIs)
 {
     std::optional<ProgramRun> program;
@@ -1931,6 +1932,19 @@ TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeybo
     EXPECT_EQ(invoke("actions/screenDuplicate"), "");
     std::optional<XWindow> duplicate = screen.waitForTitle(pid, "Duplicate Screen", std::chrono::seconds(10));
     ASSERT_TRUE(duplicate) << "no Duplicate Screen dialog";
+    ASSERT_TRUE(answer(*duplicate, "Escape"));
+    // the same from the Screen menu, the keyboard back in the form
+    screen.click(main, main.width - 80, 209);
+    settled();
+    screen.click(main, 110, 12);
+    std::optional<XWindow> menu
+        = screen.waitForWindow(pid, [&](const XWindow& w) { return w.id != main.id && w.width > 50; }, std::chrono::seconds(10));
+    ASSERT_TRUE(menu) << "no Screen menu";
+    settled(*menu);
+    screen.screenshot(*menu, shot("screen-menu"));
+    screen.click(*menu, 40, 42); // its second item
+    duplicate = screen.waitForTitle(pid, "Duplicate Screen", std::chrono::seconds(10));
+    ASSERT_TRUE(duplicate) << "Screen > Duplicate Screen opened no dialog";
     ASSERT_TRUE(answer(*duplicate, "Escape"));
 
     std::atomic<bool> answered { false };
