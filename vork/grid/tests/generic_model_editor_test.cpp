@@ -108,6 +108,14 @@ struct EditorFrame
     }
     ~EditorFrame() { frame->Destroy(); }
     int rows() { return editor.grid()->model()->rowCount(vork::ModelIndex()); }
+    /// The first column editable through editors, its first cell current with no editor open.
+    void editFirstCellThrough(TextEditors& editors)
+    {
+        editor.grid()->setEditorFactory(&editors);
+        model->traits().field(0)->flags = vork::ItemEditable;
+        editor.grid()->moveToCell(0, 0);
+        editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+    }
 
     wxFrame* frame = nullptr;
     vork::RefCountedGuardedPtr<GrowingModel> model { new GrowingModel };
@@ -327,10 +335,7 @@ TEST(GenericModelEditor, TypingFindsARowOrEditsTheCell)
         SCOPED_TRACE(c.name);
         EditorFrame f(c.flags);
         TextEditors editors;
-        f.editor.grid()->setEditorFactory(&editors);
-        f.model->traits().field(0)->flags = vork::ItemEditable;
-        f.editor.grid()->moveToCell(0, 0); // the current cell, with its editor closed again
-        f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+        f.editFirstCellThrough(editors);
         ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(f.editor.grid()->viewport()));
         ASSERT_EQ(f.editor.grid()->editor(), nullptr);
         wxUIActionSimulator sim;
@@ -359,10 +364,7 @@ TEST(GenericModelEditor, OnlyAKeyThatTypesACharacterOpensTheEditorOverTheGrid)
 {
     EditorFrame f(GenericModelEditor::GridStyleFind);
     TextEditors editors;
-    f.editor.grid()->setEditorFactory(&editors);
-    f.model->traits().field(0)->flags = vork::ItemEditable;
-    f.editor.grid()->moveToCell(0, 0);
-    f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+    f.editFirstCellThrough(editors);
     struct Key
     {
         const char* name;
@@ -404,10 +406,7 @@ TEST(GenericModelEditor, TypingOverTheGridPutsEveryKeyIntoTheEditorInOrder)
 {
     EditorFrame f(GenericModelEditor::GridStyleFind);
     TextEditors editors;
-    f.editor.grid()->setEditorFactory(&editors);
-    f.model->traits().field(0)->flags = vork::ItemEditable;
-    f.editor.grid()->moveToCell(0, 0);
-    f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+    f.editFirstCellThrough(editors);
     ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(f.editor.grid()->viewport()));
     wxUIActionSimulator sim;
     sim.Text("40x7");
