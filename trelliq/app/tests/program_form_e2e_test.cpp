@@ -1608,6 +1608,8 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
                 screen.click(main, main.width - 90, 206);
                 settled();
                 screen.type(text);
+                // the completion list that typing may show and hide has come and gone
+                settled();
             },
             { "Zeta1", "Zeta2", "Zeta3", "Zeta4", "Zeta5" },
             [&](const std::string& typed) {
