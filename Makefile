@@ -21,7 +21,7 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 	libboost-date-time-dev libboost-system-dev libboost-program-options-dev zlib1g-dev libminizip-dev \
 	libsqlite3-dev libexpat1-dev libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev libxml2-dev libcurl4-openssl-dev uuid-dev libx11-dev libxtst-dev \
 	libusb-1.0-0-dev libftdi1-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb python3 python3-canmatrix fonts-dejavu-core fonts-dejavu-extra mold \
+	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb openbox python3 python3-canmatrix fonts-dejavu-core fonts-dejavu-extra mold \
 	desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin lintian
 
 SANITIZE_DIR ?= build-sanitize

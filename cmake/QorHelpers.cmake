@@ -185,11 +185,51 @@ function(qor_test name)
   if(NOT A_TEST_PREFIX)
     set(A_TEST_PREFIX "${name}.")
   endif()
+  # what qor_wm_tests registers again
+  set_target_properties(${name} PROPERTIES QOR_TEST_PREFIX "${A_TEST_PREFIX}" QOR_TEST_TIMEOUT ${A_TIMEOUT}
+    QOR_TEST_LABELS "${labels}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${A_TEST_PREFIX}"
     PROPERTIES ${props})
+endfunction()
+
+# qor_wm_tests(name FILTER expr [ENVIRONMENT var=value...]): the tests of GUI test target `name`
+# that the GoogleTest filter `expr` selects run once more with a window manager on their X server
+# (QOR_TEST_WINDOW_MANAGER=openbox for testing/with_display.sh), named "<the target's prefix>wm."
+# and the test's, labelled "wm" beside the target's labels, with its time limit. The toolkit
+# complaint check holds there as it does without the manager.
+function(qor_wm_tests name)
+  cmake_parse_arguments(A "" "FILTER" "ENVIRONMENT" ${ARGN})
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  get_target_property(prefix ${name} QOR_TEST_PREFIX)
+  get_target_property(timeout ${name} QOR_TEST_TIMEOUT)
+  get_target_property(labels ${name} QOR_TEST_LABELS)
+  if(NOT prefix OR NOT "gui" IN_LIST labels)
+    message(FATAL_ERROR "qor_wm_tests: ${name} is not a GUI test target of qor_test")
+  endif()
+  if(NOT A_FILTER)
+    message(FATAL_ERROR "qor_wm_tests: ${name} needs a FILTER")
+  endif()
+  list(APPEND labels wm)
+  set(environment QOR_TEST_WINDOW_MANAGER=openbox ${A_ENVIRONMENT})
+  if(name IN_LIST QOR_TOOLKIT_COMPLAINTS_TOLERATED)
+    list(APPEND environment QOR_TOLERATE_TOOLKIT_COMPLAINTS=1)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${prefix}wm."
+    TEST_FILTER "${A_FILTER}"
+    TEST_LIST ${name}_wm_tests)
+  # the discovery passes its properties on as one flat list: lists of labels and variables are set
+  # here, by a script that ctest reads after the discovered names
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_wm_properties.cmake")
+  file(WRITE "${script}" "if(${name}_wm_tests)\n  set_tests_properties(\${${name}_wm_tests} PROPERTIES TIMEOUT ${timeout}\n    LABELS \"${labels}\" ENVIRONMENT \"${environment}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # qor_bench(name SOURCES ... LIBS ... [RUN_ARGS ...]): a Google Benchmark program. The tests run it once,

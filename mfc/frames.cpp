@@ -1,6 +1,7 @@
 #include "mfc/frames.h"
 
 #include "mfc/win_app.h"
+#include "vork/settings/gui/window_frame.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>
@@ -254,6 +255,12 @@ bool CMDIFrameWnd::Create(
     mAppTitle = title;
     if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, wxString::FromUTF8(title), pos, size, style))
         return false;
+    // The rectangle is the outer one, with the window manager's frame: the frame is learnt now, so
+    // that the window shows at once where and as large as it was put.
+    if (pos.IsFullySpecified() && size.IsFullySpecified())
+        vork::setOuterRect(this, wxRect(pos, size));
+    else
+        vork::frameEdges(this);
     MakeTabStripScrollable(GetClientWindow());
     Bind(wxEVT_MENU, &CMDIFrameWnd::OnMenuCommand, this);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {

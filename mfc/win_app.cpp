@@ -5,6 +5,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/ui/ui.h"
+#include "vork/settings/gui/window_frame.h"
 #include "vork/widgets/keyboard_return.h"
 
 #include <wx/button.h>
@@ -90,7 +91,7 @@ int ShowToolkitBox(const platform::ui::MessageBoxRequest& request)
     });
     box.SetEscapeId(hasCancel ? platform::ui::IDCANCEL : (buttons.size() == 1 ? buttons.front() : wxID_NONE));
     box.SetAffirmativeId(defaultId);
-    box.CentreOnParent();
+    vork::centreOuterOn(&box, owner);
     // Enter answers the default, whichever button the toolkit would focus first.
     if (wxWindow* preferred = box.FindWindow(defaultId))
         preferred->SetFocus();

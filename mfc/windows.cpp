@@ -1,5 +1,7 @@
 #include "mfc/windows.h"
 
+#include "vork/settings/gui/window_frame.h"
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -93,9 +95,9 @@ bool CDialog::CreateWindow()
     const wxPoint unplaced = GetPosition();
     OnInitDialog();
     // A dialog its initialisation placed nowhere (no remembered place) opens over its parent, not at
-    // the screen's corner.
+    // the screen's corner; both with the window manager's frames.
     if (GetPosition() == unplaced)
-        CentreOnParent();
+        vork::centreOuterOn(this, GetParent());
     return true;
 }
 
@@ -108,6 +110,8 @@ int CDialog::DoModal()
 {
     if (!CreateWindow())
         return -1;
+    // the frame learnt before the first showing: shown at once where and as large as it was put
+    vork::frameEdges(this);
     const int result = ShowModal();
     OnDestroy();
     return result;
@@ -336,6 +340,7 @@ int CPropertySheet::DoModal()
 {
     if (!CreateWindow())
         return -1;
+    vork::frameEdges(this); // as for a dialog
     const int result = ShowModal();
     OnDestroy();
     for (CPropertyPage* page : mPages)

@@ -4,6 +4,9 @@
 # parallel tests never race for one, and a busy shared server cannot refuse a connection. The
 # server also ends by itself when its last client leaves (-terminate), should this script be
 # killed. Listing tests needs no display.
+# QOR_TEST_WINDOW_MANAGER=openbox: a window manager runs on the server too (openbox with the
+# settings in testing/openbox.xml), started and managing before the test program starts; without a
+# window manager installed the run fails rather than passing without one.
 set -u
 
 case " $* " in
@@ -18,9 +21,26 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   exit 2
 fi
 
+manager=${QOR_TEST_WINDOW_MANAGER:-}
+case "$manager" in
+"") ;;
+openbox)
+  if ! command -v openbox >/dev/null 2>&1; then
+    echo "with_display.sh: QOR_TEST_WINDOW_MANAGER=openbox, but openbox is not installed" >&2
+    exit 2
+  fi
+  ;;
+*)
+  echo "with_display.sh: unknown window manager \"$manager\" in QOR_TEST_WINDOW_MANAGER (openbox or empty)" >&2
+  exit 2
+  ;;
+esac
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/qor-display.XXXXXX") || exit 2
 server=
+wm=
 cleanup() {
+  stop_manager
   stop_server
   rm -rf "$work"
 }
@@ -58,6 +78,34 @@ start_server() {
   exit 2
 }
 
+# openbox runs its start-up command once it manages the screen: the file it makes says so. It reads
+# only the tree's settings (no user's or system's menus, keys or themes choices).
+start_manager() {
+  [ -n "$manager" ] || return 0
+  rm -f "$work/wm-ready"
+  openbox --sm-disable --config-file "$(dirname "$0")/openbox.xml" --startup "touch '$work/wm-ready'" \
+    >"$work/wm.log" 2>&1 &
+  wm=$!
+  waited=0
+  while [ $waited -lt 1200 ]; do
+    [ -e "$work/wm-ready" ] && return 0
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+  echo "with_display.sh: openbox did not start on :$number:" >&2
+  cat "$work/wm.log" >&2
+  exit 2
+}
+
+stop_manager() {
+  if [ -n "$wm" ]; then
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+    wm=
+  fi
+}
+
 stop_server() {
   if [ -n "$server" ]; then
     kill "$server" 2>/dev/null
@@ -74,12 +122,14 @@ while :; do
   start_server
   DISPLAY=":$number"
   export DISPLAY
+  start_manager
   "$@"
   status=$?
   [ $status -ne 75 ] && exit $status
   restarts=$((restarts + 1))
   echo "with_display.sh: the program could not reach the X server on :$number (restart $restarts); its log:" >&2
   cat "$work/xvfb.log" >&2
+  stop_manager
   stop_server
   [ $restarts -ge 3 ] && exit $status
 done

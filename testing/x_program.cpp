@@ -45,8 +45,24 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 
 // ---- the program ----
 
+namespace {
+
+std::function<void(const std::string&, const std::string&)>& complaintCheck()
+{
+    static std::function<void(const std::string&, const std::string&)> check;
+    return check;
+}
+
+} // namespace
+
+void checkToolkitComplaintsWith(std::function<void(const std::string& program, const std::string& complaints)> check)
+{
+    complaintCheck() = std::move(check);
+}
+
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
     const std::vector<std::pair<std::string, std::string>>& env)
+    : program_(program)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/program-output-XXXXXX";
@@ -99,6 +115,11 @@ ProgramRun::~ProgramRun()
         kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);
+    }
+    if (complaintCheck() && !outputFile_.empty()) {
+        const std::string complaints = toolkitComplaints();
+        if (!complaints.empty())
+            complaintCheck()(program_, complaints);
     }
     if (!outputFile_.empty() && !std::getenv("QOR_KEEP_TEST_DIR"))
         std::remove(outputFile_.c_str());
@@ -227,6 +248,115 @@ struct XSession::Impl
     Atom utf8Atom = None;
     Atom typeAtom = None;
     Atom dialogAtom = None;
+    Atom wmStateAtom = None;
+    Atom activeAtom = None;
+    Atom checkAtom = None;
+
+    // The window a window manager keeps on the root (_NET_SUPPORTING_WM_CHECK, pointing at itself),
+    // 0 when none runs.
+    Window managerWindow()
+    {
+        const Window root = DefaultRootWindow(display);
+        const std::vector<unsigned long> check = cardinals(root, checkAtom, XA_WINDOW);
+        if (check.size() != 1 || check[0] == 0)
+            return 0;
+        const std::vector<unsigned long> self = cardinals(check[0], checkAtom, XA_WINDOW);
+        return self.size() == 1 && self[0] == check[0] ? check[0] : 0;
+    }
+
+    // The edges of the frame a window manager has put the window in: where the root's child that
+    // holds it lies around it (whatever the manager has written on the window yet); 0 unframed.
+    void frameAround(Window window, XWindow& info)
+    {
+        const Window rootWindow = DefaultRootWindow(display);
+        Window top = window;
+        for (;;) {
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, top, &root, &parent, &children, &count))
+                return;
+            if (children)
+                XFree(children);
+            if (parent == rootWindow || parent == 0)
+                break;
+            top = parent;
+        }
+        XWindowAttributes frame;
+        int x = 0, y = 0, width = 0, height = 0;
+        Window child = 0;
+        XWindowAttributes own;
+        if (top == window || !XGetWindowAttributes(display, top, &frame) || !XGetWindowAttributes(display, window, &own)
+            || !XTranslateCoordinates(display, window, rootWindow, 0, 0, &x, &y, &child))
+            return;
+        width = own.width;
+        height = own.height;
+        info.frameLeft = x - frame.x;
+        info.frameTop = y - frame.y;
+        info.frameRight = frame.width + 2 * frame.border_width - info.frameLeft - width;
+        info.frameBottom = frame.height + 2 * frame.border_width - info.frameTop - height;
+    }
+
+    // Whether `inner` is `outer` or lies inside it.
+    bool holds(Window outer, Window inner)
+    {
+        const Window rootWindow = DefaultRootWindow(display);
+        for (Window at = inner; at != 0 && at != rootWindow;) {
+            if (at == outer)
+                return true;
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, at, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            at = parent;
+        }
+        return false;
+    }
+
+    bool hasProperty(Window window, Atom property)
+    {
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool there = XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &actual,
+                               &format, &count, &after, &data)
+                == Success
+            && actual != None;
+        if (data)
+            XFree(data);
+        return there;
+    }
+
+    // The program's window in a root child: the child itself when a window manager does not frame
+    // it (none runs, or the child bypasses it), else the window below that carries WM_STATE.
+    Window clientIn(Window top, int depth = 0)
+    {
+        if (depth == 0) {
+            XWindowAttributes attributes;
+            if (hasProperty(top, wmStateAtom) || hasProperty(top, pidAtom)
+                || (XGetWindowAttributes(display, top, &attributes) && attributes.override_redirect))
+                return top;
+        } else if (hasProperty(top, wmStateAtom)) {
+            return top;
+        }
+        if (depth >= 3)
+            return 0;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree(display, top, &root, &parent, &children, &count)) {
+            for (unsigned int i = count; i-- > 0 && !found;)
+                found = clientIn(children[i], depth + 1);
+            if (children)
+                XFree(children);
+        }
+        return found;
+    }
 
     // The property's 32-bit items, or nothing.
     std::vector<unsigned long> cardinals(Window window, Atom property, Atom type)
@@ -283,6 +413,23 @@ struct XSession::Impl
     }
 
     void press(KeyCode code, bool down) { XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime); }
+
+    // Waits until the server has handled the button releases sent: a window manager's grab holds
+    // pointer events back while it looks at a press (keys are not held), so a key sent next could
+    // otherwise reach the program before the click.
+    void buttonsReleased()
+    {
+        const unsigned int buttons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+        waitFor(
+            [&] {
+                Window root = 0, child = 0;
+                int rootX = 0, rootY = 0, x = 0, y = 0;
+                unsigned int mask = 0;
+                XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+                return (mask & buttons) == 0;
+            },
+            std::chrono::seconds(10));
+    }
 };
 
 XSession::XSession()
@@ -302,6 +449,9 @@ XSession::XSession()
     impl_->utf8Atom = XInternAtom(impl_->display, "UTF8_STRING", False);
     impl_->typeAtom = XInternAtom(impl_->display, "_NET_WM_WINDOW_TYPE", False);
     impl_->dialogAtom = XInternAtom(impl_->display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    impl_->wmStateAtom = XInternAtom(impl_->display, "WM_STATE", False);
+    impl_->activeAtom = XInternAtom(impl_->display, "_NET_ACTIVE_WINDOW", False);
+    impl_->checkAtom = XInternAtom(impl_->display, "_NET_SUPPORTING_WM_CHECK", False);
 }
 
 XSession::~XSession()
@@ -317,6 +467,15 @@ XSession& sharedXSession()
     return *session;
 }
 
+std::string XSession::windowManager()
+{
+    const Window manager = impl_->managerWindow();
+    if (!manager)
+        return std::string();
+    const std::string name = impl_->title(manager);
+    return name.empty() ? std::string("unnamed") : name;
+}
+
 std::vector<XWindow> XSession::windowsOf(pid_t pid)
 {
     std::vector<XWindow> windows;
@@ -327,9 +486,9 @@ std::vector<XWindow> XSession::windowsOf(pid_t pid)
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
         return windows;
     for (unsigned int i = 0; i < count; ++i) {
-        const Window window = children[i];
+        const Window window = impl_->clientIn(children[i]);
         XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        if (!window || !XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
             continue;
         const std::vector<unsigned long> owner = impl_->cardinals(window, impl_->pidAtom, XA_CARDINAL);
         if (owner.size() != 1 || static_cast<pid_t>(owner[0]) != pid)
@@ -346,6 +505,7 @@ std::vector<XWindow> XSession::windowsOf(pid_t pid)
         XTranslateCoordinates(display, window, root, 0, 0, &info.x, &info.y, &child);
         info.width = attributes.width;
         info.height = attributes.height;
+        impl_->frameAround(window, info);
         windows.push_back(info);
     }
     if (children)
@@ -375,10 +535,65 @@ std::optional<XWindow> XSession::waitForTitle(pid_t pid, const std::string& titl
     return waitForWindow(pid, [&](const XWindow& window) { return window.title == title; }, timeout);
 }
 
+std::optional<XWindow> XSession::waitForStillWindow(
+    pid_t pid, const std::function<bool(const XWindow&)>& match, std::chrono::milliseconds timeout)
+{
+    std::optional<XWindow> last;
+    int same = 0;
+    const bool still = waitFor(
+        [&] {
+            std::optional<XWindow> now;
+            for (const XWindow& window : windowsOf(pid))
+                if (match(window)) {
+                    now = window;
+                    break;
+                }
+            const bool unchanged = now && last && now->id == last->id && now->x == last->x && now->y == last->y
+                && now->width == last->width && now->height == last->height && now->frameLeft == last->frameLeft
+                && now->frameTop == last->frameTop && now->frameRight == last->frameRight
+                && now->frameBottom == last->frameBottom;
+            same = unchanged ? same + 1 : 0;
+            last = now;
+            return same >= 10;
+        },
+        timeout);
+    return still ? last : std::nullopt;
+}
+
 void XSession::activate(const XWindow& window)
 {
-    XRaiseWindow(impl_->display, window.id);
-    XSetInputFocus(impl_->display, window.id, RevertToParent, CurrentTime);
+    Display* display = impl_->display;
+    const Window root = DefaultRootWindow(display);
+    if (impl_->managerWindow()) {
+        // as a task bar asks (source 2): the manager raises and focuses the window, or the dialog
+        // that holds it modally
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window.id;
+        event.xclient.message_type = impl_->activeAtom;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        sync();
+        // done once the manager names it (or the dialog that holds it) active and the keyboard's
+        // focus is inside that window: a key sent earlier could still reach a window just closed
+        const bool done = waitFor(
+            [&] {
+                const std::vector<unsigned long> active = impl_->cardinals(root, impl_->activeAtom, XA_WINDOW);
+                if (active.size() != 1 || active[0] == 0)
+                    return false;
+                Window owner = 0;
+                const bool named = active[0] == window.id
+                    || (XGetTransientForHint(display, active[0], &owner) && owner == window.id);
+                return named && impl_->holds(active[0], focusWindow());
+            },
+            std::chrono::seconds(10));
+        if (done)
+            return;
+    }
+    XRaiseWindow(display, window.id);
+    XSetInputFocus(display, window.id, RevertToParent, CurrentTime);
     sync();
 }
 
@@ -402,7 +617,13 @@ void XSession::closeWindow(const XWindow& window)
 
 void XSession::moveWindow(const XWindow& window, int x, int y)
 {
-    XMoveWindow(impl_->display, window.id, x, y);
+    // a framed window's request places its frame's corner (north-west gravity): the frame's edges
+    // come off, so that the window's own area lands at (x, y)
+    XWindow now = window;
+    now.frameLeft = now.frameTop = 0;
+    impl_->frameAround(window.id, now);
+    const int left = now.frameLeft, top = now.frameTop;
+    XMoveWindow(impl_->display, window.id, x - left, y - top);
     sync();
 }
 
@@ -423,6 +644,16 @@ bool XSession::keyboardGrabbed()
         XUngrabKeyboard(impl_->display, CurrentTime);
     sync();
     return answer == AlreadyGrabbed;
+}
+
+bool XSession::pointerGrabbed()
+{
+    const int answer = XGrabPointer(impl_->display, DefaultRootWindow(impl_->display), False, 0, GrabModeAsync,
+        GrabModeAsync, None, None, CurrentTime);
+    if (answer == GrabSuccess)
+        XUngrabPointer(impl_->display, CurrentTime);
+    sync();
+    return answer == AlreadyGrabbed || answer == GrabFrozen;
 }
 
 namespace {
@@ -545,6 +776,7 @@ void XSession::clickAt(int x, int y, int button, int clicks)
         XTestFakeButtonEvent(impl_->display, static_cast<unsigned>(button), False, CurrentTime);
     }
     sync();
+    impl_->buttonsReleased();
 }
 
 void XSession::drag(const XWindow& window, int fromX, int fromY, int toX, int toY)
@@ -562,6 +794,7 @@ void XSession::drag(const XWindow& window, int fromX, int fromY, int toX, int to
     }
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     sync();
+    impl_->buttonsReleased();
 }
 
 void XSession::sync()
@@ -640,13 +873,19 @@ Picture XSession::grabScreen()
 bool XSession::screenshot(const XWindow& window, const std::string& name)
 {
     const Picture picture = pixels(window);
-    return !picture.pixels.empty() && writePng(picture, screenshotPath(name));
+    return !picture.pixels.empty() && writePng(picture, screenshotPath(shotName(name)));
 }
 
 bool XSession::screenshot(const std::string& name)
 {
     const Picture picture = grabScreen();
-    return !picture.pixels.empty() && writePng(picture, screenshotPath(name));
+    return !picture.pixels.empty() && writePng(picture, screenshotPath(shotName(name)));
+}
+
+std::string XSession::shotName(const std::string& name)
+{
+    // the run with a window manager keeps its pictures beside those of the run without
+    return windowManager().empty() ? name : name + "-wm";
 }
 
 Picture readPng(const std::filesystem::path& path)

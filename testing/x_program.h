@@ -48,10 +48,16 @@ public:
     std::string toolkitComplaints() const;
 
 private:
+    std::string program_;
     pid_t pid_ = -1;
     std::optional<int> status_;
     std::string outputFile_;
 };
+
+/// What a ProgramRun does when it goes with toolkit complaints on the program's output: `check` is
+/// called with the program and the complaint lines (nothing is done by default). A test program
+/// installs one that fails the running test, so that no run of a program escapes the check.
+void checkToolkitComplaintsWith(std::function<void(const std::string& program, const std::string& complaints)> check);
 
 /// The lines of a program's `output` in which the toolkit complains, as ProgramRun::toolkitComplaints.
 std::string toolkitComplaints(const std::string& output);
@@ -81,11 +87,22 @@ struct XWindow
     unsigned long id = 0;
     std::string title;
     bool dialog = false; // marked as a dialog or a transient of another window
-    int x = 0, y = 0, width = 0, height = 0; // on the screen
+    int x = 0, y = 0, width = 0, height = 0; // the program's own area on the screen
+    /// The window manager's frame around that area (its _NET_FRAME_EXTENTS); 0 without one.
+    int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;
+
+    /// The frame's top-left corner: where a program puts and keeps its top-level windows.
+    int outerX() const { return x - frameLeft; }
+    int outerY() const { return y - frameTop; }
+    int outerWidth() const { return width + frameLeft + frameRight; }
+    int outerHeight() const { return height + frameTop + frameBottom; }
 };
 
 /// A connection to the test's X server (DISPLAY). While one lives the server stays up: it ends when
-/// its last client leaves. Keys and clicks go through the XTest extension, as a user's would.
+/// its last client leaves. Keys and clicks go through the XTest extension, as a user's would. With a
+/// window manager on the server (testing/with_display.sh) the programs' windows sit in its frames:
+/// they are found inside them, activated and moved through it, and their positions are those the
+/// manager gave them.
 class XSession
 {
 public:
@@ -95,25 +112,40 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    /// The viewable top-level windows of process `pid` (by _NET_WM_PID), in stacking order.
+    /// The name a window manager on the server gives itself (_NET_SUPPORTING_WM_CHECK), empty when
+    /// none runs.
+    std::string windowManager();
+
+    /// The viewable top-level windows of process `pid` (by _NET_WM_PID), in stacking order; under a
+    /// window manager those it has framed and mapped (with their frame extents) and the pop-ups that
+    /// bypass it.
     std::vector<XWindow> windowsOf(pid_t pid);
     /// The first window of `pid` that `match` accepts, waiting up to `timeout` for it.
     std::optional<XWindow> waitForWindow(pid_t pid, const std::function<bool(const XWindow&)>& match,
         std::chrono::milliseconds timeout);
     /// The window titled `title` exactly.
     std::optional<XWindow> waitForTitle(pid_t pid, const std::string& title, std::chrono::milliseconds timeout);
+    /// The first window of `pid` that `match` accepts once it stands still: its place, size and frame
+    /// the same at ten looks in a row (a window manager places and frames a new window, the toolkit
+    /// sizes it again once it knows the frame); nothing when none does within `timeout`.
+    std::optional<XWindow> waitForStillWindow(pid_t pid, const std::function<bool(const XWindow&)>& match,
+        std::chrono::milliseconds timeout);
 
-    /// Raises the window and gives it the keyboard focus (there is no window manager).
+    /// Raises the window and gives it the keyboard focus: under a window manager by asking it
+    /// (_NET_ACTIVE_WINDOW, as a task bar does) and waiting until it has done so, otherwise directly.
     void activate(const XWindow& window);
     /// Asks the window to close as a window manager does for its close button or Alt+F4 (the
     /// WM_DELETE_WINDOW message).
     void closeWindow(const XWindow& window);
-    /// Moves the window's top-left corner to (x, y) of the screen, as a user's drag of its title bar
-    /// under a window manager ends.
+    /// Moves the window so that its own area's top-left corner lands at (x, y) of the screen, as a
+    /// user's drag of its title bar ends; under a window manager the request goes to the manager,
+    /// which moves the frame. Does not wait for the move.
     void moveWindow(const XWindow& window, int x, int y);
     /// The window that has the keyboard focus (0 for none), and whether a client holds the keyboard grabbed.
     unsigned long focusWindow();
     bool keyboardGrabbed();
+    /// Whether a client holds the pointer grabbed (a menu open, a drag under way, a manager's grab).
+    bool pointerGrabbed();
     /// Presses and releases a key with modifiers, written as "ctrl+shift+s", "alt+f", "Return", "F2",
     /// "Escape", "Down" (X key names; a single character stands for its key). Throws on an unknown name.
     void key(const std::string& chord);
@@ -140,12 +172,15 @@ public:
     Picture pixels(const XWindow& window);
     /// The whole screen.
     Picture grabScreen();
-    /// Saves the window as <build>/screenshots/<name>.png; false when it cannot be read or written.
+    /// Saves the window as <build>/screenshots/<name>.png (<name>-wm.png under a window manager);
+    /// false when it cannot be read or written.
     bool screenshot(const XWindow& window, const std::string& name);
     /// Saves the whole screen the same way.
     bool screenshot(const std::string& name);
 
 private:
+    std::string shotName(const std::string& name);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

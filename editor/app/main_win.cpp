@@ -17,6 +17,7 @@
 #include "editor/strings/res_string.h"
 
 #include "platform/ui/ui.h"
+#include "vork/settings/gui/window_frame.h"
 
 #include <wx/accel.h>
 #include <wx/bitmap.h>
@@ -192,8 +193,9 @@ bool VSgbMainWin::OnCreate()
 
 void VSgbMainWin::RememberNormalRect()
 {
+    // the outer rectangle where the server shows it: the toolkit's record can be a step behind
     if (!IsMaximized() && !IsIconized())
-        mNormalRect = GetRect();
+        mNormalRect = vork::outerRect(this);
 }
 
 wxMenuBar* VSgbMainWin::GetCurrentMenuBar() const
@@ -369,7 +371,7 @@ bool VSgbMainWin::Destroy()
         SgbWindowPlacement placement;
         placement.showCmd = IsMaximized() ? 3 : IsIconized() ? 2 : 1;
         RememberNormalRect();
-        const wxRect rect = mNormalRect.IsEmpty() ? GetRect() : mNormalRect;
+        const wxRect rect = mNormalRect.IsEmpty() ? vork::outerRect(this) : mNormalRect;
         SgbScreen screen = CurrentScreenLayout();
         int originX = 0;
         int originY = 0;

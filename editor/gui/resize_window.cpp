@@ -2,12 +2,14 @@
 
 #include "editor/gui/help.h"
 #include "editor/strings/res_string.h"
+#include "vork/settings/gui/window_frame.h"
 
 #include <algorithm>
 
 #include <wx/display.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 namespace editor {
 
@@ -89,12 +91,21 @@ bool RestoreWindowPlacement(wxWindow* window, unsigned placementId)
     if (!window)
         return false;
     const VRestoredPlacement placement = LoadPlacement(placementId, CurrentScreen());
+    // a top-level window's rectangle is its outer one, with the window manager's frame
+    auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+    const wxRect rect(placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height());
     switch (placement.kind) {
     case VRestoredPlacement::MoveAndSize:
-        window->SetSize(placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height());
+        if (top)
+            vork::setOuterRect(top, rect);
+        else
+            window->SetSize(rect);
         return true;
     case VRestoredPlacement::SizeOnly:
-        window->SetSize(placement.rect.Width(), placement.rect.Height());
+        if (top)
+            vork::setOuterSize(top, rect.GetSize());
+        else
+            window->SetSize(rect.GetSize());
         return false;
     case VRestoredPlacement::Nothing:
         break;
@@ -104,28 +115,24 @@ bool RestoreWindowPlacement(wxWindow* window, unsigned placementId)
 
 void CentreOnOwner(wxWindow* window)
 {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(window);
     wxWindow* parent = window ? window->GetParent() : nullptr;
     wxWindow* owner = parent ? wxGetTopLevelParent(parent) : nullptr;
-    if (!owner || owner == window || !owner->IsShown()) {
+    if (!top) {
         if (window)
             window->CentreOnParent();
         return;
     }
-    const wxRect outer = owner->GetScreenRect();
-    const wxSize size = window->GetSize();
-    const int display = wxDisplay::GetFromWindow(owner);
-    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    const int x = outer.x + (outer.width - size.x) / 2;
-    const int y = outer.y + (outer.height - size.y) / 2;
-    window->Move(std::clamp(x, work.x, std::max(work.x, work.GetRight() + 1 - size.x)),
-        std::clamp(y, work.y, std::max(work.y, work.GetBottom() + 1 - size.y)));
+    // over the owner when it shows, else where the toolkit would centre it on its parent
+    vork::centreOuterOn(top, owner && owner != window && owner->IsShown() ? owner : parent);
 }
 
 void SaveWindowPlacement(wxWindow* window, unsigned placementId)
 {
     if (!window)
         return;
-    const wxRect r = window->GetScreenRect();
+    auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+    const wxRect r = top ? vork::outerRect(top) : window->GetScreenRect();
     StorePlacement(placementId, SgbRect { r.x, r.y, r.x + r.width, r.y + r.height });
 }
 

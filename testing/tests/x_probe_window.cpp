@@ -1,6 +1,7 @@
 // A bare X client for the tests of the end-to-end helpers: one window titled by its first argument,
 // filled with pure red, that prints each key it receives but the modifiers ("key <keysym name> <state>") and each
-// button press ("button <n> <x> <y>") on its standard output.
+// button press ("button <n> <x> <y>") on its standard output; a close request (WM_DELETE_WINDOW) prints
+// "close" and ends it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     const long pid = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
         PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    Atom closing = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &closing, 1);
     XSelectInput(display, window, KeyPressMask | ButtonPressMask | ExposureMask);
     XMapWindow(display, window);
     XFlush(display);
@@ -40,6 +43,9 @@ int main(int argc, char** argv)
             std::printf("key %s %u\n", name ? name : "?", event.xkey.state & (ShiftMask | ControlMask | Mod1Mask));
             if (sym == XK_Escape)
                 break;
+        } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == closing) {
+            std::printf("close\n");
+            break;
         } else if (event.type == ButtonPress) {
             std::printf("button %u %d %d\n", event.xbutton.button, event.xbutton.x, event.xbutton.y);
         }

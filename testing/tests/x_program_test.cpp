@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,6 +101,67 @@ TEST_F(XProgramTest, AKeyIsRepeatedUntilItsEffectShows)
     EXPECT_EQ(probe.output().rfind("key Escape 0\n"), probe.output().size() - 13);
 }
 
+// A run that asks for a window manager (testing/with_display.sh) has it on its server before the
+// first test, and a run that does not has none: a run meant to have one never passes without it.
+TEST_F(XProgramTest, AWindowManagerRunsExactlyWhenTheRunAsksForOne)
+{
+    const char* asked = std::getenv("QOR_TEST_WINDOW_MANAGER");
+    EXPECT_EQ(x.windowManager(), asked && *asked ? "Openbox" : "");
+}
+
+// With or without a manager: the window is found with its frame's edges, moved so that its own area
+// lands where it was asked to, given the keyboard, and ended by the request a close button sends.
+TEST_F(XProgramTest, AWindowIsMovedFocusedAndClosedWhetherAManagerFramesItOrNot)
+{
+    const bool managed = !x.windowManager().empty();
+    ProgramRun probe(X_PROBE_WINDOW, { "Framed" });
+    const std::optional<XWindow> window = x.waitForTitle(probe.pid(), "Framed", 20s);
+    ASSERT_TRUE(window) << probe.output();
+    EXPECT_EQ(window->width, 200);
+    EXPECT_EQ(window->height, 120);
+    if (managed) {
+        EXPECT_GT(window->frameTop, window->frameBottom) << "a title bar above";
+        EXPECT_GE(window->frameLeft, 0);
+    } else {
+        EXPECT_EQ(window->frameLeft + window->frameRight + window->frameTop + window->frameBottom, 0);
+    }
+    EXPECT_EQ(window->outerX(), window->x - window->frameLeft);
+    EXPECT_EQ(window->outerHeight(), window->height + window->frameTop + window->frameBottom);
+    const auto now = [&]() -> std::optional<XWindow> {
+        for (const XWindow& w : x.windowsOf(probe.pid()))
+            if (w.id == window->id)
+                return w;
+        return std::nullopt;
+    };
+    for (const auto& [left, top] : { std::pair { 37, 41 }, std::pair { 611, 403 } }) {
+        SCOPED_TRACE(std::to_string(left) + "," + std::to_string(top));
+        x.moveWindow(*now(), left, top);
+        EXPECT_TRUE(qor::testing::waitFor(
+            [&] {
+                const std::optional<XWindow> moved = now();
+                return moved && moved->x == left && moved->y == top;
+            },
+            10s))
+            << "at " << now()->x << "," << now()->y;
+        // the window's own pixels start there; a frame's edge lies just above them
+        qor::testing::Picture screen;
+        EXPECT_TRUE(qor::testing::waitFor(
+            [&] {
+                screen = x.grabScreen();
+                return screen.at(left, top) == 0xFFFF0000u;
+            },
+            10s));
+        if (managed) {
+            EXPECT_NE(screen.at(left, top - 1), 0xFFFF0000u);
+        }
+    }
+    x.activate(*now());
+    EXPECT_EQ(x.focusWindow(), window->id);
+    x.closeWindow(*now());
+    EXPECT_EQ(probe.waitForExit(20s), 0);
+    EXPECT_EQ(probe.output(), "close\n");
+}
+
 TEST_F(XProgramTest, UnknownKeyNamesAreRefused)
 {
     EXPECT_THROW(x.key("ctrl+NoSuchKey"), std::runtime_error);
@@ -122,8 +186,9 @@ TEST_F(XProgramTest, PixelsAndScreenshotsShowTheWindow)
     EXPECT_EQ(screen.at(window->x + 5, window->y + 5), 0xFFFF0000u);
     EXPECT_NE(screen.at(window->x + 205, window->y + 5), 0xFFFF0000u) << "beside the window";
     ASSERT_TRUE(x.screenshot(*window, "x_program_probe"));
-    const qor::testing::Picture saved
-        = qor::testing::readPng(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe.png");
+    // a run under a window manager keeps its pictures apart
+    const std::string file = x.windowManager().empty() ? "x_program_probe.png" : "x_program_probe-wm.png";
+    const qor::testing::Picture saved = qor::testing::readPng(std::filesystem::path(QOR_SCREENSHOT_DIR) / file);
     EXPECT_EQ(saved.width, 200);
     EXPECT_EQ(saved.pixels, picture.pixels);
 }
@@ -157,6 +222,34 @@ TEST(FindImageTest, AnIconIsFoundAsDrawnOrRecolouredAndNotElsewhere)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(qor::testing::findImage(c.screen, icon), c.centre);
     }
+}
+
+// A run whose program complained is reported to the installed check as the run goes, with the
+// complaint lines only; a clean run is not, and without a check nothing is reported.
+TEST(ProgramRunTest, AComplainingRunIsReportedToTheCheckAsItGoes)
+{
+    std::vector<std::pair<std::string, std::string>> reported;
+    qor::testing::checkToolkitComplaintsWith(
+        [&](const std::string& program, const std::string& complaints) { reported.emplace_back(program, complaints); });
+    {
+        ProgramRun clean("/bin/sh", { "-c", "echo started" });
+        EXPECT_EQ(clean.waitForExit(20s), 0);
+    }
+    EXPECT_TRUE(reported.empty());
+    {
+        ProgramRun complaining("/bin/sh", { "-c", "echo '(Qwil:7): Gtk-CRITICAL **: 10:00:00.000: gtk_widget_show: failed' >&2; echo done" });
+        EXPECT_EQ(complaining.waitForExit(20s), 0);
+        EXPECT_TRUE(reported.empty()) << "reported before the run goes";
+    }
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].first, "/bin/sh");
+    EXPECT_EQ(reported[0].second, "(Qwil:7): Gtk-CRITICAL **: 10:00:00.000: gtk_widget_show: failed");
+    qor::testing::checkToolkitComplaintsWith({});
+    {
+        ProgramRun unchecked("/bin/sh", { "-c", "echo '(Qwil:8): Gtk-WARNING **: late' >&2" });
+        unchecked.waitForExit(20s);
+    }
+    EXPECT_EQ(reported.size(), 1u);
 }
 
 TEST(ProgramRunTest, ExitStatusOutputAndStop)

@@ -48,6 +48,7 @@
 #include "vork/gui/task_dialog.h"
 #include "vork/gui/ui_action.h"
 #include "vork/gui/window_help.h"
+#include "vork/settings/gui/window_frame.h"
 #include "vork/sys/shutdown_checker.h"
 #include "vork/thread/app.h"
 #include "vork/undo/command_history.h"
@@ -407,8 +408,8 @@ void AppMainFrame::applyInitialSize()
     wxRect rect(area.x + (area.width - width) / 2, area.y + margin, width, height);
     if (width < 1024 || width > area.width)
         rect = area;
-    SetSize(rect.GetSize());
-    SetPosition(rect.GetPosition());
+    // the rectangle with the window manager's frame, whatever the toolkit guesses of it
+    vork::setOuterRect(this, rect);
     SetMinSize(wxSize(200, 200));
 }
 

@@ -34,6 +34,7 @@
 
 #include "platform/dynlib/dynlib.h"
 
+#include "vork/settings/gui/window_frame.h"
 #include "vork/widgets/help_book_layout.h"
 
 #include <wx/accel.h>
@@ -545,7 +546,7 @@ void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
                 return;
             shown = dialog;
             closeOnEscape(dialog);
-            dialog->CentreOnParent(wxBOTH);
+            vork::centreOuterOn(dialog, modal);
             vork::gui::wx::layOutBookPages(dialog);
             dialog->ShowModal();
         }
@@ -564,7 +565,7 @@ void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
             helpAskedFrom_ = asking;
         if (opening) {
             // the help window opens over the main window, not where the toolkit puts it
-            window->CentreOnParent(wxBOTH);
+            vork::centreOuterOn(window, this);
             vork::gui::wx::layOutBookPages(window);
             if (!window->GetClientData()) {
                 closeOnEscape(window);

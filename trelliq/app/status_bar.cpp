@@ -318,15 +318,16 @@ void StatusBar::placeChildren()
 {
     const int m = margin(this);
     wxRect rect;
-    // at the window's least size the message field has no room left: it gets none, not less
+    // at the window's least size, or before the bar has its height, a field has no room left: its
+    // control gets none, not less
     if (GetFieldRect(0, rect))
         label_->SetSize(rect.x + m, rect.y, std::max(rect.width, 0), std::max(rect.height, 0));
     if (GetFieldRect(1, rect))
         gauge_->Move(rect.x + 3, rect.y + 1);
     if (GetFieldRect(2, rect))
-        attachedDisplayPanel_->SetSize(rect.x + m, rect.y, rect.width, rect.height);
+        attachedDisplayPanel_->SetSize(rect.x + m, rect.y, std::max(rect.width, 0), std::max(rect.height, 0));
     if (GetFieldRect(3, rect))
-        setupCheckPanel_->SetSize(rect.x + 3, rect.y + 1, rect.width - 6, rect.height - 2);
+        setupCheckPanel_->SetSize(rect.x + 3, rect.y + 1, std::max(rect.width - 6, 0), std::max(rect.height - 2, 0));
 }
 
 void showStatusMessage(const vork::String& text)

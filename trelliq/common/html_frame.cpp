@@ -5,6 +5,7 @@
 #include "vork/files/paths.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/message_box.h"
+#include "vork/settings/gui/window_frame.h"
 #include "vork/widgets/scroll_bars.h"
 
 #include <wx/button.h>
@@ -99,7 +100,7 @@ HtmlFrame::HtmlFrame(wxWindow* parent, const vork::String& title)
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { showFrameMenu(); });
     view_->GetTargetWindow()->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent&) { showPageMenu(); });
     if (parent)
-        CentreOnParent(wxBOTH);
+        vork::centreOuterOn(this, parent); // with the window manager's frames counted
 }
 
 void HtmlFrame::setPage(const vork::String& html)

@@ -11,6 +11,7 @@
 #include "vork/base/format.h"
 #include "vork/crypto/base64.h"
 #include "vork/gui/icon_lookup.h"
+#include "vork/settings/gui/window_frame.h"
 #include "vork/stream/archive.h"
 #include "vork/thread/app.h"
 
@@ -774,7 +775,9 @@ wxRect workAreaAt(const wxPoint& point)
 void keepOnScreen(wxTopLevelWindow* frame, const wxPoint& topLeft)
 {
     const wxRect area = workAreaAt(topLeft);
-    const wxSize outer = frame->GetSize();
+    // with the window manager's frame, learnt before the frame first shows
+    vork::frameEdges(frame);
+    const wxSize outer = vork::outerRect(frame).GetSize();
     const wxRect kept = keptInside(wxRect(topLeft, outer), area);
     if (kept.GetSize() != outer) {
         const wxSize client = frame->GetClientSize();
@@ -847,7 +850,7 @@ void dockBackFloatingWindows(DockPanelBase& home)
     for (const wxWeakRef<wxWindow>& w : frames)
         if (auto* frame = dynamic_cast<FloatFrame*>(w.get()))
             if (DockedWindow* window = frame->held(); window && window->homePanel() == &home) {
-                const wxRect place(frame->GetPosition(), frame->GetClientSize());
+                const wxRect place(vork::outerRect(frame).GetPosition(), frame->GetClientSize());
                 if (window->dockBack())
                     window->setFloatPlace(place);
             }

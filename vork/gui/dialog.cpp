@@ -1,6 +1,7 @@
 // The dialog base.
 #include "vork/gui/dialog.h"
 
+#include "vork/settings/gui/window_frame.h"
 #include "vork/settings/gui/window_geometry.h"
 #include "vork/settings/settings_property.h"
 #include "vork/widgets/text_edit.h"
@@ -244,19 +245,8 @@ std::shared_ptr<SettingsProperty> Dialog::geometryProperty(const String& key)
 
 void Dialog::centreOn(wxWindow* window)
 {
-    if (!window) {
-        CentreOnScreen();
-        return;
-    }
-    const wxRect over = window->GetScreenRect();
-    int index = wxDisplay::GetFromWindow(window);
-    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
-    const wxSize size = GetSize();
-    int x = over.x + (over.width - size.x) / 2;
-    int y = over.y + (over.height - size.y) / 2;
-    x = std::max(area.x, std::min(x, area.GetRight() + 1 - size.x));
-    y = std::max(area.y, std::min(y, area.GetBottom() + 1 - size.y));
-    Move(x, y);
+    // with the window manager's frames counted, the dialog's own and the owner's
+    vork::centreOuterOn(this, window);
 }
 
 void Dialog::fitToContent()
@@ -294,8 +284,11 @@ bool Dialog::Show(bool show)
 {
     if (show && !IsShown()) {
         fitToContent();
-        // a kept place counts only while the whole dialog shows there, away from the screen's corner
-        const wxRect place = GetRect();
+        // a kept place counts only while the whole dialog shows there, away from the screen's corner;
+        // the manager's frame is learnt first (the dialog then shows at once where it is put, as
+        // large as it was made)
+        vork::trustRealFrame(this, vork::KeptSize::Outer);
+        const wxRect place = vork::outerRect(this);
         const bool keep = keepsPosition_ && isKeepablePlace(place.x, place.y, place.width, place.height);
         if (!keep)
             centreOn(centringOwner());

@@ -7,6 +7,7 @@
 #include "vork/files/file_ops.h"
 #include "vork/files/paths.h"
 #include "vork/gui/rich_text_edit.h"
+#include "vork/settings/gui/window_frame.h"
 #include "vork/thread/app.h"
 
 #include <wx/button.h>
@@ -42,6 +43,13 @@ int runAndDestroy(wxDialog* dialog)
 
 } // namespace
 
+bool MessageDialog::Show(bool show)
+{
+    if (show && !IsShown())
+        vork::centreOuterOn(this, GetParent());
+    return wxGenericMessageDialog::Show(show);
+}
+
 int AppMessageBox(const String& message, int style, wxWindow* parent, const String& caption)
 {
     if (style & wxICON_ERROR)
@@ -59,7 +67,7 @@ int AppMessageBox(const String& message, int style, wxWindow* parent, const Stri
             icon = bit;
             break;
         }
-    auto* dialog = new wxGenericMessageDialog(parent, message, caption.empty() ? appTitle : caption, (style & ~icons) | icon);
+    auto* dialog = new MessageDialog(parent, message, caption.empty() ? appTitle : caption, (style & ~icons) | icon);
     // Escape and the close box answer No when there is no Cancel: the toolkit would answer Yes
     if ((style & wxYES_NO) && !(style & wxCANCEL))
         dialog->SetEscapeId(wxID_NO);

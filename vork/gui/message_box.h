@@ -8,11 +8,24 @@
 #include "vork/gui/task_dialog.h"
 #include "vork/widgets/icon.h"
 
+#include <wx/msgdlg.h>
+
+#include <wx/generic/msgdlgg.h> // after the base class of wx/msgdlg.h
+
 #include <vector>
 
 class wxWindow;
 
 namespace vork::gui::wx {
+
+/// The toolkit's generic message box, centred over its parent as it shows with the window
+/// manager's frames counted (the toolkit centres it by its own guess of the frames).
+class MessageDialog : public wxGenericMessageDialog
+{
+public:
+    using wxGenericMessageDialog::wxGenericMessageDialog;
+    bool Show(bool show = true) override;
+};
 
 /// Logs "AppMessageBox: Error: ", "... Warning: " or "... Message: " and the message (level by the
 /// icon bits), calls the App's onBeforeMessageBox, and shows a modal message box titled

@@ -4,6 +4,8 @@
 // help code includes this header.
 #pragma once
 
+#include "vork/settings/gui/window_frame.h"
+
 #include <wx/bookctrl.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpdlg.h>
@@ -76,6 +78,7 @@ protected:
     {
         wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
         if (frame) {
+            vork::frameEdges(frame); // shows at once where and as large as it is put
             frame->Layout();
             layOutBookPages(frame);
             followTheme(frame->GetHelpWindow());
@@ -86,6 +89,7 @@ protected:
     {
         wxHtmlHelpDialog* dialog = wxHtmlHelpController::CreateHelpDialog(data);
         if (dialog) {
+            vork::frameEdges(dialog);
             dialog->Layout();
             layOutBookPages(dialog);
             followTheme(dialog->GetHelpWindow());

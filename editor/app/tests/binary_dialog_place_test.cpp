@@ -1,5 +1,6 @@
-// Where and how large the built editor opens its sheets under the test's X server: a sheet opened
-// again and again has the size and place of its first opening.
+// Where and how large the built editor opens its windows under the test's X server, with or without
+// a window manager (the tests run both ways, see testing/with_display.sh): a sheet opened again and
+// again has the size and place of its first opening, the main window comes back where it was left.
 #include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
 #include "testing/testsupport.h"
@@ -143,6 +144,57 @@ TEST_F(SigbasePlaces, TheHelpBookOpensOverASheetAndOverTheMainWindowWithoutAComp
     screen.closeWindow(*book);
     ASSERT_TRUE(helpGone()) << Titles(program);
     Exit(program);
+}
+
+std::string Outer(const XWindow& w)
+{
+    return std::to_string(w.outerX()) + "," + std::to_string(w.outerY()) + " " + std::to_string(w.outerWidth()) + "x"
+        + std::to_string(w.outerHeight());
+}
+
+// Started again and again on the same database, the main window stands where the last run left it,
+// its frame counted once, whichever way the run ended (File > Exit, its close box).
+TEST_F(SigbasePlaces, TheMainWindowComesBackWhereItWasLeftAtEveryStart)
+{
+    const struct
+    {
+        const char* name;
+        bool closeBox;
+        std::pair<int, int> to; // where the window's own area is moved to (the window whole on the screen)
+    } runs[] = {
+        { "File > Exit", false, { 57, 63 } },
+        { "close box", true, { 211, 140 } },
+        { "File > Exit again", false, { 30, 250 } },
+        { "close box again", true, { 144, 37 } },
+    };
+    std::optional<std::string> left;
+    const auto isMain = [](const XWindow& w) { return !w.dialog && w.title.find("socialledge") != std::string::npos; };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+        std::optional<XWindow> main = screen.waitForStillWindow(program.pid(), isMain, 60s);
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        if (left) {
+            EXPECT_EQ(Outer(*main), *left) << "where the last run left it";
+        }
+        screen.moveWindow(*main, run.to.first, run.to.second);
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                const std::optional<XWindow> now = screen.waitForWindow(program.pid(), isMain, 100ms);
+                return now && now->x == run.to.first && now->y == run.to.second;
+            },
+            10s))
+            << "the main window did not move";
+        main = screen.waitForStillWindow(program.pid(), isMain, 60s);
+        ASSERT_TRUE(main);
+        left = Outer(*main);
+        if (run.closeBox) {
+            screen.closeWindow(*main);
+            EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
+        } else {
+            Exit(program);
+        }
+    }
 }
 
 struct ThemeCase

@@ -5,6 +5,7 @@
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/attached_display_panel.h"
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/custom_toolbar_art.h"
 #include "trelliq/app/main_window_keys.h"
@@ -462,6 +463,29 @@ TEST(StatusBarTest, FieldsAndMessages)
     host->Destroy();
     pumpFor(20);
     SetupCheckStatusPanel::setTickSource(nullptr);
+}
+
+// A bar without its height yet (a window shown before its layout) or squeezed to none gives the
+// controls of its fields no room, never a negative size (which the toolkit refuses with a complaint).
+TEST(StatusBarTest, ABarWithoutHeightGivesItsControlsNoNegativeSize)
+{
+    auto* host = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(700, 200));
+    auto* bar = new StatusBar(host);
+    host->SetStatusBar(bar);
+    host->Show();
+    ASSERT_TRUE(pumpUntil([&] { return bar->IsShownOnScreen(); }));
+    const std::vector<wxWindow*> controls { bar->label(), bar->attachedDisplayPanel(), bar->setupCheckPanel() };
+    for (const int height : { 1, 0 }) {
+        SCOPED_TRACE(height);
+        bar->SetSize(bar->GetSize().x, height);
+        bar->SendSizeEvent();
+        for (wxWindow* control : controls) {
+            EXPECT_GE(control->GetSize().x, 0);
+            EXPECT_GE(control->GetSize().y, 0);
+        }
+    }
+    host->Destroy();
+    ASSERT_TRUE(pumpUntil([&] { return wxTopLevelWindows.Find(host) == nullptr; }));
 }
 
 TEST_F(WindowFixture, StatusMessagesReachTheFrame)

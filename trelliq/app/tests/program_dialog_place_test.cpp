@@ -1,8 +1,9 @@
-// Where the built program's dialogs open, from an empty home folder, on an X server without a window
-// manager (the toolkit's own placement is what a user sees there): at the first opening, at a second
-// one after the dialog was moved, and at one after the main window moved. Each opens centred on the
-// main window unless it comes back to the place it was moved to (the setup browsers), at the same
-// size every time; and the place the program writes into the user settings is where the dialog was.
+// Where the built program's dialogs open, from an empty home folder, with or without a window manager
+// (the tests run both ways, see testing/with_display.sh): at the first opening, at a second one after
+// the dialog was moved, and at one after the main window moved. Each opens centred on the main window
+// (the manager's frames counted: the frame of each is centred on the other's) unless it comes back to
+// the place it was moved to (the setup browsers), at the same size every time; and the place the
+// program writes into the user settings is the frame's corner where the dialog was.
 #include "trelliq/app/tests/program_run_steps.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
@@ -20,7 +21,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace dialogplace {
@@ -50,6 +50,9 @@ struct DialogRow
     bool addChannel; // a change to the setup first, so that the action asks to save it
     bool keepsPlace; // comes back where it was moved to
     const char* geometryKey; // where the program writes its geometry ("" for nowhere)
+    // without an action: the click in the main window that opens it
+    int clickX = -1;
+    int clickY = -1;
 };
 
 const DialogRow kDialogs[] = {
@@ -62,6 +65,10 @@ const DialogRow kDialogs[] = {
     { "UnitPreferences", "actions/unitPreferences", "", false, false, "UnitPreferencesDialog/geometry" },
     { "KeyboardShortcuts", "actions/keyboardShortcuts", "", false, false, "" },
     { "UpdateMessage", "actions/checkForUpdate", "", false, false, "" },
+    // the buttons beside a new channel's Display Units and Primary Input fields (points inside the
+    // buttons whether the page lays its rows out 12 pixels lower or not)
+    { "SelectUnits", "", "channels.x100.png", true, false, "", 794, 140 },
+    { "ChannelSelection", "", "channels.x100.png", true, false, "", 1141, 105 },
 };
 
 void PrintTo(const DialogRow& row, std::ostream* out)
@@ -69,12 +76,19 @@ void PrintTo(const DialogRow& row, std::ostream* out)
     *out << row.name;
 }
 
-/// Where a window of `width` x `height` centred on `owner` lands, kept on the screen.
-std::pair<int, int> centredOn(const XWindow& owner, int width, int height, int screenWidth, int screenHeight)
+/// Where the frame of `dialog` lands when it is centred on the frame of `owner`, kept on the screen.
+std::pair<int, int> centredOn(const XWindow& owner, const XWindow& dialog, int screenWidth, int screenHeight)
 {
-    const int x = owner.x + (owner.width - width) / 2;
-    const int y = owner.y + (owner.height - height) / 2;
+    const int width = dialog.outerWidth(), height = dialog.outerHeight();
+    const int x = owner.outerX() + (owner.outerWidth() - width) / 2;
+    const int y = owner.outerY() + (owner.outerHeight() - height) / 2;
     return { std::clamp(x, 0, std::max(0, screenWidth - width)), std::clamp(y, 0, std::max(0, screenHeight - height)) };
+}
+
+/// The frame's corner of the window.
+std::pair<int, int> cornerOf(const XWindow& window)
+{
+    return { window.outerX(), window.outerY() };
 }
 
 /// The x and y of a stored geometry text ("x,y,width,height,...") under `key` in the user settings
@@ -127,27 +141,14 @@ protected:
     }
 
     /// The first window of the program other than the main window, once its place has settled
-    /// (the toolkit moves a dialog once more when it has learnt its size).
+    /// (the toolkit moves a dialog once more when it has learnt its size, a manager frames it).
     std::optional<XWindow> openedDialog(pid_t pid, const std::vector<unsigned long>& known)
     {
-        std::optional<XWindow> found = screen.waitForWindow(pid,
+        return screen.waitForStillWindow(pid,
             [&](const XWindow& w) {
                 return !isMainWindow(w) && std::find(known.begin(), known.end(), w.id) == known.end() && w.width > 50;
             },
             30s);
-        if (!found)
-            return found;
-        XWindow last = *found;
-        int still = 0;
-        waitUntil([&] {
-            const std::optional<XWindow> now = window(pid, last.id);
-            if (!now)
-                return true;
-            const bool same = now->x == last.x && now->y == last.y && now->width == last.width && now->height == last.height;
-            last = *now;
-            return same && ++still >= 10;
-        }, 5s);
-        return window(pid, last.id);
     }
 
     void close(pid_t pid, const XWindow& dialog)
@@ -221,8 +222,6 @@ TEST_P(DialogPlace, OpensOverTheMainWindowOrWhereItWasMoved)
                 const std::optional<XWindow> now = window(program.pid(), main->id);
                 return now && now->x == mainMovedTo.first && now->y == mainMovedTo.second;
             }, 10s)) << "the main window did not move";
-            // the program hears of its new place before the dialog opens
-            std::this_thread::sleep_for(300ms);
         }
         main = window(program.pid(), main->id);
         ASSERT_TRUE(main);
@@ -231,8 +230,12 @@ TEST_P(DialogPlace, OpensOverTheMainWindowOrWhereItWasMoved)
         for (const XWindow& w : screen.windowsOf(program.pid()))
             known.push_back(w.id);
         {
-            AsyncAction opener(row.action);
-            ASSERT_TRUE(dialog = openedDialog(program.pid(), known)) << "no dialog for " << row.action;
+            std::optional<AsyncAction> opener;
+            if (*row.action)
+                opener.emplace(row.action);
+            else
+                screen.click(*main, row.clickX, row.clickY);
+            ASSERT_TRUE(dialog = openedDialog(program.pid(), known)) << "no dialog for " << row.name;
             // the whole screen: the dialog and the main window under it
             screen.screenshot(std::string("dialog-place-") + (dark() ? "dark-" : "light-") + row.name + "-"
                 + std::to_string(opening + 1));
@@ -245,22 +248,24 @@ TEST_P(DialogPlace, OpensOverTheMainWindowOrWhereItWasMoved)
             EXPECT_LE(dialog->x + dialog->width, screenWidth) << "it runs off the screen";
             EXPECT_LE(dialog->y + dialog->height, screenHeight) << "it runs off the screen";
             const std::pair<int, int> expected = row.keepsPlace && opening > 0
-                ? movedTo
-                : centredOn(*main, dialog->width, dialog->height, screenWidth, screenHeight);
-            EXPECT_NEAR(dialog->x, expected.first, 1) << "at " << dialog->x << "," << dialog->y << " (main window at "
-                                                      << main->x << "," << main->y << " " << main->width << "x"
-                                                      << main->height << ")";
-            EXPECT_NEAR(dialog->y, expected.second, 1) << "at " << dialog->x << "," << dialog->y;
-            lastPlace = { dialog->x, dialog->y };
+                ? lastPlace
+                : centredOn(*main, *dialog, screenWidth, screenHeight);
+            EXPECT_NEAR(dialog->outerX(), expected.first, 1)
+                << "frame at " << dialog->outerX() << "," << dialog->outerY() << " " << dialog->outerWidth() << "x"
+                << dialog->outerHeight() << " (main window's frame at " << main->outerX() << "," << main->outerY()
+                << " " << main->outerWidth() << "x" << main->outerHeight() << ")";
+            EXPECT_NEAR(dialog->outerY(), expected.second, 1) << "frame at " << dialog->outerX() << "," << dialog->outerY();
+            lastPlace = cornerOf(*dialog);
             if (opening == 0) {
                 // a user drags it elsewhere before closing it
                 screen.moveWindow(*dialog, movedTo.first, movedTo.second);
+                std::optional<XWindow> moved;
                 EXPECT_TRUE(waitUntil([&] {
-                    const std::optional<XWindow> now = window(program.pid(), dialog->id);
-                    return now && now->x == movedTo.first && now->y == movedTo.second;
+                    moved = window(program.pid(), dialog->id);
+                    return moved && moved->x == movedTo.first && moved->y == movedTo.second;
                 }, 10s));
-                std::this_thread::sleep_for(300ms);
-                lastPlace = movedTo;
+                if (moved)
+                    lastPlace = cornerOf(*moved);
             }
             close(program.pid(), *dialog);
         }
@@ -306,15 +311,87 @@ TEST_P(StoredPlace, OffTheScreenOrAtItsCornerIsNone)
             AsyncAction opener(row.action);
             std::optional<XWindow> dialog;
             ASSERT_TRUE(dialog = openedDialog(program.pid(), known)) << "no dialog for " << row.action;
-            const std::pair<int, int> expected
-                = centredOn(*main, dialog->width, dialog->height, whole.width, whole.height);
-            EXPECT_NEAR(dialog->x, expected.first, 1) << "at " << dialog->x << "," << dialog->y;
-            EXPECT_NEAR(dialog->y, expected.second, 1) << "at " << dialog->x << "," << dialog->y;
+            const std::pair<int, int> expected = centredOn(*main, *dialog, whole.width, whole.height);
+            EXPECT_NEAR(dialog->outerX(), expected.first, 1) << "frame at " << dialog->outerX() << "," << dialog->outerY();
+            EXPECT_NEAR(dialog->outerY(), expected.second, 1) << "frame at " << dialog->outerX() << "," << dialog->outerY();
             EXPECT_EQ(dialog->width, 860) << "the kept width";
             EXPECT_EQ(dialog->height, 620) << "the kept height";
             close(program.pid(), *dialog);
         }
         ASSERT_NO_FATAL_FAILURE(endProgram(program));
+        EXPECT_EQ(program.toolkitComplaints(), "");
+    }
+}
+
+/// The main window of the program once it stands still.
+std::optional<XWindow> settledMainWindow(XSession& screen, pid_t pid)
+{
+    return screen.waitForStillWindow(pid, isMainWindow, 120s);
+}
+
+std::string rectText(const XWindow& w)
+{
+    return std::to_string(w.outerX()) + "," + std::to_string(w.outerY()) + "," + std::to_string(w.outerWidth()) + ","
+        + std::to_string(w.outerHeight());
+}
+
+// Started again and again, the main window stands where the last run left it, frame and all, and the
+// settings keep that outer rectangle, whichever way the run ended (its close box, the automation's
+// Exit, Ctrl+Q): the window manager's frame is counted once, never twice or not at all.
+TEST(MainWindowPlace, ComesBackWhereItWasLeftAtEveryStart)
+{
+    programrun::firstRunWithTheme(false);
+    XSession& screen = qor::testing::sharedXSession();
+    enum class End { CloseBox, AutomationExit, CtrlQ };
+    const struct
+    {
+        const char* name;
+        End end;
+        std::pair<int, int> to; // where the window's own area is moved to (the window whole on the screen)
+    } runs[] = {
+        { "close box", End::CloseBox, { 37, 41 } },
+        { "automation exit", End::AutomationExit, { 103, 88 } },
+        { "Ctrl+Q", End::CtrlQ, { 64, 130 } },
+        { "close box again", End::CloseBox, { 12, 57 } },
+        { "automation exit again", End::AutomationExit, { 91, 33 } },
+    };
+    std::optional<std::string> left;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        ProgramRun program(TRELLIQ_PROGRAM, {});
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket";
+        std::optional<XWindow> main = settledMainWindow(screen, program.pid());
+        ASSERT_TRUE(main) << program.output();
+        if (left) {
+            EXPECT_EQ(rectText(*main), *left) << "where the last run left it";
+        }
+        screen.moveWindow(*main, run.to.first, run.to.second);
+        ASSERT_TRUE(waitUntil([&] {
+            const std::optional<XWindow> now = screen.waitForWindow(program.pid(), isMainWindow, 100ms);
+            return now && now->x == run.to.first && now->y == run.to.second;
+        }, 10s)) << "the main window did not move";
+        main = settledMainWindow(screen, program.pid());
+        ASSERT_TRUE(main);
+        left = rectText(*main);
+        switch (run.end) {
+        case End::CloseBox:
+            screen.closeWindow(*main);
+            break;
+        case End::AutomationExit: {
+            AutomationClient client(socketPath());
+            const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+            ASSERT_EQ(made.hr, com::S_OK);
+            client.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+            break;
+        }
+        case End::CtrlQ:
+            screen.activate(*main);
+            screen.key("ctrl+q");
+            break;
+        }
+        ASSERT_EQ(program.waitForExit(60s), 0) << program.output();
+        const std::string settings = slurp(dataFolder() / "user_settings.xml");
+        EXPECT_NE(settings.find("\"geometry/main\":\"" + *left + ","), std::string::npos) << settings;
         EXPECT_EQ(program.toolkitComplaints(), "");
     }
 }

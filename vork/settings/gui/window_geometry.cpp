@@ -2,6 +2,7 @@
 #include "vork/settings/gui/window_geometry.h"
 
 #include "vork/base/format.h"
+#include "vork/settings/gui/window_frame.h"
 #include "vork/settings/settings_property.h"
 
 #include <wx/dialog.h>
@@ -34,7 +35,7 @@ void recordNormal(wxTopLevelWindow* window)
     if (window->IsMaximized() || window->IsIconized())
         return;
     NormalRect& r = normalRects()[window];
-    wxRect now = window->GetRect();
+    wxRect now = outerRect(window);
     if (now != r.current) {
         r.previous = r.current;
         r.current = now;
@@ -85,7 +86,8 @@ void trackNormalGeometry(wxTopLevelWindow* window)
 {
     if (!window || normalRects().count(window))
         return;
-    normalRects()[window] = NormalRect { window->GetRect(), window->GetRect() };
+    const wxRect now = outerRect(window);
+    normalRects()[window] = NormalRect { now, now };
     auto record = [window](wxEvent& event) {
         event.Skip();
         recordNormal(window);
@@ -95,7 +97,7 @@ void trackNormalGeometry(wxTopLevelWindow* window)
     window->Bind(wxEVT_MAXIMIZE, [window](wxMaximizeEvent& event) {
         event.Skip();
         auto it = normalRects().find(window);
-        if (it != normalRects().end() && it->second.current == window->GetRect())
+        if (it != normalRects().end() && it->second.current == outerRect(window))
             it->second.current = it->second.previous;
     });
     window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
@@ -109,7 +111,9 @@ String windowGeometryText(const wxWindow* window)
 {
     bool iconized = false;
     bool maximized = false;
-    if (auto* top = dynamic_cast<const wxTopLevelWindow*>(window)) {
+    // the place of a top-level window is its frame's corner where the display server has it
+    auto* top = const_cast<wxTopLevelWindow*>(dynamic_cast<const wxTopLevelWindow*>(window));
+    if (top) {
         iconized = top->IsIconized();
         maximized = top->IsMaximized();
     }
@@ -120,7 +124,9 @@ String windowGeometryText(const wxWindow* window)
             rect = it->second.current;
     } else if (dynamic_cast<const wxDialog*>(window)) {
         // a dialog keeps its client size: the frame around it is the window manager's
-        rect = wxRect(window->GetPosition(), window->GetClientSize());
+        rect = wxRect(outerRect(top).GetPosition(), window->GetClientSize());
+    } else if (top) {
+        rect = outerRect(top);
     } else {
         rect = wxRect(window->GetPosition(), window->GetSize());
     }
@@ -162,17 +168,18 @@ bool restoreWindowGeometry(wxWindow* window, const String& text)
         // the size is the client area's; a place partly off the displays, or the corner that a
         // dialog the toolkit never placed reports, is left alone
         top->SetClientSize(width, height);
-        const wxSize size = top->GetSize();
+        trustRealFrame(top, KeptSize::Client);
+        const wxSize size = outerRect(top).GetSize();
         const bool kept = isKeepablePlace(x, y, size.x, size.y);
         if (kept)
-            top->Move(x, y);
+            moveOuter(top, wxPoint(x, y));
         markKeptPlace(top, kept);
         return true;
     }
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
         if (!wxDisplay(i).GetClientArea().Intersects(rect))
             continue;
-        top->SetSize(rect);
+        setOuterRect(top, rect);
         if (maximized != 0)
             top->Maximize();
         break;

@@ -102,8 +102,13 @@ TEST(WindowGeometry, ChildWindowsAreNotMoved)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "geometry");
     auto* child = new wxPanel(frame, wxID_ANY, wxPoint(7, 8), wxSize(30, 20));
-    EXPECT_TRUE(vork::restoreWindowGeometry(child, "100,100,50,50,0,0,0"));
-    EXPECT_EQ(child->GetRect(), wxRect(7, 8, 30, 20));
+    // a text that would maximize a top-level window leaves a child alone too
+    for (const char* text : { "100,100,50,50,0,0,0", "100,100,50,50,0,0,1", "-1,-1,-1,-1,0,0,1" }) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(vork::restoreWindowGeometry(child, text));
+        EXPECT_EQ(child->GetRect(), wxRect(7, 8, 30, 20));
+    }
+    EXPECT_FALSE(frame->IsMaximized());
     frame->Destroy();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/error_text/error_text.h"
 #include "vork/gui/clipboard_turn.h"
+#include "vork/gui/message_box.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -55,7 +56,7 @@ int trackMenu(wxWindow* window, wxMenu& menu, const wxPoint& point)
 void showError(wxWindow* window, const char* format, const char* heading, HRESULT hr, const String& reason)
 {
     logging::logError(shellErrorText(format, hr), reason.empty() ? String() : String(": ") + reason);
-    wxGenericMessageDialog box(
+    gui::wx::MessageDialog box(
         window, shellErrorMessage(translate(heading), hr, reason), translate("Message"), wxOK | wxCENTRE);
     box.ShowModal();
 }
@@ -140,7 +141,7 @@ void showProperties(wxWindow* window, const fs::path& path, const String& typeNa
     if (fs::is_regular_file(path, ec))
         text += String("\n")
             + FormatArgs(translate("Size: %1 bytes")).argNumber(std::uint64_t(fs::file_size(path, ec))).str();
-    wxGenericMessageDialog box(window, text, translate("Properties"), wxOK | wxCENTRE);
+    gui::wx::MessageDialog box(window, text, translate("Properties"), wxOK | wxCENTRE);
     box.ShowModal();
 }
 
