@@ -1775,6 +1775,8 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         return out;
     };
     const auto listDialog = [&](const char* title, int x, int y, const std::string& typed) {
+        // the field's "..." drawn where it is clicked
+        settled();
         screen.click(main, x, y);
         std::optional<XWindow> dialog = screen.waitForTitle(pid, title, std::chrono::seconds(10));
         ASSERT_TRUE(dialog) << "no " << title;
