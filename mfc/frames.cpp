@@ -249,10 +249,32 @@ int CSplitterWnd::GetColumnWidth(int col) const
 
 // ---------------------------------------------------------------------------------------------------
 
+void CFrameAttributes::Watch(wxWindow& frame)
+{
+    frame.Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        mKept.reset();
+        event.Skip();
+    });
+    frame.Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        mKept.reset();
+        event.Skip();
+    });
+}
+
+wxVisualAttributes CFrameAttributes::Get(const std::function<wxVisualAttributes()>& compute) const
+{
+    if (!mKept)
+        mKept = compute();
+    return *mKept;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
 bool CMDIFrameWnd::Create(
     wxDocManager* manager, const std::string& title, const wxPoint& pos, const wxSize& size, long style)
 {
     mAppTitle = title;
+    mDefaultAttributes.Watch(*this);
     if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, wxString::FromUTF8(title), pos, size, style))
         return false;
     // The rectangle is the outer one, with the window manager's frame: the frame is learnt now, so
@@ -277,6 +299,11 @@ void CMDIFrameWnd::OnMenuCommand(wxCommandEvent& event)
     if (app && app->OnCommand(FromToolkitId(event.GetId())))
         return;
     event.Skip();
+}
+
+wxVisualAttributes CMDIFrameWnd::GetDefaultAttributes() const
+{
+    return mDefaultAttributes.Get([this] { return wxDocMDIParentFrame::GetDefaultAttributes(); });
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
@@ -325,6 +352,11 @@ CMDIChildWnd::~CMDIChildWnd()
     }
 }
 
+wxVisualAttributes CMDIChildWnd::GetDefaultAttributes() const
+{
+    return mDefaultAttributes.Get([this] { return wxDocMDIChildFrame::GetDefaultAttributes(); });
+}
+
 bool CMDIChildWnd::LoadFrame(unsigned resourceId, CMDIFrameWnd* parent, CCreateContext& context, long style)
 {
     wxPoint pos = wxDefaultPosition;
@@ -333,6 +365,7 @@ bool CMDIChildWnd::LoadFrame(unsigned resourceId, CMDIFrameWnd* parent, CCreateC
     std::string title;
     if (context.newDocTemplate)
         context.newDocTemplate->GetDocString(title, CDocTemplate::windowTitle);
+    mDefaultAttributes.Watch(*this);
     if (!wxDocMDIChildFrame::Create(context.currentDoc, nullptr, parent, wxID_ANY, wxString::FromUTF8(title), pos,
             size, style))
         return false;

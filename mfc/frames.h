@@ -10,6 +10,7 @@
 #include <wx/statusbr.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,20 @@ private:
     int mFirstWidth = 0;
 };
 
+/// A frame's default attributes as the toolkit gives them, kept until the system's colours or the
+/// screen's resolution change.
+class CFrameAttributes
+{
+public:
+    /// Drops what is kept at each such change of the frame's (the events go on to the frame).
+    void Watch(wxWindow& frame);
+    /// What is kept, else `compute`'s answer, which is kept.
+    wxVisualAttributes Get(const std::function<wxVisualAttributes()>& compute) const;
+
+private:
+    mutable std::optional<wxVisualAttributes> mKept;
+};
+
 /// The MDI main frame.
 class CMDIFrameWnd : public wxDocMDIParentFrame
 {
@@ -102,6 +117,10 @@ public:
     void UpdateFrameTitleForDocument(const std::string& title);
     void SetAppTitle(const std::string& title) { mAppTitle = title; }
     const std::string& GetAppTitle() const { return mAppTitle; }
+    /// The toolkit's default colours and font of the frame, kept from the first ask until the system's
+    /// colours or the screen's resolution change (each paint of a frame asks three times, and the
+    /// toolkit works them out from a new style context at every ask).
+    wxVisualAttributes GetDefaultAttributes() const override;
 
 protected:
     /// Commands reach the application after the active child, its view and its document.
@@ -110,6 +129,7 @@ protected:
 private:
     std::string mAppTitle;
     bool mAddToTitle = true;
+    CFrameAttributes mDefaultAttributes;
 };
 
 /// An MDI child frame: its menu and accelerators come from the template it was made for, its client
@@ -147,6 +167,8 @@ public:
     bool Layout() override;
     /// The document is open: the template's initial update calls it before the views update.
     virtual void OnInitialUpdateFrame(CDocumentHolder*) { }
+    /// As CMDIFrameWnd::GetDefaultAttributes.
+    wxVisualAttributes GetDefaultAttributes() const override;
 
 protected:
     /// Sizes a view window (and its panes) to the room the frames have, before the frame's first
@@ -169,6 +191,7 @@ private:
     bool mDestroyed = false;
     bool mAddToTitle = true;
     wxString mTitle;
+    CFrameAttributes mDefaultAttributes;
 };
 
 } // namespace editor

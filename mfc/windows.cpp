@@ -1,7 +1,10 @@
 #include "mfc/windows.h"
 
+#include "mfc/dialog_keys.h"
 #include "vork/settings/gui/window_frame.h"
+#include "vork/widgets/keyboard_return.h"
 
+#include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -66,6 +69,24 @@ bool RunDataExchange(CDataExchangeWindow& window, wxWindow* focusRoot, bool save
     return true;
 }
 
+namespace {
+
+/// The keyboard back where it was before a dialog; where that window has gone (a file chooser had it
+/// just before), to the window the dialog belongs to, which focuses the control it last had.
+void GiveKeyboardBack(const vork::gui::wx::KeyboardReturn& keyboard, wxWindow* parent)
+{
+    keyboard.giveBack();
+    if (wxWindow::FindFocus())
+        return;
+    wxWindow* owner = parent ? wxGetTopLevelParent(parent) : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    if (owner && owner->IsShown()) {
+        owner->Raise();
+        owner->SetFocus();
+    }
+}
+
+} // namespace
+
 // ---- CDialog
 
 CDialog::CDialog(unsigned templateId, wxWindow* parent)
@@ -83,9 +104,13 @@ bool CDialog::CreateWindow()
     if (!wxDialog::Create(mParent, wxID_ANY, wxString::FromUTF8(mCaption), wxDefaultPosition, wxDefaultSize,
             mCreateStyle))
         return false;
+    // a Help button the dialog answers no other way asks help as F1 does (bound first, so the
+    // dialog's own answer, bound later, comes before it)
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AskHelp(*this); }, wxID_HELP);
     CreateControls();
     Bind(wxEVT_BUTTON, &CDialog::OnButton, this);
     Bind(wxEVT_CLOSE_WINDOW, &CDialog::OnCloseWindow, this);
+    InstallDialogKeys(*this, false);
     OnCreate();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -98,6 +123,10 @@ bool CDialog::CreateWindow()
     // the screen's corner; both with the window manager's frames.
     if (GetPosition() == unplaced)
         vork::centreOuterOn(this, GetParent());
+    // Without a default button of its own, Return in a field presses OK, as a dialog's Enter does.
+    if (!GetDefaultItem())
+        if (auto* ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK)))
+            ok->SetDefault();
     return true;
 }
 
@@ -108,12 +137,15 @@ bool CDialog::CreateModeless()
 
 int CDialog::DoModal()
 {
+    // the control that had the keyboard has it again once the dialog has gone
+    const vork::gui::wx::KeyboardReturn keyboard;
     if (!CreateWindow())
         return -1;
     // the frame learnt before the first showing: shown at once where and as large as it was put
     vork::frameEdges(this);
     const int result = ShowModal();
     OnDestroy();
+    GiveKeyboardBack(keyboard, mParent);
     return result;
 }
 
@@ -305,8 +337,9 @@ bool CPropertySheet::CreateWindow()
         apply->Disable();
         buttons->AddButton(apply);
     }
+    // no marked letter: F1 asks for help, and the pages' own letters stay theirs
     if (mHasHelp)
-        buttons->AddButton(new wxButton(this, wxID_HELP));
+        buttons->AddButton(new wxButton(this, wxID_HELP, "Help"));
     buttons->Realize();
     GetSizer()->Add(buttons, wxSizerFlags().Expand().Border(wxALL, 4));
 
@@ -314,6 +347,7 @@ bool CPropertySheet::CreateWindow()
     book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CPropertySheet::OnPageChanged, this);
     Bind(wxEVT_BUTTON, &CPropertySheet::OnButton, this);
     Bind(wxEVT_CLOSE_WINDOW, &CPropertySheet::OnCloseWindow, this);
+    InstallDialogKeys(*this, true);
 
     const int first = mSelectPage < mPages.size() ? static_cast<int>(mSelectPage) : 0;
     if (!mPages.empty()) {
@@ -338,6 +372,7 @@ bool CPropertySheet::CreateModeless()
 
 int CPropertySheet::DoModal()
 {
+    const vork::gui::wx::KeyboardReturn keyboard;
     if (!CreateWindow())
         return -1;
     vork::frameEdges(this); // as for a dialog
@@ -345,6 +380,7 @@ int CPropertySheet::DoModal()
     OnDestroy();
     for (CPropertyPage* page : mPages)
         page->DetachWindow();
+    GiveKeyboardBack(keyboard, mParent);
     return result;
 }
 
@@ -461,6 +497,13 @@ void CPropertySheet::OnButton(wxCommandEvent& event)
         break;
     case wxID_APPLY:
         PressApply();
+        break;
+    case wxID_HELP:
+        // as F1: the shown page answers for itself, else the sheet
+        if (wxWindow* page = GetBookCtrl() ? GetBookCtrl()->GetCurrentPage() : nullptr)
+            AskHelp(*page);
+        else
+            AskHelp(*this);
         break;
     default:
         event.Skip();

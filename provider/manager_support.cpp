@@ -1,5 +1,7 @@
 #include "provider/manager_support.h"
 
+#include "platform/codepage/codepage.h"
+
 #include "platform/com/bstr.h"
 
 #include <cstdint>
@@ -59,7 +61,7 @@ HRESULT invokeWriteDatabaseAs(VSigbaseManagerSupportExImpl& self, const DISPPARA
         return platform::com::DISP_E_TYPEMISMATCH;
     }
     // Paths are the file system's narrow text.
-    const std::string narrow = platform::com::Utf8FromUtf16(platform::com::bstrView(path.bstrVal));
+    const std::string narrow = platform::codepage::fileNameFromUtf16(platform::com::bstrView(path.bstrVal));
     return answer(self.WriteDatabaseAs(narrow.c_str()), exception);
 }
 

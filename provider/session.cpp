@@ -1,5 +1,7 @@
 #include "provider/session.h"
 
+#include "platform/codepage/codepage.h"
+
 #include "provider/command.h"
 #include "provider/data_source.h"
 #include "provider/diagnostics.h"
@@ -150,7 +152,7 @@ HRESULT VSigbaseSession::openDatabase(IGetDataSource* aIGetDataSource)
     SigbaseCheck(value.vt == platform::com::VT_BSTR, "vValue.vt == VT_BSTR", __FILE__, __LINE__);
 
     // Paths are the file system's narrow text.
-    const std::string path = platform::com::Utf8FromUtf16(platform::com::bstrView(value.bstrVal));
+    const std::string path = platform::codepage::fileNameFromUtf16(platform::com::bstrView(value.bstrVal));
     SetDefinitionsAsWritten(ProviderString(*properties.get()) == kDefinitionsAsWritten);
     mModified = false;
     const int result = mSigbaseManager.OpenDatabase(path.c_str(), &mDbName, 0);

@@ -19,6 +19,9 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -132,6 +135,56 @@ void writeFile(const fs::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+namespace {
+
+constexpr int kFileRights[] = { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER };
+
+bool hasFileRights()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (int cap : kFileRights)
+        if (data[cap / 32].effective & (1u << (cap % 32)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int inChildWithoutFileRights(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct data[2] {};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            ::_exit(255);
+        for (int cap : kFileRights)
+            data[cap / 32].effective &= ~(1u << (cap % 32));
+        if (::syscall(SYS_capset, &header, data) != 0)
+            ::_exit(255);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::pair<std::string, std::vector<std::string>> withoutFileRights(
+    const std::string& program, const std::vector<std::string>& args)
+{
+    if (!hasFileRights())
+        return { program, args };
+    std::vector<std::string> all { "--bounding-set=-dac_override,-dac_read_search,-fowner", "--", program };
+    all.insert(all.end(), args.begin(), args.end());
+    return { "/usr/bin/setpriv", all };
 }
 
 std::vector<std::vector<std::string>> readTabSeparated(const fs::path& path)

@@ -34,6 +34,17 @@ std::string readFile(const std::filesystem::path& path);
 /// Writes bytes to a file, creating parent folders.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
+/// Runs `body` in a child process that has dropped the rights passing over file permissions (which
+/// a superuser has), so that permissions hold for it as for any user; the child's exit status is
+/// body's answer. -1 when the child cannot be made or cannot drop the rights.
+int inChildWithoutFileRights(const std::function<int()>& body);
+
+/// The program and arguments that start `program` with `args` without those rights: through
+/// setpriv when this process has them, as it is otherwise. For an end-to-end test of a program in
+/// a folder it may not write.
+std::pair<std::string, std::vector<std::string>> withoutFileRights(
+    const std::string& program, const std::vector<std::string>& args);
+
 /// The rows of a tab-separated text file, each split at every tab (empty fields kept); empty lines
 /// and lines starting with '#' are left out. Throws std::runtime_error when it cannot read.
 std::vector<std::vector<std::string>> readTabSeparated(const std::filesystem::path& path);

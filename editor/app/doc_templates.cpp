@@ -1,5 +1,7 @@
 #include "editor/app/doc_templates.h"
 
+#include "platform/codepage/codepage.h"
+
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
 
@@ -101,7 +103,7 @@ bool IsSameFile(const std::string& path, const VSgbDataSourceDesc& description)
 {
     if (path.empty() || description.dataSourceName.v.vt != platform::com::VT_BSTR)
         return false;
-    const std::string other = platform::com::Utf8FromUtf16(platform::com::bstrView(description.dataSourceName.v.bstrVal));
+    const std::string other = platform::codepage::fileNameFromUtf16(platform::com::bstrView(description.dataSourceName.v.bstrVal));
     std::error_code error;
     return other == path || std::filesystem::equivalent(path, other, error);
 }

@@ -2,6 +2,7 @@
 
 #include "editor/app/doc_templates.h"
 #include "editor/app/diff_frame.h"
+#include "editor/app/help_book.h"
 #include "editor/app/list_export_command.h"
 #include "editor/app/main_win.h"
 #include "editor/app/matrix_frames.h"
@@ -9,6 +10,7 @@
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 #include "editor/automation/application_server.h"
+#include "platform/codepage/codepage.h"
 #include "platform/com/activation.h"
 #include "platform/dynlib/dynlib.h"
 
@@ -20,6 +22,7 @@
 #include "editor/database/file_check.h"
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/document/export_objects.h"
+#include "editor/document/kept_databases.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
 #include "editor/clipboard/gui/system_clipboard.h"
@@ -84,6 +87,8 @@
 #include "platform/ui/ui.h"
 
 #include <wx/app.h>
+
+#include <cstdio>
 #include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/event.h>
@@ -119,6 +124,17 @@ bool IsExistingFile(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+/// Why an automation client may not open or close a database now: a dialog runs, whose caller goes
+/// on with the database once it ends; empty when none runs.
+std::string AutomationRefusalWhileModal()
+{
+    const wxDialog* dialog = TopModalDialog();
+    if (!dialog)
+        return {};
+    return "the program shows the dialog \"" + dialog->GetTitle().utf8_string()
+        + "\": no database is opened or closed while a dialog is open; close the dialog first";
 }
 
 /// No write permission for anyone: the file carries the read-only attribute.
@@ -390,6 +406,8 @@ bool VSgbEditorApp::InitComServer()
         return DatabaseDocumentOf(OpenDatabase(path, readOnly, false, &failure));
     };
     host.close = [this](VSgbDatabaseDocument& document) { CloseDatabase(document); };
+    // A dialog's caller goes on with the database once the dialog ends: it must still be there.
+    host.busy = [] { return AutomationRefusalWhileModal(); };
     host.dispatch = [](std::function<void()> call) {
         if (wxTheApp)
             wxTheApp->CallAfter(std::move(call));
@@ -583,6 +601,12 @@ bool VSgbEditorApp::InitInstance()
         StartComparison();
     else
         main->DragAcceptFiles(true);
+    // Work a session's end kept is offered once the window is up; a client's start shows no box.
+    if (!mCompareMode && !info.m_bRunEmbedded && !info.m_bRunAutomated && wxTheApp)
+        wxTheApp->CallAfter([this, alive = std::weak_ptr<int>(mAlive)] {
+            if (!alive.expired())
+                OfferKeptWork();
+        });
     return true;
 }
 
@@ -640,17 +664,83 @@ bool VSgbEditorApp::OnAssertionInLoop(const VSgbAssertException& assertion)
 
 std::vector<std::string> VSgbEditorApp::KeepUnsavedDatabases()
 {
-    std::vector<std::string> backups;
+    std::vector<std::string> kept;
+    const platform::files::KeptWorkFolder folder = KeptDatabases();
     for (wxDocument* candidate : GetDocManager().GetDocumentsVector()) {
         auto* holder = dynamic_cast<CDocumentHolder*>(candidate);
         VSgbDatabaseDocument* document = DatabaseDocumentOf(holder);
         if (!document || !document->IsModified() || document->GetPathName().empty())
             continue;
-        const std::string backup = VSgbDatabaseDocument::BackupPathOf(document->GetPathName());
-        if (document->WriteCopyTo(backup))
-            backups.push_back(backup);
+        const std::string origin = document->GetPathName();
+        std::string failure;
+        const std::optional<platform::files::KeptPiece> piece = folder.keep(origin,
+            std::filesystem::path(origin).filename().string(),
+            [document](const std::filesystem::path& copy) { return document->WriteCopyTo(copy.string()); }, &failure);
+        if (piece) {
+            kept.push_back(piece->copy.string());
+            OutputDebugText("The unsaved changes of " + origin + " are kept in " + piece->copy.string() + "\n");
+        } else {
+            OutputDebugText("The unsaved changes of " + origin + " could not be kept: " + failure + "\n");
+        }
     }
-    return backups;
+    return kept;
+}
+
+CDocumentHolder* VSgbEditorApp::OpenKeptWork(const platform::files::KeptPiece& piece, bool addToRecentList)
+{
+    mKeptWorkAsked.insert(piece.copy.string());
+    VSgbDataSourceDesc description;
+    if (!description.InitFromFilePath(piece.copy.string())) {
+        ShowCannotOpen(piece.copy.string());
+        return nullptr;
+    }
+    CDocumentHolder* holder = OpenDataSource(description, false);
+    VSgbDatabaseDocument* document = DatabaseDocumentOf(holder);
+    if (!document)
+        return nullptr;
+    const std::string origin = piece.origin.string();
+    document->TakeOverFile(origin, piece.copy.string());
+    SetLastFileOpenDir(origin);
+    if (addToRecentList && mSettings->RecentFileList() && platform::codepage::isValidUtf8(origin))
+        mSettings->RecentFileList()->Add(origin);
+    return holder;
+}
+
+CDocumentHolder* VSgbEditorApp::OfferKeptWorkOf(const std::string& path, bool addToRecentList, bool& opened)
+{
+    opened = false;
+    const std::vector<platform::files::KeptPiece> pieces = KeptDatabases().piecesOf(path);
+    if (pieces.empty())
+        return nullptr;
+    const platform::files::KeptPiece& newest = pieces.back();
+    mKeptWorkAsked.insert(newest.copy.string());
+    const int answer = platform::ui::messageBox(platform::files::keptWorkQuestion(newest, "Sigbase++", "database"),
+        {}, platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION);
+    if (answer == platform::ui::IDYES) {
+        opened = true;
+        return OpenKeptWork(newest, addToRecentList);
+    }
+    if (answer == platform::ui::IDNO)
+        platform::files::KeptWorkFolder::discard(newest);
+    return nullptr;
+}
+
+void VSgbEditorApp::OfferKeptWork()
+{
+    std::vector<platform::files::KeptPiece> pieces = KeptDatabases().pieces();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        if (mKeptWorkAsked.count(it->copy.string()) || it->origin.empty())
+            continue;
+        mKeptWorkAsked.insert(it->copy.string());
+        const int answer = platform::ui::messageBox(platform::files::keptWorkQuestion(*it, "Sigbase++", "database"),
+            {}, platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION);
+        if (answer == platform::ui::IDYES) {
+            OpenKeptWork(*it, true);
+            return;
+        }
+        if (answer == platform::ui::IDNO)
+            platform::files::KeptWorkFolder::discard(*it);
+    }
 }
 
 void VSgbEditorApp::EndSession()
@@ -659,7 +749,9 @@ void VSgbEditorApp::EndSession()
         return;
     mEndingSession = true;
     OutputDebugText("VSgbEditorApp::EndSession: the session ends, the program closes \n");
-    KeepUnsavedDatabases();
+    // nobody is there to ask: where the unsaved changes went is said on the way out
+    for (const std::string& kept : KeepUnsavedDatabases())
+        std::fprintf(stderr, "Sigbase++: the unsaved changes are kept in %s\n", kept.c_str());
     ContinueEndSession();
 }
 
@@ -731,6 +823,13 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
                 + " is modified: save or close it before another one opens");
         client.emplace();
     }
+    // A user's open asks about the changes a session's end kept of this file; a client's does not.
+    if (!failure && !readOnly && !mCompareMode) {
+        bool opened = false;
+        CDocumentHolder* kept = OfferKeptWorkOf(path, addToRecentList, opened);
+        if (opened)
+            return kept;
+    }
     VSgbDataSourceDesc description;
     if (!description.ReadFromProfile(path)) {
         if (const std::string text = UnservedFileTypeRefusal(path); !text.empty())
@@ -755,7 +854,8 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
         notes.ShowThem();
     if (!mCompareMode) {
         SetLastFileOpenDir(path);
-        if (addToRecentList && mSettings->RecentFileList())
+        // the list's settings hold text: a name that is not UTF-8 stays out of it
+        if (addToRecentList && mSettings->RecentFileList() && platform::codepage::isValidUtf8(path))
             mSettings->RecentFileList()->Add(path);
     }
     return document;

@@ -11,10 +11,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 class wxUpdateUIEvent;
+
+namespace platform::files {
+struct KeptPiece;
+}
 
 namespace editor {
 
@@ -56,11 +61,15 @@ public:
     bool EndsWithoutExit() const { return mEndWithoutExit; }
     /// After "-RegServer" or "-UnregServer": 0 when the registry was written, else 1.
     std::optional<int> RegistrationStatus() const { return mRegistrationStatus; }
-    /// Writes every open database with unsaved changes into the backup file beside its own file
-    /// (the extension replaced by ".bak"), the files untouched; the backups written.
+    /// Keeps every open database with unsaved changes as a piece of kept work (KeptDatabases, a
+    /// folder of its own for each in the settings folder), the files and whatever lies beside them
+    /// untouched; the kept copies written. Each is named on the debug output.
     std::vector<std::string> KeepUnsavedDatabases();
+    /// Offers the kept work of databases that this run has not asked about yet, newest first, until
+    /// one is opened: at the start, once the main window is up.
+    void OfferKeptWork();
     /// The system ends the session (a logout or shutdown): nobody can answer a question, so every
-    /// database with unsaved changes is kept in its backup file (KeepUnsavedDatabases) and closed
+    /// database with unsaved changes is kept (KeepUnsavedDatabases) and closed
     /// without asking, the open dialogs are cancelled, and the main window closes as File > Exit
     /// closes it: a clean exit. The files themselves keep what was saved last. Runs in steps from
     /// the event loop; a second request while it runs changes nothing.
@@ -177,6 +186,10 @@ private:
     void ShutDownComServer();
     /// Closes the document's windows without the save question.
     void CloseDatabase(VSgbDatabaseDocument& document);
+    /// The question about the newest kept work of the file (none: no question): the document of
+    /// the kept changes when Yes opened it, the flag set; Yes, No and Cancel as keptWorkQuestion says.
+    CDocumentHolder* OfferKeptWorkOf(const std::string& path, bool addToRecentList, bool& opened);
+    CDocumentHolder* OpenKeptWork(const platform::files::KeptPiece& piece, bool addToRecentList);
     void InitLanguage();
     void CreateDocTemplates();
     bool ProcessShellCommand();
@@ -211,6 +224,10 @@ private:
     std::function<void(VSgbDatabaseDocument&, VSgbDatabaseDocument&, const std::string&, const std::string&)>
         mPreviousComparisonOpener;
     bool mOpenerInstalled = false;
+    /// The kept copies this run has asked about.
+    std::set<std::string> mKeptWorkAsked;
+    /// Calls queued for later see whether the application still lives.
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };
 
 /// The folder New offers its templates from: the user's while it holds a DBC or ZOD template, the

@@ -5,18 +5,37 @@
 #include "editor/app/matrix_frames.h"
 #include "editor/checkview/gui/check_view.h"
 #include "editor/compare/gui/export_diff_dialog.h"
+#include "editor/compare/gui/import_dialog.h"
+#include "editor/dialogs/confirm_dialogs.h"
+#include "editor/gui/oledb_errors_dialog.h"
 #include "editor/gui/object_status_dialog.h"
+#include "editor/matrix/id_dialogs.h"
+#include "editor/msgsheet/id_dialogs.h"
 #include "editor/msgsheet/message_sheet.h"
+#include "editor/netsheets/gateway_dialog.h"
 #include "editor/netsheets/group_sheets.h"
+#include "editor/netsheets/multiplexing_dialogs.h"
+#include "editor/netsheets/network_selection_dialog.h"
 #include "editor/netsheets/network_sheet.h"
 #include "editor/netsheets/vehicle_sheet.h"
 #include "editor/netsheets/virtual_signal_sheets.h"
 #include "editor/nodesheets/node_sheets.h"
+#include "editor/options/archive_explorer.h"
+#include "editor/options/export_dialogs.h"
+#include "editor/options/import_dialog.h"
 #include "editor/options/options_sheet.h"
+#include "editor/options/template_dialog.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/attr_def_sheet.h"
+#include "editor/sheets/categories_dialog.h"
+#include "editor/sheets/columns_dialog.h"
+#include "editor/sheets/common_attributes_dialog.h"
 #include "editor/sheets/value_table_sheet.h"
 #include "editor/sigsheet/message_signal_sheet.h"
 #include "editor/sigsheet/signal_sheet.h"
+#include "editor/tooldialogs/busload_dialogs.h"
+#include "editor/tooldialogs/scenario_dialog.h"
+#include "editor/tooldialogs/signal_mapping_dialog.h"
 #include "mfc/frames.h"
 #include "mfc/win_app.h"
 #include "vork/widgets/help_book_layout.h"
@@ -78,8 +97,40 @@ const std::vector<std::pair<WindowTest, const char*>>& WindowPages()
         { &Is<VSgbValueTableSheet>, "sheet_value_table.html" },
         { &Is<VSgbAttrDefSheet>, "sheet_attribute_definition.html" },
         { &Is<VSgbOptionsDialog>, "sheet_settings.html" },
+        { &Is<VSgbInfoDialog>, "sheet_settings.html" },
         { &Is<VSgbObjectStatusInfoDialog>, "dialog_object_status.html" },
         { &Is<VSgbExportDiffDialog>, "dialog_change_index.html" },
+        { &Is<VSgbExportDbcNetworkDialog>, "dialog_export_dbc.html#networks" },
+        { &Is<VSgbExportECUDialog>, "dialog_export_dbc.html#ecus" },
+        { &Is<VSgbImportConfigurationDialog>, "dialog_import.html" },
+        { &Is<VSgbImportLogDialog>, "dialog_import.html#results" },
+        { &Is<VSgbDiffListViewImportDialog>, "dialog_diff_import.html" },
+        { &Is<VTemplateListDialog>, "dialog_new_database.html" },
+        { &Is<VSgbArchiveExplorer>, "dialog_archive.html" },
+        { &Is<VArchiveCommentDialog>, "dialog_archive.html" },
+        { &Is<VSgbDataSelectDialog>, "dialog_choose_objects.html" },
+        { &Is<VSgbCustomizeColumnsDialog>, "dialog_columns.html#customize" },
+        { &Is<VSgbAttrCategoriesDialog>, "dialog_columns.html#categories" },
+        { &Is<VSgbCommonAttributesDialog>, "dialog_common_attributes.html" },
+        { &Is<VSgbGatewaySignalDialog>, "dialog_gateway_signal.html" },
+        { &Is<VSgbNetworkSelectionDialog>, "dialog_network_selection.html" },
+        { &Is<VMultiplexingDialog>, "dialog_multiplexing.html#extended" },
+        { &Is<VSimpleMultiplexingDialog>, "dialog_multiplexing.html#standard" },
+        { &Is<VSelectValueDescriptionDlg>, "dialog_multiplexing.html#values" },
+        { &Is<VJ1939MsgDlg>, "dialog_identifiers.html#j1939" },
+        { &Is<VJ1587MsgDlg>, "dialog_identifiers.html#j1587" },
+        { &Is<VSgbARINC825ExtIDDlg>, "dialog_identifiers.html#arinc825" },
+        { &Is<VSgbQbExtendedIdDlg>, "dialog_identifiers.html#qb" },
+        { &Is<VSgbDelConfirmDialog>, "dialog_questions.html#delete" },
+        { &Is<VSgbCopyMoveConfirmDialog>, "dialog_questions.html#copy_move" },
+        { &Is<VSgbOLEDBErrorsDialog>, "dialog_oledb_errors.html" },
+        { &Is<VSgbScenarioEditDialog>, "dialog_scenarios.html" },
+        { &Is<VSimpleEditDialog>, "dialog_scenarios.html" },
+        { &Is<VSgbSignalMappingDialog>, "dialog_signal_mapping.html" },
+        { &Is<VSgbBusloadOptionsDialog>, "dialog_timing_analysis.html#options" },
+        { &Is<VSgbBusloadResultsDialog>, "dialog_timing_analysis.html#results" },
+        { &Is<VSgbBusloadMessageListDialog>, "dialog_timing_analysis.html#messages" },
+        { &Is<VTextMessageDialog>, "dialog_timing_analysis.html#status" },
         { &Is<wxDialog>, "dialogs.html" },
         { &Is<VSgbExplFrame>, "view_explorer.html" },
         { &Is<VSgbDiffListFrame>, "view_difference_list.html" },
@@ -103,16 +154,15 @@ std::string& OpenBook()
     return book;
 }
 
-/// The modal dialog on top; null when none runs.
-wxDialog* ModalDialog()
+} // namespace
+
+wxDialog* TopModalDialog()
 {
     for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
         if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog->IsModal())
             return dialog;
     return nullptr;
 }
-
-} // namespace
 
 std::string HelpPageFor(wxWindow* window)
 {
@@ -143,9 +193,15 @@ std::string HelpPageForContext(unsigned context)
     return {};
 }
 
+std::string HelpPageOfRequest(unsigned context)
+{
+    std::string page = HelpPageForContext(context);
+    return page.empty() ? HelpPageFor(HelpRequestWindow()) : page;
+}
+
 wxWindow* HelpRequestWindow()
 {
-    if (wxWindow* dialog = ModalDialog())
+    if (wxWindow* dialog = TopModalDialog())
         return dialog;
     CWinApp* app = CWinApp::GetCurrent();
     auto* main = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
@@ -165,7 +221,7 @@ bool ShowHelpPage(const std::string& book, const std::string& page)
     }();
     (void)archives;
     const wxFileName bookName(wxString::FromUTF8(book));
-    if (wxWindow* modal = ModalDialog()) {
+    if (wxWindow* modal = TopModalDialog()) {
         // Over a modal window the book opens in a modal dialog of its own that the user closes
         // before going on (a help frame would not get the input).
         vork::gui::wx::LaidOutHelpController help(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, modal);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class wxDialog;
 class wxHtmlHelpController;
 class wxWindow;
 
@@ -16,6 +17,11 @@ std::string HelpPageFor(wxWindow* window);
 /// The page of a help context that has one of its own ("dialogs_j1939.html#message"); empty for any
 /// other context, whose page follows the window.
 std::string HelpPageForContext(unsigned context);
+/// The page a request for the context opens: the context's own page, else that of the window the
+/// request comes from.
+std::string HelpPageOfRequest(unsigned context);
+/// The modal dialog on top (a sheet, a dialog, a question); null when none runs.
+wxDialog* TopModalDialog();
 /// The window a request without one comes from: the modal dialog on top, else the main window's
 /// active child frame; null when there is none.
 wxWindow* HelpRequestWindow();

@@ -40,6 +40,8 @@ int main(int argc, char** argv)
     // Answered before the toolkit starts, so neither needs a display.
     if (const std::optional<int> answered = platform::resource::answerQuestion(argc, argv, "Sigbase", kUsage))
         return *answered;
+    // the file names as the system gave them: the toolkit's copy drops one that is not UTF-8
+    platform::resource::keepArguments(argc, argv);
     wxDISABLE_DEBUG_SUPPORT();
-    return wxEntry(argc, argv);
+    return wxEntry(argc, platform::resource::argumentsForToolkit());
 }

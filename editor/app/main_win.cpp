@@ -1,5 +1,7 @@
 #include "editor/app/main_win.h"
 
+#include "editor/app/file_names.h"
+
 #include "editor/explorer/gui/explorer_window.h"
 
 #include "editor/app/doc_templates.h"
@@ -186,7 +188,7 @@ bool VSgbMainWin::OnCreate()
     Bind(wxEVT_DROP_FILES, [](wxDropFilesEvent& event) {
         VSgbEditorApp& app = VSgbEditorApp::GetApp();
         for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-            app.OpenDocumentFile(event.GetFiles()[i].utf8_string());
+            app.OpenDocumentFile(FileSystemPathOf(event.GetFiles()[i]));
     });
     return true;
 }
@@ -206,6 +208,15 @@ wxMenuBar* VSgbMainWin::GetCurrentMenuBar() const
     return GetMenuBar();
 }
 
+wxString RecentFileLabel(std::size_t number, const std::string& path)
+{
+    // each entry its own key: 1 to 9, 0 for the tenth, none beyond
+    const wxString key = number < 10 ? wxString::Format("&%d ", static_cast<int>(number))
+        : number == 10               ? wxString("1&0 ")
+                                     : wxString::Format("%d ", static_cast<int>(number));
+    return key + wxString::FromUTF8(path);
+}
+
 void VSgbMainWin::ShowRecentFiles(wxMenu& file, const std::vector<std::string>& files)
 {
     const int first = FindMenuItemById(file, 57616);
@@ -222,7 +233,7 @@ void VSgbMainWin::ShowRecentFiles(wxMenu& file, const std::vector<std::string>& 
     }
     const std::size_t count = std::min<std::size_t>(files.size(), 16);
     for (std::size_t i = 0; i < count; ++i) {
-        const wxString label = wxString::Format("&%d ", static_cast<int>(i + 1)) + wxString::FromUTF8(files[i]);
+        const wxString label = RecentFileLabel(i + 1, files[i]);
         if (i == 0) {
             head->SetItemLabel(label);
             head->Enable(true);

@@ -1,5 +1,7 @@
 #include "editor/app/program_dialogs.h"
 
+#include "editor/app/file_names.h"
+
 #include "editor/settings/editor_settings.h"
 #include "editor/utilities/filename_util.h"
 
@@ -107,7 +109,7 @@ bool RunFileDialog(VSgbFileDialog& request)
     gSeparatorChoice = nullptr;
     if (answer != wxID_OK)
         return false;
-    request.path = dialog.GetPath().utf8_string();
+    request.path = FileSystemPathOf(dialog.GetPath());
     request.filterIndex = dialog.GetFilterIndex() + 1;
     return true;
 }
@@ -119,7 +121,7 @@ bool RunFolderDialog(VSgbFolderDialog& request)
         wxString::FromUTF8(DialogFolderOf(request.path)), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    request.path = dialog.GetPath().utf8_string();
+    request.path = FileSystemPathOf(dialog.GetPath());
     return true;
 }
 
@@ -163,7 +165,7 @@ bool PromptDatabaseFile(std::string& path, bool& readOnly)
     });
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = dialog.GetPath().utf8_string();
+    path = FileSystemPathOf(dialog.GetPath());
     readOnly = gReadOnlyChoice;
     return true;
 }
@@ -174,7 +176,7 @@ bool PromptNewDatabaseFile(std::string& path)
         "NewDatabase.dbc", "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = dialog.GetPath().utf8_string();
+    path = FileSystemPathOf(dialog.GetPath());
     return true;
 }
 

@@ -24,9 +24,12 @@
 
 #include "platform/crash/crash_report.h"
 #include "platform/pipe/pipe.h"
+#include "platform/resource/program_questions.h"
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
+#include "vork/gui/end_signal.h"
 
+#include <wx/cshelp.h>
 #include <wx/utils.h>
 #include <wx/dcclient.h>
 
@@ -47,7 +50,7 @@ SigbaseApp::~SigbaseApp()
 namespace {
 
 // The system's request to end the process (a logout or shutdown), run from the event loop.
-void EndOnTerminateSignal(int)
+void EndOnTerminateSignal()
 {
     auto* app = dynamic_cast<SigbaseApp*>(wxTheApp);
     if (app && app->Editor())
@@ -62,10 +65,14 @@ bool SigbaseApp::OnInit()
 {
     // The automation server serves a quarter of the open-file limit: the whole of what is allowed.
     platform::pipe::raiseOpenFileLimit();
-    SetSignalHandler(SIGTERM, EndOnTerminateSignal);
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(argv[i].utf8_string());
+    // The signal wakes the loop itself: the toolkit's own handling waits for the next window event.
+    if (!vork::gui::wx::handleSignalInLoop(SIGTERM, EndOnTerminateSignal))
+        SetSignalHandler(SIGTERM, [](int) { EndOnTerminateSignal(); });
+    // the arguments' bytes as main kept them (a file name need not be UTF-8)
+    std::vector<std::string> arguments = platform::resource::keptArguments();
+    if (arguments.empty())
+        for (int i = 0; i < argc; ++i)
+            arguments.push_back(argv[i].utf8_string());
     if (Start(std::move(arguments)))
         return true;
     // A registration ends here too, but as a command with its own exit code.
@@ -161,14 +168,14 @@ void SigbaseApp::InstallServices()
     // Help requests of the windows open the editor's help book (a plug-in's own book when named).
     SetHelpHandler([this](const std::string& file, unsigned context) {
         const std::string book = file.empty() && mEditor ? mEditor->m_pszHelpFilePath : file;
-        std::string page = file.empty() ? HelpPageForContext(context) : std::string();
-        if (page.empty())
-            page = HelpPageFor(HelpRequestWindow());
+        const std::string page = file.empty() ? HelpPageOfRequest(context) : HelpPageFor(HelpRequestWindow());
         if (!ShowHelpPage(book, page))
             platform::ui::messageBox("Unable to start help.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
     });
     // A plug-in's help request opens the editor's help at its context.
     SetPlugInHelp([](unsigned context) { ShowHelp(std::string(), context); });
+    // F1 in a dialog that answers no help itself: the page of the dialog on top.
+    Bind(wxEVT_HELP, &SigbaseApp::OnUnansweredHelp, this);
     SetFirstDocumentSource([this]() -> VSgbDocument* {
         return mEditor && !mEditor->GetDocTemplates().empty() ? mEditor->GetFirstDocument() : nullptr;
     });
@@ -192,8 +199,14 @@ void SigbaseApp::RemoveServices()
     SetFirstDocumentSource({});
     SetHelpHandler({});
     SetPlugInHelp({});
+    Unbind(wxEVT_HELP, &SigbaseApp::OnUnansweredHelp, this);
     CloseHelp();
     mServicesInstalled = false;
+}
+
+void SigbaseApp::OnUnansweredHelp(wxHelpEvent&)
+{
+    ShowHelp(std::string(), 0);
 }
 
 void SigbaseApp::OnAssertion(bool quit) const

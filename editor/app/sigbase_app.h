@@ -8,6 +8,8 @@
 
 #include <wx/app.h>
 
+class wxHelpEvent;
+
 #include <memory>
 #include <optional>
 #include <set>
@@ -53,6 +55,7 @@ public:
 private:
     void InstallServices();
     void RemoveServices();
+    void OnUnansweredHelp(wxHelpEvent& event);
 
     std::unique_ptr<VSgbEditorApp> mEditor;
     std::unique_ptr<VSgbProfile> mProfile;

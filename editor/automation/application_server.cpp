@@ -1,5 +1,7 @@
 #include "editor/automation/application_server.h"
 
+#include "platform/codepage/codepage.h"
+
 #include "editor/automation/automation.h"
 #include "editor/automation/internal/com_frame.h"
 #include "editor/document/sgb_document.h"
@@ -120,9 +122,12 @@ private:
             return name + u" takes " + takes + u", not " + pcom::Utf16FromAnsi(std::to_string(given));
         }
         case pcom::DISP_E_TYPEMISMATCH:
-            if (argumentError && *argumentError < given)
-                return u"argument " + pcom::Utf16FromAnsi(std::to_string(given - *argumentError)) + u" of " + name
-                    + u" is not of the type it takes";
+            if (argumentError && *argumentError < given) {
+                const pcom::UINT position = given - 1 - *argumentError;
+                const bool path = position < member->params.size() && member->params[position] == pcom::VT_TEXT_ONLY;
+                return u"argument " + pcom::Utf16FromAnsi(std::to_string(position + 1)) + u" of " + name
+                    + (path ? u" must be the path of a file, as text" : u" is not of the type it takes");
+            }
             return u"an argument of " + name + u" is not of the type it takes";
         case pcom::DISP_E_NONAMEDARGS:
             return name + u" takes no named arguments";
@@ -302,7 +307,12 @@ public:
                     return self.Open([&] {
                         pcom::BSTR path = nullptr;
                         const HRESULT hr = self.mDatabase->get_DatabasePath(&path);
-                        return FAILED(hr) ? hr : PutText(path, result);
+                        if (FAILED(hr))
+                            return hr;
+                        // the plug-ins' form carries the bytes one to a character; a client gets the file's name
+                        const std::string bytes = pcom::AnsiFromUtf16(pcom::bstrView(path));
+                        pcom::SysFreeString(path);
+                        return PutText(pcom::SysAllocString(platform::codepage::fileNameToUtf16(bytes)), result);
                     });
                 } },
             { 2, u"ReadOnly", pcom::DISPATCH_PROPERTYGET, {}, 0, 0,
@@ -346,6 +356,8 @@ private:
     HRESULT Close(bool discardChanges)
     {
         return Open([&] {
+            if (const std::string busy = Host().busy ? Host().busy() : std::string(); !busy.empty())
+                return Fail(pcom::E_FAIL, pcom::Utf16FromUtf8(busy));
             if (mDocument->IsModified() && !discardChanges)
                 return Fail(pcom::E_FAIL, u"the database has unsaved changes: Close(True) drops them");
             if (!Host().close)
@@ -367,9 +379,10 @@ public:
     static std::span<const Entry> Members()
     {
         static const std::array<Entry, 1> table { {
-            { 1, u"OpenDatabase", pcom::DISPATCH_METHOD, { pcom::VT_BSTR, pcom::VT_VARIANT }, 2, 1,
+            { 1, u"OpenDatabase", pcom::DISPATCH_METHOD, { pcom::VT_TEXT_ONLY, pcom::VT_VARIANT }, 2, 1,
                 [](ApplicationObject& self, VARIANT* args, VARIANT* result) {
-                    return self.OpenDatabase(FromBstr(args[0].bstrVal), OptionalFlag(args[1]), result);
+                    return self.OpenDatabase(
+                        platform::codepage::fileNameFromUtf16(pcom::bstrView(args[0].bstrVal)), OptionalFlag(args[1]), result);
                 } },
         } };
         return table;
@@ -382,6 +395,8 @@ private:
             return Fail(pcom::E_INVALIDARG, u"no database file named");
         if (!Host().open)
             return Fail(pcom::E_UNEXPECTED, u"the program cannot open databases");
+        if (const std::string busy = Host().busy ? Host().busy() : std::string(); !busy.empty())
+            return Fail(pcom::E_FAIL, pcom::Utf16FromUtf8(busy));
         std::string failure;
         VSgbDatabaseDocument* document = Host().open(path, readOnly, failure);
         if (!document)

@@ -7,6 +7,7 @@
 // "<XDG_RUNTIME_DIR>/Sigbase/automation.sock" (same user only) and calls it by member names:
 //   Application: OpenDatabase(path [, readOnly]) -> Database
 //   Database:    Path, ReadOnly, IsModified, Messages -> collection; Close([discardChanges])
+// OpenDatabase and Close are refused while the program shows a dialog (ApplicationHost::busy).
 //   collection:  Count, Item(n) (from 1)
 //   Message:     Name, Id, Dlc, Comment
 // The database and message members read through the objects the editor hands its plug-ins.
@@ -34,6 +35,9 @@ struct ApplicationHost
     std::function<VSgbDatabaseDocument*(const std::string& path, bool readOnly, std::string& failure)> open;
     /// Closes the document's windows without asking (the changes, if any, are dropped).
     std::function<void(VSgbDatabaseDocument& document)> close;
+    /// Why no database may be opened or closed now (a dialog is open whose data would go away under
+    /// it); empty when one may. Open and Close are refused with that text while it is not empty.
+    std::function<std::string()> busy;
     /// Runs a call on the program's thread later (the socket's worker hands every call to it).
     std::function<void(std::function<void()>)> dispatch;
 };

@@ -1,4 +1,6 @@
 #include "editor/data/database.h"
+
+#include "platform/codepage/codepage.h"
 #include "editor/database/attribute_value_index.h"
 #include "editor/database/internal/key_groups.h"
 #include "editor/database/internal/pending_receptions.h"
@@ -126,7 +128,7 @@ VSgbDataSourceDesc DescribeDataSource(const std::string& path)
     // A provider that is not registered leaves the class all zero.
     if (type == 0 || FAILED(platform::com::CLSIDFromProgID(DataSourceProgId(type), &desc.clsid)))
         desc.clsid = platform::com::CLSID {};
-    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::codepage::fileNameToUtf16(path)));
     return desc;
 }
 
@@ -179,7 +181,7 @@ bool VSgbDataSourceDesc::InitFromFilePath(const std::string& path)
     int kind = ProviderKindFromExtension(ExtensionOfDataSourcePath(path));
     if (kind != 1 && kind != 3 && kind != 4)
         kind = 2;
-    dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+    dataSourceName = platform::com::Variant(std::u16string_view(platform::codepage::fileNameToUtf16(path)));
     return SetProviderKind(kind);
 }
 
@@ -219,7 +221,7 @@ bool VSgbDataSourceDesc::ReadFromProfile(const std::string& path)
     }
     std::string name;
     GetSgbProfile().GetProfileString(name, section.c_str(), "DataSourceName", std::string());
-    dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(name)));
+    dataSourceName = platform::com::Variant(std::u16string_view(platform::codepage::fileNameToUtf16(name)));
     return true;
 }
 
@@ -497,7 +499,7 @@ std::string VSgbDatabase::GetName() const
             mDataSource.get(), DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCENAME, value))
         || value.v.vt != platform::com::VT_BSTR)
         return std::string();
-    return platform::com::Utf8FromUtf16(platform::com::bstrView(value.v.bstrVal));
+    return platform::codepage::fileNameFromUtf16(platform::com::bstrView(value.v.bstrVal));
 }
 
 void VSgbDatabase::CreateRoots()

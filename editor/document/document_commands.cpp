@@ -1,6 +1,8 @@
 // The database menu of a document: Save As, running a script over the database file, importing
 // attribute definitions, the exports and the title, with the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+
+#include "editor/document/kept_databases.h"
 #include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/import_prompt.h"
@@ -14,6 +16,7 @@
 #include "editor/data/database.h"
 #include "editor/filters/filter.h"
 #include "editor/profile/profile.h"
+#include "editor/settings/accessors.h"
 #include "editor/shell/output.h"
 #include "editor/strings/res_string.h"
 #include "editor/utilities/filename_util.h"
@@ -84,7 +87,8 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
     std::string script;
     if (!AskScriptFileName(script))
         return;
-    const std::string databasePath = mDatabase->GetName();
+    // the document's file (after a Save As or a save of taken-over work the provider's first name is stale)
+    const std::string databasePath = GetPathName().empty() ? mDatabase->GetName() : GetPathName();
     if (ProviderKindFromExtension(std::filesystem::path(databasePath).extension().string()) == 1 && IsModified()) {
         if (AskDocument(VResString(33523).str(), platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION)
             != platform::ui::IDOK)
@@ -93,24 +97,38 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
             return;
     }
     const std::string backup = BackupPathOf(databasePath);
+    // A file of that name that the editor did not write is the user's: replaced only on their word.
+    const platform::files::WrittenFiles backups = ScriptBackups();
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(backup, error)) && !backups.wrote(backup)
+        && AskDocument("The file '" + backup + "' beside the database was not written by Sigbase++. The script's "
+                       "backup of the database would replace it.\n\nReplace it?",
+               platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2)
+            != platform::ui::IDYES)
+        return;
     if (!CopyWholeFile(databasePath, backup)) {
         TellDocument(VResString(33488).str());
         return;
     }
+    backups.note(backup);
     bool ran = false;
     std::uint32_t exitCode = 0;
+    const std::vector<std::string> command
+        = platform::process::splitCommandLine(BuildScriptCommandLine(script, databasePath, argument));
+    std::string failure = "the program could not wait for it to end";
     try {
-        const pid_t child = platform::process::spawn(
-            platform::process::splitCommandLine(BuildScriptCommandLine(script, databasePath, argument)));
+        const pid_t child = platform::process::spawn(command);
         const int status = platform::process::reap(child);
         if (status != -1) {
             ran = true;
             exitCode = platform::process::exitCodeFromWaitStatus(status);
         }
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
         ran = false;
+        failure = "it could not be started (" + command.front() + ": " + error.code().message() + ")";
     }
-    if (ran && (exitCode & 1u) == 0) {
+    // a script that died by a signal failed, whatever the signal's number
+    if (ran && (exitCode & 1u) == 0 && !platform::process::isCrashCode(exitCode)) {
         if (exitCode & 2u) {
             if (mReadOnly || !IsWritableFile(databasePath)) {
                 TellDocument(VResString(33522).str());
@@ -124,10 +142,26 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
         UpdateAllViews(nullptr);
         return;
     }
-    if (AskDocument(VResString(33489).str(), platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION)
+    if (AskDocument(ScriptFailureQuestion(script, ran ? ScriptEndText(exitCode) : failure, backup),
+            platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION)
         == platform::ui::IDYES)
         CopyWholeFile(backup, databasePath);
     UpdateAllViews(nullptr);
+}
+
+std::string VSgbDatabaseDocument::ScriptEndText(std::uint32_t exitCode)
+{
+    if (exitCode >= platform::process::crashCodeBase && exitCode < platform::process::crashCodeBase + 128)
+        return "it was ended by signal " + std::to_string(exitCode - platform::process::crashCodeBase);
+    return "it ended with exit code " + std::to_string(exitCode)
+        + ((exitCode & 1u) ? ", which reports a failure" : std::string());
+}
+
+std::string VSgbDatabaseDocument::ScriptFailureQuestion(
+    const std::string& script, const std::string& end, const std::string& backup)
+{
+    return "Error executing script \"" + script + "\": " + end + ".\n\nThe database file was copied to \"" + backup
+        + "\" before the script ran. Restore the database from that copy?";
 }
 
 bool VSgbDatabaseDocument::OnFileSaveAs()
@@ -148,7 +182,12 @@ bool VSgbDatabaseDocument::OnFileSaveAs()
     SetModifiedFlag(false);
     mReadOnly = false;
     SetPathName(path, true);
+    // the file saved under its new name is the one opened next: first in the recent-file list
+    if (VSgbAppSettings* settings = FindEditorAppSettings(); settings && settings->RecentFileList())
+        settings->RecentFileList()->Add(path);
     SetTitleFromName(path);
+    mSaveTarget.clear();
+    DiscardKeptCopy();
     return true;
 }
 
@@ -171,6 +210,25 @@ bool VSgbDatabaseDocument::WriteCopyTo(const std::string& path)
 std::string VSgbDatabaseDocument::BackupPathOf(const std::string& databasePath)
 {
     return std::filesystem::path(databasePath).replace_extension(".bak").string();
+}
+
+void VSgbDatabaseDocument::TakeOverFile(const std::string& origin, const std::string& keptCopy)
+{
+    mSaveTarget = origin;
+    mKeptCopy = keptCopy;
+    SetPathName(origin, false);
+    SetTitleFromName(origin);
+    SetModifiedFlag(true);
+}
+
+void VSgbDatabaseDocument::DiscardKeptCopy()
+{
+    if (mKeptCopy.empty())
+        return;
+    platform::files::KeptPiece piece;
+    piece.copy = mKeptCopy;
+    platform::files::KeptWorkFolder::discard(piece);
+    mKeptCopy.clear();
 }
 
 namespace {

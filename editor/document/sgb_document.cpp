@@ -1,5 +1,7 @@
 #include "editor/document/sgb_document.h"
 
+#include "platform/codepage/codepage.h"
+
 #include "editor/filters/filter.h"
 
 #include "editor/commands/create_command.h"
@@ -128,6 +130,8 @@ void VSgbDatabaseDocument::SaveListLayouts()
 
 void VSgbDatabaseDocument::OnCloseDocument()
 {
+    // the taken-over work is saved or given up by now (a session's end has kept it afresh)
+    DiscardKeptCopy();
     SaveListLayouts();
     FireDocumentEvent(kEventCloseDatabase, *this);
     DropLifeToken();
@@ -199,7 +203,8 @@ void VSgbDatabaseDocument::UpdateAllViews(const VSgbUpdateHint& hint)
 
 void VSgbDatabaseDocument::SetTitleFromName(const std::string& name)
 {
-    std::string title = name;
+    // shown in windows: a byte of the file's name that is no UTF-8 reads as U+FFFD
+    std::string title = platform::codepage::readableUtf8(name);
     while (title.size() > kMaxTitleLength && ShortenPath(title, "...")) {
     }
     if (mReadOnly)
@@ -255,6 +260,17 @@ bool VSgbDatabaseDocument::DoFileSave()
     if (mReadOnly) {
         WarnDocument(VResString(33774, GetTitle()).str());
         return false;
+    }
+    if (!mSaveTarget.empty()) {
+        // taken-over work goes into the file it belongs to, which becomes the database's
+        if (!WriteCopyTo(mSaveTarget)) {
+            WarnDocument(VResString(33452, GetTitle()).str());
+            return false;
+        }
+        mSaveTarget.clear();
+        SetModifiedFlag(false);
+        DiscardKeptCopy();
+        return true;
     }
     const std::string profilePath = GetSgbProfile().GetPath();
     VProfile profile(profilePath.c_str());

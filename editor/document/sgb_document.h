@@ -539,12 +539,24 @@ public:
     bool WriteCopyTo(const std::string& path);
     /// The backup file beside a database file: its extension replaced by ".bak".
     static std::string BackupPathOf(const std::string& databasePath);
+    /// The document, opened from `keptCopy` (the work a session's end kept), becomes the document
+    /// of `origin`: it names it, is modified, and its next save writes the origin, which then is
+    /// its file. The kept copy goes once the work is saved (Save or Save As) or the document closes.
+    void TakeOverFile(const std::string& origin, const std::string& keptCopy);
+    /// The kept copy the document was opened from; empty for a document of its own file.
+    const std::string& KeptCopy() const { return mKeptCopy; }
     /// Asks for the script, backs the database file up, starts the script with the database and the
     /// argument and acts on its exit code (bit 1: reload, bit 0 or no start: the restore question).
     void ExecuteScript(const std::string& argument = {});
     /// The command line of ExecuteScript: "wscript" in quotes first unless the script ends in ".exe".
     static std::string BuildScriptCommandLine(
         const std::string& script, const std::string& database, const std::string& argument);
+    /// How a script ended, for the restore question: its exit code (bit 0 reports a failure), or the
+    /// signal that ended it.
+    static std::string ScriptEndText(std::uint32_t exitCode);
+    /// The restore question after a failed script: the script, how it ended and the backup it was
+    /// made over.
+    static std::string ScriptFailureQuestion(const std::string& script, const std::string& end, const std::string& backup);
     /// Copies every attribute definition of the source file this database lacks as one undo step.
     void OnImportAttrDefs();
     /// The title: the database's name, " (read only)" appended while read-only.
@@ -593,6 +605,7 @@ public:
 private:
     void SetTitleFromName(const std::string& name);
     void ChooseInternalPlugIn();
+    void DiscardKeptCopy();
 
     bool mImmediateUpdates = true;
     bool mReadOnly = false;
@@ -612,6 +625,9 @@ private:
     /// The databases this one's difference windows compare with; they go with this document.
     std::vector<std::unique_ptr<VSgbDatabaseDocument>> mComparedDocuments;
     bool mSourceSafeTried = false;
+    // Taken-over kept work: the file the next save writes, and the kept copy to discard.
+    std::string mSaveTarget;
+    std::string mKeptCopy;
 };
 
 /// Restores the update mode an operation found, also when it leaves through an exception.

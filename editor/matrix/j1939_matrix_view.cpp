@@ -94,7 +94,34 @@ bool VSgbJ1939ComMatrixTreeView::Create(wxWindow* parent, wxWindowID id)
     if (!SharedColumnWidths().empty())
         SetColumnWidths(SharedColumnWidths());
     SyncColumns();
+    if (SharedColumnWidths().empty())
+        FitTreeColumnToEveryName();
     return true;
+}
+
+void VSgbJ1939ComMatrixTreeView::FitTreeColumnToEveryName()
+{
+    // The names below the nodes count too: every item is shown while the column is measured, then
+    // the tree goes back to what it showed.
+    CTreeCtrl& tree = GetTreeCtrl();
+    std::vector<HTREEITEM> opened;
+    std::vector<HTREEITEM> pending { mRoot };
+    while (!pending.empty()) {
+        const HTREEITEM item = pending.back();
+        pending.pop_back();
+        const HTREEITEM first = tree.GetChildItem(item);
+        if (!first)
+            continue;
+        if (tree.RowOfItem(first) < 0) {
+            tree.Expand(item, true);
+            opened.push_back(item);
+        }
+        for (HTREEITEM child = first; child; child = tree.GetNextSiblingItem(child))
+            pending.push_back(child);
+    }
+    AutoSizeColumn(0, 1);
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+        tree.Expand(*it, false);
 }
 
 std::string VSgbJ1939ComMatrixTreeView::GetCaption() const

@@ -38,8 +38,12 @@ public:
     /// Stores the column widths into the shared list and leaves the document.
     ~VSgbJ1939ComMatrixTreeView() noexcept override;
 
-    /// Creates the window, the root item and the tree, and takes the column widths of the shared list.
+    /// Creates the window, the root item and the tree, and takes the column widths of the shared list;
+    /// without widths there the tree's column is made as wide as its widest name.
     bool Create(wxWindow* parent, wxWindowID id);
+    /// The tree's column as wide as the widest of all its items' names (and its title), those below
+    /// closed nodes counted; the tree shows what it showed before.
+    void FitTreeColumnToEveryName();
 
     void FillColumns(std::vector<VColumn>& columns) override;
     void FillRow(HTREEITEM item, std::vector<VCell>& cells) override;

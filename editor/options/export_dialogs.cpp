@@ -265,6 +265,10 @@ bool VSgbExportDbcNetworkDialog::OnInitDialog()
         mList->Select(0);
     mOptions.Load(this);
     UpdateButtons();
+    // the keyboard starts on OK, the default button: Return exports; the list is no focused control
+    // yet, so File and Remove wait for the user's own move there
+    if (wxWindow* ok = FindWindow(wxID_OK))
+        ok->SetFocus();
     return true;
 }
 

@@ -23,6 +23,7 @@ VSgbOptionsDialog::VSgbOptionsDialog(
     , mLongNames(record, context)
     , mVersion(record)
 {
+    SetHasHelp(true);
     AddPage(&mDisplay);
     AddPage(&mEdit);
     AddPage(&mCheck);

@@ -361,6 +361,9 @@ bool VSgbScenarioEditDialog::OnInitDialog()
     FillMessageList();
     RefreshMessageList();
     mComment->ChangeValue(scenarioText(mCurrent->GetComment()));
+    // the keyboard starts on OK, the default button: Return answers OK, not New...
+    if (wxWindow* ok = FindWindow(wxID_OK))
+        ok->SetFocus();
     return true;
 }
 

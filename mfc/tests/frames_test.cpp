@@ -505,6 +505,80 @@ TEST_F(FramesTest, APaintForcedInANewFrameComesAfterItsLayout)
 
 // Accelerator keys: one character as itself, F and a number as a function key, the named keys by
 // their names; anything else makes no accelerator.
+TEST(FrameAttributes, KeptUntilTheSystemColoursOrTheResolutionChange)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "attributes");
+    CFrameAttributes kept;
+    kept.Watch(*frame);
+    int computed = 0;
+    const auto compute = [&] {
+        ++computed;
+        wxVisualAttributes attributes;
+        attributes.colBg = wxColour(computed, 10, 20);
+        return attributes;
+    };
+    EXPECT_EQ(kept.Get(compute).colBg, wxColour(1, 10, 20));
+    EXPECT_EQ(kept.Get(compute).colBg, wxColour(1, 10, 20));
+    EXPECT_EQ(computed, 1);
+    struct Case
+    {
+        const char* name;
+        std::function<void(wxWindow&)> change;
+        bool drops;
+    } cases[] = {
+        { "the system colours",
+            [](wxWindow& w) {
+                wxSysColourChangedEvent e;
+                e.SetEventObject(&w);
+                w.ProcessWindowEvent(e);
+            },
+            true },
+        { "the resolution",
+            [](wxWindow& w) {
+                wxDPIChangedEvent e(wxSize(96, 96), wxSize(192, 192));
+                e.SetEventObject(&w);
+                w.ProcessWindowEvent(e);
+            },
+            true },
+        { "a size", [](wxWindow& w) { w.SetSize(300, 200); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // the frame's own handlers still see the event
+        int seenByFrame = 0;
+        const auto seen = [&](wxEvent& event) {
+            ++seenByFrame;
+            event.Skip();
+        };
+        frame->Bind(wxEVT_SYS_COLOUR_CHANGED, seen);
+        frame->Bind(wxEVT_DPI_CHANGED, seen);
+        const int before = computed;
+        c.change(*frame);
+        kept.Get(compute);
+        kept.Get(compute);
+        EXPECT_EQ(computed, before + (c.drops ? 1 : 0));
+        EXPECT_EQ(seenByFrame, c.drops ? 1 : 0);
+        frame->Unbind(wxEVT_SYS_COLOUR_CHANGED, seen);
+        frame->Unbind(wxEVT_DPI_CHANGED, seen);
+    }
+    frame->Destroy();
+}
+
+TEST_F(FramesTest, FramesGiveTheToolkitsDefaultAttributes)
+{
+    MakeTemplate(7)->OpenDocumentFile("/data/zeta.thg", true);
+    CMDIChildWnd* child = main->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    const auto same = [](const wxVisualAttributes& a, const wxVisualAttributes& b) {
+        return a.colBg == b.colBg && a.colFg == b.colFg && a.font == b.font;
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "first ask" : "kept");
+        EXPECT_TRUE(same(main->GetDefaultAttributes(), main->wxDocMDIParentFrame::GetDefaultAttributes()));
+        EXPECT_TRUE(same(child->GetDefaultAttributes(), child->wxDocMDIChildFrame::GetDefaultAttributes()));
+    }
+}
+
 TEST(Accelerators, KeysByCharacterFunctionNumberOrName)
 {
     const struct

@@ -163,8 +163,9 @@ const ByteTable* tableFor(unsigned cp)
     return isSingleByte(cp) ? byteTable(cp) : nullptr;
 }
 
-// UTF-8 with maximal-subpart replacement of ill-formed sequences.
-std::wstring decodeUtf8(std::string_view in)
+// UTF-8 with maximal-subpart replacement of ill-formed sequences; with escapeBytes every byte of
+// an ill-formed sequence becomes U+DC00 + the byte instead.
+std::wstring decodeUtf8(std::string_view in, bool escapeBytes = false)
 {
     std::wstring out;
     out.reserve(in.size());
@@ -198,10 +199,11 @@ std::wstring decodeUtf8(std::string_view in)
             else if (b == 0xF4)
                 hi = 0x8F;
         } else {
-            out.push_back(replacement);
+            out.push_back(escapeBytes ? static_cast<wchar_t>(0xDC00 + b) : replacement);
             ++p;
             continue;
         }
+        const auto* start = p;
         ++p;
         bool ok = true;
         for (int i = 0; i < need; ++i) {
@@ -214,7 +216,13 @@ std::wstring decodeUtf8(std::string_view in)
             lo = 0x80;
             hi = 0xBF;
         }
-        out.push_back(ok ? static_cast<wchar_t>(c) : replacement);
+        if (ok)
+            out.push_back(static_cast<wchar_t>(c));
+        else if (!escapeBytes)
+            out.push_back(replacement);
+        else
+            for (const auto* q = start; q < p; ++q)
+                out.push_back(static_cast<wchar_t>(0xDC00 + *q));
     }
     return out;
 }
@@ -443,6 +451,53 @@ std::size_t utf16Length(std::wstring_view text)
         n += (isScalar(c) && c >= 0x10000) ? 2 : 1;
     }
     return n;
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    for (const wchar_t c : decodeUtf8(bytes, true))
+        if (c >= 0xDC80 && c <= 0xDCFF)
+            return false;
+    return true;
+}
+
+std::string readableUtf8(std::string_view bytes)
+{
+    return encodeUtf8(decodeUtf8(bytes));
+}
+
+std::u16string fileNameToUtf16(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (const wchar_t c : decodeUtf8(bytes, true)) {
+        const auto code = static_cast<char32_t>(c);
+        if (code >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+    }
+    return out;
+}
+
+std::string fileNameFromUtf16(std::u16string_view units)
+{
+    std::string out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (u >= 0xDC80 && u <= 0xDCFF) {
+            out.push_back(static_cast<char>(u - 0xDC00)); // a byte of the name that is no UTF-8
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            appendUtf8(out, u); // other lone surrogates become U+FFFD
+        }
+    }
+    return out;
 }
 
 } // namespace platform::codepage

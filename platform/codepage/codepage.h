@@ -1,5 +1,6 @@
 // Code-page conversions between byte text and wide text (wchar_t holds Unicode code points). File names
-// never go through them: a narrow path is the file system's own bytes (UTF-8) and is passed on as it is.
+// never go through them: a narrow path is the file system's own bytes (UTF-8) and is passed on as it is;
+// where a name must travel as UTF-16, fileNameToUtf16 carries every byte of it.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,19 @@ std::wstring fromUtf16(std::u16string_view units);
 
 /// Appends the UTF-8 bytes of one character; surrogates and values beyond U+10FFFF become U+FFFD.
 void appendUtf8(std::string& out, char32_t c);
+
+/// True when the bytes are valid UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+/// The bytes as valid UTF-8 for a person to read: each ill-formed sequence becomes U+FFFD.
+std::string readableUtf8(std::string_view bytes);
+
+/// A file name's bytes as UTF-16 (automation, a provider's data source name): a byte that is no part
+/// of valid UTF-8 is carried as the lone surrogate U+DC00 + byte (U+DC80 to U+DCFF), which no text
+/// holds, so that fileNameFromUtf16 gives the file system's bytes back unchanged.
+std::u16string fileNameToUtf16(std::string_view bytes);
+/// The bytes of a file name carried as fileNameToUtf16 carries it; other lone surrogates become U+FFFD.
+std::string fileNameFromUtf16(std::u16string_view units);
 
 /// Number of UTF-16 code units that toUtf16 would give.
 std::size_t utf16Length(std::wstring_view text);

@@ -11,6 +11,10 @@
 
 namespace platform::com {
 
+/// A parameter type of its own: text as given (a BSTR, or a variant reference to one), never a number or
+/// another value converted to text; for the paths of files, where 5 is no name a caller meant.
+inline constexpr VARTYPE VT_TEXT_ONLY = VT_BSTR | 0x8000;
+
 /// One member. args holds count converted arguments in declaration order (VT_VARIANT parameters as
 /// given; a missing optional one is VT_ERROR with DISP_E_PARAMNOTFOUND); result is an empty variant
 /// the call may fill. The call answers the member's HRESULT.
@@ -62,6 +66,12 @@ namespace detail {
 
 inline HRESULT convertArgument(const VARIANT& given, VARTYPE type, VARIANT& out)
 {
+    if (type == VT_TEXT_ONLY) {
+        const VARIANT* value = given.vt == (VT_VARIANT | VT_BYREF) ? given.pvarVal : &given;
+        if (!value || value->vt != VT_BSTR)
+            return DISP_E_TYPEMISMATCH;
+        return VariantCopy(&out, value);
+    }
     if (type == VT_VARIANT) {
         if (given.vt == (VT_VARIANT | VT_BYREF))
             return given.pvarVal ? VariantCopy(&out, given.pvarVal) : DISP_E_TYPEMISMATCH;

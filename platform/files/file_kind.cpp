@@ -16,6 +16,8 @@ FileKind fileKind(const std::filesystem::path& path)
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ELOOP)
             return FileKind::LinkLoop;
+        if (errno == EACCES)
+            return FileKind::Unsearchable;
         struct stat link
         {
         };
@@ -55,6 +57,8 @@ std::string notRegularFileText(const std::filesystem::path& path, std::string_vi
         return std::string(own ? "it is a link in a loop (" : "a folder on its path is a link in a loop (")
             + std::error_code(ELOOP, std::generic_category()).message() + ").";
     }
+    case FileKind::Unsearchable:
+        return "permission denied: a folder on its path may not be searched.";
     case FileKind::Folder:
         what = "it is a folder";
         break;

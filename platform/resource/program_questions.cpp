@@ -2,6 +2,8 @@
 
 #include "platform/resource/version_record.h"
 
+#include "platform/codepage/codepage.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -47,6 +49,43 @@ std::optional<int> answerQuestion(int argc, const char* const* argv, std::string
     std::fwrite(answer->data(), 1, answer->size(), stdout);
     std::fflush(stdout);
     return 0;
+}
+
+namespace {
+
+std::vector<std::string>& argumentsSlot()
+{
+    static std::vector<std::string> arguments;
+    return arguments;
+}
+
+} // namespace
+
+void keepArguments(int argc, const char* const* argv)
+{
+    std::vector<std::string>& kept = argumentsSlot();
+    kept.clear();
+    for (int i = 0; i < argc && argv && argv[i]; ++i)
+        kept.emplace_back(argv[i]);
+}
+
+const std::vector<std::string>& keptArguments()
+{
+    return argumentsSlot();
+}
+
+char** argumentsForToolkit()
+{
+    static std::vector<std::string> readable;
+    static std::vector<char*> pointers;
+    readable.clear();
+    pointers.clear();
+    for (const std::string& argument : argumentsSlot())
+        readable.push_back(platform::codepage::readableUtf8(argument));
+    for (std::string& argument : readable)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return pointers.data();
 }
 
 } // namespace platform::resource

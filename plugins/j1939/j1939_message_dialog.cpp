@@ -35,10 +35,12 @@ NumberEdit::NumberEdit(wxWindow* parent, wxWindowID id, unsigned flags)
     , mFlags(flags)
     , mBase((flags & 1) ? 10 : 0)
 {
-    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) {
         Rewrite(mBase);
         if (onLeave)
             onLeave();
+        // then Return presses the dialog's default button, as in any field
+        event.Skip();
     });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();

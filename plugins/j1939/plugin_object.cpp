@@ -37,6 +37,32 @@ ProtocolModes& currentModes()
     return modes;
 }
 
+/// The modes of every database set up so far, by its file: another document opened for a moment (an
+/// import's source, a comparison's other side) is the last one set up, but it is not the database a
+/// list cell or a command belongs to.
+std::map<std::string, ProtocolModes>& modesByFile()
+{
+    static std::map<std::string, ProtocolModes> modes;
+    return modes;
+}
+
+std::string databaseFile(ISigbaseDatabase* database)
+{
+    com::BSTR path = nullptr;
+    if (!database || com::FAILED(database->get_DatabasePath(&path)))
+        return {};
+    const std::string file = com::AnsiFromUtf16(com::bstrView(path));
+    com::SysFreeString(path);
+    return file;
+}
+
+/// The modes of the database set up under that file; the last set up for one not set up.
+ProtocolModes modesOf(ISigbaseDatabase* database)
+{
+    const auto found = modesByFile().find(databaseFile(database));
+    return found == modesByFile().end() ? currentModes() : found->second;
+}
+
 /// The plug-in's list columns by object type and the editor's column index. Entries are only added;
 /// an index keeps the kind it got first.
 /// (Kinds are kept as numbers: a map over the enumeration would be instantiated visibly.)
@@ -110,7 +136,7 @@ class MessageDialogFeature : public Feature<editor::kFeatureProviderCanSave | ed
 public:
     com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
     {
-        const ProtocolModes modes = currentModes();
+        const ProtocolModes modes = modesOf(database);
         if (!modes.protocolType && !modes.legacy) {
             Report(Text(1007));
             return com::S_OK;
@@ -205,7 +231,7 @@ class AddressFeature : public Feature<editor::kFeatureMultipleSelection | editor
 public:
     com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
     {
-        if (!currentModes().protocolType) {
+        if (!modesOf(database).protocolType) {
             Report(Text(1007));
             return com::S_OK;
         }
@@ -234,7 +260,7 @@ class EnvVarFeature : public Feature<editor::kFeatureMultipleSelection | editor:
 public:
     com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
     {
-        if (!currentModes().protocolType) {
+        if (!modesOf(database).protocolType) {
             Report(Text(1007));
             return com::S_OK;
         }
@@ -292,6 +318,8 @@ template <> com::HRESULT EventHandler<editor::kEventInitColumns>::Fire(com::IUnk
 {
     const ComPtr<ISigbaseDatabase> database = databaseOfConfiguration(argument);
     currentModes() = database ? DetectProtocolModes(database.get()) : ProtocolModes{};
+    if (database)
+        modesByFile()[databaseFile(database.get())] = currentModes();
     if (!currentModes().protocolType)
         return com::S_OK;
     ComPtr<editor::ISigbasePlugInColumns> columns;
@@ -315,10 +343,15 @@ template <> com::HRESULT EventHandler<editor::kEventInitColumns>::Fire(com::IUnk
 /// One cell of a J1939 column: a part of the row's message identifier.
 template <> com::HRESULT EventHandler<editor::kEventGetColumnValue>::Fire(com::IUnknown* argument)
 {
-    if (!currentModes().protocolType || !argument)
+    if (!argument)
         return com::S_OK;
     ComPtr<editor::ISigbasePlugInColumnData> cell;
     if (com::FAILED(argument->QueryInterface(editor::ISigbasePlugInColumnData::iid, cell.putVoid())) || !cell)
+        return com::S_OK;
+    ComPtr<ISigbaseDatabase> database;
+    if (com::FAILED(cell->get_Database(database.put())))
+        database.reset();
+    if (!modesOf(database.get()).protocolType)
         return com::S_OK;
     ComPtr<com::IUnknown> object;
     com::LONG type = 0;
@@ -344,10 +377,9 @@ template <> com::HRESULT EventHandler<editor::kEventGetColumnValue>::Fire(com::I
     if (column == columnTable().end())
         return com::S_OK;
     com::LONG format = 2;
-    ComPtr<ISigbaseDatabase> database;
     ComPtr<editor::ISigbaseDisplayOptions> options;
-    if (com::SUCCEEDED(cell->get_Database(database.put())) && database
-        && com::SUCCEEDED(database->QueryInterface(editor::ISigbaseDisplayOptions::iid, options.putVoid())) && options)
+    if (database && com::SUCCEEDED(database->QueryInterface(editor::ISigbaseDisplayOptions::iid, options.putVoid()))
+        && options)
         options->get_NumberFormat(&format);
     const std::string text
         = ColumnText(static_cast<ColumnKind>(column->second), static_cast<std::uint32_t>(id), IsJ1939Message(message.get()), format);

@@ -278,6 +278,8 @@ TriggerSelectorDialog::TriggerSelectorDialog(wxWindow* parent, TriggerSelectorUI
     list_->setModel(channels_.get());
     Button* ok = createOkButton(this);
     Button* cancel = createCancelButton(this);
+    // Return takes what is picked; Space picks and un-picks on a strip
+    setEnterButton(ok);
     setWindowHelp("TriggerSelectorDialog/buttonsDivider", buttonsDivider);
     setWindowHelp("TriggerSelectorDialog/channelsDivider", channelsDivider);
 

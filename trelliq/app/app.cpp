@@ -3,6 +3,7 @@
 #include "platform/crash/crash_report.h"
 #include "platform/mutex/mutex.h"
 #include "platform/pipe/pipe.h"
+#include "platform/resource/program_questions.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/metrics_settings.h"
 #include "trelliq/app/resources.h"
@@ -28,6 +29,7 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/app_services.h"
+#include "vork/gui/end_signal.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/splash.h"
 #include "vork/gui/ui_boxes.h"
@@ -66,11 +68,12 @@ AutomationHooks& hookSlot()
 
 // The system's request to end the process (a logout or shutdown): the program ends as its Exit
 // command ends it, without asking; run from the event loop, not in the signal's context.
-void endOnTerminateSignal(int)
+void endOnTerminateSignal()
 {
     vork::logging::logInfo("Terminate signal: the program ends");
+    // (the signal may come while the start-up yields: its frame goes only once its steps are done)
     if (AppMainFrame* frame = AppMainFrame::instance())
-        frame->endSession();
+        frame->endSessionAfterStartup();
     else if (wxTheApp)
         wxTheApp->ExitMainLoop();
 }
@@ -202,6 +205,17 @@ App* App::current()
     return g_current;
 }
 
+std::vector<std::string> App::commandLine() const
+{
+    const std::vector<std::string>& kept = platform::resource::keptArguments();
+    if (!kept.empty())
+        return std::vector<std::string>(kept.begin() + 1, kept.end());
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(vork::toUtf8(vork::String(argv[i])));
+    return arguments;
+}
+
 bool App::startedByCom()
 {
     return g_startedByCom;
@@ -223,10 +237,7 @@ bool App::OnInit()
     }
     MetricsSettings::instance();
     setupRunLog();
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(vork::toUtf8(vork::String(argv[i])));
-    const CommandSwitches switches = scanCommandLine(arguments);
+    const CommandSwitches switches = scanCommandLine(commandLine());
     if (switches.unregister || switches.regserver) {
         attachConsole();
         const AutomationHooks& hooks = automationHooks();
@@ -243,7 +254,9 @@ bool App::OnInit()
         g_startedByCom = true;
     }
     try {
-        SetSignalHandler(SIGTERM, endOnTerminateSignal);
+        // the signal wakes the loop itself: the toolkit's own handling waits for the next window event
+        if (!vork::gui::wx::handleSignalInLoop(SIGTERM, endOnTerminateSignal))
+            SetSignalHandler(SIGTERM, [](int) { endOnTerminateSignal(); });
         vork::initAppFolder();
         SetVendorName("Qor");
         vork::installTranslator(std::make_unique<vork::AmericanTranslator>());

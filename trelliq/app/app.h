@@ -90,6 +90,9 @@ public:
     static bool startedByCom();
     /// The application object while it lives, else null.
     static App* current();
+    /// The arguments after the program's name, bytes as the system gave them (as main kept them;
+    /// else the toolkit's, when the program did not start through main).
+    std::vector<std::string> commandLine() const;
 
 private:
     vork::GuardedPtr<vork::gui::wx::SplashFrame> splash_;

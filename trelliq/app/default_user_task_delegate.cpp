@@ -340,8 +340,10 @@ int DefaultUserTaskDelegate::saveScreenPackage(UserTask& task)
     {
         BrowseSetupDialog dialog(
             task.parent, vork::translate("Save Screen Package"), SetupExport, displayTypeOf(*task.setup));
-        // the setup's own name, with the package's extension, in the last package folder
-        dialog.navigateTo(task.setup->path());
+        // the setup's own name (a copy's: the name proposed for it), with the package's extension,
+        // in the last package folder
+        const auto* model = dynamic_cast<const SetupModel*>(task.setup.get());
+        dialog.navigateTo(model && !model->proposedPath().empty() ? model->proposedPath() : task.setup->path());
         dialog.navigateTo(UserSettings::instance().lastScreenPackageFolder());
         dialog.setNotes(task.setup->notes());
         if (dialog.ShowModal() != wxID_OK)

@@ -58,16 +58,19 @@
 
 #include <cstring>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include <dlfcn.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using vork::gui::wx::ActionEventArgs;
@@ -144,6 +147,45 @@ bool popupShown(const wxMenu* menu)
 #endif
 }
 
+#ifdef __WXGTK__
+// The head of every toolkit event: its type and the window it is for.
+struct GdkEventHead
+{
+    int type;
+    void* window;
+};
+constexpr int kGdkDelete = 0;
+using GdkEventFunc = void (*)(void* event, void* data);
+using GdkNotify = void (*)(void* data);
+using GdkSetHandler = void (*)(GdkEventFunc handler, void* data, GdkNotify notify);
+
+GdkSetHandler gdkSetHandler()
+{
+    static const auto set = reinterpret_cast<GdkSetHandler>(dlsym(RTLD_DEFAULT, "gdk_event_handler_set"));
+    return set;
+}
+
+GdkEventFunc gtkMainDoEvent()
+{
+    static const auto run = reinterpret_cast<GdkEventFunc>(dlsym(RTLD_DEFAULT, "gtk_main_do_event"));
+    return run;
+}
+
+void* gtkWindowOf(wxWindow* window)
+{
+    using WidgetWindow = void* (*)(void* widget);
+    static const auto get = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    return get && window && window->m_widget ? get(window->m_widget) : nullptr;
+}
+#endif
+
+// True while the toolkit's own yield runs, which puts an event handler of its own in place.
+bool yielding()
+{
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop && loop->IsYielding();
+}
+
 } // namespace
 
 // Counts the modal dialogs and the popup menu that run, so that socket requests and an exit
@@ -159,6 +201,7 @@ public:
     }
     ~ModalWatch() override
     {
+        unwatchCloseBox();
         wxEvtHandler::RemoveFilter(this);
         Unregister();
     }
@@ -171,11 +214,16 @@ public:
 
     int FilterEvent(wxEvent& event) override
     {
+        // (a yield of the toolkit puts the plain handler back when it ends)
+        if (watching_ && !yielding())
+            watchCloseBox();
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_MENU_OPEN) {
             auto& opened = static_cast<wxMenuEvent&>(event);
-            if (opened.IsPopup() && opened.GetMenu() && popupShown(opened.GetMenu()))
+            if (opened.IsPopup() && opened.GetMenu() && popupShown(opened.GetMenu())) {
                 popup_ = opened.GetMenu();
+                watchCloseBox();
+            }
         } else if (type == wxEVT_MENU_CLOSE && popup_ && static_cast<wxMenuEvent&>(event).GetMenu() == popup_.get()) {
             popup_ = nullptr;
             allEnded();
@@ -187,12 +235,17 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         // a dialog may pass the hook twice (its own run, then its base's)
-        if (std::find(open_.begin(), open_.end(), dialog) == open_.end())
+        if (std::find(open_.begin(), open_.end(), dialog) == open_.end()) {
             open_.push_back(dialog);
+            holdTooltipsOff(dialog);
+        }
+        watchCloseBox();
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
     {
+        if (std::find(open_.begin(), open_.end(), dialog) != open_.end())
+            giveTooltipsBack(dialog);
         std::erase(open_, dialog);
         allEnded();
     }
@@ -201,6 +254,8 @@ private:
     // the socket requests that waited run once no dialog or popup menu runs
     void allEnded()
     {
+        if (!anyOpen())
+            unwatchCloseBox();
         if (!anyOpen() && !frame_->waitingIpc_.empty()) {
             vork::GuardedPtr<AppMainFrame> frame(frame_);
             // after the dialog's modal run has returned
@@ -211,9 +266,88 @@ private:
         }
     }
 
+    // While a dialog or popup menu runs, the toolkit drops the window manager's close request for
+    // the main window (the grab is the dialog's). The request is taken before the toolkit drops it
+    // and becomes an exit request, which ends the dialogs first and then asks what a close asks.
+    void watchCloseBox()
+    {
+#ifdef __WXGTK__
+        if (!anyOpen() || yielding() || !gdkSetHandler() || !gtkMainDoEvent())
+            return;
+        gdkSetHandler()(&ModalWatch::takeEvent, this, nullptr);
+        watching_ = true;
+#endif
+    }
+    void unwatchCloseBox()
+    {
+#ifdef __WXGTK__
+        if (!watching_)
+            return;
+        watching_ = false;
+        if (!yielding())
+            gdkSetHandler()(gtkMainDoEvent(), nullptr, nullptr);
+#endif
+    }
+#ifdef __WXGTK__
+    static void takeEvent(void* event, void* data)
+    {
+        auto* self = static_cast<ModalWatch*>(data);
+        const auto* head = static_cast<const GdkEventHead*>(event);
+        if (head && head->type == kGdkDelete && self->anyOpen() && head->window
+            && head->window == gtkWindowOf(self->frame_)) {
+            vork::logging::logInfo("The main window's close box while a dialog runs: exit requested");
+            vork::GuardedPtr<AppMainFrame> frame(self->frame_);
+            self->frame_->CallAfter([frame] {
+                if (AppMainFrame* f = frame.get())
+                    f->requestExit();
+            });
+            return;
+        }
+        gtkMainDoEvent()(event, nullptr);
+    }
+#endif
+
+    // The toolkit shows the tooltips of the windows under a modal dialog too, over the dialog:
+    // while it runs, every other window's tooltip is taken away and given back when it ends (unless
+    // its window set another meanwhile).
+    struct HeldTooltip
+    {
+        const wxDialog* dialog;
+        wxWeakRef<wxWindow> window;
+        wxString text;
+    };
+    void holdTooltipsOff(const wxDialog* dialog)
+    {
+        std::function<void(wxWindow*)> hold = [&](wxWindow* window) {
+            if (const wxToolTip* tip = window->GetToolTip()) {
+                held_.push_back(HeldTooltip { dialog, window, tip->GetTip() });
+                window->UnsetToolTip();
+            }
+            for (wxWindow* child : window->GetChildren())
+                if (!child->IsTopLevel())
+                    hold(child);
+        };
+        for (wxWindow* top : wxTopLevelWindows) {
+            bool owned = false;
+            for (const wxWindow* w = top; w && !owned; w = w->GetParent())
+                owned = w == dialog;
+            if (!owned)
+                hold(top);
+        }
+    }
+    void giveTooltipsBack(const wxDialog* dialog)
+    {
+        for (HeldTooltip& tip : held_)
+            if (tip.dialog == dialog && tip.window && !tip.window->GetToolTip())
+                tip.window->SetToolTip(tip.text);
+        std::erase_if(held_, [dialog](const HeldTooltip& tip) { return tip.dialog == dialog; });
+    }
+
     AppMainFrame* frame_;
     std::vector<wxDialog*> open_;
+    std::vector<HeldTooltip> held_;
     wxWeakRef<wxMenu> popup_;
+    bool watching_ = false;
 };
 
 // --- construction and destruction
@@ -437,7 +571,8 @@ void AppMainFrame::startup()
     }
     Update();
     trace("AppMainFrame::startup (2)");
-    startedWithArguments_ = wxTheApp && wxTheApp->argc > 1;
+    const std::vector<std::string> arguments = App::current() ? App::current()->commandLine() : std::vector<std::string>();
+    startedWithArguments_ = !arguments.empty();
     try {
         wxBusyCursor busy;
         RecentFileList& recent = UserSettings::instance().recentFiles();
@@ -448,7 +583,10 @@ void AppMainFrame::startup()
         loadWorkspace();
         // A start as a COM server carries switches, not a file, and shows no window.
         if (startedWithArguments_ && !App::startedByCom()) {
-            openDroppedFiles(0, 0, { vork::String(wxTheApp->argv[1]) });
+            // a relative name is the user's, from the folder the program was started in
+            std::error_code error;
+            const std::filesystem::path given = std::filesystem::absolute(arguments.front(), error);
+            openDroppedFiles(0, 0, { vork::fromNativePath(error ? std::filesystem::path(arguments.front()) : given.lexically_normal()) });
         }
         if (!App::startedByCom()) {
             bool ask = true;
@@ -462,7 +600,9 @@ void AppMainFrame::startup()
             if (ask) {
                 if (recent.files().empty()) {
                     openDemoSetup();
-                } else if (!setup_) {
+                } else if (!setup_ && !startedWithArguments_) {
+                    // (a file the command line named and that did not open has said why: no other
+                    // setup takes its place)
                     if (UserSettings::instance().getValue("open_last_file_at_startup", true).toBool())
                         openLastSetup();
                 }
@@ -475,6 +615,14 @@ void AppMainFrame::startup()
     if (!setup_ && !App::startedByCom())
         newSetupOfCurrentModel();
     startupFinished_ = true;
+    if (endAfterStartup_) {
+        startupDialogsEnder_.reset();
+        CallAfter([this] { endSession(); });
+        return;
+    }
+    // what a session's end kept is offered once the window stands (a client's start shows no box)
+    if (!App::startedByCom())
+        CallAfter([this] { offerKeptWork(); });
     // F1 in a dialog opens the help book at that dialog's page
     // (over a dialog that runs while a modal one does, the help runs modally too: a window of its own
     // would get no input)
@@ -547,7 +695,22 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
     setupChanged.emit(setup_);
     AppPanel::setupChangedSignal().emit(setup_);
     refreshFrame();
+    const Setup* gone = old.get();
     old.reset();
+    if (gone != setup_.get())
+        discardKeptCopy(gone);
+}
+
+void AppMainFrame::discardKeptCopy(const Setup* closing)
+{
+    if (!closing || closing != keptSetup_)
+        return;
+    platform::files::KeptPiece piece;
+    piece.copy = keptCopy_;
+    if (platform::files::KeptWorkFolder::discard(piece))
+        vork::logging::logInfo("Removed the kept work the closed setup was opened from: ", vork::fromNativePath(keptCopy_));
+    keptSetup_ = nullptr;
+    keptCopy_.clear();
 }
 
 void AppMainFrame::runDeviceCommand(const char* actionId)
@@ -723,7 +886,9 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     if (setup_) {
         setup_->removeSetupListener(this);
         setup_->setUndoHandler(nullptr);
+        const Setup* gone = setup_.get();
         setup_.reset(); // released without setupChanged
+        discardKeptCopy(gone);
     }
     actions_.reset();
     closed_ = true;
@@ -772,16 +937,50 @@ void AppMainFrame::requestExit()
 void AppMainFrame::endSession()
 {
     trace("AppMainFrame::endSession");
-    // Nobody is there to answer the save question: unsaved changes go to the backup copy that an
-    // internal error writes too, and the setup's own file stays as the user last saved it.
+    // Nobody is there to answer the save question: unsaved changes, of a named setup or of one never
+    // saved, become a piece of kept work in the program's own folder, which the next start offers;
+    // the setup's own file and whatever lies beside it stay as they were.
     if (auto* model = dynamic_cast<SetupModel*>(setup_.get()); model && model->isModified()) {
-        bool written = false;
-        const vork::String backup = model->writeBackup(&written);
-        vork::logging::logInfo(written ? "Session end: the unsaved changes are kept in " : "Session end: no backup of the unsaved changes could be written to ", backup);
+        const std::filesystem::path origin = vork::nativePath(model->path());
+        std::string name = origin.filename().string();
+        if (name.empty()) {
+            const DisplayModelRow* row = DisplayModelTable::byCode(model->displayModel().code);
+            name = "Untitled." + vork::toUtf8(row && !row->extension.empty() ? row->extension : DisplayModelTable::defaultExtension());
+        }
+        std::string failure;
+        const std::optional<platform::files::KeptPiece> piece = keptWork().keep(
+            origin, name, [model](const std::filesystem::path& copy) { return model->saveCopyTo(vork::fromNativePath(copy)); },
+            &failure);
+        if (piece)
+            vork::logging::logInfo("Session end: the unsaved changes are kept in ", vork::fromNativePath(piece->copy));
+        else
+            vork::logging::logInfo("Session end: the unsaved changes could not be kept: ", vork::String::fromUtf8(failure.data(), failure.size()));
     }
     exitRequested_ = true;
     exitOptions_ = vork::gui::wx::discardModifiedFiles;
     requestExit();
+}
+
+void AppMainFrame::endSessionAfterStartup()
+{
+    trace("AppMainFrame::endSessionAfterStartup");
+    if (startupFinished_) {
+        endSession();
+        return;
+    }
+    endAfterStartup_ = true;
+    // a question of the start-up (the crash warning, say) has nobody to answer it
+    endModalDialogs();
+    if (!startupDialogsEnder_) {
+        startupDialogsEnder_ = std::make_unique<wxTimer>();
+        startupDialogsEnder_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { endModalDialogs(); });
+        startupDialogsEnder_->Start(20);
+    }
+}
+
+platform::files::KeptWorkFolder AppMainFrame::keptWork()
+{
+    return platform::files::KeptWorkFolder(vork::nativePath(vork::joinPath(vork::userDataFolder(), "Kept work")));
 }
 
 void AppMainFrame::endForLastClient()

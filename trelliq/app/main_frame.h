@@ -9,14 +9,17 @@
 #include "vork/signals/guarded.h"
 #include "vork/signals/signal.h"
 #include "vork/undo/undo_handler.h"
+#include "platform/files/kept_work.h"
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class AppActions;
@@ -133,6 +136,12 @@ public:
     bool closeSetup();
     bool openLastSetup();
     bool openDemoSetup();
+    /// Offers the work a session's end kept (the newest piece first) that this run has not asked
+    /// about yet, until one is opened; at the end of the start-up.
+    void offerKeptWork();
+    /// Opens the kept copy as the setup of the piece's origin (a new untitled setup without one),
+    /// modified; the piece goes once that setup is closed. False, after a message, when it fails.
+    bool openKeptWork(const platform::files::KeptPiece& piece);
     void addRecentFile(const vork::String& path);
     void updateRecentFilesMenu(bool registerActions);
     void onRecentFile(int index);
@@ -173,9 +182,14 @@ public:
     /// close may still ask to save, as those options say). Without a modal dialog the close runs at once.
     void requestExit();
     /// The end of the session (the system asks the process to end): an exit request that asks
-    /// nothing; changes of the setup that were not saved are dropped, everything else is kept as
-    /// at an Exit.
+    /// nothing; changes of the setup that were not saved, named or untitled, are kept as a piece of
+    /// kept work (keptWork()), offered at the next start, and everything else is kept as at an Exit.
     void endSession();
+    /// Where the session's end keeps unsaved setups: "Kept work" in the user data folder.
+    static platform::files::KeptWorkFolder keptWork();
+    /// The end of the session asked for while the start-up still runs (its steps are on the call
+    /// stack): the dialogs it shows are ended as they come, and endSession follows its last step.
+    void endSessionAfterStartup();
     /// The last automation client has let go: the frame closes as the automation's Exit closes it
     /// (the running modal dialogs end first, nothing is asked, changes of the setup that were not
     /// saved are dropped), so the window's place and the pages' layout are written; the main loop
@@ -322,6 +336,13 @@ private:
     int seenCommands_ = 0;
     int seenPosition_ = 0;
     bool recheckPending_ = false;
+    bool endAfterStartup_ = false;
+    std::unique_ptr<wxTimer> startupDialogsEnder_; // while the start-up runs after an end request
+    // the setup opened from kept work and its kept copy, discarded when that setup closes
+    const Setup* keptSetup_ = nullptr;
+    std::filesystem::path keptCopy_;
+    std::set<std::filesystem::path> keptAsked_; // the pieces this run asked about
+    void discardKeptCopy(const Setup* closing);
 };
 
 /// Why a setup at path cannot even be looked at ("Selected file does not exist", a loop of symbolic

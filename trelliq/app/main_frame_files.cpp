@@ -56,6 +56,38 @@ bool hasOption(int option)
     return (comFileOptions() & option) != 0;
 }
 
+// The setup opened for editing; null after a box that says why it did not open (a setup stripped
+// for a display is none to edit).
+std::shared_ptr<SetupModel> openedForEditing(const vork::String& path, wxWindow* parent)
+{
+    try {
+        std::shared_ptr<SetupModel> opened;
+        {
+            wxBusyCursor busy;
+            opened = SetupModel::openForEditing(path);
+        }
+        if (opened->isStripped())
+            throw vork::Exception(vork::FormatArgs(vork::translate("\"%0\" is not an editable display setup."))
+                                      .arg(vork::fileNameOf(path))
+                                      .str());
+        return opened;
+    } catch (const vork::Exception& e) {
+        showErrorMessage(e.message(), parent);
+    } catch (const std::exception& e) {
+        showErrorMessage(vork::String::fromUtf8(e.what(), std::strlen(e.what())), parent);
+    } catch (...) {
+        showErrorMessage(vork::translate("Unspecified Exception"), parent);
+    }
+    return nullptr;
+}
+
+// The question that offers a piece of kept work back.
+vork::String keptQuestion(const platform::files::KeptPiece& piece)
+{
+    const std::string text = platform::files::keptWorkQuestion(piece, vork::toUtf8(vork::String(product::kShortName)), "setup");
+    return vork::String::fromUtf8(text.data(), text.size());
+}
+
 } // namespace
 
 vork::String unreachableFileText(const vork::String& path, bool forBox)
@@ -85,6 +117,15 @@ vork::String unreachableFileText(const vork::String& path, bool forBox)
         reason = vork::translate("its name is too long.");
         break;
     default: {
+        // a name the file system held in bytes that are no UTF-8 reached the program with U+FFFD in
+        // their place: that file cannot be named here
+        if (path.find(wxUniChar(0xFFFD)) != wxString::npos) {
+            reason = vork::FormatArgs(vork::translate("its name holds bytes that are not UTF-8 text, and %0 opens only files "
+                                                      "whose names are: rename the file."))
+                         .arg(vork::String(product::kShortName))
+                         .str();
+            break;
+        }
         vork::String text = vork::translate("Selected file does not exist") + separator + path;
         if (platform::files::fileKind(native) == platform::files::FileKind::DanglingLink) {
             const std::string link = platform::files::notRegularFileText(native);
@@ -115,15 +156,73 @@ bool AppMainFrame::openSetup()
     return openSetupFile(path);
 }
 
-bool AppMainFrame::openSetupFile(const vork::String& path)
+bool AppMainFrame::openSetupFile(const vork::String& given)
 {
+    // the setup, its recent-files entry and its kept work name the file as it is found from anywhere
+    vork::String path = given;
+    if (!path.empty() && !vork::hasRoot(path)) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(vork::nativePath(path), error);
+        if (!error)
+            path = vork::fromNativePath(absolute.lexically_normal());
+    }
     if (const vork::String refusal = unreachableFileText(path, comCallDepth() == 0); !refusal.empty()) {
         showWarningMessage(refusal, wxOK);
         return false;
     }
+    // the changes a session's end kept of this file are offered to the user (not to a client)
+    if (comCallDepth() == 0) {
+        const std::vector<platform::files::KeptPiece> kept = keptWork().piecesOf(vork::nativePath(path));
+        if (!kept.empty() && keptAsked_.insert(kept.back().copy).second) {
+            const int answer = vork::gui::wx::AppMessageBox(keptQuestion(kept.back()), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+            if (answer == wxID_YES)
+                return openKeptWork(kept.back());
+            if (answer == wxID_NO)
+                platform::files::KeptWorkFolder::discard(kept.back());
+        }
+    }
     if (!doCloseSetup())
         return false;
     return openSetup_i(path);
+}
+
+bool AppMainFrame::openKeptWork(const platform::files::KeptPiece& piece)
+{
+    vork::logging::logInfo("AppMainFrame::openKeptWork: ", vork::fromNativePath(piece.copy));
+    keptAsked_.insert(piece.copy);
+    if (!doCloseSetup())
+        return false;
+    const vork::String origin = vork::fromNativePath(piece.origin);
+    const std::shared_ptr<SetupModel> opened = openedForEditing(vork::fromNativePath(piece.copy), this);
+    if (!opened)
+        return false;
+    opened->takeOverFile(origin);
+    setSetup(opened);
+    keptSetup_ = opened.get();
+    keptCopy_ = piece.copy;
+    if (!origin.empty())
+        addRecentFile(origin);
+    setLayoutLockForSetup(layoutLockedOnOpen(origin));
+    return true;
+}
+
+void AppMainFrame::offerKeptWork()
+{
+    std::vector<platform::files::KeptPiece> kept = keptWork().pieces();
+    int offered = 0;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        if (!keptAsked_.insert(it->copy).second)
+            continue;
+        ++offered;
+        const int answer = vork::gui::wx::AppMessageBox(keptQuestion(*it), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        if (answer == wxID_YES) {
+            openKeptWork(*it);
+            break;
+        }
+        if (answer == wxID_NO)
+            platform::files::KeptWorkFolder::discard(*it);
+    }
+    vork::logging::logInfo(("Kept work offered: " + std::to_string(offered) + " of " + std::to_string(kept.size())).c_str());
 }
 
 namespace {
@@ -207,28 +306,13 @@ bool AppMainFrame::openSetup_i(const vork::String& path)
             }
         }
     } afterOpen { path, this };
-    try {
-        std::shared_ptr<SetupModel> opened;
-        {
-            wxBusyCursor busy;
-            opened = SetupModel::openForEditing(path);
-        }
-        if (opened->isStripped())
-            throw vork::Exception(vork::FormatArgs(vork::translate("\"%0\" is not an editable display setup."))
-                                      .arg(vork::fileNameOf(path))
-                                      .str());
-        setSetup(opened);
-        addRecentFile(path);
-        setLayoutLockForSetup(layoutLockedOnOpen(path));
-        return true;
-    } catch (const vork::Exception& e) {
-        showErrorMessage(e.message(), this);
-    } catch (const std::exception& e) {
-        showErrorMessage(vork::String::fromUtf8(e.what(), std::strlen(e.what())), this);
-    } catch (...) {
-        showErrorMessage(vork::translate("Unspecified Exception"), this);
-    }
-    return false;
+    const std::shared_ptr<SetupModel> opened = openedForEditing(path, this);
+    if (!opened)
+        return false;
+    setSetup(opened);
+    addRecentFile(path);
+    setLayoutLockForSetup(layoutLockedOnOpen(path));
+    return true;
 }
 
 bool AppMainFrame::saveSetup()

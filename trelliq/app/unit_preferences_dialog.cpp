@@ -118,6 +118,17 @@ UnitPreferencesDialog::UnitPreferencesDialog(wxWindow* parent, std::shared_ptr<U
     grid_->setEditorFactory(editors_.get());
     grid_->setAxesSpacing(1);
     grid_->setColumnAxisValue(float(FromDIP(48)));
+    // rows as tall as the Unit column's list needs (and the line between rows), so that the unit
+    // it shows is whole
+    {
+        auto* probe = new wxChoice(grid_, wxID_ANY);
+        probe->Append("mph");
+        const float tall = float(probe->GetBestSize().y + 1);
+        probe->Destroy();
+        if (tall > grid_->rowAxis()->defaultSize())
+            grid_->setRowSize(tall);
+        grid_->centreTextVertically();
+    }
     HeaderView* header = createHeaderView(grid_)->view();
     header->enableClickSorting();
     header->setSortIndicator(0, VorkWxHeaderSortNone);

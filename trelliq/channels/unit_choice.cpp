@@ -16,6 +16,19 @@ vork::String unitDescription(const Unit* unit)
         .str();
 }
 
+vork::String unitToolTip(const Unit* unit, const UnitQuantity* quantity)
+{
+    if (!unit)
+        return vork::String();
+    const vork::String symbol = unit->symbol.empty() ? unit->plainSymbol : unit->symbol;
+    vork::String text = unit->name.empty() || unit->name == symbol
+        ? symbol
+        : vork::FormatArgs(vork::translate(L"%0 (%1)")).arg(unit->name).arg(symbol).str();
+    if (quantity && !quantity->name().empty())
+        text = vork::FormatArgs(vork::translate(L"%0, %1")).arg(text).arg(quantity->name()).str();
+    return text;
+}
+
 UnitsAutoCompleteModelTraits::UnitsAutoCompleteModelTraits()
 {
     auto& f = addField(vork::String());

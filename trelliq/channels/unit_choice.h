@@ -9,6 +9,10 @@
 /// "quantity:key [symbol, name]" (translated format); empty for no unit.
 vork::String unitDescription(const Unit* unit);
 
+/// What a field showing the unit tells in its tooltip: "name (symbol), quantity name" in the
+/// user's words, no keys; empty for no unit.
+vork::String unitToolTip(const Unit* unit, const UnitQuantity* quantity);
+
 /// One completion row: a unit and the quantity that owns it (kept alive by the row).
 struct UnitsAutoCompleteModelItem
 {

@@ -120,7 +120,7 @@ void UnitSelector::showValue(const vork::UnitAndQuantity& value)
     if (UnitQuantityModel* catalogue = catalogue_.get()) {
         const int row = catalogue->findQuantity(value_.quantity);
         if (row >= 0 && catalogue->at(row))
-            tip = unitDescription(catalogue->at(row)->findUnit(value_.unit));
+            tip = unitToolTip(catalogue->at(row)->findUnit(value_.unit), catalogue->at(row).get());
     }
     edit()->SetToolTip(tip);
 }

@@ -161,6 +161,13 @@ public:
     CalbrinUndoProxy& undoProxy() { return proxy_; }
     /// Set when the file may only be saved under a new name; save() then refuses.
     void setMustRename(bool mustRename) { mustRename_ = mustRename; }
+    /// The setup, opened from a copy of kept work, becomes the setup of `origin` (empty: a setup
+    /// that was never saved): it names the origin and stays modified until it is saved.
+    void takeOverFile(const vork::String& origin);
+    /// Where a Save As offers to save a copy that was opened from a temporary file (folder and
+    /// name); empty: its own path.
+    void setProposedPath(const vork::String& path) { proposedPath_ = path; }
+    const vork::String& proposedPath() const { return proposedPath_; }
     /// Test hook: called with the path after the verifying reopen and before every value is read.
     static void setVerifyHook(std::function<void(const vork::String&)> hook);
     /// Nested node event deliveries (limit 128).
@@ -310,6 +317,7 @@ private:
     std::int64_t savedRevision_ = 1;
     vork::String path_;
     bool mustRename_ = false;
+    vork::String proposedPath_;
     vork::String saveError_;
     std::unique_ptr<DisplayModelInfo> displayModel_;
     std::uint64_t bracketDepth_ = 0;

@@ -59,12 +59,14 @@ bool SetupModel::checkUpgradeRequired() const
     StoreItem* item = setupItemOrThrow();
     if (compatibilityVersion() != 0) {
         const vork::String editor = SetupItemAdaptor(item).getString(VID_EDITOR_VERSION);
+        // the file named on its own line, as the other refusals of an open name it
         throw vork::Exception(
             vork::FormatArgs(vork::translate("Upgrade required: Setup is not compatible with "
-                                             "this version of %0.\n\nSetup was previously "
+                                             "this version of %0.\n%2\n\nSetup was previously "
                                              "edited with version %1"))
                 .arg(vork::appProduct)
                 .arg(editor)
+                .arg(path_)
                 .str());
     }
     return false;

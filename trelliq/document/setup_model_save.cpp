@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -297,6 +298,15 @@ void SetupModel::close()
     proxy_.session().close();
     path_ = vork::String();
     markSaved();
+}
+
+void SetupModel::takeOverFile(const vork::String& origin)
+{
+    path_ = origin;
+    mustRename_ = false;
+    // no revision of the store is the state of the origin's file
+    seenRevision_ = proxy_.revision();
+    savedRevision_ = std::numeric_limits<std::int64_t>::min();
 }
 
 vork::String SetupModel::writeBackup(bool* written)

@@ -39,8 +39,10 @@ void GaugeSelectionUndo::end(vork::UndoHandler* handler)
     GaugeSelection* selection = selection_;
     std::string before = std::move(textBefore_);
     drop();
-    // a selection change of its own never cuts off the steps that wait to be redone
-    if (handler->canRedo() && !handler->isMacroOpen())
+    // a selection change is no edit: it is kept only with the step of an edit that makes it (so
+    // undoing "Group Gauges" chooses again what was chosen), never as a step of its own, which
+    // would come between the user and the last edit and cut off the steps waiting to be redone
+    if (!handler->isMacroOpen())
         return;
     auto command = std::make_unique<GaugeSelectionUndoCommand>(selection, before);
     if (command->hasEffect())

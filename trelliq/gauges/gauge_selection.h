@@ -43,8 +43,8 @@ public:
     /// vork::InternalException "Selection undo scope already active" while open, "Invalid selection
     /// object passed to GaugeSelectionUndo::begin" for null.
     void begin(GaugeSelection* selection);
-    /// Pushes a "Selection change" command when the text changed, then closes the record. Outside
-    /// a macro nothing is recorded while the handler has steps to redo: they stay.
+    /// Inside an open undo macro, pushes a "Selection change" command when the text changed; then
+    /// closes the record. Outside a macro nothing is recorded: choosing gauges is no edit.
     /// vork::InternalException "GaugeSelectionUndo::end: invalid selection object" when not open,
     /// "Invalid handler object passed to GaugeSelectionUndo::end" for a null handler.
     void end(vork::UndoHandler* handler);

@@ -537,6 +537,17 @@ void positive(double v, const char* what)
         throw PropertyError(vork::FormatArgs(vork::translate("%0 must be greater than zero.")).arg(vork::translate(what)).str());
 }
 
+/// A whole number from `least` to `most`: what the display takes of a count it stores in whole numbers.
+void wholeFrom(double v, double least, double most, const char* what)
+{
+    if (!(v >= least && v <= most && v == std::trunc(v)))
+        throw PropertyError(vork::FormatArgs(vork::translate("%0 must be a whole number from %1 to %2."))
+                                .arg(vork::translate(what))
+                                .argNumber(static_cast<long>(least))
+                                .argNumber(static_cast<long>(most))
+                                .str());
+}
+
 /// A row of lamps that light one after the other above a start value.
 class LimiterGauge final : public PlainGauge
 {
@@ -686,12 +697,15 @@ public:
         const double minimum = number(VID_MIN, 0);
         const double maximum = number(VID_MAX, 8000);
         const double step = number(VID_GRATICULE_SIZE, 500);
+        // the display ignores a label frequency of 0: it keeps its own, a label at every tick
         const double divisor = number(VID_DIVISOR, 1000);
-        const int every = static_cast<int>(number(VID_GRTCL_LABEL_FREQ, 2));
+        const int storedEvery = static_cast<int>(number(VID_GRTCL_LABEL_FREQ, 2));
+        const int every = storedEvery == 0 ? 1 : storedEvery;
         constexpr double firstTick = 5.497625, sweep = 4.71225;
+        // each point truncated as the display places it
         const auto at = [&](double a, double radius) {
-            return GaugePoint { static_cast<std::int32_t>(std::lround(c - radius * std::sin(a))),
-                static_cast<std::int32_t>(std::lround(c + radius * std::cos(a))) };
+            return GaugePoint { static_cast<std::int32_t>(c - radius * std::sin(a)),
+                static_cast<std::int32_t>(c + radius * std::cos(a)) };
         };
         const double ticks = step > 0 ? (maximum - minimum) / step : 0.0;
         if (ticks > 0) {
@@ -706,9 +720,11 @@ public:
                     const double a = g * sweep / ticks + firstTick;
                     const double v = (g * step + minimum) / (divisor != 0 ? divisor : 1.0);
                     const std::string label = std::to_string(static_cast<long long>(std::lround(v)));
-                    const GaugePoint p = at(a, 0.4 * d);
+                    // from the exact middle of the dial
+                    const double middle = d * 0.5;
                     renderer.drawText(vork::String::fromUtf8(label.data(), label.size()),
-                        { p.x - 4, p.y - renderer.textHeight() / 2 });
+                        { static_cast<std::int32_t>(middle - 0.4 * d * std::sin(a) - 4),
+                            static_cast<std::int32_t>(middle + 0.4 * d * std::cos(a) - renderer.textHeight() / 2) });
                 }
             }
         }
@@ -770,9 +786,10 @@ protected:
         addNumberProperty(properties, "gauge/endValue", VID_MAX, 8000);
         addNumberProperty(properties, "gauge/segmentSize", VID_GRATICULE_SIZE, 500,
             [](double v) { positive(v, "The graticule size"); });
-        addNumberProperty(properties, "gauge/labelFrequency", VID_GRTCL_LABEL_FREQ, 2);
+        addNumberProperty(properties, "gauge/labelFrequency", VID_GRTCL_LABEL_FREQ, 2,
+            [](double v) { wholeFrom(v, 1, 65535, "The label frequency"); });
         addNumberProperty(properties, "gauge/labelDivisor", VID_DIVISOR, 1000,
-            [](double v) { positive(v, "The label divisor"); });
+            [](double v) { wholeFrom(v, 1, 2147483647, "The label divisor"); });
         addColourProperty(properties, "gauge/lineColour", VID_LINE_RGB, line_);
         addColourProperty(properties, "gauge/backgroundColour", VID_BK_RGB, background_);
         addColourProperty(properties, "gauge/fillColour", VID_FILL_RGB, fill_);

@@ -196,6 +196,10 @@ public:
     void setHideInactiveSelection(bool on) { hideInactiveSelection_ = on; }
     void setDimInactiveSelection(bool on) { dimInactiveSelection_ = on; }
     bool focusInside() const { return focusInside_; }
+    /// In a program without the shared focus signal (theApp): the grid watches the focus coming into
+    /// it and leaving it itself, to show its selection (and focus frame) as the keyboard has it.
+    /// Nothing where the signal is there.
+    void followFocusItself();
     void setFocusInside(bool on) { focusInside_ = on; }
     int editTriggers() const { return editTriggers_; }
     int selectionBehavior() const { return selectionBehavior_; }
@@ -333,6 +337,9 @@ public:
     virtual void rowResized(int row);
     /// After the viewport scrolled: the headers follow and scrolled is emitted.
     virtual void onScrolled();
+    /// A scroll the program asks for: the toolkit moves the viewport before it notes the new
+    /// position, so the headers follow once more after it.
+    void DoScroll(int x, int y) override;
     virtual void onCellEnter(GridCellEvent& event);
     virtual void onCellLeave(int row, int column);
     virtual void onEditorClose(wxCloseEvent& event);
@@ -455,6 +462,8 @@ private:
     bool lastFocusState_ = false;
     bool useTrackedFocus_ = false;
     Connection focusConnection_;
+    std::vector<wxWeakRef<wxWindow>> focusWatched_; ///< the windows inside whose focus loss is heard
+    bool focusFollowed_ = false;
     GridViewport* viewport_ = nullptr;
 
     friend class GridViewport;

@@ -826,6 +826,12 @@ void AbstractGrid::onContextMenu(wxContextMenuEvent& event)
     contextMenuRequested.emit(at.x, at.y);
 }
 
+void AbstractGrid::DoScroll(int x, int y)
+{
+    ScrolledWindow::DoScroll(x, y);
+    onScrolled();
+}
+
 void AbstractGrid::onScrolled()
 {
     followCustomScrollBars();
@@ -844,6 +850,37 @@ bool AbstractGrid::HasFocus() const
     if (focused == this)
         return true;
     return viewport_ && focused == viewport_;
+}
+
+void AbstractGrid::followFocusItself()
+{
+    if (theApp || focusFollowed_)
+        return;
+    focusFollowed_ = true;
+    // The grid hears of the focus coming into it (the viewport or an editor) and of the window that
+    // had it losing it, to wherever it goes.
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        event.Skip();
+        wxWindow* focus = wxWindow::FindFocus();
+        if (!focus || !isInside(focus, this))
+            return;
+        const bool watched = std::any_of(focusWatched_.begin(), focusWatched_.end(),
+            [focus](const wxWeakRef<wxWindow>& window) { return window.get() == focus; });
+        if (!watched) {
+            std::erase_if(focusWatched_, [](const wxWeakRef<wxWindow>& window) { return !window; });
+            focusWatched_.emplace_back(focus);
+            GuardedPtr<AbstractGrid> grid(this);
+            focus->Bind(wxEVT_KILL_FOCUS, [grid, focus](wxFocusEvent& lost) {
+                lost.Skip();
+                if (AbstractGrid* self = grid.get(); self && !self->IsBeingDeleted()) {
+                    // focus that leaves the program names no window: it is outside all the same
+                    wxWindow* next = lost.GetWindow() ? lost.GetWindow() : wxGetTopLevelParent(self);
+                    self->onAppFocusChanged(focus, next);
+                }
+            });
+        }
+        onAppFocusChanged(nullptr, focus);
+    });
 }
 
 void AbstractGrid::onAppFocusChanged(wxWindow*, wxWindow* current)

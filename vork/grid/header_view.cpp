@@ -1,5 +1,6 @@
 // The owner-drawn header control and the model-bound header view.
 #include "vork/grid/header_view.h"
+#include "vork/gui/window_snapshot.h"
 
 #include "vork/model/model.h"
 #include "vork/widgets/panel.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 
-#include <wx/dcbuffer.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
@@ -97,6 +97,20 @@ bool VorkWxHeaderCtrl::Create(wxWindow* parent)
              wxEVT_LEAVE_WINDOW })
         Bind(type, &VorkWxHeaderCtrl::onMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &VorkWxHeaderCtrl::onCaptureLost, this);
+    // what changes the drawing without a refresh of ours: the kept drawing goes
+    for (const auto& type : { wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS })
+        Bind(type, [this](wxFocusEvent& event) {
+            painted_ = wxBitmap();
+            event.Skip();
+        });
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        painted_ = wxBitmap();
+        event.Skip();
+    });
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        painted_ = wxBitmap();
+        event.Skip();
+    });
     SetSize(GetBestSize());
     return true;
 }
@@ -141,7 +155,7 @@ int VorkWxHeaderCtrl::InsertItem(int position, const VorkWxHeaderItem& item)
     if (!(item.flags & 0x40))
         stored.alignment = 0;
     items_.insert(items_.begin() + position, stored);
-    wxControl::Refresh();
+    VorkWxHeaderCtrl::Refresh();
     relayoutForLines(this, stored.text);
     return position;
 }
@@ -171,7 +185,7 @@ bool VorkWxHeaderCtrl::SetItem(int column, const VorkWxHeaderItem& item)
     stored.sort = item.sort;
     if (item.attributes)
         stored.attributes = std::make_unique<VorkWxHeaderItem::Attributes>(*item.attributes);
-    wxControl::Refresh();
+    VorkWxHeaderCtrl::Refresh();
     if (item.flags & 2)
         relayoutForLines(this, stored.text);
     return true;
@@ -201,7 +215,7 @@ bool VorkWxHeaderCtrl::SetItemText(int column, const wxString& text)
         return false;
     if (items_[column].text != text) {
         items_[column].text = text;
-        wxControl::Refresh();
+        VorkWxHeaderCtrl::Refresh();
         relayoutForLines(this, text);
     }
     return true;
@@ -217,7 +231,7 @@ bool VorkWxHeaderCtrl::SetItemWidth(int column, int width)
     if (column < 0 || column >= GetItemCount() || width < 0)
         return false;
     items_[column].width = width;
-    wxControl::Refresh();
+    VorkWxHeaderCtrl::Refresh();
     return true;
 }
 
@@ -232,7 +246,7 @@ bool VorkWxHeaderCtrl::SetSortArrow(int column, VorkWxHeaderSort sort)
         return false;
     items_[column].sort
         = (sort == VorkWxHeaderSortUp || sort == VorkWxHeaderSortDown) ? sort : VorkWxHeaderSortNone;
-    wxControl::Refresh();
+    VorkWxHeaderCtrl::Refresh();
     return true;
 }
 
@@ -252,7 +266,7 @@ bool VorkWxHeaderCtrl::DeleteItem(int column)
     if (column < 0 || column >= GetItemCount())
         return false;
     items_.erase(items_.begin() + column);
-    wxControl::Refresh();
+    VorkWxHeaderCtrl::Refresh();
     return true;
 }
 
@@ -262,7 +276,7 @@ void VorkWxHeaderCtrl::SetImageList(wxImageList* images)
         delete images_;
     images_ = images;
     ownsImages_ = false;
-    wxControl::Refresh();
+    VorkWxHeaderCtrl::Refresh();
 }
 
 int VorkWxHeaderCtrl::GetItemImage(int column) const
@@ -274,7 +288,7 @@ void VorkWxHeaderCtrl::SetItemImage(int column, int image)
 {
     if (column >= 0 && column < GetItemCount()) {
         items_[column].image = image;
-        wxControl::Refresh();
+        VorkWxHeaderCtrl::Refresh();
     }
 }
 
@@ -282,7 +296,7 @@ void VorkWxHeaderCtrl::SetOffset(int offset)
 {
     if (offset_ != offset) {
         offset_ = offset;
-        wxControl::Refresh();
+        VorkWxHeaderCtrl::Refresh();
     }
 }
 
@@ -371,7 +385,7 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
         dragStartX_ = p.x;
         if (columnDrag_ && pressedItem_ >= 0 && !HasCapture())
             CaptureMouse();
-        wxControl::Refresh();
+        VorkWxHeaderCtrl::Refresh();
         return;
     }
     if (event.LeftUp() && dragging_) {
@@ -391,7 +405,7 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
         }
         const int pressed = pressedItem_;
         pressedItem_ = -1;
-        wxControl::Refresh();
+        VorkWxHeaderCtrl::Refresh();
         if (pressed >= 0 && pressed == HitColumn(p))
             send(vorkEVT_HEADER_CLICK, pressed, p, GetItemWidth(pressed));
         return;
@@ -405,7 +419,7 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
         const int width = std::max(0, trackStartWidth_ + p.x + offset_ - trackStartX_);
         if (width != items_[trackingItem_].width) {
             items_[trackingItem_].width = width;
-            wxControl::Refresh();
+            VorkWxHeaderCtrl::Refresh();
             send(vorkEVT_HEADER_TRACK, trackingItem_, p, width);
         }
         return;
@@ -419,7 +433,7 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
         }
         if (dragging_ && DropPosition(p) != dropTarget_) {
             dropTarget_ = DropPosition(p);
-            wxControl::Refresh();
+            VorkWxHeaderCtrl::Refresh();
         }
         return;
     }
@@ -428,7 +442,7 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
         SetCursor(!event.Leaving() && HitDivider(p) >= 0 ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
         if (hot != hotItem_) {
             hotItem_ = hot;
-            wxControl::Refresh();
+            VorkWxHeaderCtrl::Refresh();
         }
     }
 }
@@ -441,7 +455,7 @@ void VorkWxHeaderCtrl::endColumnDrag(int target)
     pressedItem_ = -1;
     if (HasCapture())
         ReleaseMouse();
-    wxControl::Refresh();
+    VorkWxHeaderCtrl::Refresh();
     send(vorkEVT_HEADER_END_DRAG, column, wxPoint(), column >= 0 ? GetItemWidth(column) : 0, target < 0 ? column : target);
 }
 
@@ -459,10 +473,53 @@ void VorkWxHeaderCtrl::onCaptureLost(wxMouseCaptureLostEvent&)
     pressedItem_ = -1;
 }
 
+void VorkWxHeaderCtrl::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    painted_ = wxBitmap();
+    wxControl::Refresh(eraseBackground, rect);
+}
+
+bool VorkWxHeaderCtrl::SetFont(const wxFont& font)
+{
+    painted_ = wxBitmap();
+    return wxControl::SetFont(font);
+}
+
+bool VorkWxHeaderCtrl::SetBackgroundColour(const wxColour& colour)
+{
+    painted_ = wxBitmap();
+    return wxControl::SetBackgroundColour(colour);
+}
+
+bool VorkWxHeaderCtrl::SetForegroundColour(const wxColour& colour)
+{
+    painted_ = wxBitmap();
+    return wxControl::SetForegroundColour(colour);
+}
+
 void VorkWxHeaderCtrl::onPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
-    paintTo(dc);
+    wxPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    if (client.x <= 0 || client.y <= 0)
+        return;
+    // The toolkit repaints strips of the header many times a second without any change of ours (a
+    // list's scroll bar fading in and out over it): those strips come from the kept drawing.
+    if (!painted_.IsOk() || painted_.GetLogicalSize() != client) {
+        painted_.CreateWithDIPSize(client, GetDPIScaleFactor());
+        wxMemoryDC memory(painted_);
+        vork::gui::wx::takeTextRendering(dc, memory);
+        paintTo(memory);
+    }
+    wxMemoryDC memory(painted_);
+    const wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(client));
+    if (!box.IsEmpty())
+        dc.Blit(box.GetPosition(), box.GetSize(), &memory, box.GetPosition());
+}
+
+wxBitmap VorkWxHeaderCtrl::keptDrawing() const
+{
+    return painted_;
 }
 
 void VorkWxHeaderCtrl::paintTo(wxDC& dc)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/control.h>
 #include <wx/event.h>
 #include <wx/font.h>
@@ -142,8 +143,17 @@ public:
     /// (system colours, a divider at each right edge, a chevron on a sorted column).
     bool darkTheme() const { return dark_; }
 
-    /// Draws the header into any context (the paint handler uses it).
+    /// Draws the header into any context (the paint handler keeps what it draws until the header
+    /// changes and repaints the toolkit's strips from that).
     void paintTo(wxDC& dc);
+    /// The drawing the paint handler keeps (not ok before the first paint and after a change).
+    wxBitmap keptDrawing() const;
+
+    /// Each drops the kept drawing.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    bool SetFont(const wxFont& font) override;
+    bool SetBackgroundColour(const wxColour& colour) override;
+    bool SetForegroundColour(const wxColour& colour) override;
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -157,6 +167,7 @@ private:
     void paintDarkItem(wxDC& dc, int column, const wxRect& rect);
 
     std::vector<VorkWxHeaderItem> items_;
+    wxBitmap painted_;
     int pressedItem_ = -1;
     int hotItem_ = -1;
     int trackingItem_ = -1;

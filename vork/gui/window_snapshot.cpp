@@ -44,14 +44,68 @@ struct Offscreen
     bool ok() const { return draw && isDrawable && save && restore && target && flush; }
 };
 
+// The text rendering settings of a drawing surface, handed to another context.
+struct FontOptions
+{
+    using Create = void* (*)();
+    using Destroy = void (*)(void* options);
+    using FromSurface = void (*)(void* surface, void* options);
+    using ToContext = void (*)(void* cairo, const void* options);
+    using Target = void* (*)(void* cairo);
+
+    Create create = nullptr;
+    Destroy destroy = nullptr;
+    FromSurface fromSurface = nullptr;
+    ToContext toContext = nullptr;
+    Target target = nullptr;
+
+    FontOptions()
+    {
+        create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "cairo_font_options_create"));
+        destroy = reinterpret_cast<Destroy>(dlsym(RTLD_DEFAULT, "cairo_font_options_destroy"));
+        fromSurface = reinterpret_cast<FromSurface>(dlsym(RTLD_DEFAULT, "cairo_surface_get_font_options"));
+        toContext = reinterpret_cast<ToContext>(dlsym(RTLD_DEFAULT, "cairo_set_font_options"));
+        target = reinterpret_cast<Target>(dlsym(RTLD_DEFAULT, "cairo_get_target"));
+    }
+    bool ok() const { return create && destroy && fromSurface && toContext && target; }
+};
+
 const Offscreen& offscreen()
 {
     static const Offscreen functions;
     return functions;
 }
+
+void* cairoOf(const wxDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    return gc ? gc->GetNativeContext() : nullptr;
+}
 #endif
 
 } // namespace
+
+bool takeTextRendering(const wxDC& screen, wxDC& target)
+{
+#ifdef __WXGTK3__
+    static const FontOptions cairo;
+    void* from = cairoOf(screen);
+    void* to = cairoOf(target);
+    if (!cairo.ok() || !from || !to || !cairo.target(from))
+        return false;
+    void* options = cairo.create();
+    if (!options)
+        return false;
+    cairo.fromSurface(cairo.target(from), options);
+    cairo.toContext(to, options);
+    cairo.destroy(options);
+    return true;
+#else
+    (void)screen;
+    (void)target;
+    return false;
+#endif
+}
 
 bool visualThemesActive()
 {

@@ -15,6 +15,11 @@ namespace vork::gui::wx {
 /// without a drawing surface, or a platform without offscreen drawing).
 bool renderWindowTo(wxWindow* window, wxDC& dc);
 
+/// Text drawn into `target` (an off-screen bitmap's context) from now on is rendered as on the
+/// surface `screen` draws on (its antialiasing, hinting and metrics): what is drawn off screen and
+/// copied to the window then looks as drawn there directly. False when either has no drawing surface.
+bool takeTextRendering(const wxDC& screen, wxDC& target);
+
 /// Whether the platform draws controls with visual themes (always so with GTK).
 bool visualThemesActive();
 

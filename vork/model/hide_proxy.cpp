@@ -217,6 +217,12 @@ void ModelProxyHide::onSourceColumnsRemoved(const ModelIndex& parent, int first,
     notifyColumnsRemoved(mapFromSource(parent), first, last);
 }
 
+void ModelProxyHide::onSourceReset()
+{
+    refilter();
+    ModelProxy::onSourceReset();
+}
+
 void ModelProxyHide::onSourceDataChanged(const ModelSelection& cells, const Model* model)
 {
     if (!isActive()) {

@@ -51,6 +51,8 @@ public:
     void onSourceColumnsInserted(const ModelIndex& parent, int first, int last) override;
     void onSourceColumnsRemoved(const ModelIndex& parent, int first, int last) override;
     void onSourceDataChanged(const ModelSelection& cells, const Model* model) override;
+    /// Filters the source's new rows before the reset is announced.
+    void onSourceReset() override;
 
 private:
     /// mapFromSource, but the invalid index for a hidden row.

@@ -68,8 +68,18 @@ struct ScrolledWindows
     Preferred width = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
     Preferred height = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
 
+    using Overlay = void (*)(void* scrolled, int overlay);
+    Overlay overlay = reinterpret_cast<Overlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
+
     bool usable() const { return type && isA && horizontal && vertical && policy && width && height; }
+    bool isScrolled(void* widget) const { return widget && usable() && isA(widget, type()); }
 };
+
+const ScrolledWindows& scrolledWindows()
+{
+    static const ScrolledWindows functions;
+    return functions;
+}
 
 // the toolkit's policies that show a bar: always, and when the contents do not fit
 constexpr int kPolicyAlways = 0;
@@ -88,10 +98,10 @@ void* g_styles = nullptr;
 
 ScrollBarsRoom scrollBarsLeastRoom(const wxWindow* window)
 {
-    static const ScrolledWindows gtk;
+    const ScrolledWindows& gtk = scrolledWindows();
     ScrollBarsRoom room;
     void* widget = window ? static_cast<void*>(window->GetHandle()) : nullptr;
-    if (!widget || !gtk.usable() || !gtk.isA(widget, gtk.type()))
+    if (!gtk.isScrolled(widget))
         return room;
     int horizontalPolicy = -1;
     int verticalPolicy = -1;
@@ -117,6 +127,16 @@ ScrollBarsRoom scrollBarsLeastRoom(const wxWindow* window)
         room.height = std::max(verticalAlong + (horizontal ? across : 0), room.height);
     }
     return room;
+}
+
+bool showScrollBarsBesideContents(wxWindow* window, bool beside)
+{
+    const ScrolledWindows& gtk = scrolledWindows();
+    void* widget = window ? static_cast<void*>(window->GetHandle()) : nullptr;
+    if (!gtk.isScrolled(widget) || !gtk.overlay)
+        return false;
+    gtk.overlay(widget, beside ? 0 : 1);
+    return true;
 }
 
 bool setToolkitDarkTheme(bool dark)

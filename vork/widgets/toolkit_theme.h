@@ -26,4 +26,10 @@ struct ScrollBarsRoom
 /// Zero where the window has no scroll bars of the toolkit's (or the toolkit is not at hand).
 ScrollBarsRoom scrollBarsLeastRoom(const wxWindow* window);
 
+/// Gives the toolkit's scroll bars of `window` room of their own beside its contents, shown while the
+/// contents do not fit (`beside`), or lays them over the contents, shown only while the pointer
+/// moves (the toolkit's default). False where the window has no such bars (or the toolkit is not at
+/// hand).
+bool showScrollBarsBesideContents(wxWindow* window, bool beside = true);
+
 } // namespace vork::gui::wx

@@ -184,6 +184,123 @@ TEST_F(SigbaseServer, AClientOpensADatabaseReadsItsMessagesAndClosesIt)
     EXPECT_NE(program.stop(30s), -1);
 }
 
+// A client that would replace or close the database while one of its sheets is open is refused with
+// the sheet's name; the name typed into the sheet meanwhile is kept by OK, saved and read back, and
+// the same request succeeds once the sheet has gone.
+TEST_F(SigbaseServer, ADatabaseStaysWhileOneOfItsSheetsIsOpen)
+{
+    const fs::path other = folder / "other.dbc";
+    fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/motohawk.dbc", other);
+    SigbaseRun program(SIGBASE_PROGRAM, { database.string() });
+    const std::optional<XWindow> main = MainWindow(program, "socialledge");
+    ASSERT_TRUE(main) << program.output();
+    ASSERT_TRUE(qor::testing::waitFor([] { return fs::exists(SocketPath()); }, 30s)) << program.output();
+    AutomationClient client(SocketPath());
+    const com::AutomationReply application = client.create(u"QorSigbase.Application");
+    ASSERT_EQ(application.hr, com::S_OK) << com::Utf8FromUtf16(application.description);
+    const com::AutomationReply opened = client.method(application.result.integer, u"OpenDatabase",
+        { automationtest::wireText(com::Utf16FromUtf8(database.string())) });
+    ASSERT_EQ(opened.hr, com::S_OK) << com::Utf8FromUtf16(opened.description);
+    const std::int64_t db = opened.result.integer;
+
+    // the explorer's Messages, its first row (DRIVER_HEARTBEAT) and Return: the message's sheet
+    std::optional<XWindow> sheet;
+    qor::testing::waitFor(
+        [&] {
+            if (const std::optional<XWindow> now = MainWindow(program, "socialledge"))
+                screen.activate(*now);
+            screen.click(*main, 80, 188);
+            screen.click(*main, 300, 140);
+            screen.key("Return");
+            sheet = screen.waitForWindow(
+                program.pid(), [](const XWindow& w) { return w.title.find("Message 'DRIVER") != std::string::npos; }, 3s);
+            return sheet.has_value();
+        },
+        60s);
+    ASSERT_TRUE(sheet) << program.output();
+    // the Name field at the top of the Definition page, once drawn (white); typed into until it shows
+    // another text than the one it opened with
+    const int nameX = sheet->width / 2, nameY = 72;
+    const auto field = [&] {
+        const qor::testing::Picture shown = screen.pixels(*sheet);
+        std::vector<std::uint32_t> row;
+        for (int y = nameY - 6; y <= nameY + 6 && y < shown.height; ++y)
+            for (int x = 110; x < nameX && x < shown.width; ++x)
+                row.push_back(shown.at(x, y));
+        return row;
+    };
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            const qor::testing::Picture shown = screen.pixels(*sheet);
+            return shown.width > nameX && shown.height > nameY && (shown.at(nameX, nameY) & 0xFFFFFF) == 0xFFFFFF;
+        },
+        60s));
+    const std::vector<std::uint32_t> opening = field();
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            screen.activate(*sheet);
+            screen.click(*sheet, nameX, nameY);
+            screen.key("ctrl+a");
+            screen.type("DRIVER_BEAT");
+            return qor::testing::waitFor([&] { return field() != opening; }, 3s);
+        },
+        60s));
+
+    struct Request
+    {
+        const char* name;
+        std::int64_t object;
+        const char16_t* member;
+        std::vector<com::WireValue> args;
+    };
+    const Request requests[] = {
+        { "another database opened", application.result.integer, u"OpenDatabase",
+            { automationtest::wireText(com::Utf16FromUtf8(other.string())) } },
+        { "the database closed", db, u"Close", { Flag(true) } },
+    };
+    for (const Request& r : requests) {
+        SCOPED_TRACE(r.name);
+        const com::AutomationReply refused = client.method(r.object, r.member, r.args);
+        EXPECT_EQ(refused.hr, com::E_FAIL);
+        const std::string text = com::Utf8FromUtf16(refused.description);
+        EXPECT_NE(text.find("Message 'DRIVER_HEARTBEAT"), std::string::npos) << text;
+        EXPECT_NE(text.find("close the dialog first"), std::string::npos) << text;
+        ASSERT_TRUE(program.running()) << program.output();
+    }
+    EXPECT_EQ(Text(client.get(db, u"Path")), database.string()) << "the database object no longer answers";
+    ASSERT_TRUE(screen.waitForWindow(
+        program.pid(), [](const XWindow& w) { return w.title.find("Message 'DRIVER") != std::string::npos; }, 5s))
+        << "the sheet went";
+
+    // OK on the sheet (the right one of its buttons), Ctrl+S: the typed name is in the file
+    screen.activate(*sheet);
+    screen.click(*sheet, sheet->width - 45, sheet->height - 22);
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.title.find("Message '") != std::string::npos)
+                    return false;
+            return true;
+        },
+        30s))
+        << program.output();
+    ASSERT_TRUE(program.running()) << program.output();
+    screen.activate(*main);
+    screen.key("ctrl+s");
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] { return qor::testing::readFile(database).find("BO_ 100 DRIVER_BEAT: 1 DRIVER") != std::string::npos; }, 30s))
+        << qor::testing::readFile(database);
+
+    // with no sheet open the same request is served
+    const com::AutomationReply replaced = client.method(application.result.integer, u"OpenDatabase",
+        { automationtest::wireText(com::Utf16FromUtf8(other.string())) });
+    EXPECT_EQ(replaced.hr, com::S_OK) << com::Utf8FromUtf16(replaced.description);
+    EXPECT_TRUE(MainWindow(program, "other.dbc")) << program.output();
+    EXPECT_EQ(client.get(db, u"Path").hr, com::E_UNEXPECTED);
+    EXPECT_TRUE(program.running());
+    EXPECT_EQ(program.stop(30s), 0) << program.output();
+}
+
 // "-RegServer" writes both ProgIDs and the class key naming the program and ends without a window;
 // "-UnregServer" removes exactly those keys.
 TEST_F(SigbaseServer, RegServerWritesTheEntriesAndUnregServerRemovesThem)

@@ -4,6 +4,7 @@
 #include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
 
+#include "platform/files/kept_work.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -278,8 +279,8 @@ TEST_F(SigbaseProgram, UndoPastTheSaveMarksTheDocumentAndExitAsks)
 }
 
 // The session's end (SIGTERM at a logout or shutdown): the program ends at once and cleanly, with
-// status 0 and no crash report; the file keeps what was saved and the unsaved change is in the
-// backup beside it. The program's open-file limit is raised to the hard limit at its start.
+// status 0 and no crash report; the file keeps what was saved and the unsaved change is kept in
+// the program's settings folder. The program's open-file limit is raised to the hard limit at its start.
 TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
 {
     rlimit saved {};
@@ -329,9 +330,12 @@ TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
     EXPECT_EQ(program.waitForExit(30s), 0) << Titles(program) << program.output();
     EXPECT_EQ(reportCount(), before);
     EXPECT_EQ(contentsOf(original), source);
-    const fs::path backup = fs::path(original).replace_extension(".bak");
-    ASSERT_TRUE(fs::exists(backup));
-    EXPECT_NE(contentsOf(backup).find("New_Signal_20"), std::string::npos);
+    // the unsaved change is kept in the settings folder's kept work, nothing beside the file
+    const std::vector<platform::files::KeptPiece> kept
+        = platform::files::KeptWorkFolder(fs::path(data ? data : "") / "Korvid" / "Sigbase++ 3.1" / "Kept work").piecesOf(original);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(contentsOf(kept[0].copy).find("New_Signal_20"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::path(original).replace_extension(".bak")));
 }
 
 // A new signal saved with Ctrl+S (Yes to the question about a signal of no message), then File >

@@ -26,6 +26,7 @@
 #include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
+#include "editor/document/kept_databases.h"
 #include "editor/utilities/filename_util.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/profile/profile.h"
@@ -38,7 +39,7 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/gui/object_status_dialog.h"
 #include "editor/compare/gui/export_diff_dialog.h"
-#include "editor/options/options_sheet.h"
+#include "editor/tooldialogs/busload_dialogs.h"
 #include "editor/options/template_dialog.h"
 #include "editor/sheets/columns_dialog.h"
 #include "editor/userinfo/column_manager.h"
@@ -83,6 +84,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 namespace editor {
@@ -739,22 +741,130 @@ TEST_F(EditorAppTest, ReopeningThroughTheTemplateAsksToSaveTheFirst)
 }
 
 // Only a database with unsaved changes and a file of its own is kept, beside the file.
+// The session's end keeps a modified database in a folder of its own below the settings folder,
+// under the file's name: the file and a file of the user's named as a backup beside it stay as they
+// were; an unmodified database is not kept.
 TEST_F(EditorAppTest, BackupsAreWrittenForModifiedDatabasesOnly)
 {
     const std::string file = Dbc("kept.dbc");
     const std::string original = qor::testing::readFile(file);
+    const fs::path users = fs::path(file).replace_extension(".bak");
+    WriteFile(users, "the user's notes\n");
     ASSERT_TRUE(Start({ file }));
     VSgbDatabaseDocument* document = app->GetFirstDocument();
     ASSERT_NE(document, nullptr);
-    const std::string backup = fs::path(file).replace_extension(".bak").string();
     EXPECT_TRUE(app->KeepUnsavedDatabases().empty());
-    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_TRUE(KeptDatabases().pieces().empty());
 
     document->SetModifiedFlag(true);
-    EXPECT_EQ(app->KeepUnsavedDatabases(), std::vector<std::string>{ backup });
-    EXPECT_TRUE(fs::exists(backup));
+    const std::vector<std::string> kept = app->KeepUnsavedDatabases();
+    ASSERT_EQ(kept.size(), 1u);
+    const std::vector<platform::files::KeptPiece> pieces = KeptDatabases().piecesOf(file);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].copy.string(), kept[0]);
+    EXPECT_EQ(pieces[0].copy.filename(), "kept.dbc");
+    EXPECT_EQ(pieces[0].copy.parent_path().parent_path(), KeptDatabases().folder());
+    EXPECT_NE(qor::testing::readFile(kept[0]).find("EngineData"), std::string::npos);
     EXPECT_EQ(qor::testing::readFile(file), original);
+    EXPECT_EQ(qor::testing::readFile(users), "the user's notes\n");
     document->SetModifiedFlag(false);
+    platform::files::KeptWorkFolder::discard(pieces[0]);
+}
+
+// Work a session's end kept is offered at the next open of its file: Yes opens the kept changes
+// in place of the saved file, modified, the file changing only at the save, which takes the piece
+// away; No deletes the piece and opens the file; Cancel opens the file and keeps the piece, which
+// this run does not offer again.
+TEST_F(EditorAppTest, KeptWorkIsOfferedAtTheOpenOfItsFile)
+{
+    const std::string withKeptMessage = std::string(kCarDbc) + "BO_ 300 KeptMsg: 1 Engine\n";
+    const struct
+    {
+        const char* name;
+        int answer;
+        bool keptChangesOpen;
+        bool pieceStays;
+    } cases[] = {
+        { "Yes", platform::ui::IDYES, true, true },
+        { "No", platform::ui::IDNO, false, false },
+        { "Cancel", platform::ui::IDCANCEL, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Dbc(std::string("car_") + c.name + ".dbc");
+        const std::string original = qor::testing::readFile(file);
+        const std::optional<platform::files::KeptPiece> piece = KeptDatabases().keep(file, fs::path(file).filename(),
+            [&](const fs::path& copy) { return !WriteFile(copy, withKeptMessage).empty(); });
+        ASSERT_TRUE(piece);
+        ui.clear();
+        ui.answer(c.answer);
+        ASSERT_TRUE(Start({ file }));
+        ASSERT_FALSE(ui.texts().empty());
+        const std::string asked = ui.texts()[0];
+        EXPECT_NE(asked.find("Sigbase++ was ended before it could save the changes to this database:\n" + file),
+            std::string::npos)
+            << asked;
+        EXPECT_NE(asked.find(piece->copy.string()), std::string::npos) << asked;
+        EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_TYPEMASK, platform::ui::MB_YESNOCANCEL);
+        VSgbDatabaseDocument* document = app->GetFirstDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->GetPathName(), file);
+        EXPECT_EQ(document->GetDatabase().FindMessage("KeptMsg") != nullptr, c.keptChangesOpen);
+        EXPECT_EQ(document->IsModified(), c.keptChangesOpen);
+        EXPECT_EQ(qor::testing::readFile(file), original);
+        EXPECT_EQ(fs::exists(piece->copy), c.pieceStays);
+        // the start's offer of what is left asks nothing more in this run
+        qor::testing::pumpFor(20);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(ui.texts().size(), 1u) << ::testing::PrintToString(ui.texts());
+        if (c.keptChangesOpen) {
+            ASSERT_TRUE(document->DoFileSave());
+            EXPECT_NE(qor::testing::readFile(file).find("KeptMsg"), std::string::npos);
+            EXPECT_FALSE(fs::exists(piece->copy)) << "the saved work's piece is gone";
+            EXPECT_FALSE(document->IsModified());
+            // the saved file is the database's now: a further save writes it again
+            ASSERT_TRUE(document->DoFileSave());
+            EXPECT_NE(qor::testing::readFile(file).find("KeptMsg"), std::string::npos);
+        }
+        Stop();
+        if (c.pieceStays && fs::exists(piece->copy))
+            platform::files::KeptWorkFolder::discard(*piece);
+    }
+    EXPECT_TRUE(KeptDatabases().pieces().empty());
+}
+
+// At the start the kept work of other files is offered, newest first, until one opens: Yes opens
+// the kept changes as the document of their file; the older piece waits for another time.
+TEST_F(EditorAppTest, KeptWorkOfOtherFilesIsOfferedAtTheStart)
+{
+    const std::string older = Dbc("older.dbc");
+    const std::string newer = Dbc("newer.dbc");
+    const std::string withKeptMessage = std::string(kCarDbc) + "BO_ 300 KeptMsg: 1 Engine\n";
+    const auto keep = [&](const std::string& file) {
+        return KeptDatabases().keep(
+            file, fs::path(file).filename(), [&](const fs::path& copy) { return !WriteFile(copy, withKeptMessage).empty(); });
+    };
+    const std::optional<platform::files::KeptPiece> first = keep(older);
+    const std::optional<platform::files::KeptPiece> second = keep(newer);
+    ASSERT_TRUE(first && second);
+    ui.clear();
+    ui.answer(platform::ui::IDYES);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return !ui.texts().empty(); }));
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("database:\n" + newer), std::string::npos) << ui.texts()[0];
+    VSgbDatabaseDocument* document = app->GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName(), newer);
+    EXPECT_NE(document->GetDatabase().FindMessage("KeptMsg"), nullptr);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(fs::exists(first->copy));
+    // closed without saving: the user gave the work up, its piece goes
+    document->SetModifiedFlag(false);
+    Stop();
+    EXPECT_FALSE(fs::exists(second->copy));
+    ASSERT_EQ(KeptDatabases().pieces().size(), 1u);
+    platform::files::KeptWorkFolder::discard(*first);
 }
 
 // An open asked for by an automation client shows no box on the editor's screen: each refusal is
@@ -1022,6 +1132,11 @@ TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
         { "none", {}, { "Last File (off)" } },
         { "one", { "/a.dbc" }, { "&1 /a.dbc" } },
         { "three", { "/c.dbc", "/b.dbc", "/a.dbc" }, { "&1 /c.dbc", "&2 /b.dbc", "&3 /a.dbc" } },
+        // each entry its own key: the tenth 0, none beyond
+        { "twelve", { "/1.dbc", "/2.dbc", "/3.dbc", "/4.dbc", "/5.dbc", "/6.dbc", "/7.dbc", "/8.dbc", "/9.dbc", "/10.dbc",
+                        "/11.dbc", "/12.dbc" },
+            { "&1 /1.dbc", "&2 /2.dbc", "&3 /3.dbc", "&4 /4.dbc", "&5 /5.dbc", "&6 /6.dbc", "&7 /7.dbc", "&8 /8.dbc",
+                "&9 /9.dbc", "1&0 /10.dbc", "11 /11.dbc", "12 /12.dbc" } },
         { "back to one", { "/z.dbc" }, { "&1 /z.dbc" } },
     };
     for (const Case& c : cases) {
@@ -1184,6 +1299,14 @@ TEST_F(EditorAppTest, SaveAsMakesTheChosenFileTheDatabases)
     EXPECT_EQ(app->GetFirstDocument()->GetPathName(), target);
     EXPECT_EQ(app->GetFirstDocument()->GetTitle(), target);
     EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    // the new name is the first recent file, offered by the File menu's first entry
+    ASSERT_NE(app->GetSettings().RecentFileList(), nullptr);
+    ASSERT_FALSE(app->GetSettings().RecentFileList()->Files().empty());
+    EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), target);
+    Main()->OnInitMenuPopup(Main()->GetMenuBar()->GetMenu(0));
+    wxMenuItem* first = Main()->GetMenuBar()->GetMenu(0)->FindChildItem(ToToolkitId(57616));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetItemLabel().utf8_string(), "&1 " + target);
 }
 
 // Save As writes provider values into the editor's profile: a write-protected one is offered to be
@@ -1318,7 +1441,10 @@ TEST_F(EditorAppTest, AFailingScriptAsksToRestoreInARealBox)
     app->OnCommand(33487);
     SetFileDialogHandler({});
     EXPECT_EQ(answerer.count(), 1);
-    EXPECT_EQ(text, "Error executing script. Restore database?");
+    EXPECT_EQ(text, "Error executing script \"" + probe.string()
+            + "\": it ended with exit code 3, which reports a failure.\n\nThe database file was copied to \""
+            + fs::path(file).replace_extension(".bak").string()
+            + "\" before the script ran. Restore the database from that copy?");
     EXPECT_EQ(qor::testing::readFile(file), original) << "Yes put the backup back";
     EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".bak")));
 }
@@ -2259,6 +2385,8 @@ TEST(HelpPages, AWindowTakesThePageOfItselfOrItsParents)
     auto* status = new VSgbObjectStatusInfoDialog(ObjectStatusInfo {}, frame);
     VSgbEditorSettings settings;
     auto* changeIndex = new VSgbExportDiffDialog(frame, "", "changes", "/tmp/", true, true, true, settings);
+    auto* moreInfo = new VSgbInfoDialog("Program: /opt/qwil", frame);
+    auto* timingStatus = new VTextMessageDialog(frame, std::string(), "no cycle time");
     const struct {
         const char* name;
         wxWindow* window;
@@ -2271,21 +2399,61 @@ TEST(HelpPages, AWindowTakesThePageOfItselfOrItsParents)
         { "a panel in the dialog", inDialog, "dialogs.html" },
         { "Object Status", status, "dialog_object_status.html" },
         { "Export Change Index", changeIndex, "dialog_change_index.html" },
+        { "More Info of the Settings", moreInfo, "sheet_settings.html" },
+        { "the timing analysis' status", timingStatus, "dialog_timing_analysis.html#status" },
     };
     std::ifstream in(std::string(QOR_SOURCE_DIR) + "/editor/app/help/Sigbase.hhp");
     const std::string listed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HelpPageFor(c.window), c.page);
-        // The book holds the page.
-        EXPECT_TRUE(fs::exists(std::string(QOR_SOURCE_DIR) + "/editor/app/help/" + c.page));
-        EXPECT_NE(listed.find(std::string("\n") + c.page + "\n"), std::string::npos);
+        // The book holds the page, and the section when one is named.
+        const std::string page(c.page);
+        const std::string file = page.substr(0, page.find('#'));
+        std::ifstream text(std::string(QOR_SOURCE_DIR) + "/editor/app/help/" + file);
+        ASSERT_TRUE(text);
+        const std::string html((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+        if (file != page)
+            EXPECT_NE(html.find("<a name=\"" + page.substr(file.size() + 1) + "\""), std::string::npos);
+        EXPECT_NE(listed.find("\n" + file + "\n"), std::string::npos);
     }
+    moreInfo->Destroy();
+    timingStatus->Destroy();
     status->Destroy();
     changeIndex->Destroy();
     dialog->Destroy();
     frame->Destroy();
     wxTheApp->ProcessIdle();
+}
+
+// Every page of the help folder is in the book's file list and in its contents, and every file the
+// list names is there: a page left out cannot be found from the contents.
+TEST(HelpPages, TheBookListsEveryPageItHolds)
+{
+    const fs::path folder = fs::path(QOR_SOURCE_DIR) / "editor/app/help";
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string project = read(folder / "Sigbase.hhp");
+    const std::string contents = read(folder / "Sigbase.hhc");
+    ASSERT_FALSE(project.empty());
+    std::set<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".html")
+            pages.insert(entry.path().filename().string());
+    EXPECT_GT(pages.size(), 40u);
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        EXPECT_NE(project.find("\n" + page + "\n"), std::string::npos) << "not in the file list";
+        EXPECT_NE(contents.find("value=\"" + page + "\""), std::string::npos) << "not in the contents";
+    }
+    std::istringstream lines(project.substr(project.find("[FILES]")));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+        if (!line.empty())
+            EXPECT_TRUE(pages.count(line)) << line << " is listed but not there";
 }
 
 // The J1939 plug-in's dialogs ask for help by context: each has a section of its own in the

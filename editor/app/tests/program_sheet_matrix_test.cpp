@@ -10,6 +10,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/help_book.h"
+#include "editor/automation/application_server.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
@@ -20,6 +21,9 @@
 #include "editor/msgsheet/definition_page.h"
 #include "editor/msgsheet/message_sheet.h"
 #include "editor/msgsheet/signals_page.h"
+#include "editor/options/export_dialogs.h"
+#include "editor/options/options_sheet.h"
+#include "editor/options/template_dialog.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
 #include "editor/selection/data_select_dialog.h"
@@ -35,15 +39,21 @@
 #include "editor/viewdata/attr_def_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/signal_views.h"
+#include "mfc/dialog_keys.h"
 #include "mfc/grid_list_ctrl.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include "platform/com/activation.h"
+#include "platform/com/bstr.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/variant.h"
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/eventfilter.h>
 #include <wx/propdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -51,7 +61,9 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +73,7 @@ namespace sheet_matrix {
 namespace {
 
 namespace fs = std::filesystem;
+namespace pcom = platform::com;
 using testing::DialogText;
 using testing::Joined;
 using testing::ProgramTest;
@@ -1397,11 +1410,136 @@ TEST_F(SheetMatrix, EditJ1939PropertiesOpensOnThePgn)
         << Joined(read);
 }
 
-enum class Leave { F1, Escape, CloseRequest };
+/// How the dialog is left, or its database asked away by an automation client while it is open.
+enum class Leave { F1, HelpButton, Return, Escape, CloseRequest, ReplacedByAutomation, ClosedByAutomation };
 
 /// The dialogs left by a key: the plug-in's message dialog, the message sheet's identifier dialog,
-/// the scenario editor, Choose Objects of Signals > Add... and the attribute definition sheet.
-enum class Which { Plugin, Identifier, Scenarios, ChooseObjects, DefinitionSheet };
+/// the scenario editor, Choose Objects of Signals > Add..., the attribute definition sheet, the
+/// message sheet itself, the timing analysis, the network's DBC export and the Settings.
+enum class Which
+{
+    Plugin,
+    Identifier,
+    Scenarios,
+    ChooseObjects,
+    DefinitionSheet,
+    MessageSheet,
+    TimingAnalysis,
+    ExportDbc,
+    Settings,
+    CreateDatabase
+};
+
+/// The help page about the dialog, and whether it has a Help button.
+struct DialogHelpPage
+{
+    const char* page;
+    bool button;
+};
+
+DialogHelpPage HelpOf(Which which)
+{
+    switch (which) {
+    case Which::Plugin:
+        return { "dialogs_j1939.html#message", true };
+    case Which::Identifier:
+        return { "dialog_identifiers.html#j1939", false };
+    case Which::Scenarios:
+        return { "dialog_scenarios.html", true };
+    case Which::ChooseObjects:
+        return { "dialog_choose_objects.html", true };
+    case Which::DefinitionSheet:
+        return { "sheet_attribute_definition.html", false };
+    case Which::MessageSheet:
+        return { "sheet_message.html", false };
+    case Which::TimingAnalysis:
+        return { "dialog_timing_analysis.html#options", true };
+    case Which::ExportDbc:
+        return { "dialog_export_dbc.html#networks", true };
+    case Which::Settings:
+        return { "sheet_settings.html", true };
+    case Which::CreateDatabase:
+        return { "dialog_new_database.html", true };
+    }
+    return { "", false };
+}
+
+/// Whether the book holds the page ("file.html#section": the file, with that section).
+::testing::AssertionResult BookHolds(const std::string& page)
+{
+    const std::size_t hash = page.find('#');
+    const std::string file = page.substr(0, hash);
+    std::ifstream in(std::string(QOR_SOURCE_DIR) + "/editor/app/help/" + file);
+    if (!in)
+        return ::testing::AssertionFailure() << "the book has no page " << file;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (hash != std::string::npos && text.find("<a name=\"" + page.substr(hash + 1) + "\"") == std::string::npos)
+        return ::testing::AssertionFailure() << file << " has no section " << page.substr(hash + 1);
+    return ::testing::AssertionSuccess();
+}
+
+struct AutomationAnswer
+{
+    pcom::HRESULT hr = pcom::S_OK;
+    pcom::Variant result;
+    std::string description;
+};
+
+/// A member of an automation object called by name as a client's call reaches it: the arguments
+/// first to last.
+AutomationAnswer AutomationCall(pcom::IDispatch* object, const char16_t* name, std::vector<pcom::Variant> args)
+{
+    AutomationAnswer answer;
+    std::u16string member = name;
+    pcom::OLECHAR* names[] = { member.data() };
+    pcom::DISPID id = 0;
+    answer.hr = object->GetIDsOfNames(pcom::IID_NULL, names, 1, pcom::LOCALE_SYSTEM_DEFAULT, &id);
+    if (pcom::FAILED(answer.hr))
+        return answer;
+    std::vector<pcom::VARIANT> reversed;
+    for (auto at = args.rbegin(); at != args.rend(); ++at)
+        reversed.push_back(at->v);
+    pcom::DISPPARAMS params;
+    params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    params.cArgs = static_cast<pcom::UINT>(reversed.size());
+    pcom::EXCEPINFO exception;
+    answer.hr = object->Invoke(id, pcom::IID_NULL, pcom::LOCALE_SYSTEM_DEFAULT, pcom::DISPATCH_METHOD, &params,
+        &answer.result.v, &exception, nullptr);
+    if (answer.hr == pcom::DISP_E_EXCEPTION) {
+        answer.hr = exception.scode;
+        answer.description = pcom::Utf8FromUtf16(pcom::bstrView(exception.bstrDescription));
+    }
+    pcom::SysFreeString(exception.bstrDescription);
+    return answer;
+}
+
+pcom::Variant AutomationText(const std::string& text)
+{
+    return pcom::Variant(std::u16string_view(pcom::Utf16FromUtf8(text)));
+}
+
+/// The buttons of the dialog pressed while it watches, in order, whoever handles them.
+class ButtonWatch : public wxEventFilter
+{
+public:
+    explicit ButtonWatch(wxWindow& dialog)
+        : mDialog(&dialog)
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~ButtonWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_BUTTON && mDialog)
+            if (auto* button = dynamic_cast<wxWindow*>(event.GetEventObject()); button && mDialog->IsDescendant(button))
+                pressed.push_back(button->GetId());
+        return Event_Skip;
+    }
+    std::vector<int> pressed;
+
+private:
+    wxWeakRef<wxWindow> mDialog;
+};
 
 struct LeaveCase
 {
@@ -1420,29 +1558,98 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
 {
     const LeaveCase& c = GetParam();
     const std::string text = c.which == Which::Plugin || c.which == Which::Identifier ? J1939Dbc()
-        : c.which == Which::Scenarios                                               ? std::string(kTimingDbc)
+        : c.which == Which::Scenarios || c.which == Which::TimingAnalysis || c.which == Which::ExportDbc
+        ? std::string(kTimingDbc)
                                                                                     : std::string(kSheetDbc);
     Files(std::string("leave_") + c.name, text);
+    const fs::path other = qor::testing::scratchFolder() / "other" / "other.dbc";
+    fs::create_directories(other.parent_path());
+    qor::testing::writeFile(other, kSheetDbc);
     ASSERT_TRUE(Start({ mFile.string() }));
+    // the program's automation object, as a client in another process reaches it, and the open
+    // database's object (the file opened again through it)
+    pcom::ComPtr<pcom::IDispatch> application;
+    ASSERT_EQ(pcom::CoCreateInstance(automation::kApplicationClassId, nullptr, pcom::CLSCTX_LOCAL_SERVER,
+                  pcom::IDispatch::iid, application.putVoid()),
+        pcom::S_OK);
+    AutomationAnswer opened = AutomationCall(application.get(), u"OpenDatabase", { AutomationText(mFile.string()) });
+    ASSERT_EQ(opened.hr, pcom::S_OK) << opened.description;
+    ASSERT_EQ(opened.result.v.vt, pcom::VT_DISPATCH);
+    // each request with the page it opens, seen while the dialog asking is still open
     std::vector<unsigned> helps;
-    HelpHandler kept = SetHelpHandler([&](const std::string&, unsigned context) { helps.push_back(context); });
-    bool shown = false, openAfter = false, ended = false;
+    std::vector<std::string> helpPages;
+    HelpHandler kept = SetHelpHandler([&](const std::string& file, unsigned context) {
+        helps.push_back(context);
+        helpPages.push_back(file.empty() ? HelpPageOfRequest(context) : file);
+    });
+    bool shown = false, openAfter = false, ended = false, hasHelpButton = false;
+    // Return: the dialog's default button as it opened, and the buttons pressed then
+    int defaultButton = wxID_NONE, returnCode = wxID_NONE;
+    std::vector<int> pressed;
+    std::string focusedKind;
+    int focusedButton = wxID_NONE; // the button that has the keyboard as the dialog opens
+    std::string focusedLabel;
+    std::string title;
+    AutomationAnswer refusal;
     const auto leave = [&](wxDialog* dialog) {
         shown = true;
         wxWeakRef<wxDialog> weak(dialog);
+        title = dialog->GetTitle().utf8_string();
+        hasHelpButton = dialog->FindWindow(wxID_HELP) != nullptr;
         switch (c.leave) {
         case Leave::F1:
-            vork::gui::wx::testing::pressKey(dialog, WXK_F1);
+        case Leave::HelpButton:
+            if (c.leave == Leave::F1)
+                vork::gui::wx::testing::pressKey(dialog, WXK_F1);
+            else if (hasHelpButton)
+                ClickOn(dialog->FindWindow(wxID_HELP));
             qor::testing::pumpUntil([&] { return !helps.empty(); }, 2000);
             openAfter = weak && weak->IsModal();
             if (weak)
                 clickButton(weak.get(), wxID_CANCEL);
             break;
+        case Leave::Return: {
+            // from the control focused as the dialog opened
+            wxWindow* button = DefaultButtonOf(*dialog);
+            defaultButton = button ? button->GetId() : wxID_NONE;
+            if (auto* focusButton = dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
+                focusedButton = focusButton->GetId();
+                focusedLabel = focusButton->GetLabel().utf8_string();
+            }
+            if (wxWindow* focus = wxWindow::FindFocus())
+                focusedKind = wxString(focus->GetClassInfo()->GetClassName()).utf8_string() + " "
+                    + std::to_string(focus->GetId()) + " " + focus->GetLabel().utf8_string();
+            {
+                ButtonWatch watch(*dialog);
+                vork::gui::wx::testing::pressKey(dialog, WXK_RETURN);
+                if (button)
+                    qor::testing::pumpUntil([&] { return !watch.pressed.empty() || !weak || !weak->IsModal(); }, 2000);
+                else
+                    wxTheApp->ProcessPendingEvents();
+                pressed = watch.pressed;
+            }
+            if (weak && !weak->IsModal())
+                returnCode = weak->GetReturnCode();
+            // what the default button leaves open (a question answered No, a finished analysis) is cancelled
+            if (weak && weak->IsModal())
+                clickButton(weak.get(), wxID_CANCEL);
+            break;
+        }
         case Leave::Escape:
             vork::gui::wx::testing::pressKey(dialog, WXK_ESCAPE);
             break;
         case Leave::CloseRequest:
             dialog->Close();
+            break;
+        case Leave::ReplacedByAutomation:
+        case Leave::ClosedByAutomation:
+            refusal = c.leave == Leave::ReplacedByAutomation
+                ? AutomationCall(application.get(), u"OpenDatabase", { AutomationText(other.string()) })
+                : AutomationCall(opened.result.v.pdispVal, u"Close", { pcom::Variant::boolean(true) });
+            wxTheApp->ProcessPendingEvents();
+            openAfter = weak && weak->IsModal();
+            if (weak)
+                clickButton(weak.get(), wxID_CANCEL);
             break;
         }
         ended = qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000);
@@ -1461,6 +1668,16 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
             return dynamic_cast<VSgbDataSelectDialog*>(dialog) != nullptr;
         case Which::DefinitionSheet:
             return dynamic_cast<VSgbAttrDefSheet*>(dialog) != nullptr;
+        case Which::MessageSheet:
+            return dynamic_cast<VSgbMessageSheet*>(dialog) != nullptr;
+        case Which::TimingAnalysis:
+            return dynamic_cast<VSgbBusloadOptionsDialog*>(dialog) != nullptr;
+        case Which::ExportDbc:
+            return dynamic_cast<VSgbExportDbcNetworkDialog*>(dialog) != nullptr;
+        case Which::Settings:
+            return dynamic_cast<VSgbOptionsDialog*>(dialog) != nullptr;
+        case Which::CreateDatabase:
+            return dynamic_cast<VTemplateListDialog*>(dialog) != nullptr;
         }
         return false;
     };
@@ -1504,12 +1721,20 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         view.EditProperties();
         break;
     }
-    case Which::Scenarios: {
+    case Which::MessageSheet: {
+        ASSERT_NE(database.FindMessage("M1"), nullptr);
+        VSgbViewMessage view(*database.FindMessage("M1"), Document(), 30);
+        view.EditProperties();
+        break;
+    }
+    case Which::Scenarios:
+    case Which::TimingAnalysis:
+    case Which::ExportDbc: {
         ASSERT_TRUE(SelectTreeItem("Networks"));
         VSgbExplListView* list = ExplorerList();
         ASSERT_GT(list->GetItemCount(), 0);
         list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        list->Commands().Execute(33674);
+        list->Commands().Execute(c.which == Which::ExportDbc ? 33723u : 33674u);
         break;
     }
     case Which::DefinitionSheet: {
@@ -1518,16 +1743,54 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         view.EditProperties();
         break;
     }
+    case Which::Settings:
+        Editor().OnSettings(VSgbOptionsDialog::kDisplayPage);
+        break;
+    case Which::CreateDatabase:
+        Editor().OnCommand(57600); // File > Create Database...
+        break;
     }
     wxTheApp->ProcessPendingEvents();
     SetHelpHandler(std::move(kept));
     ASSERT_TRUE(shown);
     EXPECT_TRUE(ended) << "the dialog stayed open";
-    if (c.leave == Leave::F1) {
-        EXPECT_EQ(helps.size(), 1u) << "F1 asked no help";
-        EXPECT_TRUE(openAfter) << "F1 closed the dialog";
+    if (c.leave == Leave::F1 || c.leave == Leave::HelpButton) {
+        // the dialog's own page, not the general one
+        if (c.leave == Leave::HelpButton) {
+            ASSERT_TRUE(hasHelpButton) << "the dialog has no Help button";
+        }
+        ASSERT_EQ(helps.size(), 1u) << "no help was asked";
+        EXPECT_EQ(helpPages.front(), HelpOf(c.which).page);
+        EXPECT_TRUE(BookHolds(helpPages.front()));
+        EXPECT_TRUE(openAfter) << "asking help closed the dialog";
+    } else if (c.leave == Leave::Return) {
+        // Return presses the default button and nothing else (no chooser, no list opened first)
+        // (a field that answers Return itself ends the dialog as its default button does)
+        // (a button that has the keyboard presses itself, as it shows; none opens another window)
+        const int answer = !pressed.empty() ? pressed.front() : returnCode;
+        EXPECT_FALSE(focusedLabel.ends_with("...")) << "the dialog opens on " << focusedLabel;
+        if (focusedButton != wxID_NONE)
+            EXPECT_EQ(answer, focusedButton) << "Return on " << focusedLabel;
+        else if (defaultButton != wxID_NONE)
+            EXPECT_EQ(answer, defaultButton) << "Return from " << focusedKind;
+        else
+            EXPECT_TRUE(answer == wxID_NONE || answer == wxID_CANCEL) << "Return pressed " << answer;
+    } else if (c.leave == Leave::Escape) {
+        EXPECT_EQ(hasHelpButton, HelpOf(c.which).button) << "a Help button where none was expected, or none";
     }
-    EXPECT_FALSE(Document().IsModified()) << "leaving the dialog changed the document";
+    if (c.leave == Leave::ReplacedByAutomation || c.leave == Leave::ClosedByAutomation) {
+        // the client is told why, the dialog stays, and its database with it
+        EXPECT_EQ(refusal.hr, pcom::E_FAIL);
+        EXPECT_NE(refusal.description.find("\"" + title + "\""), std::string::npos) << refusal.description;
+        EXPECT_TRUE(openAfter) << "the dialog went with its database";
+        ASSERT_NE(Editor().GetFirstDocument(), nullptr) << "the database was closed";
+        EXPECT_EQ(Document().GetPathName(), mFile.string()) << "the database was replaced";
+        const AutomationAnswer path = AutomationCall(opened.result.v.pdispVal, u"Path", {});
+        EXPECT_NE(path.hr, pcom::E_UNEXPECTED) << "the database's object no longer answers";
+    }
+    if (c.leave != Leave::Return) {
+        EXPECT_FALSE(Document().IsModified()) << "leaving the dialog changed the document";
+    }
 }
 
 std::vector<LeaveCase> AllLeaveCases()
@@ -1535,13 +1798,19 @@ std::vector<LeaveCase> AllLeaveCases()
     std::vector<LeaveCase> cases;
     const std::pair<Which, const char*> dialogs[] = { { Which::Plugin, "plugin" }, { Which::Identifier, "identifier" },
         { Which::Scenarios, "scenarios" }, { Which::ChooseObjects, "choose_objects" },
-        { Which::DefinitionSheet, "definition_sheet" } };
-    const std::pair<Leave, const char*> leaves[] = { { Leave::F1, "f1" }, { Leave::Escape, "escape" },
-        { Leave::CloseRequest, "close" } };
+        { Which::DefinitionSheet, "definition_sheet" }, { Which::MessageSheet, "message_sheet" },
+        { Which::TimingAnalysis, "timing_analysis" }, { Which::ExportDbc, "export_dbc" },
+        { Which::Settings, "settings" }, { Which::CreateDatabase, "create_database" } };
+    const std::pair<Leave, const char*> leaves[] = { { Leave::F1, "f1" }, { Leave::HelpButton, "help_button" },
+        { Leave::Return, "return" }, { Leave::Escape, "escape" },
+        { Leave::CloseRequest, "close" }, { Leave::ReplacedByAutomation, "replaced_by_automation" },
+        { Leave::ClosedByAutomation, "closed_by_automation" } };
     static std::vector<std::string> names;
     names.reserve(std::size(dialogs) * std::size(leaves));
     for (const auto& [which, dialog] : dialogs)
         for (const auto& [how, key] : leaves) {
+            if (how == Leave::HelpButton && !HelpOf(which).button)
+                continue;
             names.push_back(std::string(dialog) + "_" + key);
             cases.push_back({ names.back().c_str(), which, how });
         }

@@ -15,6 +15,7 @@
 #include "editor/plugins/plugin_menu.h"
 #include "editor/plugins/modify_rights.h"
 #include "mfc/assertion.h"
+#include "platform/files/kept_work.h"
 #include "mfc/tree_ctrl.h"
 #include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/dialogs/confirm_dialogs.h"
@@ -1103,10 +1104,13 @@ TEST_F(ProgramTest, CancelKeepsTheUnsavedDatabaseAndEndsThroughTheCrashReporter)
             std::exit(5);
         },
         ::testing::KilledBySignal(SIGABRT), "");
-    // The file is as it was; its backup holds the change.
+    // The file is as it was, nothing is written beside it; the kept work holds the change.
     EXPECT_EQ(qor::testing::readFile(dbc), original);
-    const fs::path backup = shared / "socialledge.bak";
-    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_FALSE(fs::exists(shared / "socialledge.bak"));
+    const std::vector<platform::files::KeptPiece> pieces
+        = platform::files::KeptWorkFolder(shared / "data" / "Korvid" / "Sigbase++ 3.1" / "Kept work").piecesOf(dbc);
+    ASSERT_EQ(pieces.size(), 1u);
+    const fs::path backup = pieces[0].copy;
     const std::string kept = qor::testing::readFile(backup);
     EXPECT_NE(kept.find("MOTOR_CMD_steer : 0|4@1- (0.25,-5)"), std::string::npos) << kept;
     // The crash reporter wrote its report, naming the backup, and copied the backup beside it.

@@ -109,6 +109,7 @@ protected:
             return nullptr;
         };
         host.close = [this](VSgbDatabaseDocument& closed) { closes.push_back(&closed); };
+        host.busy = [this] { return busy; };
         ASSERT_EQ(automation::StartApplicationServer(std::move(host)), com::S_OK);
         ASSERT_EQ(com::CoCreateInstance(automation::kApplicationClassId, nullptr, com::CLSCTX_LOCAL_SERVER,
                       com::IDispatch::iid, application.putVoid()),
@@ -155,6 +156,7 @@ protected:
     std::unique_ptr<VSgbDatabaseDocument> readOnlyDocument;
     std::vector<std::pair<std::string, bool>> opens;
     std::vector<VSgbDatabaseDocument*> closes;
+    std::string busy; ///< what the program answers while it shows a dialog
 };
 
 TEST_F(ApplicationServerTest, OpensTheFileReadsEachMessageAndClosesIt)
@@ -233,6 +235,34 @@ TEST_F(ApplicationServerTest, UnsavedChangesAreClosedOnlyWhenTheClientDropsThem)
         EXPECT_TRUE(closes.empty());
     }
     EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD, { com::Variant::boolean(true) }).hr, com::S_OK);
+    EXPECT_EQ(closes.size(), 1u);
+}
+
+// While the program is busy (a dialog open over the database) neither an open nor a close reaches it:
+// both are refused with the program's words, whatever the flags; reading goes on. Once it is free
+// again both are served.
+TEST_F(ApplicationServerTest, NoDatabaseIsOpenedOrClosedWhileTheProgramIsBusy)
+{
+    com::ComPtr<com::IDispatch> opened = Open({ Text(path) });
+    ASSERT_TRUE(opened);
+    opens.clear();
+    busy = "the program shows the dialog \"Message 'M1'\"";
+    const RefusedCall cases[] = {
+        { "open", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, { Text(path) }, busy.c_str(), com::E_FAIL },
+        { "open read-only", application.get(), u"OpenDatabase", com::DISPATCH_METHOD,
+            { Text(path), com::Variant::boolean(true) }, busy.c_str(), com::E_FAIL },
+        { "close", opened.get(), u"Close", com::DISPATCH_METHOD, {}, busy.c_str(), com::E_FAIL },
+        { "close dropping the changes", opened.get(), u"Close", com::DISPATCH_METHOD, { com::Variant::boolean(true) },
+            busy.c_str(), com::E_FAIL },
+    };
+    ExpectRefused(cases);
+    EXPECT_TRUE(opens.empty());
+    EXPECT_TRUE(closes.empty());
+    EXPECT_EQ(Get(opened.get(), u"Path").hr, com::S_OK);
+    busy.clear();
+    EXPECT_TRUE(Open({ Text(path) }));
+    EXPECT_EQ(opens.size(), 1u);
+    EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD).hr, com::S_OK);
     EXPECT_EQ(closes.size(), 1u);
 }
 

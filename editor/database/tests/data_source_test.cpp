@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,35 @@ TEST_F(DataSourceTest, APathGivesTheProviderOfItsExtension)
     EXPECT_FALSE(none.SetProviderKind(7));
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_NE(ui.boxes()[0].text.find("Unknown file type."), std::string::npos);
+}
+
+// Whatever bytes a file's name holds, the provider opens that file and the database names it so:
+// the UTF-16 data source name carries every byte, in the open and in a save under another name.
+TEST_F(DataSourceTest, AFileNameThatIsNotUtf8OpensAndSavesTheFileItNames)
+{
+    const struct
+    {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        { "UTF-8", "r\xc3\xa9glage.dbc" },
+        { "Latin-1", "r\xe9glage.dbc" },
+        { "a byte that is no UTF-8 anywhere", "\xff\xfe-\x80.dbc" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\nBO_ 100 M1: 8 N1\n", c.file);
+        VSgbDataSourceDesc desc;
+        ASSERT_TRUE(desc.InitFromFilePath(path));
+        VSgbDatabase database;
+        ASSERT_LT(database.Open(desc, false).Type(), 120);
+        EXPECT_EQ(database.GetName(), path);
+        EXPECT_NE(database.FindMessage("M1"), nullptr);
+        const std::string copy = (std::filesystem::path(path).parent_path() / ("copy-" + c.file)).string();
+        EXPECT_TRUE(database.SaveAs(copy));
+        EXPECT_NE(qor::testing::readFile(copy).find("BO_ 100 M1"), std::string::npos);
+        database.Close();
+    }
 }
 
 TEST_F(DataSourceTest, AnUnregisteredDbcProviderIsNamed)

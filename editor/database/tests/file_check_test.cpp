@@ -68,6 +68,27 @@ TEST(DatabaseFileCheck, EachRefusalSaysWhatThePathIs)
     }
 }
 
+// A database in a folder that may not be searched is refused for that reason, not as missing, and
+// so is one that may not be read; for any user, so the checks run without the superuser's rights.
+TEST(DatabaseFileCheck, AFileThatMayNotBeReachedSaysPermissionDenied)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "closed" / "car.dbc", "VERSION \"\"\n");
+    qor::testing::writeFile(folder / "unreadable.dbc", "VERSION \"\"\n");
+    fs::permissions(folder / "closed", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(folder / "unreadable.dbc", fs::perms::owner_write);
+    const std::string closed = (folder / "closed" / "car.dbc").string();
+    const std::string unreadable = (folder / "unreadable.dbc").string();
+    const int status = qor::testing::inChildWithoutFileRights([&] {
+        if (DatabaseFileRefusal(closed)
+            != "'" + closed + "' cannot be opened:\npermission denied: a folder on its path may not be searched.")
+            return 1;
+        return DatabaseFileRefusal(unreadable) == "'" + unreadable + "' cannot be opened:\nPermission denied." ? 0 : 2;
+    });
+    fs::permissions(folder / "closed", fs::perms::owner_all);
+    EXPECT_EQ(status, 0) << "1: the unsearchable folder's text; 2: the unreadable file's; -1: the rights stayed";
+}
+
 TEST(DatabaseFileCheck, BinaryContentIsNotedWithItsLine)
 {
     const fs::path folder = qor::testing::scratchFolder();

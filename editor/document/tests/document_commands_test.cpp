@@ -2,6 +2,7 @@
 // read-only database, attribute categories, the title, the version commands without a version-control
 // server, and the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+#include "editor/document/kept_databases.h"
 #include "editor/document/import_prompt.h"
 
 #include "editor/adapters/message_ad.h"
@@ -26,8 +27,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace editor {
@@ -91,6 +94,7 @@ protected:
         namespace fs = std::filesystem;
         const fs::path probe = qor::testing::scratchFolder() / "probe.exe";
         fs::copy_file(SCRIPT_PROBE, probe);
+        probePath = probe.string();
         SetFileDialogHandler([probe](VSgbFileDialog& dialog) {
             dialog.path = probe.string();
             return true;
@@ -100,6 +104,7 @@ protected:
 
     std::string path;
     std::string original;
+    std::string probePath; ///< the script stand-in ChooseProbe chose
     std::unique_ptr<VSgbDatabaseDocument> document;
 };
 
@@ -122,13 +127,149 @@ TEST_F(DocumentCommandsTest, ScriptExitCodesDecideReloadAndRestore)
         EXPECT_EQ(HasMessage("Added"), c.reloads);
         EXPECT_EQ(ui.texts().size(), c.asksRestore ? 1U : 0U) << ::testing::PrintToString(ui.texts());
         if (c.asksRestore) {
-            EXPECT_NE(ui.texts()[0].find("Restore database?"), std::string::npos);
+            // the question names the script, its exit code and the copy it would restore
+            EXPECT_EQ(ui.texts()[0], "Error executing script \"" + probePath + "\": it ended with exit code "
+                    + std::to_string(c.code) + ", which reports a failure.\n\nThe database file was copied to \""
+                    + std::filesystem::path(path).replace_extension(".bak").string()
+                    + "\" before the script ran. Restore the database from that copy?");
             // Yes put the backup back over what the script wrote.
             EXPECT_EQ(qor::testing::readFile(path), original);
         }
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path).replace_extension(".bak")));
         document.reset();
     }
+}
+
+// The script's backup beside the database takes the name "<stem>.bak", which may be a file of the
+// user's: one the editor did not write is replaced only on the user's word (No ends the command
+// before the script runs); the backups it wrote itself it replaces without asking.
+TEST_F(DocumentCommandsTest, TheScriptAsksBeforeReplacingABackupItDidNotWrite)
+{
+    namespace fs = std::filesystem;
+    const fs::path backup = fs::path(path).replace_extension(".bak");
+    const fs::path notes = fs::path(path).parent_path() / "notes.txt";
+    const struct
+    {
+        const char* name;
+        std::function<void()> place; // what lies at the backup's name before the command
+        int answer;
+        bool runs;
+    } cases[] = {
+        { "the user's file, kept", [&] { qor::testing::writeFile(backup, "the user's notes\n"); }, platform::ui::IDNO, false },
+        { "the user's file, replaced", [&] { qor::testing::writeFile(backup, "the user's notes\n"); }, platform::ui::IDYES, true },
+        { "a link to the user's file, kept",
+            [&] {
+                qor::testing::writeFile(notes, "the user's notes\n");
+                fs::create_symlink(notes, backup);
+            },
+            platform::ui::IDNO, false },
+        { "a link to nothing, kept", [&] { fs::create_symlink(notes, backup); }, platform::ui::IDNO, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(backup);
+        fs::remove(notes);
+        qor::testing::writeFile(path, original);
+        c.place();
+        Open();
+        ChooseProbe();
+        ui.clear();
+        ui.answer(c.answer);
+        document->ExecuteScript("2");
+        ASSERT_EQ(ui.texts().size(), 1U) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(ui.texts()[0],
+            "The file '" + backup.string() + "' beside the database was not written by Sigbase++. The script's backup "
+            "of the database would replace it.\n\nReplace it?");
+        EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_DEFMASK, platform::ui::MB_DEFBUTTON2) << "No is the default";
+        EXPECT_EQ(HasMessage("Added"), c.runs);
+        if (c.runs) {
+            EXPECT_EQ(qor::testing::readFile(backup), original);
+        } else {
+            EXPECT_EQ(qor::testing::readFile(path), original);
+            if (fs::exists(notes))
+                EXPECT_EQ(qor::testing::readFile(notes), "the user's notes\n");
+            EXPECT_TRUE(fs::is_symlink(backup) || qor::testing::readFile(backup) == "the user's notes\n");
+        }
+        document.reset();
+    }
+    // no file there, then the backup the run before wrote: the editor's own, replaced without a word
+    fs::remove(backup);
+    for (const char* run : { "no file there", "the editor's own backup" }) {
+        SCOPED_TRACE(run);
+        qor::testing::writeFile(path, original);
+        Open();
+        ChooseProbe();
+        ui.clear();
+        document->ExecuteScript("2");
+        EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+        EXPECT_TRUE(HasMessage("Added"));
+        EXPECT_EQ(qor::testing::readFile(backup), original);
+        document.reset();
+    }
+    // ... until the user writes into it
+    qor::testing::writeFile(path, original);
+    std::ofstream(backup, std::ios::app) << "more notes\n";
+    Open();
+    ChooseProbe();
+    ui.clear();
+    ui.answer(platform::ui::IDNO);
+    document->ExecuteScript("2");
+    EXPECT_EQ(ui.texts().size(), 1U);
+    EXPECT_FALSE(HasMessage("Added"));
+}
+
+// A document opened from kept work takes over its file: it names the file, is modified, and its
+// save writes that file (the kept copy then goes); closed without a save, the copy goes too.
+TEST_F(DocumentCommandsTest, KeptWorkTakesOverItsFileUntilItIsSaved)
+{
+    namespace fs = std::filesystem;
+    for (const bool saved : { true, false }) {
+        SCOPED_TRACE(saved ? "saved" : "closed unsaved");
+        qor::testing::writeFile(path, original);
+        const std::optional<platform::files::KeptPiece> piece = KeptDatabases().keep(path, "commands.dbc", [&](const fs::path& copy) {
+            qor::testing::writeFile(copy, original + "BO_ 300 KeptMsg: 1 N1\n");
+            return true;
+        });
+        ASSERT_TRUE(piece);
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(piece->copy.string(), false));
+        document->TakeOverFile(path, piece->copy.string());
+        EXPECT_EQ(document->GetPathName(), path);
+        EXPECT_EQ(document->GetTitle(), path);
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_EQ(document->KeptCopy(), piece->copy.string());
+        EXPECT_TRUE(HasMessage("KeptMsg"));
+        EXPECT_EQ(qor::testing::readFile(path), original) << "the file changes only at the save";
+        if (saved) {
+            ASSERT_TRUE(document->DoFileSave());
+            EXPECT_NE(qor::testing::readFile(path).find("KeptMsg"), std::string::npos);
+            EXPECT_FALSE(document->IsModified());
+            EXPECT_FALSE(fs::exists(piece->copy));
+            EXPECT_TRUE(document->KeptCopy().empty());
+        } else {
+            EXPECT_TRUE(fs::exists(piece->copy));
+            document->OnCloseDocument();
+            EXPECT_FALSE(fs::exists(piece->copy));
+            EXPECT_EQ(qor::testing::readFile(path), original);
+        }
+        document.reset();
+        EXPECT_TRUE(KeptDatabases().pieces().empty());
+    }
+}
+
+// A script that changed the file and was then stopped by a signal (whose number leaves bit 0 of the
+// exit code clear) did not succeed: nothing is reloaded, the restore question names the signal, and
+// Yes puts the copy back.
+TEST_F(DocumentCommandsTest, AScriptEndedByASignalAsksTheRestoreQuestion)
+{
+    Open();
+    ChooseProbe();
+    ui.answer(platform::ui::IDYES);
+    document->ExecuteScript("interrupted");
+    EXPECT_FALSE(HasMessage("Added")) << "the crashed script's file was read";
+    ASSERT_EQ(ui.texts().size(), 1U);
+    EXPECT_NE(ui.texts()[0].find("\": it was ended by signal 2.\n"), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(qor::testing::readFile(path), original);
 }
 
 TEST_F(DocumentCommandsTest, AScriptThatCannotStartAsksTheRestoreQuestion)
@@ -144,8 +285,34 @@ TEST_F(DocumentCommandsTest, AScriptThatCannotStartAsksTheRestoreQuestion)
     ui.answer(platform::ui::IDNO);
     document->ExecuteScript();
     ASSERT_EQ(ui.texts().size(), 1U);
-    EXPECT_NE(ui.texts()[0].find("Error executing script. Restore database?"), std::string::npos);
+    EXPECT_EQ(ui.texts()[0], "Error executing script \"" + script.string()
+            + "\": it could not be started (wscript: No such file or directory).\n\nThe database file was copied to \""
+            + std::filesystem::path(path).replace_extension(".bak").string()
+            + "\" before the script ran. Restore the database from that copy?");
     EXPECT_EQ(qor::testing::readFile(path), original);
+}
+
+// How a script ended, as the restore question says it: its exit code, with the failure bit named,
+// or the signal that ended it.
+TEST(ScriptEnd, TheQuestionSaysTheExitCodeOrTheSignal)
+{
+    const struct
+    {
+        std::uint32_t code;
+        const char* says;
+    } cases[] = {
+        { 1, "it ended with exit code 1, which reports a failure" },
+        { 3, "it ended with exit code 3, which reports a failure" },
+        { 255, "it ended with exit code 255, which reports a failure" },
+        { 4, "it ended with exit code 4" },
+        { 0xC000000Bu, "it was ended by signal 11" },
+        { 0xC0000009u, "it was ended by signal 9" },
+        { 0xC0000080u, "it ended with exit code 3221225600" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(VSgbDatabaseDocument::ScriptEndText(c.code), c.says);
+    }
 }
 
 TEST_F(DocumentCommandsTest, AScriptChangingAReadOnlyDatabaseIsNotReloaded)

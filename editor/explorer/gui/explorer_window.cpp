@@ -7,6 +7,7 @@
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 #include "mfc/document.h"
+#include "vork/widgets/splitter.h"
 
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -160,7 +161,7 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
     , mDocument(document)
 {
     const int width = GetExplorerSplitterWidth();
-    mSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
+    mSplitter = new vork::gui::wx::SashSplitter(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
     mSplitter->SetMinimumPaneSize(1);
     mTreeView = new VSgbExplTreeView(mSplitter);
     mListView = new VSgbExplListView(mSplitter);

@@ -99,6 +99,8 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
     , mLogic(*this)
 {
     SetStateImages(VSgbImageListStatus(false).Images());
+    // the selection shows whether the keyboard is here or in the tree beside
+    followFocusItself();
     onGetItemText = [this](int row, int column) { return mLogic.GetCellText(row, column); };
     // A row's texts and status are asked only when it is drawn.
     onGetStateImage = [this](int row) { return static_cast<unsigned>(mLogic.GetStatusIcon(row)) & LVIS_STATEIMAGEMASK; };
@@ -288,26 +290,19 @@ void VSgbExplListView::paintOverlay(wxDC& dc, const wxRect& rect)
     const int row = GetFocusedRow();
     if (row < 0 || mCurColumn < 0 || mCurColumn >= GetColumnCount())
         return;
+    // The current cell keeps the row's own look (its highlight, icon and text) under a dotted frame:
+    // a white box with a line around it would look like an editor, which it is not.
     const int column = ColumnAtPosition(mCurColumn);
     const VSgbCellStyle style = mLogic.GetCellStyle(row, column, true, true);
-    const wxRect cell = cellRect(row, mCurColumn);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    const wxColour ground = ToolkitColour(style.background, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-    dc.SetBrush(wxBrush(ground));
-    dc.DrawRectangle(cell);
-    const int space = dc.GetTextExtent(" ").x;
-    wxRect textRect = cell;
-    textRect.Deflate(2 * space, 0);
-    dc.SetTextForeground(ReadableTextColour(ToolkitColour(style.text, *wxBLACK), ground));
-    dc.SetClippingRegion(textRect);
-    const wxString label = wxControl::Ellipsize(
-        wxString::FromUTF8(mLogic.GetCellText(row, column)), dc, wxELLIPSIZE_END, textRect.width);
-    dc.DrawLabel(label, textRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
-    dc.DestroyClippingRegion();
+    const bool selected = GetItemState(row, LVIS_SELECTED) != 0;
+    const wxColour ground = wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW);
+    const wxColour plain = wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT);
+    const wxColour line = ReadableTextColour(ToolkitColour(style.text, plain), ground);
+    wxRect cell = cellRect(row, mCurColumn);
+    cell.Deflate(1);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW)));
+    dc.SetPen(wxPen(line, 1, wxPENSTYLE_DOT));
     dc.DrawRectangle(cell);
-    dc.SetTextForeground(*wxBLACK);
 }
 
 std::vector<int> VSgbExplListView::SelectedRows() const
@@ -573,12 +568,27 @@ bool VSgbExplListView::AutoScrollForHeaderDrag(const wxPoint& point, int gripLef
 
 void VSgbExplListView::onContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint point = event.GetPosition();
-    point = point == wxDefaultPosition ? wxPoint(10, 10) : ScreenToClient(point);
+    // A menu asked for by the keyboard (Shift+F10, the Menu key) has no point: the rows' menu.
+    if (event.GetPosition() == wxDefaultPosition) {
+        ShowRowMenuByKeyboard();
+        return;
+    }
+    const wxPoint point = ScreenToClient(event.GetPosition());
     if (point.y < viewport()->GetPosition().y)
         ShowHeaderMenu(point);
     else
         ShowContextMenu(point);
+}
+
+void VSgbExplListView::ShowRowMenuByKeyboard()
+{
+    const int row = GetFocusedRow() >= 0 ? GetFocusedRow() : GetNextSelectedItem(-1);
+    wxPoint point(10, viewport()->GetPosition().y + 10);
+    if (row >= 0) {
+        const wxRect cell = cellRect(row, std::max(mCurColumn, 0));
+        point = ScreenToClient(viewport()->ClientToScreen(wxPoint(cell.x + 4, cell.GetBottom())));
+    }
+    ShowContextMenu(point);
 }
 
 int VSgbExplListView::HeaderColumnAt(int x)
@@ -637,13 +647,7 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
         SelectAllRows();
     // Shift+F10 and the Menu key open the rows' context menu below the focused row.
     if ((key == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT) || key == WXK_MENU || key == WXK_WINDOWS_MENU) {
-        const int row = GetFocusedRow() >= 0 ? GetFocusedRow() : GetNextSelectedItem(-1);
-        wxPoint point(10, 10);
-        if (row >= 0) {
-            const wxRect cell = cellRect(row, std::max(mCurColumn, 0));
-            point = ScreenToClient(viewport()->ClientToScreen(wxPoint(cell.x + 4, cell.GetBottom())));
-        }
-        ShowContextMenu(point);
+        ShowRowMenuByKeyboard();
         return;
     }
     // Ctrl+C copies as the context menu's Copy does; Ctrl+V pastes, or inserts the copied objects as

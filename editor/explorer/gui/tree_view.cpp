@@ -11,6 +11,7 @@
 #include "vork/gui/drag_drop.h"
 
 #include <wx/imaglist.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -39,6 +40,32 @@ public:
     int mSelectedImage;
 };
 
+// The toolkit draws a tree's selection alike with and without the keyboard: the explorer's tree
+// draws it paler while the keyboard is elsewhere (in the list beside it), as the list does, so that
+// Tab shows which pane has the keyboard.
+class ExplorerTreeRenderer : public wxDelegateRendererNative
+{
+public:
+    ExplorerTreeRenderer()
+        : wxDelegateRendererNative(wxRendererNative::GetDefault())
+    {
+    }
+    void DrawItemSelectionRect(wxWindow* win, wxDC& dc, const wxRect& rect, int flags) override
+    {
+        if (!dynamic_cast<VSgbExplTreeView*>(win) || !(flags & wxCONTROL_SELECTED) || (flags & wxCONTROL_FOCUSED)) {
+            wxDelegateRendererNative::DrawItemSelectionRect(win, dc, rect, flags);
+            return;
+        }
+        const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+        const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+        const auto mix = [](int a, int b) { return static_cast<unsigned char>((a + b) / 2); };
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(mix(highlight.Red(), window.Red()), mix(highlight.Green(), window.Green()),
+            mix(highlight.Blue(), window.Blue()))));
+        dc.DrawRectangle(rect);
+    }
+};
+
 } // namespace
 
 VSgbExplTreeView::VSgbExplTreeView(wxWindow* parent)
@@ -52,6 +79,18 @@ VSgbExplTreeView::VSgbExplTreeView(wxWindow* parent)
         mImages->Add(image);
     AssignImageList(mImages);
     AddRoot(wxString());
+    static const bool renderer = [] {
+        delete wxRendererNative::Set(new ExplorerTreeRenderer);
+        return true;
+    }();
+    (void)renderer;
+    // the selection changes its look with the keyboard: drawn again when it comes and goes
+    const auto redraw = [this](wxFocusEvent& event) {
+        event.Skip();
+        Refresh();
+    };
+    Bind(wxEVT_SET_FOCUS, redraw);
+    Bind(wxEVT_KILL_FOCUS, redraw);
     Bind(wxEVT_TREE_SEL_CHANGING, &VSgbExplTreeView::OnSelChanging, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &VSgbExplTreeView::OnSelChanged, this);
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &VSgbExplTreeView::OnActivated, this);

@@ -394,6 +394,35 @@ TEST_F(J1939MatrixViewTest, ARenamedNodeKeepsItsItem)
     EXPECT_EQ(childNamed(*view, view->GetRootItem(), "Brake"), brk);
 }
 
+// Without widths remembered from an earlier view, the tree's column is as wide as its widest name,
+// the names below closed nodes counted: no node or message name runs past it (as the name's tooltip
+// over the column would say). Remembered widths still win.
+TEST_F(J1939MatrixViewTest, WithoutRememberedWidthsNoNameIsCut)
+{
+    ASSERT_EQ(db().FindMessage("EEC1")->SetName("EngineControllerOfTheFrontAxle").Type(), 0);
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    for (HTREEITEM node = tree.GetChildItem(view->GetRootItem()); node; node = tree.GetNextSiblingItem(node))
+        tree.Expand(node, true);
+    int rows = 0;
+    for (int row = 0; row < tree.rowCount(); ++row) {
+        const wxRect cell = tree.cellRect(row, 0);
+        SCOPED_TRACE(tree.GetItemText(tree.ItemAtRow(row)));
+        // a point inside the tree's column, near its right edge
+        EXPECT_EQ(view->LabelTooltipAt(wxPoint(cell.x + tree.GetColumnWidth(0) - 2, cell.y + cell.height / 2)), "");
+        ++rows;
+    }
+    EXPECT_GE(rows, 7) << "the messages are not shown";
+    view->Destroy();
+    wxTheApp->ProcessIdle();
+    VSgbJ1939ComMatrixTreeView::SharedColumnWidths() = { 90, 61 };
+    VSgbJ1939ComMatrixTreeView* again = open(db().CopyNetworkList());
+    std::vector<int> widths;
+    again->GetColumnWidths(widths);
+    ASSERT_GE(widths.size(), 2u);
+    EXPECT_EQ(widths[0], 90);
+}
+
 TEST_F(J1939MatrixViewTest, ColumnWidthsAreSharedBetweenViews)
 {
     VSgbJ1939ComMatrixTreeView::SharedColumnWidths() = { 150, 61, 62, 63 };

@@ -204,4 +204,50 @@ TEST(Codepage, SupportedPages)
     EXPECT_FALSE(cp::isSupported(12345));
 }
 
+// A file name's bytes survive the UTF-16 form whatever they are: valid UTF-8 as its characters,
+// every byte of an ill-formed sequence as a lone surrogate of its own; for a person the name reads
+// with U+FFFD where the bytes are no UTF-8.
+TEST(Codepage, FileNamesKeepTheirBytesThroughUtf16)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::u16string units;
+        bool valid;
+        std::string readable;
+    } cases[] = {
+        { "plain", "car.dbc", u"car.dbc", true, "car.dbc" },
+        { "UTF-8", "r\xc3\xa9glage", u"r\u00e9glage", true, "r\xc3\xa9glage" },
+        { "four bytes", "\xf0\x9f\x98\x80.dbc", u"\U0001F600.dbc", true, "\xf0\x9f\x98\x80.dbc" },
+        { "the first and the last beyond sixteen bits", "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", u"\U00010000\U0010FFFF", true,
+            "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf" },
+        { "Latin-1", "r\xe9glage", u"r\xdce9glage", false, "r\xef\xbf\xbdglage" },
+        { "mixed", "\xc3\xa9\xe9", u"\u00e9\xdce9", false, "\xc3\xa9\xef\xbf\xbd" },
+        { "cut short at the end", "a\xe2\x82", u"a\xdce2\xdc82", false, "a\xef\xbf\xbd" },
+        { "overlong", "\xc0\xaf", u"\xdcc0\xdcaf", false, "\xef\xbf\xbd\xef\xbf\xbd" },
+        { "an encoded surrogate", "\xed\xa0\x80", u"\xdced\xdca0\xdc80", false, "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "beyond the last character", "\xf4\x90\x80\x80", u"\xdcf4\xdc90\xdc80\xdc80", false,
+            "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "a lead byte before a good one", "\xe9" "a", u"\xdce9" "a", false, "\xef\xbf\xbd" "a" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cp::fileNameToUtf16(c.bytes), c.units);
+        EXPECT_EQ(cp::fileNameFromUtf16(c.units), c.bytes);
+        EXPECT_EQ(cp::isValidUtf8(c.bytes), c.valid);
+        EXPECT_EQ(cp::readableUtf8(c.bytes), c.readable);
+    }
+    // a lone surrogate of text (not one of a byte) is no byte: it reads as U+FFFD
+    EXPECT_EQ(cp::fileNameFromUtf16(u"a\xd800" "b\xdc10"), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+    // every byte value round trips alone and after a lead byte
+    for (int b = 1; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(cp::fileNameFromUtf16(cp::fileNameToUtf16(one)), one);
+        const std::string two = std::string("\xe2") + one;
+        EXPECT_EQ(cp::fileNameFromUtf16(cp::fileNameToUtf16(two)), two);
+    }
+}
+
 } // namespace

@@ -36,6 +36,11 @@ constexpr DispatchEntry<Counter> kCounterTable[] = {
             return S_OK;
         } },
     { 3, u"Fail", DISPATCH_METHOD, { VT_EMPTY }, 0, 0, [](Counter&, VARIANT*, VARIANT*) { return E_FAIL; } },
+    { 4, u"Open", DISPATCH_METHOD, { VT_TEXT_ONLY }, 1, 1,
+        [](Counter& c, VARIANT* a, VARIANT*) {
+            c.lastText = std::u16string(bstrView(a[0].bstrVal));
+            return a[0].vt == VT_BSTR ? S_OK : E_UNEXPECTED;
+        } },
 };
 
 std::u16string_view counterError(Counter& c)
@@ -132,6 +137,56 @@ TEST(DispatchTable, AFailureIsAnExceptionWithTheErrorText)
     exception = EXCEPINFO {};
     EXPECT_EQ(invoke(c, 3, DISPATCH_METHOD, {}, result.get(), &exception), DISP_E_EXCEPTION);
     EXPECT_EQ(exception.bstrDescription, nullptr);
+}
+
+// A text-only parameter (a file's path) takes text as it is given, also through a variant
+// reference, and refuses a number, a truth value or nothing where a plain text parameter would take
+// the number's text.
+TEST(DispatchTable, ATextOnlyParameterTakesNoOtherKindOfValue)
+{
+    Counter c;
+    Variant text(u"/data/car.dbc");
+    Variant byReference;
+    byReference.v.vt = VT_VARIANT | VT_BYREF;
+    byReference.v.pvarVal = &text.v;
+    Variant five;
+    five.v.vt = VT_I4;
+    five.v.lVal = 5;
+    Variant yes;
+    yes.v.vt = VT_BOOL;
+    yes.v.boolVal = VARIANT_TRUE;
+    const struct
+    {
+        const char* name;
+        const Variant& given;
+        HRESULT hr;
+    } cases[] = {
+        { "text", text, S_OK },
+        { "text by reference", byReference, S_OK },
+        { "a number", five, DISP_E_TYPEMISMATCH },
+        { "a truth value", yes, DISP_E_TYPEMISMATCH },
+        { "nothing", Variant(), DISP_E_TYPEMISMATCH },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        c.lastText.clear();
+        Variant result;
+        std::vector<VARIANT> raw { row.given.v };
+        DISPPARAMS params;
+        params.rgvarg = raw.data();
+        params.cArgs = 1;
+        UINT argumentError = 99;
+        EXPECT_EQ(invokeByTable<Counter>(c, kCounterTable, 4, IID_NULL, DISPATCH_METHOD, &params, result.get(), nullptr,
+                      &argumentError, counterError),
+            row.hr);
+        EXPECT_EQ(c.lastText, row.hr == S_OK ? u"/data/car.dbc" : u"");
+        if (row.hr != S_OK)
+            EXPECT_EQ(argumentError, 0u);
+    }
+    // a plain text parameter still takes the number's text
+    Variant result;
+    EXPECT_EQ(invoke(c, 2, DISPATCH_METHOD, { five }, result.get()), S_OK);
+    EXPECT_EQ(c.lastText, u"5");
 }
 
 } // namespace

@@ -12,10 +12,8 @@
 #include <fcntl.h>
 #include <optional>
 #include <set>
-#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -551,24 +549,10 @@ TEST_F(AtomicSaveTest, SaveRefusalNamesAFolderThatMayNotBeWrittenTo)
     fs::create_directories(readOnly);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
     const std::string expected = "the folder " + readOnly.string() + " may not be written to (Permission denied)";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        __user_cap_data_struct data[2] {};
-        if (::syscall(SYS_capget, &header, data) != 0)
-            ::_exit(2);
-        for (int cap : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
-            data[cap / 32].effective &= ~(1u << (cap % 32));
-        if (::syscall(SYS_capset, &header, data) != 0)
-            ::_exit(3);
-        ::_exit(saveRefusalText(readOnly / "x.dbc") == expected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = qor::testing::inChildWithoutFileRights(
+        [&] { return saveRefusalText(readOnly / "x.dbc") == expected ? 0 : 1; });
     fs::permissions(readOnly, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another text than " << expected << "; 2, 3: the rights could not be dropped";
+    EXPECT_EQ(status, 0) << "1: another text than " << expected << "; -1: the rights could not be dropped";
     EXPECT_TRUE(fs::is_empty(readOnly));
 }
 

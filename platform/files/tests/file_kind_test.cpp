@@ -62,4 +62,24 @@ TEST(FileKind, EveryKindHasItsWords)
     EXPECT_EQ(platform::files::notRegularFileText(folder / "file", "a library file"), "");
 }
 
+// A file inside a folder that may not be searched is named so, not as missing: for any user, so the
+// check runs without the rights that pass over permissions.
+TEST(FileKind, AFileInAFolderThatMayNotBeSearchedIsNotMissing)
+{
+    const fs::path folder = qor::testing::scratchFolder() / "closed";
+    qor::testing::writeFile(folder / "car.dbc", "VERSION \"\"");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_write);
+    const int status = qor::testing::inChildWithoutFileRights([&] {
+        if (platform::files::fileKind(folder / "car.dbc") != FileKind::Unsearchable)
+            return 1;
+        if (platform::files::notRegularFileText(folder / "car.dbc", "a database file")
+            != "permission denied: a folder on its path may not be searched.")
+            return 2;
+        // what is below an unsearchable folder is not looked at either
+        return platform::files::fileKind(folder / "none" / "x") == FileKind::Unsearchable ? 0 : 3;
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(status, 0) << "1: another kind; 2: another text; 3: deeper path; -1: the rights could not be dropped";
+}
+
 } // namespace

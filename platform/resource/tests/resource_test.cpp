@@ -286,3 +286,22 @@ TEST(ProgramQuestions, HelpAndVersionAnsweredFromTheArguments)
     }
     EXPECT_EQ(pr::programVersionText(), "2.5.3.7");
 }
+
+// The arguments are kept byte for byte (a Latin-1 file name among them); the toolkit's copy has
+// every one of them, in order, as valid UTF-8.
+TEST(ProgramArguments, AreKeptAsGivenAndHandedOnReadable)
+{
+    const char* argv[] = { "Program", "r\xe9glage.dbc", "", "-r", "\xc3\xa9t\xc3\xa9", nullptr };
+    pr::keepArguments(5, argv);
+    EXPECT_EQ(pr::keptArguments(),
+        (std::vector<std::string> { "Program", "r\xe9glage.dbc", "", "-r", "\xc3\xa9t\xc3\xa9" }));
+    char** toolkit = pr::argumentsForToolkit();
+    std::vector<std::string> handed;
+    for (char** p = toolkit; *p; ++p)
+        handed.emplace_back(*p);
+    EXPECT_EQ(handed, (std::vector<std::string> { "Program", "r\xef\xbf\xbdglage.dbc", "", "-r", "\xc3\xa9t\xc3\xa9" }));
+    EXPECT_EQ(pr::keptArguments()[1], "r\xe9glage.dbc") << "the kept bytes stay";
+    pr::keepArguments(0, nullptr);
+    EXPECT_TRUE(pr::keptArguments().empty());
+    EXPECT_EQ(pr::argumentsForToolkit()[0], nullptr);
+}

@@ -240,6 +240,36 @@ TEST_F(J1939PlugInTest, MessageListsShowTheIdentifierParts)
     EXPECT_EQ(decimalRelation, decimal);
 }
 
+// A second database opened for a moment (the source of an import, the other side of a comparison)
+// leaves the J1939 columns and commands of the open one as they were, with or without J1939
+// networks of its own, and also once it has gone.
+TEST_F(J1939PlugInTest, AnotherDatabaseOpenedBesideKeepsTheColumnsOfTheFirst)
+{
+    Open(kBody);
+    VSgbDatabase& db = document->GetDatabase();
+    VMessageAd& eec1 = *db.FindMessage("EEC1");
+    const std::vector<std::string> shown { "0xFEF1", "0x0", "All", "0x6" };
+    ASSERT_EQ(PlugInColumnTexts(*document, 8, eec1, db), shown);
+    const std::string plainPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\nBO_ 100 M1: 8 N1\n", "plain.dbc");
+    {
+        VSgbDatabaseDocument beside;
+        ASSERT_TRUE(beside.OpenReadOnly(plainPath, true));
+        EXPECT_EQ(PlugInColumnTexts(*document, 8, eec1, db), shown) << "while the other is open";
+        EXPECT_TRUE(PlugInColumnTexts(beside, 8, *beside.GetDatabase().FindMessage("M1"), beside.GetDatabase()).empty())
+            << "the other database has no J1939 network";
+    }
+    EXPECT_EQ(PlugInColumnTexts(*document, 8, eec1, db), shown) << "once the other has gone";
+    // its J1939 command still finds the J1939 network
+    ui.clear();
+    std::vector<VDataAdRoot*> selection { db.FindNode("Eng") };
+    VSgbMenu menu;
+    manager->AddFeatureMenuItems(6, menu, VSgbPlugInManager::kContextGroup);
+    manager->ExecuteFeature(VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kContextGroup], selection, *document,
+        VSgbPlugInManager::kContextGroup);
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF121u);
+}
+
 TEST_F(J1939PlugInTest, NoColumnsWithoutAJ1939Network)
 {
     Open("BU_: N1\nBO_ 2566844672 M1: 8 N1\n");

@@ -21,6 +21,7 @@
 #include <wx/app.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -114,11 +115,11 @@ const com::DispatchEntry<ComApplication> kApplicationMembers[] = {
         } },
     { 7, u"InvokeAction", com::DISPATCH_METHOD, { com::VT_BSTR, com::VT_VARIANT }, 2, 1,
         [](ComApplication& self, VARIANT* args, VARIANT*) { return self.InvokeAction(args[0].bstrVal, args[1]); } },
-    { 8, u"OpenSetup", com::DISPATCH_METHOD, { com::VT_BSTR, com::VT_VARIANT }, 2, 1,
+    { 8, u"OpenSetup", com::DISPATCH_METHOD, { com::VT_TEXT_ONLY, com::VT_VARIANT }, 2, 1,
         [](ComApplication& self, VARIANT* args, VARIANT*) { return self.OpenSetup(args[0].bstrVal, args[1]); } },
     { 9, u"SaveSetup", com::DISPATCH_METHOD, { com::VT_VARIANT }, 1, 0,
         [](ComApplication& self, VARIANT* args, VARIANT*) { return self.SaveSetup(args[0]); } },
-    { 10, u"SaveSetupAs", com::DISPATCH_METHOD, { com::VT_BSTR, com::VT_VARIANT }, 2, 1,
+    { 10, u"SaveSetupAs", com::DISPATCH_METHOD, { com::VT_TEXT_ONLY, com::VT_VARIANT }, 2, 1,
         [](ComApplication& self, VARIANT* args, VARIANT*) { return self.SaveSetupAs(args[0].bstrVal, args[1]); } },
     { 11, u"NewSetup", com::DISPATCH_METHOD, { com::VT_VARIANT }, 1, 0,
         [](ComApplication& self, VARIANT* args, VARIANT*) { return self.NewSetup(args[0]); } },
@@ -305,9 +306,34 @@ HRESULT ComApplication::InvokeAction(BSTR actionId, VARIANT options)
     });
 }
 
+namespace {
+
+/// Why a client's path cannot be used: empty, or relative (the client's working folder is not the
+/// program's); empty text when it can.
+vork::String clientPathRefusal(const char* member, const char* what, const vork::String& path)
+{
+    if (path.trimmed().empty())
+        return vork::FormatArgs(vork::translate("%0 needs the path of %1; the path given is empty.")).arg(vork::String(member)).arg(vork::translate(what)).str();
+    if (!vork::hasRoot(path))
+        return vork::FormatArgs(vork::translate("%0 needs the full path of %1; \"%2\" is relative, and the program would "
+                                                "take it from its own working folder, %3."))
+            .arg(vork::String(member))
+            .arg(vork::translate(what))
+            .arg(path)
+            .arg(vork::fromNativePath(std::filesystem::current_path()))
+            .str();
+    return vork::String();
+}
+
+} // namespace
+
 HRESULT ComApplication::OpenSetup(BSTR path, VARIANT options)
 {
     return frameCall(&options, [&](AppMainFrame& frame) -> HRESULT {
+        if (const vork::String refusal = clientPathRefusal("OpenSetup", "the setup file to open", stringOf(path)); !refusal.empty()) {
+            recordComErrorAsIs(refusal);
+            return com::E_INVALIDARG;
+        }
         if (frame.openSetupFile(stringOf(path))) {
             vork::logging::logInfo("ComApplication::OpenSetup OK");
             return com::S_OK;
@@ -332,8 +358,8 @@ HRESULT ComApplication::SaveSetupAs(BSTR path, VARIANT options)
 {
     return frameCall(&options, [&](AppMainFrame& frame) -> HRESULT {
         vork::String target = stringOf(path);
-        if (target.trimmed().empty()) {
-            recordComErrorAsIs(vork::translate("SaveSetupAs needs the path of the file to save the setup to; the path given is empty."));
+        if (const vork::String refusal = clientPathRefusal("SaveSetupAs", "the file to save the setup to", target); !refusal.empty()) {
+            recordComErrorAsIs(refusal);
             return com::E_INVALIDARG;
         }
         // as the Save dialog does: a new file's name that does not end in the setups' extension gets it,

@@ -140,6 +140,8 @@ vork::String parameterKindText(com::VARTYPE type)
     switch (type) {
     case com::VT_BSTR:
         return vork::translate("a text");
+    case com::VT_TEXT_ONLY:
+        return vork::translate("the path of a file, as text");
     case com::VT_I2:
     case com::VT_I4:
     case com::VT_UI4:

@@ -24,6 +24,7 @@
 #include "trelliq/simulator/gui/simulator_screen.h"
 #include "trelliq/simulator/simulator.h"
 #include "vork/base/format.h"
+#include "vork/files/file_ops.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/dialog.h"
 #include "vork/gui/menu.h"
@@ -271,13 +272,19 @@ void SimulatorTab::startSimulator()
         screen_->screen()->setSimulator(simulator_.get());
         channels_->setSimulator(simulator_.get());
         exportSetupForSimulator();
-        simulator_->stopped.connect(this, [this] { updateButtons(); });
+        // the host has read the image when it ends
+        simulator_->stopped.connect(this, [this] {
+            removeTemporaryFiles();
+            updateButtons();
+        });
         simulator_->start(host, plugin->path);
         updateButtons();
     } catch (const vork::Exception& e) {
+        removeTemporaryFiles();
         updateButtons();
         showErrorMessage(e.message(), this);
     } catch (const std::exception& e) {
+        removeTemporaryFiles();
         updateButtons();
         showErrorMessage(vork::String::fromUtf8(e.what(), std::strlen(e.what())), this);
     }
@@ -288,10 +295,11 @@ void SimulatorTab::exportSetupForSimulator()
     if (!setup() || !simulator_)
         throw vork::Exception(vork::translate("No setup to simulate"));
     vork::gui::wx::App* app = vork::gui::wx::theApp;
-    const auto tempName = [app]() -> vork::String {
+    const auto tempName = [this, app]() -> vork::String {
         vork::String name = app ? app->makeTempFileName(vork::String()) : vork::String();
         if (name.empty())
             throw vork::Exception(vork::translate("Failed to generate temporary file name"));
+        temporaryFiles_.push_back(name);
         return name;
     };
     const vork::String saved = tempName();
@@ -301,6 +309,8 @@ void SimulatorTab::exportSetupForSimulator()
     params.setupPath = saved;
     params.tempFileName = tempName;
     const auto [error, info] = exporter()(params);
+    // the image holds all the run needs of the copy
+    vork::deleteFile(saved);
     // A failed export would start the host without an image: stop here with the export's text.
     if (!error.ok() || info.imageFile.empty())
         throw vork::Exception(error.ok() ? vork::translate("The setup could not be exported for the simulator") : error.text());
@@ -316,6 +326,14 @@ void SimulatorTab::stopSimulator()
     simulator_->stopped.disconnect(this);
     simulator_->stop();
     simulator_.reset();
+    removeTemporaryFiles();
+}
+
+void SimulatorTab::removeTemporaryFiles()
+{
+    for (const vork::String& file : temporaryFiles_)
+        vork::deleteFile(file);
+    temporaryFiles_.clear();
 }
 
 void SimulatorTab::onIdle(wxIdleEvent& event)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "trelliq/devices/setup_export.h"
 #include "trelliq/dock/app_panel.h"
@@ -87,7 +88,12 @@ private:
     void saveSettings();
     void listen(bool on);
 
+    /// Deletes the files the last start made in the temporary folder.
+    void removeTemporaryFiles();
+
     std::unique_ptr<Simulator> simulator_;
+    /// The setup's copy and the image made of it for the run, in the temporary folder.
+    std::vector<vork::String> temporaryFiles_;
     std::shared_ptr<Setup> listened_;
     vork::gui::wx::Splitter* splitter_ = nullptr;
     SimChannelsPanel* channels_ = nullptr;

@@ -679,10 +679,15 @@ TEST_F(FrameFixture, StartUpOpensTheFileTheFirstArgumentNames)
         const char* name;
         std::vector<std::string> arguments;
         vork::String opened;
+        bool inFolder = false; // started in the files' folder
     } cases[] = {
         { "no argument", {}, last },
         { "one file", { vork::toUtf8(named) }, named },
         { "two files", { vork::toUtf8(named), vork::toUtf8(other) }, named },
+        // named from the folder the program starts in: opened under its full path
+        { "a name relative to the start folder", { "named.qorvx7" }, named, true },
+        // a file that does not open (it has said why): no other setup in its place, a new one
+        { "a file that does not open", { vork::toUtf8(vork::joinPath(folder, "gone.qorvx7")) }, vork::String() },
     };
     const int savedArgc = app->argc;
     std::vector<std::string> savedWords;
@@ -710,13 +715,36 @@ TEST_F(FrameFixture, StartUpOpensTheFileTheFirstArgumentNames)
         std::vector<std::string> words { "Trelliq" };
         words.insert(words.end(), c.arguments.begin(), c.arguments.end());
         setWords(words);
+        const std::filesystem::path before = std::filesystem::current_path();
+        if (c.inFolder)
+            std::filesystem::current_path(vork::nativePath(folder));
         frame->startup();
+        std::filesystem::current_path(before);
         setWords(savedWords);
         EXPECT_TRUE(frame->startupFinished());
         ASSERT_NE(frame->setup(), nullptr);
         EXPECT_EQ(vork::toUtf8(frame->setup()->path()), vork::toUtf8(c.opened));
     }
     std::filesystem::remove(vork::nativePath(recentFilesFilePath()));
+}
+
+// The end of the session asked for before the start-up has run its steps waits for them: the frame
+// stays until the start-up is over, then closes as at the session's end.
+TEST_F(FrameFixture, AnEndRequestDuringTheStartUpWaitsForItsLastStep)
+{
+    frame->Destroy();
+    qor::testing::pumpFor(50);
+    frame = shelltest::makeFrame();
+    wxWeakRef<AppMainFrame> alive(frame);
+    frame->endSessionAfterStartup();
+    qor::testing::pumpFor(50);
+    ASSERT_TRUE(alive) << "the frame went before its start-up ran";
+    EXPECT_FALSE(frame->startupFinished());
+    // (a question of the start-up, the crash warning of an earlier test's run say, is ended unanswered)
+    frame->startup();
+    EXPECT_TRUE(frame->startupFinished());
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return !alive; }, 30000)) << "the frame did not close after the start-up";
+    frame = alive ? alive.get() : shelltest::makeFrame();
 }
 
 // The application's own making of the main window: shown as the top window and started up, the

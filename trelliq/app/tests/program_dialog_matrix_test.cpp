@@ -1,6 +1,7 @@
 // The built program's modal dialogs against every way a run of one can end: F1 and the help closed
 // again (by its close box and by Escape), Escape, an exit request over the automation socket while
-// the dialog (and its help) run, and the main window closed as a window manager closes it. Whatever
+// the dialog (and its help) run, and the main window closed as a window manager closes it (taken as
+// an exit request: the dialogs end and the program ends, or asks about unsaved changes). Whatever
 // the way, the program neither crashes nor keeps running without its windows: the test reads the
 // exit status, the unclean-end marker and the toolkit's complaints.
 #include "trelliq/app/tests/program_edit_steps.h"
@@ -645,17 +646,38 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
             EXPECT_EQ(*status, 0) << program.output();
             break;
         }
-        case Ending::MainWindowClosed:
+        case Ending::MainWindowClosed: {
             screen.closeWindow(*main);
             screen.activate(*main);
-            // either the program ends as its Exit ends it, or it stays with both windows
-            waitUntil([&] { return !program.running(); }, 5s);
-            if (program.running()) {
-                EXPECT_TRUE(shown(program.pid(), main->id)) << "the main window went but the program runs on";
+            // the close is taken as File > Exit takes it, whatever runs: the modal dialogs end, then
+            // the program ends, or asks first when the setup has changes (a dialog beside the main
+            // window waits with it for the answer)
+            std::optional<XWindow> asked;
+            const bool taken = waitUntil([&] {
+                if (!program.running())
+                    return true;
+                asked = newDialog(program.pid(), known(), 0ms);
+                return asked.has_value();
+            }, 60s);
+            if (!taken)
+                screen.screenshot(shot("close-ignored"));
+            EXPECT_TRUE(taken) << "the main window's close box was ignored\n" << windowsShown(program.pid());
+            if (asked) {
+                screen.screenshot(*asked, shot("close-question"));
+                EXPECT_TRUE(asked->title.find("Qor Trelliq Studio") != std::string::npos)
+                    << "not the save question: \"" << asked->title << "\"";
+                // Cancel: the program goes on with its main window
+                screen.activate(*asked);
+                EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), asked->id); }, 20s, 2s))
+                    << "Escape did not end the question";
+                EXPECT_TRUE(shown(program.pid(), main->id));
+            }
+            if (program.running() && shown(program.pid(), dialog->id)) {
                 screen.activate(*dialog);
                 screen.keyUntil("Escape", [&] { return !shown(program.pid(), dialog->id); }, 20s, 2s);
             }
             break;
+        }
         }
         // the windows the dialog came back to take their keys again, the last one first (and the
         // action that opened them ends before the scope does)

@@ -264,7 +264,10 @@ TEST(UnitSelector, ShowValueEmitsNothingAndDescribesTheUnit)
     f.selector->setCatalogue(testCatalogue());
     f.selector->showValue(UnitAndQuantity { L"bars", L"pressure" }); // found through its alias
     EXPECT_EQ(f.selector->edit()->getValue(), L"bar (Pressure)");
-    EXPECT_EQ(f.selector->edit()->GetToolTipText(), L"pressure:bar [bar, Bar]");
+    // the user's words, never the keys the catalogue files it under
+    EXPECT_EQ(f.selector->edit()->GetToolTipText(), L"Bar (bar), Pressure");
+    f.selector->showValue(UnitAndQuantity { L"C", L"temperature" });
+    EXPECT_EQ(f.selector->edit()->GetToolTipText(), L"Celsius (\u00B0C), Temperature");
     f.selector->showValue(UnitAndQuantity { L"bar", L"volume" });
     EXPECT_EQ(f.selector->edit()->GetToolTipText(), String());
     f.selector->setValue(UnitAndQuantity { L"bar", L"volume" }); // shown already

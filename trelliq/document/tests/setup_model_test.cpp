@@ -274,9 +274,8 @@ TEST_F(Opening, RefusalsLeaveNoDocument)
         { "no type, unknown extension", dir / "none.bin", false, "Unknown file extension." },
         { "unsupported model", dir / "old.vx35", false, "Vx35 setups are not supported by Trelliq" },
         { "incompatible", dir / "newer.qorvx7", false,
-            "Upgrade required: Setup is not compatible with this version of Trelliq.\n\nSetup was previously "
-            "edited "
-            "with version 9.0.0.1" },
+            "Upgrade required: Setup is not compatible with this version of Trelliq.\n" + (dir / "newer.qorvx7").string()
+                + "\n\nSetup was previously edited with version 9.0.0.1" },
         { "incompatible preview", dir / "newer.qorvx7", true, "Setup not compatible" },
     };
     for (const Case& c : cases) {
@@ -1009,6 +1008,37 @@ TEST_F(Saving, BackupBesideTheSetupOrInDocuments)
         : vork::getSpecialFolder(vork::FolderDocuments, false);
     EXPECT_EQ(U(backup), U(vork::joinPath(folder, "car.qorvx7.backup.qorvx7")));
     EXPECT_EQ(fileHash(fs::path(U(backup))), CBX_getTreeHash(doc.setup->storeRoot()));
+}
+
+// A setup opened from a kept copy takes over the file the work belongs to: it names that file and
+// stays modified, an undo included, until a save writes the file; without a file it is a setup never
+// saved, which asks for a name.
+TEST_F(Saving, KeptWorkTakesOverTheFileItBelongsTo)
+{
+    Document doc;
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    const fs::path kept = dir / "kept" / "car.qorvx7";
+    fs::create_directories(kept.parent_path());
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("edit"));
+        doc.setup->setupItem()->insertUtf16(VID_NAME, vork::String("Kept"));
+    }
+    ASSERT_TRUE(doc.setup->saveCopyTo(vork::fromNativePath(kept)));
+    for (const bool named : { true, false }) {
+        SCOPED_TRACE(named ? "of a file" : "never saved");
+        const std::string savedBefore = qor::testing::readFile(path);
+        std::shared_ptr<SetupModel> opened = SetupModel::openForEditing(vork::fromNativePath(kept));
+        opened->takeOverFile(named ? S(path) : vork::String());
+        EXPECT_TRUE(opened->isModified());
+        EXPECT_EQ(opened->canSave(), named);
+        EXPECT_EQ(U(opened->path()), named ? U(S(path)) : std::string());
+        EXPECT_TRUE(qor::testing::readFile(path) == savedBefore) << "the file changes only at the save";
+        if (named) {
+            ASSERT_TRUE(opened->save());
+            EXPECT_FALSE(opened->isModified());
+            EXPECT_EQ(fileHash(path), CBX_getTreeHash(opened->storeRoot()));
+        }
+    }
 }
 
 struct StopCalled

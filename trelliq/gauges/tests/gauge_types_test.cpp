@@ -222,10 +222,11 @@ struct LineRecorder : PolygonRecorder
     void setPen(const GaugeColour&, double w) override { width = w; }
     void setFont(const GaugeFont&, const GaugeColour& colour) override { textColour = colour; }
     void drawLine(GaugePoint a, GaugePoint b) override { lines.push_back({ a, b, width }); }
-    void drawText(const vork::String& text, GaugePoint) override
+    void drawText(const vork::String& text, GaugePoint at) override
     {
         texts.push_back(vork::toUtf8(text));
         textColours.push_back(textColour);
+        textPoints.push_back(at);
     }
 
     struct Line
@@ -238,6 +239,7 @@ struct LineRecorder : PolygonRecorder
     std::vector<Line> lines;
     std::vector<std::string> texts;
     std::vector<GaugeColour> textColours;
+    std::vector<GaugePoint> textPoints;
 };
 
 // The designer shows the dial the display draws: a tick per step from the lower right clockwise round
@@ -286,6 +288,92 @@ TEST(RoundTacho, TheDialIsTheDisplaysTicksFromTheLowerRightClockwiseLabelsAndANe
     for (const GaugePoint& base : { needle[0], needle[2] }) {
         EXPECT_NEAR(base.x, 50, 1) << "its base crosses the pivot";
         EXPECT_NEAR(std::abs(base.y - 50), 3, 1);
+    }
+}
+
+// The dial as the display places and labels it: each tick's ends and each label's corner are the
+// exact points truncated (never rounded), and a label frequency of 0, which the display ignores,
+// labels every tick as the display's own does.
+TEST(RoundTacho, TheDialTakesTheDisplaysPointsAndWholeNumbers)
+{
+    struct Case
+    {
+        const char* name;
+        double every;   // stored label frequency; < 0: as added
+        double divisor; // stored divisor; < 0: as added
+        GaugePoint firstTickInner, firstTickOuter, firstLabel;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        { "as added", -1, -1, { 98, 98 }, { 101, 101 }, { 89, 88 }, { "0", "1", "2", "3", "4", "5", "6", "7", "8" } },
+        { "a label frequency of 0", 0, -1, { 98, 98 }, { 101, 101 }, { 89, 88 },
+            { "0", "1", "1", "2", "2", "3", "3", "4", "4", "5", "5", "6", "6", "7", "7", "8", "8" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(11, { 0, 0, 120, 120 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        auto* plain = dynamic_cast<PlainGauge*>(gauge.get());
+        ASSERT_NE(plain, nullptr);
+        if (c.every >= 0)
+            plain->setNumber(VID_GRTCL_LABEL_FREQ, c.every);
+        if (c.divisor >= 0)
+            plain->setNumber(VID_DIVISOR, c.divisor);
+        LineRecorder recorder;
+        gauge->draw(recorder);
+        ASSERT_EQ(recorder.lines.size(), 17u);
+        EXPECT_EQ(recorder.lines.front().from, c.firstTickInner);
+        EXPECT_EQ(recorder.lines.front().to, c.firstTickOuter);
+        ASSERT_FALSE(recorder.textPoints.empty());
+        EXPECT_EQ(recorder.textPoints.front(), c.firstLabel);
+        EXPECT_EQ(recorder.texts, c.labels);
+    }
+}
+
+// The form takes a label frequency and a divisor only as whole numbers from 1: the display stores
+// both as whole numbers and ignores a frequency of 0.
+TEST(RoundTacho, TheFormRefusesALabelFrequencyOrDivisorTheDisplayCannotTake)
+{
+    struct Case
+    {
+        const char* key;
+        const char* typed;
+        const char* message; // empty: taken
+    };
+    const Case cases[] = {
+        { "gauge/labelFrequency", "0", "The label frequency must be a whole number from 1 to 65535." },
+        { "gauge/labelFrequency", "1.5", "The label frequency must be a whole number from 1 to 65535." },
+        { "gauge/labelFrequency", "70000", "The label frequency must be a whole number from 1 to 65535." },
+        { "gauge/labelFrequency", "3", "" },
+        { "gauge/labelDivisor", "0", "The label divisor must be a whole number from 1 to 2147483647." },
+        { "gauge/labelDivisor", "2.5", "The label divisor must be a whole number from 1 to 2147483647." },
+        { "gauge/labelDivisor", "-10", "The label divisor must be a whole number from 1 to 2147483647." },
+        { "gauge/labelDivisor", "100", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.typed);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(11, { 0, 0, 120, 120 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        gauge->rebuildProperties();
+        GaugeProperty* property = gauge->properties().find(vork::String(c.key));
+        ASSERT_NE(property, nullptr);
+        const std::string before = vork::toUtf8(property->valueText());
+        const std::string message = messageOf<PropertyError>([&] { property->setValueText(vork::String(c.typed)); });
+        EXPECT_EQ(message, c.message);
+        if (*c.message)
+            EXPECT_EQ(vork::toUtf8(property->valueText()), before) << "the old value stays";
+        else
+            EXPECT_EQ(vork::toUtf8(property->valueText()), c.typed);
     }
 }
 

@@ -149,31 +149,10 @@ TEST_F(Selection, AGaugeThatLeavesThePageLeavesTheSelection)
 
 // --- undo of selection changes
 
-TEST_F(Selection, TwoClicksAreTwoStepsAndUndoRestoresTheFirst)
-{
-    auto a = make("A", { 0, 0, 10, 10 });
-    auto b = make("B", { 20, 0, 10, 10 });
-    const int before = steps();
-    click(a);
-    click(b);
-    ASSERT_EQ(steps(), before + 2);
-    EXPECT_EQ(stepText(before), "Selection change");
-    EXPECT_EQ(stepText(before + 1), "Selection change");
-    p.history().undo();
-    EXPECT_EQ(selectedNames(), (std::vector<std::string> { "A" }));
-    p.history().redo();
-    EXPECT_EQ(selectedNames(), (std::vector<std::string> { "B" }));
-    // clicking the selected single gauge records nothing
-    click(b);
-    EXPECT_EQ(steps(), before + 2);
-    // Ctrl + click adds, one step
-    click(a, true);
-    EXPECT_EQ(steps(), before + 3);
-    EXPECT_EQ(selectedNames(), (std::vector<std::string> { "B", "A" }));
-}
-
-// After an undo, clicks and history jumps leave the steps that wait to be redone where they are.
-TEST_F(Selection, ASelectionChangeAfterUndoKeepsTheRedoSteps)
+// Choosing gauges is no edit: clicks, adding clicks, clear and select all outside an edit's step
+// make no step, so undo takes back the last edit (here the last gauge made) whatever was chosen
+// since, and after an undo the steps that wait to be redone stay.
+TEST_F(Selection, ChoosingGaugesMakesNoStepOfItsOwn)
 {
     auto a = make("A", { 0, 0, 10, 10 });
     auto b = make("B", { 20, 0, 10, 10 });
@@ -183,28 +162,41 @@ TEST_F(Selection, ASelectionChangeAfterUndoKeepsTheRedoSteps)
     {
         const char* name;
         std::function<void()> change;
+        std::vector<std::string> chosen;
     };
     const Case cases[] = {
-        { "a click", [&] { click(a); } },
-        { "a click adding", [&] { click(b, true); } },
-        { "clear", [&] { sel().beginRecording(); sel().clear(); sel().endRecording(); } },
-        { "select all", [&] { sel().beginRecording(); sel().selectAll(); sel().endRecording(); } },
+        { "a click", [&] { click(a); }, { "A" } },
+        { "a click on another", [&] { click(b); }, { "B" } },
+        { "a click adding", [&] { click(a, true); }, { "B", "A" } },
+        { "clear", [&] { sel().beginRecording(); sel().clear(); sel().endRecording(); }, {} },
+        { "select all", [&] { sel().beginRecording(); sel().selectAll(); sel().endRecording(); }, { "A", "B" } },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        p.history().undo();
-        ASSERT_TRUE(p.history().canRedo());
-        c.change();
-        EXPECT_EQ(steps(), before) << "no step was cut or added";
-        EXPECT_TRUE(p.history().canRedo());
-        EXPECT_EQ(stepText(before - 1), last);
-        p.history().redo();
-        EXPECT_EQ(U(b->name()), "B") << "the redone step";
-        EXPECT_FALSE(p.history().canRedo());
+    for (const bool afterUndo : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (afterUndo ? ", after an undo" : ""));
+            if (afterUndo) {
+                p.history().undo();
+                ASSERT_TRUE(p.history().canRedo());
+            }
+            c.change();
+            // (after the undo B has its name no more)
+            if (!afterUndo)
+                EXPECT_EQ(selectedNames(), c.chosen);
+            EXPECT_EQ(sel().gauges().size(), c.chosen.size());
+            EXPECT_EQ(steps(), before) << "a step was made or cut";
+            EXPECT_EQ(stepText(before - 1), last);
+            if (afterUndo) {
+                EXPECT_TRUE(p.history().canRedo()) << "the step waiting to be redone went";
+                p.history().redo();
+                EXPECT_EQ(U(b->name()), "B") << "the redone step";
+            }
+            EXPECT_FALSE(p.history().canRedo());
+        }
     }
-    // with nothing to redo a click is a step as before
-    click(b);
-    EXPECT_EQ(steps(), before + 1);
+    // undo takes back the last edit (B's name), not a choice
+    click(a);
+    p.history().undo();
+    EXPECT_NE(names(p.root()), (std::vector<std::string> { "A", "B" })) << "undo took back a choice";
 }
 
 TEST_F(Selection, WhileUndoRunsTheSelectionDoesNotChange)

@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/ui/ui.h"
 #include "setupvocab/vocabulary.h"
@@ -88,6 +90,8 @@ void ScreenLibraryDialog::build(CacheContext* context)
     busy_->setSize(size);
     ok_ = vork::gui::wx::createOkButton(this);
     cancel_ = vork::gui::wx::createCancelButton(this);
+    // Return takes the chosen tile from any control (a check box too), as a double click on it does
+    setEnterButton(ok_);
     vork::gui::wx::setWindowHelp("ScreenLibraryDialog/libraryPanel", panel_);
     vork::gui::wx::setWindowHelp("ScreenLibraryDialog/busyIndicator", busy_);
     vork::gui::wx::setWindowHelp("ScreenLibraryDialog/ok", ok_);
@@ -232,6 +236,20 @@ ScreenLibraryDialog* openForPage(ScreenLibraryDialog* dialog, ScreenPage& page, 
     return dialog;
 }
 
+// Where a screen package is offered to be saved: beside the setup under its name, or under the
+// screen's name for a setup never saved; never the temporary copy's own name.
+vork::String packageProposal(Setup& setup, ScreenPage& page, const vork::String& extension)
+{
+    if (!setup.path().empty())
+        return setup.path();
+    std::wstring name = Screen::displayName(setup, page.item().get(), page.number()).ToStdWstring();
+    for (wchar_t& c : name)
+        if (c < 32 || std::wstring_view(L"/\\:*?\"<>|").find(c) != std::wstring_view::npos)
+            c = L'_';
+    const vork::String stem = vork::String(name).trimmed();
+    return stem.empty() ? vork::String() : stem + "." + extension;
+}
+
 std::shared_ptr<Setup> sharedSetup(ScreenPage& page)
 {
     auto* owner = dynamic_cast<std::enable_shared_from_this<Setup>*>(&page.screen().setup());
@@ -283,5 +301,6 @@ bool saveScreenPackage(ScreenPage& page, const std::function<bool(std::shared_pt
         throw vork::Exception(vork::translate("The screen package could not be written."));
     std::shared_ptr<SetupModel> copy = SetupModel::openForEditing(path);
     copy->reduceToDisplay(number);
+    copy->setProposedPath(packageProposal(*setup, page, copy->setupFileExtension()));
     return save ? save(copy) : false;
 }

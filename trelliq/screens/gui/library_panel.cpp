@@ -155,6 +155,8 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
         hide_->modelReset.connect(this, [this] { updateHiddenNote(); });
         hide_->rowsInserted.connect(this, [this](const vork::ModelIndex&, int, int) { updateHiddenNote(); });
         hide_->rowsRemoved.connect(this, [this](const vork::ModelIndex&, int, int) { updateHiddenNote(); });
+        // a screen read in the background can show or hide itself (its picture makes it a duplicate)
+        hide_->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) { updateHiddenNote(); });
     }
     onFilterChanged();
     relayoutTiles();
@@ -169,6 +171,7 @@ ScreenLibraryPanel::~ScreenLibraryPanel()
     hide_->modelReset.disconnect(this);
     hide_->rowsInserted.disconnect(this);
     hide_->rowsRemoved.disconnect(this);
+    hide_->dataChanged.disconnect(this);
     grid_->setModel(nullptr);
     model_->setSource(nullptr);
     sort_->setSortPolicy(nullptr);

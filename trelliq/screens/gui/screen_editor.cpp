@@ -14,6 +14,7 @@
 #include "vork/base/format.h"
 #include "vork/gui/window_help.h"
 #include "vork/settings/settings.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/bitmap_button.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
@@ -40,6 +41,16 @@ bool parseUnsigned(const std::string& text, std::uint32_t& value)
     return true;
 }
 
+// The picture in the theme's colours; the plain one where no application runs (nor its theme).
+vork::gui::wx::Icon themedIcon(const char* name)
+{
+    try {
+        return vork::gui::wx::App::findThemedIcon(vork::String(name));
+    } catch (...) {
+        return screenEditorIcon(name);
+    }
+}
+
 } // namespace
 
 ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheContext* context)
@@ -55,10 +66,11 @@ ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheCont
 
     auto* bar = new vork::gui::wx::Panel(this, wxTAB_TRAVERSAL, "toolbar");
     bar_ = bar;
-    prev_ = new BitmapButton(bar, screenEditorIcon("chevron-left.png"));
+    // the arrows in the theme's text colour: drawn in their own grey they look disabled on a dark face
+    prev_ = new BitmapButton(bar, themedIcon("chevron-left.png"));
     pageButton_ = new Button(bar, vork::translate("Screen 1"));
     pageButton_->SetMinSize(wxSize(pageButton_->GetTextExtent("88888888888888888").x, -1));
-    next_ = new BitmapButton(bar, screenEditorIcon("chevron-right.png"));
+    next_ = new BitmapButton(bar, themedIcon("chevron-right.png"));
     snapToggle_ = new BitmapToggleButton(bar);
     snapToggle_->addItem(0, screenEditorIcon("snap.png"));
     snapToggle_->addItem(1, screenEditorIcon("snap.png"));

@@ -601,9 +601,10 @@ TEST_F(Canvas, AClickTakesTheLaterOfTwoOverlappingGauges)
     panel->clickAt({ 35, 35 }, false);
     ASSERT_EQ(sel().gauges().size(), 1u);
     EXPECT_EQ(sel().first(), b);
-    EXPECT_EQ(p.lastUndoText(), "Selection change");
+    EXPECT_EQ(p.history().commandCount(), before) << "choosing a gauge is no step";
     panel->clickAt({ 35, 35 }, false);
-    EXPECT_EQ(p.history().commandCount(), before + 1) << "clicking the selected gauge records nothing";
+    EXPECT_EQ(sel().first(), b);
+    EXPECT_EQ(p.history().commandCount(), before) << "clicking the selected gauge records nothing";
     panel->clickAt({ 12, 12 }, true);
     EXPECT_EQ(sel().gauges().size(), 2u) << "Ctrl adds";
     panel->clickAt({ 300, 200 }, false);
@@ -620,7 +621,7 @@ TEST_F(Canvas, DraggingFromAnUnselectedGaugeDrawsABand)
     EXPECT_EQ(sel().gauges().size(), 1u) << "B lies wholly inside, A starts left of the band";
     EXPECT_EQ(sel().first(), b);
     EXPECT_EQ(a->rect(), (GaugeRect { 10, 10, 20, 20 })) << "nothing moved";
-    EXPECT_EQ(p.history().commandCount(), before + 1) << "one band, one record";
+    EXPECT_EQ(p.history().commandCount(), before) << "a band only chooses: no step";
     drag({ 5, 5 }, { { 90, 90 } });
     EXPECT_EQ(sel().gauges().size(), 2u);
 }

@@ -2,6 +2,7 @@
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/window_snapshot.h"
 #include "vork/model/header_proxy.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/model/tests/test_models.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -21,6 +23,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -1306,9 +1310,9 @@ TEST(GridHeaderAdapter, ScrollOffsetIsTakenInTheHeadersUnits)
 /// A shown header control of three 80-pixel columns "A", "B", "C" in a frame.
 struct HeaderFrame
 {
-    HeaderFrame()
+    explicit HeaderFrame(wxPoint at = wxPoint(40, 40))
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "header", wxPoint(40, 40));
+        frame = new wxFrame(nullptr, wxID_ANY, "header", at);
         header = new VorkWxHeaderCtrl(frame);
         for (const char* title : { "A", "B", "C" })
             header->InsertTextItem(header->GetItemCount(), title);
@@ -1323,6 +1327,18 @@ struct HeaderFrame
         wxBitmap bitmap(300, 24);
         {
             wxMemoryDC dc(bitmap);
+            header->paintTo(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+    /// The same at the header's size with the text rendered as on its window.
+    wxImage paintAsOnScreen() const
+    {
+        wxBitmap bitmap(header->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            wxClientDC screen(header);
+            takeTextRendering(screen, dc);
             header->paintTo(dc);
         }
         return bitmap.ConvertToImage();
@@ -1477,6 +1493,158 @@ TEST(HeaderCtrl, FocusedItemGetsAFocusRectangleInTheLightTheme)
     EXPECT_EQ(elsewhere, 0);
 }
 
+bool sameImage(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize()
+        && std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+TEST(HeaderCtrl, KeepsItsDrawingUntilSomethingDrawnChanges)
+{
+    const auto hover = [](VorkWxHeaderCtrl& h) {
+        wxMouseEvent e(wxEVT_MOTION);
+        e.SetPosition(wxPoint(200, 12));
+        e.SetEventObject(&h);
+        h.GetEventHandler()->ProcessEvent(e);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(VorkWxHeaderCtrl&)> change;
+        int shownIn = 3; // the themes whose drawing shows the change (1 light, 2 dark)
+    } cases[] = {
+        { "a title", [](VorkWxHeaderCtrl& h) { h.SetItemText(1, "Qwil"); } },
+        { "a width", [](VorkWxHeaderCtrl& h) { h.SetItemWidth(0, 50); } },
+        { "a sort arrow", [](VorkWxHeaderCtrl& h) { h.SetSortArrow(2, VorkWxHeaderSortUp); } },
+        { "the offset", [](VorkWxHeaderCtrl& h) { h.SetOffset(12); } },
+        { "a new column", [](VorkWxHeaderCtrl& h) { h.InsertTextItem(0, "Zeta"); } },
+        { "a column gone", [](VorkWxHeaderCtrl& h) { h.DeleteItem(0); } },
+        { "the focused item", [](VorkWxHeaderCtrl& h) {
+             VorkWxHeaderItem item;
+             item.flags = 1;
+             item.state = 1;
+             h.SetItem(1, item);
+         },
+            1 }, // the dark theme draws no focus rectangle
+        { "the pointer over another column", hover, 2 }, // the light hover look may be the plain one
+        { "the font", [](VorkWxHeaderCtrl& h) { h.SetFont(h.GetFont().Bold().Larger()); } },
+        { "the background", [](VorkWxHeaderCtrl& h) { h.SetBackgroundColour(wxColour(200, 30, 30)); } },
+        // the dark theme draws its titles in its own colour
+        { "the text colour", [](VorkWxHeaderCtrl& h) { h.SetForegroundColour(wxColour(30, 30, 200)); }, 1 },
+        { "the system colours", [](VorkWxHeaderCtrl& h) {
+             wxSysColourChangedEvent e;
+             e.SetEventObject(&h);
+             h.GetEventHandler()->ProcessEvent(e);
+         },
+            0 },
+        { "the keyboard focus", [](VorkWxHeaderCtrl& h) {
+             wxFocusEvent e(wxEVT_SET_FOCUS, h.GetId());
+             e.SetEventObject(&h);
+             h.GetEventHandler()->ProcessEvent(e);
+         },
+            0 },
+        { "a refresh from outside", [](VorkWxHeaderCtrl& h) { h.Refresh(); }, 0 },
+    };
+    for (int theme : { 0, 1 }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (theme ? ", dark" : ", light"));
+            std::unique_ptr<HeaderFrame> f;
+            {
+                ThemeScope scope(theme);
+                f = std::make_unique<HeaderFrame>();
+            }
+            VorkWxHeaderCtrl& header = *f->header;
+            // what the header draws at its size now (a larger font makes the frame lay it out anew)
+            const auto drawn = [&] { return f->paintAsOnScreen(); };
+            ASSERT_TRUE(pumpUntil([&] { return header.keptDrawing().IsOk(); }));
+            EXPECT_TRUE(sameImage(header.keptDrawing().ConvertToImage(), drawn()));
+            const wxImage before = drawn();
+            c.change(header);
+            EXPECT_FALSE(header.keptDrawing().IsOk());
+            if (c.shownIn & (1 << theme))
+                ASSERT_FALSE(sameImage(drawn(), before)) << "the case changes nothing drawn";
+            ASSERT_TRUE(pumpUntil([&] { return header.keptDrawing().IsOk(); }));
+            const wxImage kept = header.keptDrawing().ConvertToImage(), now = drawn();
+            if (!sameImage(kept, now)) {
+                saveImage(kept, "header-kept");
+                saveImage(now, "header-now");
+            }
+            EXPECT_TRUE(sameImage(kept, now));
+        }
+    }
+}
+
+TEST(HeaderCtrl, LooksAsDrawnStraightOntoItsWindow)
+{
+    for (int theme : { 0, 1 }) {
+        SCOPED_TRACE(theme ? "dark" : "light");
+        std::unique_ptr<HeaderFrame> kept, straight;
+        {
+            ThemeScope scope(theme);
+            kept = std::make_unique<HeaderFrame>(wxPoint(40, 40));
+            straight = std::make_unique<HeaderFrame>(wxPoint(40, 160));
+        }
+        // the second one's paints go straight onto the window, past the kept drawing
+        straight->header->Bind(wxEVT_PAINT, [h = straight->header](wxPaintEvent&) {
+            wxPaintDC dc(h);
+            h->paintTo(dc);
+        });
+        for (HeaderFrame* f : { kept.get(), straight.get() }) {
+            f->header->SetSortArrow(1, VorkWxHeaderSortUp);
+            f->header->SetItemText(2, "Qwil Zeta Korvid");
+        }
+        const auto shown = [](const HeaderFrame& f) {
+            return grabScreen(wxRect(f.header->ClientToScreen(wxPoint(0, 0)), f.header->GetClientSize()));
+        };
+        ASSERT_TRUE(pumpUntil([&] { return kept->header->keptDrawing().IsOk(); }));
+        // the text exactly as there; the arrow's smoothed edge may differ by a shade (the window's
+        // surface smooths shapes by other means than a bitmap's)
+        const auto close = [](const wxImage& a, const wxImage& b) {
+            if (!a.IsOk() || a.GetSize() != b.GetSize())
+                return false;
+            int differing = 0;
+            for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i) {
+                int most = 0;
+                for (int k = 0; k < 3; ++k)
+                    most = std::max(most, std::abs(int(a.GetData()[3 * i + k]) - int(b.GetData()[3 * i + k])));
+                if (most > 32)
+                    return false;
+                differing += most > 0 ? 1 : 0;
+            }
+            return differing < 40;
+        };
+        EXPECT_TRUE(pumpUntil([&] { return close(shown(*kept), shown(*straight)); }));
+    }
+}
+
+TEST(HeaderCtrl, RepaintsAnUncoveredStripFromItsKeptDrawing)
+{
+    HeaderFrame f;
+    VorkWxHeaderCtrl& header = *f.header;
+    header.SetSortArrow(1, VorkWxHeaderSortDown);
+    int paints = 0;
+    header.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    const wxImage expected = f.paintAsOnScreen();
+    const wxRect onScreen(header.ClientToScreen(wxPoint(0, 0)), header.GetClientSize());
+    ASSERT_TRUE(pumpUntil([&] { return header.keptDrawing().IsOk() && sameImage(grabScreen(onScreen), expected); }));
+    const wxObjectRefData* kept = header.keptDrawing().GetRefData();
+    // a strip over the second column's title and the third's start: uncovered, the toolkit
+    // repaints it without a refresh of the header's
+    for (const wxRect& strip : { wxRect(82, 0, 30, 24), wxRect(150, 4, 20, 10) }) {
+        SCOPED_TRACE(strip.x);
+        auto* cover = new wxWindow(&header, wxID_ANY, strip.GetPosition(), strip.GetSize());
+        cover->SetBackgroundColour(wxColour(0, 200, 0));
+        ASSERT_TRUE(pumpUntil([&] { return cover->IsShownOnScreen() && !sameImage(grabScreen(onScreen), expected); }));
+        const int before = paints;
+        cover->Destroy();
+        ASSERT_TRUE(pumpUntil([&] { return paints > before && sameImage(grabScreen(onScreen), expected); }));
+        EXPECT_EQ(header.keptDrawing().GetRefData(), kept) << "drawn anew";
+    }
+}
+
 /// A list of one 16 x 16 image of one colour and opacity.
 std::unique_ptr<wxImageList> solidImages(const wxColour& colour, unsigned char alpha)
 {
@@ -1571,6 +1739,17 @@ TEST(HeaderCtrl, DividerDragResizesTheColumnAndRightClickNamesOne)
     right.SetPosition(wxPoint(200, 12));
     f.header->GetEventHandler()->ProcessEvent(right);
     EXPECT_EQ(events, (std::vector<std::string> { "click 0 80", "right 2 0" }));
+
+    // the first column's divider: the release ends the tracking and lets the pointer go
+    events.clear();
+    mouse(wxEVT_LEFT_DOWN, 80);
+    mouse(wxEVT_MOTION, 100);
+    mouse(wxEVT_LEFT_UP, 100);
+    EXPECT_EQ(f.header->GetItemWidth(0), 100);
+    EXPECT_EQ(events, (std::vector<std::string> { "begin 0 80", "track 0 100", "end 0 100" }));
+    EXPECT_FALSE(f.header->HasCapture());
+    mouse(wxEVT_MOTION, 120);
+    EXPECT_EQ(f.header->GetItemWidth(0), 100) << "still tracking after the release";
 }
 
 // A divider is grabbed within 3 pixels either side of it; farther off a press is on a column.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
 #include <wx/frame.h>
@@ -17,6 +18,7 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -163,6 +165,51 @@ TEST(WindowSnapshot, ATargetWithoutAPlatformSurfaceTakesNothing)
     const wxImage image = t.snapshot();
     EXPECT_TRUE(near(image, 25, 25, blue));
     EXPECT_TRUE(near(image, 45, 45, green));
+}
+
+// Text drawn into a bitmap with the window's text rendering equals the text the window shows
+// drawn straight onto it; a context without a drawing surface takes nothing.
+TEST(TextRendering, TextDrawnOffScreenLooksAsOnTheWindow)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "text", wxPoint(60, 60));
+    auto* panel = new wxPanel(frame);
+    const wxString text = "Qwil Zeta 0123 gjy";
+    const auto draw = [&](wxDC& dc) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(panel->GetFont().Larger());
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(text, 7, 5);
+    };
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(panel);
+        draw(dc);
+    });
+    frame->SetClientSize(220, 40);
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return panel->IsShownOnScreen() && panel->GetClientSize() == wxSize(220, 40); }));
+    wxBitmap bitmap(220, 40, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        wxClientDC screen(panel);
+        EXPECT_TRUE(takeTextRendering(screen, dc));
+        draw(dc);
+    }
+    const wxImage drawn = bitmap.ConvertToImage();
+    const auto same = [&](const wxImage& shown) {
+        return shown.IsOk() && shown.GetSize() == drawn.GetSize()
+            && std::equal(drawn.GetData(), drawn.GetData() + 3 * 220 * 40, shown.GetData());
+    };
+    EXPECT_TRUE(pumpUntil([&] { return same(gt::grabScreen(panel->GetScreenRect())); }));
+
+    const std::string file = (qor::testing::scratchFolder() / "text.svg").string();
+    wxSVGFileDC vector(file, 100, 40);
+    wxMemoryDC memory(bitmap);
+    wxClientDC screen(panel);
+    EXPECT_FALSE(takeTextRendering(vector, memory));
+    EXPECT_FALSE(takeTextRendering(screen, vector));
+    memory.SelectObject(wxNullBitmap);
+    frame->Destroy();
 }
 
 TEST(WindowSnapshot, ThemedBorderForPrint)

@@ -240,6 +240,24 @@ TEST_F(HideProxyTest, DataChangesRefilterAndMapTheCells)
     EXPECT_TRUE(rec.take().empty());
 }
 
+// A reset of the source filters again before it is announced: at its reset (and after it) the
+// proxy shows the source's new rows, not the old map.
+TEST_F(HideProxyTest, ASourceResetFiltersTheNewRowsBeforeItIsAnnounced)
+{
+    proxy->setFilter(evenKey);
+    proxy->refilter();
+    ASSERT_EQ(rowNames(*proxy), (Lines { "a", "c", "e" }));
+    int rowsAtReset = -1;
+    Connection told = proxy->modelReset.connect(nullptr, [&] { rowsAtReset = proxy->rowCount(); });
+    list->beginReset();
+    list->fill({ { "f", 7 }, { "g", 8 }, { "h", 9 } });
+    list->reset();
+    EXPECT_EQ(rowsAtReset, 5);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "a", "c", "e", "f", "h" }));
+    EXPECT_EQ(proxy->mapToSource(proxy->index(4, 0)), list->index(7, 0));
+    told.disconnect();
+}
+
 TEST_F(HideProxyTest, ColumnsPassWithTheParentTranslated)
 {
     proxy->setFilter(evenKey);

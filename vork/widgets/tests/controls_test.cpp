@@ -1073,6 +1073,30 @@ TEST(ToolkitTheme, ScrollBarsLeastRoomCountsTheBarsAWindowMayShow)
     EXPECT_GT(bothRoom.width, uprightRoom.width) << "the horizontal bar's length";
 }
 
+// Bars beside the contents take room of their own while the contents do not fit; laid over them
+// again they take none. A window without the toolkit's bars is left as it is.
+TEST(ToolkitTheme, ScrollBarsBesideTheContentsTakeRoomOfTheirOwn)
+{
+    Window w;
+    auto* scrolled = w.add(new wxScrolledWindow(w.frame, wxID_ANY, wxDefaultPosition, wxSize(200, 100), wxVSCROLL | wxHSCROLL));
+    auto* plain = w.add(new Panel(w.frame, wxTAB_TRAVERSAL));
+    scrolled->SetVirtualSize(2000, 2000);
+    scrolled->SetScrollRate(10, 10);
+    w.show("toolkit_scroll_bars_beside");
+    EXPECT_FALSE(showScrollBarsBesideContents(plain));
+    EXPECT_FALSE(showScrollBarsBesideContents(nullptr));
+    for (const bool beside : { true, false, true }) {
+        SCOPED_TRACE(beside ? "beside" : "over");
+        ASSERT_TRUE(showScrollBarsBesideContents(scrolled, beside));
+        const bool settled = qor::testing::pumpUntil([&] {
+            const wxSize outer = scrolled->GetSize(), inner = scrolled->GetClientSize();
+            return beside ? inner.x < outer.x && inner.y < outer.y : inner == outer;
+        }, 3000);
+        EXPECT_TRUE(settled) << "client " << scrolled->GetClientSize().x << "x" << scrolled->GetClientSize().y
+                             << " of " << scrolled->GetSize().x << "x" << scrolled->GetSize().y;
+    }
+}
+
 // A text box measures alike however often it is laid out and measured again; a new font measures
 // it afresh.
 TEST(TextEdit, MeasuresAlikeOnceShownAndLaidOutAgain)

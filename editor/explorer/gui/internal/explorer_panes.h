@@ -147,6 +147,8 @@ public:
     void ShowContextMenu(const wxPoint& point);
     /// The header's column menu for the display column at the client point's x.
     void ShowHeaderMenu(const wxPoint& point);
+    /// The rows' menu below the focused (else the first selected) row, as the keyboard asks for it.
+    void ShowRowMenuByKeyboard();
     /// While a header divider is dragged: when the dragged column's edge (point x in column
     /// coordinates, the grip distances from the press to the column's left and right edge) passes the
     /// list's right or left border, the list scrolls 13 pixels that way and the answer is false (the

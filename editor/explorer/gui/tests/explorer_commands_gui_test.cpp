@@ -560,6 +560,42 @@ TEST_F(ExplorerCommandsGuiTest, ShiftF10OpensTheListsMenu)
     }
 }
 
+// The toolkit's own menu request of the keyboard (Shift+F10 or the Menu key that no key handler
+// took, as when the list's frame rather than its rows holds the keyboard) carries no point: it opens
+// the rows' menu, never the header's column menu; a request with a point above the rows still opens
+// the column menu.
+TEST_F(ExplorerCommandsGuiTest, AMenuRequestWithoutAPointOpensTheRowsMenu)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const wxPoint aboveTheRows = list.ClientToScreen(wxPoint(20, list.viewport()->GetPosition().y / 2));
+    const struct
+    {
+        const char* name;
+        wxWindow* from;
+        wxPoint at;
+        bool rows;
+    } cases[] = {
+        { "from the rows without a point", list.viewport(), wxDefaultPosition, true },
+        { "from the list without a point", &list, wxDefaultPosition, true },
+        { "at a point of the titles", &list, aboveTheRows, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownMenu shown;
+        WatchNextMenu(shown, "explorer-list-keyboard-menu");
+        wxContextMenuEvent request(wxEVT_CONTEXT_MENU, c.from->GetId(), c.at);
+        request.SetEventObject(c.from);
+        c.from->GetEventHandler()->ProcessEvent(request);
+        qor::testing::pumpFor(20);
+        SetContextMenuObserver(nullptr);
+        EXPECT_EQ(Shows(shown, "Edit Message..."), c.rows);
+        EXPECT_EQ(Shows(shown, "Customize columns..."), !c.rows);
+    }
+}
+
 // The header column under an x: each column from its left edge to before its right one, none
 // beyond the last.
 TEST_F(ExplorerCommandsGuiTest, TheHeaderColumnUnderAPointFollowsTheColumnWidths)

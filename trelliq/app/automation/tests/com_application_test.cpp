@@ -198,6 +198,62 @@ TEST_F(ApplicationTest, OpenSetupOfAMissingFileFailsWithoutABox)
     EXPECT_FALSE(frame->setup()->isModified());
 }
 
+// Where a path is asked for, a number, nothing, an empty text and a relative path (which the
+// program would take from its own working folder, not the client's) are refused with words that say
+// so; the open setup stays and no file is written.
+TEST_F(ApplicationTest, TheSetupMembersTakeOnlyAFullPathGivenAsText)
+{
+    NoDialogs none;
+    const std::shared_ptr<::Setup> open = frame->setup();
+    const std::string here = fs::current_path().string();
+    const std::set<fs::path> before = [&] {
+        std::set<fs::path> names;
+        for (const auto& entry : fs::directory_iterator(fs::current_path()))
+            names.insert(entry.path());
+        return names;
+    }();
+    Variant five;
+    five.v.vt = com::VT_I4;
+    five.v.lVal = 5;
+    const struct
+    {
+        const char* name;
+        const char16_t* member;
+        Variant given;
+        HRESULT hr;
+        std::string says;
+    } cases[] = {
+        { "OpenSetup(5)", u"OpenSetup", five, com::DISP_E_TYPEMISMATCH,
+            "Argument 1 of \"OpenSetup\" must be the path of a file, as text; it is the number 5." },
+        { "OpenSetup()", u"OpenSetup", Variant(), com::DISP_E_TYPEMISMATCH,
+            "Argument 1 of \"OpenSetup\" must be the path of a file, as text; it is nothing." },
+        { "OpenSetup(\"\")", u"OpenSetup", Variant(u""), com::E_INVALIDARG,
+            "OpenSetup needs the path of the setup file to open; the path given is empty." },
+        { "OpenSetup(\"rel1\")", u"OpenSetup", Variant(u"rel1"), com::E_INVALIDARG,
+            "OpenSetup needs the full path of the setup file to open; \"rel1\" is relative, and the program would take "
+            "it from its own working folder, " + here + "." },
+        { "SaveSetupAs(5)", u"SaveSetupAs", five, com::DISP_E_TYPEMISMATCH,
+            "Argument 1 of \"SaveSetupAs\" must be the path of a file, as text; it is the number 5." },
+        { "SaveSetupAs(\"  \")", u"SaveSetupAs", Variant(u"  "), com::E_INVALIDARG,
+            "SaveSetupAs needs the path of the file to save the setup to; the path given is empty." },
+        { "SaveSetupAs(\"rel1\")", u"SaveSetupAs", Variant(u"rel1"), com::E_INVALIDARG,
+            "SaveSetupAs needs the full path of the file to save the setup to; \"rel1\" is relative, and the program "
+            "would take it from its own working folder, " + here + "." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult result = call(app.get(), c.member, com::DISPATCH_METHOD, { c.given });
+        EXPECT_EQ(result.hr == com::DISP_E_EXCEPTION ? result.scode : result.hr, c.hr);
+        EXPECT_EQ(com::Utf8FromUtf16(result.description), c.says);
+        EXPECT_EQ(frame->setup(), open);
+    }
+    std::set<fs::path> after;
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+        after.insert(entry.path());
+    EXPECT_EQ(after, before) << "nothing was written into the working folder";
+    EXPECT_EQ(none.count(), 0);
+}
+
 TEST_F(ApplicationTest, SaveSetupAsOverAFileNeedsBothOverwriteOptions)
 {
     const fs::path target = folder / "existing.vxs";

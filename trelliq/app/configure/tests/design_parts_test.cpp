@@ -669,7 +669,7 @@ TEST_F(Tree, ACanvasSelectionShowsOnceWithoutEcho)
     sel.add(b);
     EXPECT_EQ(tree->syncCount(), syncs + 1);
     EXPECT_EQ(tree->tree()->sourceSelection(), sel.indexes());
-    EXPECT_EQ(p.history().commandCount(), steps + 1) << "one selection step, no echo from the tree";
+    EXPECT_EQ(p.history().commandCount(), steps) << "a selection is no undo step, and the tree echoes none";
     tree->syncFromSelection(sel.indexes());
     EXPECT_EQ(tree->syncCount(), syncs + 1) << "an equal selection is not set again";
 

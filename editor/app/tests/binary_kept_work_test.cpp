@@ -1,0 +1,222 @@
+// The system's end request (SIGTERM) to the built editor and the work it keeps: the program ends at
+// once whether or not a window event follows; a database's unsaved changes go into the settings
+// folder's kept work, never over a file of the user's beside the database; the next start, or the
+// next open of the file, offers them back, and Ctrl+S then puts them into the file.
+#include "editor/app/tests/binary_run_steps.h"
+#include "editor/app/tests/sigbase_run.h"
+
+#include "platform/files/kept_work.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::testing::contentsOf;
+using editor::testing::SigbaseRun;
+using platform::files::KeptPiece;
+using platform::files::KeptWorkFolder;
+using qor::testing::XWindow;
+using namespace std::chrono_literals;
+
+KeptWorkFolder KeptWork()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    return KeptWorkFolder(fs::path(data ? data : "") / "Korvid" / "Sigbase++ 3.1" / "Kept work");
+}
+
+class SigbaseKeptWork : public editor::testing::SigbaseSampleTest
+{
+protected:
+    /// SIGTERM: the program must end by itself, with status 0.
+    void Terminate(SigbaseRun& program)
+    {
+        ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+        const std::optional<int> status = program.waitForExit(30s);
+        ASSERT_TRUE(status) << "the program runs on after the end request; " << Titles(program);
+        EXPECT_EQ(*status, 0) << program.output();
+    }
+
+    /// The first window of the program that is no main window: a box.
+    std::optional<XWindow> Box(SigbaseRun& program)
+    {
+        return screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.dialog; }, 60s);
+    }
+};
+
+// Nothing is sent to the program's windows after the signal: it ends by itself, with or without a
+// database open.
+TEST_F(SigbaseKeptWork, TheEndRequestEndsTheProgramWithoutAWindowEvent)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> args;
+        const char* title;
+    } cases[] = { { "no database", {}, "Sigbase++" }, { "a database", { original.string() }, "socialledge" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SigbaseRun program(SIGBASE_PROGRAM, c.args);
+        ASSERT_TRUE(Window(program, c.title)) << Titles(program) << program.output();
+        Terminate(program);
+    }
+    EXPECT_EQ(contentsOf(original), source);
+    EXPECT_TRUE(KeptWork().pieces().empty());
+}
+
+// A file named as a backup lies beside the database: the end keeps the new signal in the settings
+// folder and leaves that file alone. The next run offers the kept changes, at the open of the file
+// or, started without one, at its start; Yes opens them in the file's name, modified, the file
+// unchanged until Ctrl+S writes them into it, after which no kept work is left.
+TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOffersIt)
+{
+    const fs::path notes = fs::path(original).replace_extension(".bak");
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> nextArgs;
+    } cases[] = { { "offered at the open", { original.string() } }, { "offered at the start", {} } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor::testing::writableCopy(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
+        qor::testing::writeFile(notes, "notes of the user\n");
+        std::string said;
+        {
+            SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+            const std::optional<XWindow> main = Window(program, "socialledge");
+            ASSERT_TRUE(main) << Titles(program) << program.output();
+            ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
+            screen.key("Return");
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    const std::optional<XWindow> now = Window(program, "socialledge", 2s);
+                    return now && now->title.size() > 2 && now->title.compare(now->title.size() - 2, 2, " *") == 0;
+                },
+                30s))
+                << Titles(program);
+            Terminate(program);
+            said = program.output();
+        }
+        EXPECT_EQ(contentsOf(notes), "notes of the user\n");
+        EXPECT_EQ(contentsOf(original), source);
+        const std::vector<KeptPiece> kept = KeptWork().piecesOf(original);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].copy.filename(), "socialledge.dbc");
+        EXPECT_NE(contentsOf(kept[0].copy).find("New_Signal_20"), std::string::npos);
+        EXPECT_NE(said.find("the unsaved changes are kept in " + kept[0].copy.string()), std::string::npos) << said;
+        {
+            SigbaseRun program(SIGBASE_PROGRAM, c.nextArgs);
+            const std::optional<XWindow> box = Box(program);
+            ASSERT_TRUE(box) << Titles(program) << program.output();
+            screen.screenshot(*box, std::string("sigbase-kept-work-") + (c.nextArgs.empty() ? "start" : "open"));
+            screen.activate(*box);
+            screen.key("Return"); // Yes
+            std::optional<XWindow> main;
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    main = Window(program, "socialledge", 2s);
+                    return main && main->title.size() > 2 && main->title.compare(main->title.size() - 2, 2, " *") == 0;
+                },
+                60s))
+                << "the kept changes did not open modified; " << Titles(program);
+            EXPECT_EQ(contentsOf(original), source) << "the file changes only at the save";
+            ASSERT_TRUE(SaveUntilFileHolds(*main, original, "New_Signal_20")) << Titles(program);
+            // the file is written before the piece goes
+            EXPECT_TRUE(qor::testing::waitFor([] { return KeptWork().pieces().empty(); }, 30s)) << "the saved work is kept still";
+            EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        }
+        EXPECT_EQ(contentsOf(notes), "notes of the user\n");
+    }
+}
+
+// The start's offer of kept work in each theme: Cancel keeps it and the program goes on without a
+// database; the next start offers it again, and No deletes it.
+TEST_F(SigbaseKeptWork, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)
+{
+    const struct
+    {
+        const char* name;
+        const char* gtkTheme;
+    } themes[] = { { "light", "" }, { "dark", "Adwaita:dark" } };
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.name);
+        std::vector<std::pair<std::string, std::string>> env;
+        if (*theme.gtkTheme)
+            env.emplace_back("GTK_THEME", theme.gtkTheme);
+        const std::optional<KeptPiece> piece = KeptWork().keep(original, "socialledge.dbc", [&](const fs::path& copy) {
+            fs::copy_file(original, copy);
+            return true;
+        });
+        ASSERT_TRUE(piece);
+        {
+            SigbaseRun program(SIGBASE_PROGRAM, {}, env);
+            const std::optional<XWindow> box = Box(program);
+            ASSERT_TRUE(box) << Titles(program) << program.output();
+            screen.screenshot(*box, std::string("sigbase-kept-work-offer-") + theme.name);
+            screen.activate(*box);
+            screen.key("Escape"); // Cancel
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    for (const XWindow& w : screen.windowsOf(program.pid()))
+                        if (w.dialog)
+                            return false;
+                    return true;
+                },
+                30s))
+                << Titles(program);
+            EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        }
+        EXPECT_TRUE(fs::exists(piece->copy)) << "Cancel keeps the work for later";
+        EXPECT_EQ(contentsOf(original), source);
+        {
+            SigbaseRun program(SIGBASE_PROGRAM, {}, env);
+            const std::optional<XWindow> box = Box(program);
+            ASSERT_TRUE(box) << "the kept work is not offered again; " << Titles(program);
+            screen.activate(*box);
+            screen.key("alt+n"); // No
+            ASSERT_TRUE(qor::testing::waitFor([&] { return !fs::exists(piece->copy); }, 30s)) << "No keeps the work";
+            EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        }
+        EXPECT_TRUE(KeptWork().pieces().empty());
+        EXPECT_EQ(contentsOf(original), source);
+    }
+}
+
+using SigbaseFileNames = SigbaseKeptWork;
+
+// A database whose file name is not UTF-8 (Latin-1 bytes) opens from the command line as the file
+// it names, its title readable, and Ctrl+S writes that file, no other.
+TEST_F(SigbaseFileNames, AFileNameThatIsNotUtf8OpensAndSavesTheFileItNames)
+{
+    const fs::path latin1 = folder / "r\xe9glage.dbc";
+    fs::copy_file(original, latin1);
+    SigbaseRun program(SIGBASE_PROGRAM, { latin1.string() });
+    const std::optional<XWindow> main = Window(program, "glage.dbc");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    EXPECT_NE(main->title.find("r\xef\xbf\xbdglage.dbc"), std::string::npos) << main->title;
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
+    screen.key("Return");
+    ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
+    ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, latin1, "New_Signal_20")) << Titles(program);
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string> { "socialledge.dbc", "r\xe9glage.dbc" }));
+    EXPECT_EQ(contentsOf(original), source);
+    EXPECT_EQ(program.output().find("couldn't be converted"), std::string::npos) << program.output();
+}
+
+} // namespace

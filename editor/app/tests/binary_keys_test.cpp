@@ -1,0 +1,78 @@
+// The built program driven by the keyboard alone where its users met keys that did nothing: after an
+// import the main window takes Ctrl+S, Return answers the import and its results.
+#include "editor/app/tests/binary_run_steps.h"
+#include "editor/app/tests/sigbase_run.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::testing::contentsOf;
+using editor::testing::SigbaseRun;
+using qor::testing::XWindow;
+using namespace std::chrono_literals;
+
+class SigbaseKeys : public editor::testing::SigbaseSampleTest
+{
+protected:
+    bool Shown(qor::testing::ProgramRun& program, const std::string& part)
+    {
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (w.title.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+// File > Import Database... of another file, its dialog and its results each answered with Return,
+// then Ctrl+S at once, with no click in between: the imported messages are in the saved file.
+TEST_F(SigbaseKeys, AfterAnImportTheMainWindowTakesTheKeys)
+{
+    const fs::path other = editor::testing::writableCopy(
+        fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/motohawk.dbc", folder / "imported.dbc");
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    // "i" is the mnemonic of Import Database... and of Plug-Ins: the first press marks the first.
+    const std::optional<XWindow> files
+        = MenuUntilWindow(program, *main, { "alt+f", "i", "Return" }, "Import Database", 10s);
+    ASSERT_TRUE(files) << Titles(program);
+    qor::testing::waitFor(
+        [&] {
+            const qor::testing::Picture shown = screen.pixels(*files);
+            return shown.width > 0 && shown.height > 0;
+        },
+        30s);
+    screen.activate(*files);
+    screen.key("ctrl+l");
+    screen.type(other.filename().string());
+    ASSERT_TRUE(screen.keyUntil("Return", [&] { return Shown(program, "Import Sigbase++ Data"); }, 60s)) << Titles(program);
+    // Return in the import dialog is its OK, wherever it put the keyboard
+    const std::optional<XWindow> dialog = Window(program, "Import Sigbase++ Data");
+    ASSERT_TRUE(dialog);
+    screen.activate(*dialog);
+    ASSERT_TRUE(screen.keyUntil("Return", [&] { return Shown(program, "Import - Results"); }, 30s)) << Titles(program);
+    const std::optional<XWindow> results = Window(program, "Import - Results");
+    ASSERT_TRUE(results);
+    screen.activate(*results);
+    ASSERT_TRUE(screen.keyUntil("Return",
+        [&] { return !Shown(program, "Import - Results") && !Shown(program, "Import Sigbase++ Data"); }, 30s))
+        << Titles(program);
+    // no click: the keys go to the main window as they come
+    screen.key("ctrl+s");
+    EXPECT_TRUE(qor::testing::waitFor(
+        [&] { return contentsOf(original).find("ExampleMessage") != std::string::npos; }, 30s))
+        << "Ctrl+S after the import saved nothing";
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    Exit(program);
+}
+
+} // namespace
