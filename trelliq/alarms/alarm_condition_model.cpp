@@ -285,6 +285,7 @@ wxWindow* AlarmConditionModel::createEditor(wxWindow* parent, vork::Model*, cons
         auto* picker = new ChannelPicker(parent, ChannelPicker::HideNone, wxBORDER_THEME);
         picker->setModel(vork::RefCountedGuardedPtr<ChannelFilterModel>(&own->getSetup().channelFilterModel(1024)));
         picker->setExcludedChannel(editedChannel_);
+        picker->setFieldName(vork::translate("Input"));
         SetupItemPtr input = own->item()->getReference(static_cast<std::uint16_t>(row + 1));
         picker->setChannelItem(input.get());
         picker->channelChanged.connect(picker, [self, row, finish](const vork::GuardedPtr<Channel>& picked) {

@@ -16,6 +16,7 @@
 #include "trelliq/setup/shift_light_setup.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
+#include "vork/base/refused_value.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
@@ -322,6 +323,7 @@ void AlarmEditorPageAlarm::onRetriggerChanged(double seconds)
 void AlarmEditorPageAlarm::sayRefused(const vork::String& text, const vork::String& field)
 {
     // after the field has shown the held value again and the focus has settled
+    vork::noteRefusedValue();
     CallAfter([text, field] { alarms::reportRefusedText(text, field); });
 }
 

@@ -49,6 +49,7 @@ public:
         // would leave the toolkit's focus tracking behind
         // (through the application: a cell's editor is gone by then)
         vork::String field = field_;
+        vork::noteRefusedValue();
         if (wxTheApp)
             wxTheApp->CallAfter([typed, field] { reportRefusedText(typed, field); });
     }

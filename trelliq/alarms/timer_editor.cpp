@@ -111,6 +111,7 @@ TimerEditor::TimerEditor(wxWindow* parent)
     quickSetup_ = new Button(this, App::findThemedIcon("chevron-right-double.png"), vork::translate("Quick Setup..."));
     auto* inputLabel = rightLabel(this, "Input");
     input_ = new ChannelPicker(this);
+    input_->setFieldName(vork::translate("Input"));
     auto* unitsLabel = rightLabel(this, "Convert to units");
     units_ = new UnitSelector(this);
     // as wide as the input beside it, so a unit's name shows whole
@@ -120,6 +121,7 @@ TimerEditor::TimerEditor(wxWindow* parent)
     startLimit_ = new DoubleEdit(this, 0);
     auto* andLabel = rightLabel(this, "AND");
     andInput_ = new ChannelPicker(this);
+    andInput_->setFieldName(vork::translate("AND"));
     auto* andCondition = new Label(this, vork::translate("<> 0 [optional]"));
     auto* stopWhen = rightLabel(this, "Stop when");
     operation_ = new DataBoundComboBoxNative<std::uint16_t>(this);

@@ -5,11 +5,13 @@
 
 #include <utility>
 
+#include "platform/ui/ui.h"
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/common/help_ids.h"
 #include "trelliq/setup/setup.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
+#include "vork/base/refused_value.h"
 #include "vork/gui/window_help.h"
 #include "vork/settings/gui/window_geometry.h"
 #include "vork/settings/settings.h"
@@ -167,6 +169,29 @@ SpeedTimerDialog::~SpeedTimerDialog()
 vork::UnitAndQuantity SpeedTimerDialog::unit() const
 {
     return unit_->value();
+}
+
+bool SpeedTimerDialog::TransferDataFromWindow()
+{
+    // the texts still being typed (Return in a field presses OK before the field has ended)
+    from_->commit();
+    to_->commit();
+    if (!Dialog::TransferDataFromWindow())
+        return false;
+    if (to_->value() > from_->value())
+        return true;
+    // both conditions compare up: a falling range would start and stop at once
+    vork::noteRefusedValue();
+    platform::ui::messageBox(
+        vork::toUtf8(vork::FormatArgs(vork::translate("The speed range is timed from the lower speed up to the higher one: "
+                                                      "\"To\" (%1) must be above \"From\" (%0)."))
+                         .arg(from_->getValue())
+                         .arg(to_->getValue())
+                         .str()),
+        {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR, this);
+    to_->SetFocus();
+    to_->SelectAll();
+    return false;
 }
 
 double SpeedTimerDialog::fromSpeed() const

@@ -56,6 +56,9 @@ public:
     UnitSelector* unitSelector() const { return unit_; }
     vork::gui::wx::DoubleEdit* fromEdit() const { return from_; }
     vork::gui::wx::DoubleEdit* toEdit() const { return to_; }
+    /// Takes the typed speeds; a range whose "To" is not above its "From" is refused with a box
+    /// that says why (the timer would stop as soon as it starts), and the dialog stays open.
+    bool TransferDataFromWindow() override;
 
 private:
     UnitSelector* unit_ = nullptr;

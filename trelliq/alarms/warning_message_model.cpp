@@ -203,6 +203,7 @@ wxWindow* WarningMessageModel::createEditor(wxWindow* parent, vork::Model*, cons
         auto* picker = new ChannelPicker(parent, ChannelPicker::HideNone, wxBORDER_THEME);
         picker->setModel(vork::RefCountedGuardedPtr<ChannelFilterModel>(&own->getSetup().channelFilterModel(1024)));
         picker->setExcludedChannel(editedChannel_);
+        picker->setFieldName(columnTitle(column));
         picker->setChannelItem(referencedItem(row, column).get());
         picker->channelChanged.connect(picker, [self, row, column, finish](const vork::GuardedPtr<Channel>& picked) {
             if (self)

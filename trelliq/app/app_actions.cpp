@@ -9,6 +9,7 @@
 #include "vork/gui/ui_action.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/icon.h"
+#include "vork/widgets/pending_edit.h"
 
 #include <algorithm>
 
@@ -146,6 +147,11 @@ AppActions::AppActions(AppMainFrame* frame) : frame_(frame)
     }
     for (; index < std::size(kRows); ++index)
         bind(kRows[index]);
+    // whatever runs the command (its key, menu, tool or automation), the value being typed in the
+    // main window is taken first; a value the field refuses (its box says so) keeps the command from
+    // running
+    for (const auto& action : actions_)
+        action->setGate([frame] { return vork::gui::wx::commitFocusedEdit(frame); });
     if (UiAction* lock = find("actions/lockLayout")) {
         lock->setCheckable();
         lock->setCheckedIcon(vork::gui::wx::App::findThemedIcon("layout-lock.png"));

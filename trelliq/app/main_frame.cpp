@@ -382,8 +382,11 @@ AppMainFrame::AppMainFrame()
     setHexCanIdsHandler([](bool hex) { AppMainFrame::setHexCanIds(hex); });
     taskDelegate_->setupSaved->connect(static_cast<const vork::GuardedObject*>(this),
         [this](std::shared_ptr<Setup> saved) {
-            if (saved)
+            if (saved) {
                 addRecentFile(saved->path());
+                if (saved == setup_)
+                    rememberLayoutLockOf(saved->path());
+            }
             refreshFrame();
         });
     if (const DeviceCommandsFactory& factory = deviceCommandsFactory())
@@ -1109,9 +1112,15 @@ void AppMainFrame::updateActionStates()
     enable("actions/exportSetupBinary", false);
     // the edit and screen actions follow the panel the user works in; none: all off
     AppPanel* panel = commandPanel();
-    for (const PanelCommand& c : panelCommands())
-        if (c.query)
-            enable(c.id, panel && c.query(*panel));
+    for (const PanelCommand& c : panelCommands()) {
+        if (!c.query)
+            continue;
+        const bool on = panel && c.query(*panel);
+        // a query may wait for the clipboard's owner, while a script's exit closes the window
+        if (!actions_ || closed_)
+            return;
+        enable(c.id, on);
+    }
     // the whole "&Screen" menu follows whether any screen command can run
     bool anyScreen = false;
     for (const char* id : { "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",

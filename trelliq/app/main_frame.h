@@ -168,8 +168,11 @@ public:
     void toggleLockLayout(bool checked, vork::gui::wx::ActionEventArgs& args);
     /// The lock state a setup starts with, which the user's own choice does not follow.
     void setLayoutLockForSetup(bool locked);
-    /// How an opened setup starts: locked, unless the user last unlocked the layout.
-    static bool layoutLockedOnOpen();
+    /// How the setup at path starts when opened: as it was last saved here, else locked unless the
+    /// user last unlocked the layout.
+    static bool layoutLockedOnOpen(const vork::String& path);
+    /// Keeps the layout's lock for the setup just saved at path (the last 50 saved are kept).
+    void rememberLayoutLockOf(const vork::String& path);
     /// Closes the frame with force; the close handler may still ask to save and keep it open.
     /// Goes through requestExit, so a running modal dialog ends first.
     void onQuit();

@@ -154,6 +154,26 @@ bool titleMatches(const std::string& title, const std::string& pattern)
 }
 
 constexpr const char* kLayoutLockKey = "app/layout_locked";
+// the lock each setup saved here last had, newest first: one line of "1 " (locked) or "0 " and the path
+constexpr const char* kSavedLocksKey = "app/layout_lock_of_saved_setups";
+constexpr std::size_t kSavedLocksKept = 50;
+
+std::vector<std::pair<bool, vork::String>> savedLayoutLocks()
+{
+    std::vector<std::pair<bool, vork::String>> out;
+    const vork::String text = UserSettings::instance().getValue(kSavedLocksKey).toString();
+    std::size_t start = 0;
+    while (start < text.length()) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == vork::String::npos)
+            end = text.length();
+        const vork::String line = text.Mid(start, end - start);
+        if (line.length() > 2 && (line[0] == L'0' || line[0] == L'1') && line[1] == L' ')
+            out.emplace_back(line[0] == L'1', line.Mid(2));
+        start = end + 1;
+    }
+    return out;
+}
 
 const char* const kMenuLabels[] = { "&File", "&Edit", "&Screen", "&View", "&Tools", "&Configure", "&Help" };
 
@@ -330,10 +350,28 @@ void AppMainFrame::toggleLockLayout(bool, ActionEventArgs&)
         UserSettings::instance().setValue(kLayoutLockKey, lock->isChecked());
 }
 
-bool AppMainFrame::layoutLockedOnOpen()
+bool AppMainFrame::layoutLockedOnOpen(const vork::String& path)
 {
+    // a setup saved here comes back with the lock it was saved with (one never locked came back
+    // locked); any other with the user's last choice, else locked
+    for (const auto& [locked, saved] : savedLayoutLocks())
+        if (!path.empty() && saved == path)
+            return locked;
     const vork::Variant locked = UserSettings::instance().getValue(kLayoutLockKey);
     return locked.type() != vork::Variant::Type::Bool || locked.toBool();
+}
+
+void AppMainFrame::rememberLayoutLockOf(const vork::String& path)
+{
+    UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr;
+    if (!lock || path.empty())
+        return;
+    vork::String text = vork::String(lock->isChecked() ? L"1 " : L"0 ") + path;
+    std::size_t kept = 1;
+    for (const auto& [locked, saved] : savedLayoutLocks())
+        if (saved != path && kept++ < kSavedLocksKept)
+            text += vork::String(locked ? L"\n1 " : L"\n0 ") + saved;
+    UserSettings::instance().setValue(kSavedLocksKey, vork::Variant(text));
 }
 
 void AppMainFrame::setLayoutLockForSetup(bool locked)

@@ -202,7 +202,7 @@ bool AppMainFrame::openKeptWork(const platform::files::KeptPiece& piece)
     keptCopy_ = piece.copy;
     if (!origin.empty())
         addRecentFile(origin);
-    setLayoutLockForSetup(layoutLockedOnOpen());
+    setLayoutLockForSetup(layoutLockedOnOpen(origin));
     return true;
 }
 
@@ -311,7 +311,7 @@ bool AppMainFrame::openSetup_i(const vork::String& path)
         return false;
     setSetup(opened);
     addRecentFile(path);
-    setLayoutLockForSetup(layoutLockedOnOpen());
+    setLayoutLockForSetup(layoutLockedOnOpen(path));
     return true;
 }
 

@@ -59,6 +59,7 @@ ChannelEditor::ChannelEditor(wxWindow* parent, SensorLibrary* library, vork::Set
     nameEdit_ = new TextEdit(namePanel_, vork::String());
     primaryInputLabel_ = new Label(namePanel_, vork::translate(L"Primary Input"));
     primaryInput_ = new ChannelPicker(namePanel_, 0, wxBORDER_THEME);
+    primaryInput_->setFieldName(vork::translate(L"Primary Input"));
 
     displayUnitsLabel_ = new Label(this, vork::translate(L"Display Units"));
     displayUnits_ = new UnitSelector(this);

@@ -24,6 +24,21 @@ namespace {
 const wchar_t* const kTextSplitterKey = L"ChannelEditorPageText/splitter/main";
 const wchar_t* const kTextTableKey = L"ChannelEditorPageText/table";
 
+/// The Value cell's text: a whole number from -2147483648 to 4294967295 (a sign alone while typing).
+class ValueColumnValidator final : public Validator
+{
+public:
+    State validate(vork::String& text, int&) const override
+    {
+        std::uint64_t value = 0;
+        if (readValueColumnText(text, value))
+            return Acceptable;
+        if (text.empty() || text == L"-")
+            return Intermediate;
+        return Invalid;
+    }
+};
+
 } // namespace
 
 /// Add appends to the shown model's sensor; Remove erases every selected entry.
@@ -256,6 +271,19 @@ wxWindow* ChannelEditorPageText::createEditor(wxWindow* parent, vork::Model* mod
     }
     if (number < 0)
         return nullptr;
+    if (number == BitStringModelTraits::ValueField) {
+        // a value takes its sign: a signal's negative values are its table's too
+        auto* edit = new UIntEdit(parent, 0, 10, align | wxTE_PROCESS_ENTER);
+        edit->setValidator(vork::RCPtr<Validator>(new ValueColumnValidator));
+        edit->setValue(valueColumnText(row.value()));
+        edit->SelectAll();
+        edit->textCommitted.connect(edit, [commit](const vork::String& text) {
+            std::uint64_t value = 0;
+            if (readValueColumnText(text, value))
+                commit(vork::Variant(value));
+        });
+        return edit;
+    }
     const std::uint64_t start = number == BitStringModelTraits::PriorityField ? row.priority() : row.value();
     auto* edit = new UIntEdit(parent, start, 10, align | wxTE_PROCESS_ENTER);
     edit->textCommitted.connect(edit, [commit, edit](const vork::String&) {

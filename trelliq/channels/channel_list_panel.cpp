@@ -171,8 +171,9 @@ void ChannelListPanel::rebuild()
             if (index.isValid())
                 rows.add(vork::ModelIndex(index.row(), 0));
         }
-        if (!rows.isEmpty())
-            selectAndShow(rows);
+        // none of them listed (another setup): the highlighted rows hold other channels now, which
+        // are shown (a row chosen above an empty editor, which a click on the row did not fill)
+        selectAndShow(rows.isEmpty() ? toChannelRows(grid_->selection()) : rows);
     }
     updateButtons();
 }

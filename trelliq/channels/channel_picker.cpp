@@ -2,6 +2,7 @@
 
 #include "vork/grid/model_grid.h"
 
+#include <wx/app.h>
 #include <wx/dcscreen.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -14,6 +15,7 @@
 #include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
+#include "vork/base/refused_value.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/drag_drop.h"
 #include "vork/widgets/controls.h"
@@ -315,6 +317,59 @@ void ChannelPicker::onChosen(const vork::ModelIndex& index)
     }
     setChannel(channel);
     text_->SelectAll();
+}
+
+vork::GuardedPtr<Channel> ChannelPicker::offeredChannelNamed(const vork::String& name)
+{
+    if (!model_.get() || name.empty())
+        return {};
+    for (int row = 0; row < hideProxy_.rowCount(); ++row) {
+        const vork::ModelIndex sorted = hideProxy_.mapToSource(hideProxy_.index(row, 0));
+        const vork::ModelIndex listed = sortProxy_.mapToSource(sorted);
+        if (!listed.isValid())
+            continue;
+        vork::GuardedPtr<Channel> channel = pickerModel_.channelAt(listed.row());
+        if (channel && channel->getName() == name)
+            return channel;
+    }
+    return {};
+}
+
+void ChannelPicker::commitPendingEdit()
+{
+    if (completion_->isPopupShown() && completion_->currentIndex().isValid()) {
+        completion_->acceptCurrent();
+        return;
+    }
+    completion_->hidePopup();
+    const vork::String typed = text_->getValue();
+    if (typed == text_->committedText())
+        return;
+    const vork::String name = typed.trimmed();
+    if (name.empty()) {
+        // no channel where none is offered, else the picked one shown again
+        if (showNone_)
+            clearChannel();
+        else
+            updateText();
+        return;
+    }
+    if (vork::GuardedPtr<Channel> named = offeredChannelNamed(name)) {
+        setChannel(named);
+        return;
+    }
+    updateText();
+    vork::noteRefusedValue();
+    const vork::String field = fieldName_.empty() ? vork::translate("the channel") : fieldName_;
+    // once the running key or focus change is done (a cell's editor may be gone by then)
+    if (wxTheApp)
+        wxTheApp->CallAfter([typed, field] { vork::sayRefusedValue(typed, field); });
+}
+
+bool ChannelPicker::TransferDataFromWindow()
+{
+    commitPendingEdit();
+    return true;
 }
 
 void ChannelPicker::onFocus(bool gained)

@@ -12,6 +12,7 @@
 #include "vork/signals/guarded.h"
 #include "vork/signals/signal.h"
 #include "vork/widgets/panel.h"
+#include "vork/widgets/pending_edit.h"
 
 namespace vork::gui::wx {
 class AutoCompleteHandler;
@@ -22,7 +23,7 @@ class TextEdit;
 
 class ChannelSelectionDialog;
 
-class ChannelPicker : public vork::gui::wx::Panel
+class ChannelPicker : public vork::gui::wx::Panel, public vork::gui::wx::PendingEdit
 {
 public:
     /// Option: no row that stands for no channel.
@@ -58,6 +59,16 @@ public:
     /// Empty text with the hint "{Multiple}"; the picked channel stays.
     void showMultiple();
     void setDisableWhenOutsideModel(bool on);
+    /// The name a refused text is said with ("the channel" until set).
+    void setFieldName(const vork::String& name) { fieldName_ = name; }
+
+    /// A typed text ended: the completion list's highlighted channel, else the offered channel named
+    /// exactly so; an empty text picks none where none is offered. A text that names no offered
+    /// channel is said in a box (counted at once, shown once the running event is done) and the
+    /// picked channel shown again. Nothing when nothing was typed.
+    void commitPendingEdit() override;
+    /// A cell editor's commit: commitPendingEdit.
+    bool TransferDataFromWindow() override;
 
     /// The browse button: the selection dialog, modeless, over the model. Nothing without a model.
     virtual void openSelectionDialog();
@@ -97,6 +108,8 @@ private:
     void onDragLeave(vork::gui::wx::DragDropEvent& event);
     void onDrop(vork::gui::wx::DragDropEvent& event);
     void bindEvents(wxWindow* window);
+    /// The channel of the list that is named so exactly, or none.
+    vork::GuardedPtr<Channel> offeredChannelNamed(const vork::String& name);
 
     vork::gui::wx::TextEdit* text_ = nullptr;
     vork::gui::wx::Button* button_ = nullptr;
@@ -113,5 +126,6 @@ private:
     vork::GuardedPtr<Channel> excluded_;
     std::function<bool(Channel&)> hidden_;
     bool requestedEnable_ = true;
+    vork::String fieldName_;
     vork::Connection modelReset_;
 };

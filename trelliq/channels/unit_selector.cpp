@@ -249,11 +249,13 @@ UnitSelectorDialog::UnitSelectorDialog(wxWindow* parent, const vork::String& tit
     });
     infoButton_->clicked.connect(this, [this] { showOverview(); });
     noneButton_->clicked.connect(this, [this] { accept(vork::UnitAndQuantity()); });
-    // the keyboard starts in the list: the units once a quantity shows them, else the quantities
+    // the keyboard starts in the list: the units of the value's quantity, else the quantities (a value
+    // without one shows the unitless quantity's one unit, where a typed quantity found nothing)
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
         event.Skip();
         auto focusList = [this] {
-            ModelGridAuto* list = unitsGrid_->model() && unitsGrid_->model()->rowCount() > 0 ? unitsGrid_ : quantitiesGrid_;
+            const bool units = unitsGrid_->model() && unitsGrid_->model()->rowCount() > 0 && !(noQuantity_ && quantitiesGrid_);
+            ModelGridAuto* list = units ? unitsGrid_ : quantitiesGrid_;
             if (!list)
                 list = unitsGrid_;
             list->viewport()->SetFocus();
@@ -338,6 +340,7 @@ void UnitSelectorDialog::setValue(const vork::UnitAndQuantity& requested)
         value = vork::UnitAndQuantity { vork::String(), fixedQuantity_ };
     UnitQuantityModel* catalogue = catalogue_.get();
     const int row = catalogue ? catalogue->findQuantity(value.quantity) : -1;
+    noQuantity_ = row < 0 || value.quantity.empty() || value.quantity == L"unitless";
     if (row < 0) {
         if (quantitiesGrid_)
             quantitiesGrid_->setSelection(vork::ModelSelection(vork::ModelIndex(0, 0)));

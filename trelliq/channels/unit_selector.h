@@ -117,6 +117,8 @@ private:
     vork::RefCountedGuardedPtr<UnitQuantityModel> catalogue_;
     vork::RefCountedGuardedPtr<UnitListModel> currentUnits_;
     vork::UnitAndQuantity result_;
+    /// The value shown names no quantity: the keyboard starts in the quantities.
+    bool noQuantity_ = true;
     vork::String fixedQuantity_;
     vork::Settings* settings_;
 };

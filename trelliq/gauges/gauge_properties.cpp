@@ -335,7 +335,7 @@ void GaugeProperty::commitText(const vork::String& text)
                 return;
             // the editor still shows the refused text: said, and the held value shown again
             const vork::String name = info().label.empty() ? info().key : info().label;
-            vork::sayRefusedValue(text, name);
+            vork::refuseValue(text, name);
             if (isAlive())
                 changed.emit();
             return;

@@ -1,6 +1,8 @@
 #include "trelliq/setup/bit_string_model.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup.h"
@@ -358,6 +360,31 @@ void BitStringModelBase::onNodeEvent(const SetupNodeEvent& event)
 
 // --- columns
 
+vork::String valueColumnText(std::uint64_t value)
+{
+    if (value >= 0x80000000u && value <= 0xFFFFFFFFu)
+        return vork::String::number(static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))));
+    return vork::String::number(static_cast<unsigned long long>(value));
+}
+
+bool readValueColumnText(const vork::String& text, std::uint64_t& value)
+{
+    const std::string typed = vork::toUtf8(text.trimmed());
+    if (typed.empty())
+        return false;
+    std::size_t used = 0;
+    long long number = 0;
+    try {
+        number = std::stoll(typed, &used, 10);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (used != typed.size() || number < -2147483648LL || number > 4294967295LL)
+        return false;
+    value = static_cast<std::uint32_t>(static_cast<std::int64_t>(number));
+    return true;
+}
+
 BitStringModelTraits::Field& BitStringModelTraits::addColumn(std::int32_t number, const wchar_t* title)
 {
     Field& f = addField(vork::translate(title));
@@ -366,12 +393,16 @@ BitStringModelTraits::Field& BitStringModelTraits::addColumn(std::int32_t number
     return f;
 }
 
-// The value of the simple form and the mask of the advanced one: the same stored number.
+// The value of the simple form and the mask of the advanced one: the same stored number, a value
+// shown with its sign, a mask as its bits' unsigned number.
 void BitStringModelTraits::addValueColumn(std::int32_t number, const wchar_t* title)
 {
     Field& f = addColumn(number, title);
-    f.displayText = [](const BitStringItem& row, const vork::ModelIndex&) {
-        return row.isPlaceholder() ? vork::String() : vork::String::number(static_cast<unsigned long long>(row.value()));
+    const bool signedText = number == ValueField;
+    f.displayText = [signedText](const BitStringItem& row, const vork::ModelIndex&) {
+        if (row.isPlaceholder())
+            return vork::String();
+        return signedText ? valueColumnText(row.value()) : vork::String::number(static_cast<unsigned long long>(row.value()));
     };
     f.setters[vork::RoleSourceValue] = [](BitStringItem& row, const vork::ModelIndex&, const vork::Variant& v) {
         row.setValue(v.toUInt64());

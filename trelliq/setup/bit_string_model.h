@@ -125,6 +125,13 @@ private:
     mutable BitStringItem scratch_;
 };
 
+/// A simple-mode value as the Value column shows it: the 32-bit values with the top bit set as the
+/// negative numbers they stand for (a signal's -128 is stored as 4294967168), any other as itself.
+vork::String valueColumnText(std::uint64_t value);
+/// A typed value for the Value column: an integer from -2147483648 to 4294967295, a negative one
+/// stored as its 32-bit two's complement; false (value untouched) for any other text.
+bool readValueColumnText(const vork::String& text, std::uint64_t& value);
+
 /// Columns: Text (field 0), Value (1), Mask (2), Priority (3), in the order they are added.
 class BitStringModelTraits : public vork::FieldTraits<BitStringItem>
 {

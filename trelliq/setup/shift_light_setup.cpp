@@ -253,13 +253,21 @@ void ShiftLightSetup::setShiftLightSource(SetupItem* source)
         if (!std::isnan(limit))
             setShiftLight(i, limit, source);
     }
+    // the gauge keeps the channel chosen too, for lights that get a limit later: one chosen before
+    // any light had a limit was held by the open setup only and lost with it
+    if (SetupItemPtr gauge = shiftLightGauge(); gauge && gauge->getReference(sourceKey).get() != source)
+        gauge->setReference(sourceKey, source);
 }
 
 SetupItemPtr ShiftLightSetup::pickedShiftLightSource()
 {
     if (pickedSource_ && !pickedSource_->isValid())
         pickedSource_ = nullptr;
-    return pickedSource_;
+    if (pickedSource_ || !hasShiftLights())
+        return pickedSource_;
+    SetupItemPtr gauge = shiftLightGauge();
+    SetupItemPtr kept = gauge ? gauge->getReference(sourceKey) : nullptr;
+    return kept && kept->isValid() ? kept : nullptr;
 }
 
 SetupItemPtr ShiftLightSetup::getOrCreateAlarmChannel(const vork::String& name)

@@ -62,12 +62,16 @@ public:
     SetupItemPtr setShiftLight(int index, double threshold, SetupItem* source);
     void populateShiftLights(double start, double step, SetupItem* source);
     /// Every light with a limit takes the source (none deletes them); the source is also remembered
-    /// for lights that get a limit later (pickedShiftLightSource).
+    /// for lights that get a limit later (pickedShiftLightSource): the shift light gauge keeps it as
+    /// its input (sourceKey), so the setup keeps a channel chosen before any light had a limit.
     void setShiftLightSource(SetupItem* source);
-    /// The source last given to setShiftLightSource while it is still part of the setup; none before
-    /// any, after none was given, or once the channel is gone. Held for the open setup only: the file
-    /// keeps a source only in the lights themselves.
+    /// The source last given to setShiftLightSource while it is still part of the setup, else the
+    /// one the shift light gauge keeps; none before any, after none was given, or once the channel is
+    /// gone.
     SetupItemPtr pickedShiftLightSource();
+    /// The shift light gauge's reference key of the channel chosen before any light had a limit: the
+    /// key of a gauge's input, which the display's shift lights leave alone.
+    static constexpr std::uint16_t sourceKey = 66;
 
     SetupItemPtr getOrCreateAlarmChannel(const vork::String& name);
     void validateAlarmChannel(SetupItem& channel, const vork::String& name);

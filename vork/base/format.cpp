@@ -125,6 +125,20 @@ String refusedValueText(const String& text, const String& field)
         + translate("it keeps its value.");
 }
 
+namespace {
+std::uint64_t refusals = 0;
+}
+
+std::uint64_t refusedValueCount()
+{
+    return refusals;
+}
+
+void noteRefusedValue()
+{
+    ++refusals;
+}
+
 void setTranslationHook(TranslationHook hook)
 {
     TranslatorState& state = translatorState();

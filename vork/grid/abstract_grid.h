@@ -12,6 +12,7 @@
 #include "vork/signals/guarded.h"
 #include "vork/signals/signal.h"
 #include "vork/widgets/colour.h"
+#include "vork/widgets/pending_edit.h"
 
 #include <memory>
 #include <vector>
@@ -110,7 +111,8 @@ class AbstractGrid : public ScrolledWindow,
                      public GuardedObject,
                      public Grids,
                      public IColourObserver,
-                     public ModelEditorHost
+                     public ModelEditorHost,
+                     public PendingEdit
 {
 public:
     /// Takes ownership of the axes; either may be null (made on first use).
@@ -226,6 +228,8 @@ public:
 
     // --- editing and finding (4.121)
     void endEdit(CloseEditorAction action) override;
+    /// The open cell editor's value taken, as Return takes it.
+    void commitPendingEdit() override { endEdit(CloseEditorAction::Commit); }
     bool nextCell();
     bool previousCell();
     void moveToCell(int row, int column);

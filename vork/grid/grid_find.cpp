@@ -33,19 +33,23 @@ void GridKbdFindController::onKeyDown(wxKeyEvent& event)
     }
     if (t - lastKeyTime_ > timeout_)
         prefix_.clear();
-    prefix_ += wxUniChar(static_cast<unsigned>(k & 0xFFFF));
+    // the character the key types ('_' with Shift): the key's code names the key unshifted ('-'); the
+    // toolkit's own key value (GTK's keyval, the code point for Latin-1 characters) has the shift
+    const unsigned raw = event.GetRawKeyCode();
+    const bool rawTyped = (raw >= 0x20 && raw < 0x7F) || (raw >= 0xA0 && raw < 0x100);
+    prefix_ += wxUniChar(rawTyped ? raw : static_cast<unsigned>(k & 0xFFFF));
     if (find(prefix_))
         lastKeyTime_ = t;
 }
 
-bool GridKbdFindController::findFrom(const String& text)
+bool GridKbdFindController::findFrom(const String& text, bool fromCurrent)
 {
     AbstractGrid* grid = grid_.get();
     if (!grid)
         return false;
     const ModelSelection& selection = grid->selection();
     const int row = selection.isEmpty() ? -1 : selection.at(0).row();
-    const int start = row < 0 ? 0 : row + 1;
+    const int start = row < 0 ? 0 : row + (fromCurrent ? 0 : 1);
     if (grid->selectRowStartingWith(text, column_, start))
         return true;
     return start > 0 && grid_.get() && grid->selectRowStartingWith(text, column_, 0);
@@ -55,9 +59,11 @@ bool GridKbdFindController::find(const String& text)
 {
     if (!grid_.get())
         return false;
-    if (text.length() == 2 && text[0] == text[1] && findFrom(text.Left(1)))
+    if (text.length() == 2 && text[0] == text[1] && findFrom(text.Left(1), false))
         return true;
-    return findFrom(text);
+    // a longer prefix goes on from the row the shorter one found, which may still be the one meant
+    // (past it, "GPSi_Speed" typed found no row after GPSi_Latitude's but wrapped to an earlier one)
+    return findFrom(text, text.length() > 1);
 }
 
 // --- reflow grid

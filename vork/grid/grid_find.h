@@ -21,7 +21,9 @@ public:
 
     /// Leaves the old grid (while it lives) and serves the new one (null: none).
     void attach(AbstractGrid* grid);
-    /// True when a row was found and selected; wraps to the top once.
+    /// True when a row was found and selected; wraps to the top once. A letter on its own (or typed
+    /// twice) goes to the next row starting with it; a longer prefix stays on the current row while
+    /// that row still starts with it.
     bool find(const String& prefix);
     /// The key-down handler bound on the viewport.
     void onKeyDown(wxKeyEvent& event);
@@ -32,7 +34,8 @@ public:
     int timeout() const { return timeout_; }
 
 private:
-    bool findFrom(const String& prefix);
+    /// The next row starting with the prefix: from the current row on, or after it.
+    bool findFrom(const String& prefix, bool fromCurrent);
 
     GuardedPtr<AbstractGrid> grid_;
     int lastKeyTime_ = 0;

@@ -124,8 +124,19 @@ void AbstractGrid::endEdit(CloseEditorAction action)
     if (currentRow_ >= 0 && currentColumn_ >= 0)
         invalidCells_.add(ModelIndex(currentRow_, currentColumn_));
     wxWindow* focused = wxWindow::FindFocus();
-    if (focused && isInside(focused, editor_))
-        viewport_->SetFocus();
+    if (focused && isInside(focused, editor_)) {
+        // the value is taken while the editor still has the keyboard: a control that shows its held
+        // value again as it loses the focus (a chooser with a typed name) would drop what was typed
+        if (action == CloseEditorAction::Commit) {
+            GuardedPtr<AbstractGrid> self(this);
+            editor_->TransferDataFromWindow();
+            if (!self)
+                return;
+        }
+        // (the commit may have ended the edit itself)
+        if (editor_)
+            viewport_->SetFocus();
+    }
     closeEditor(editor_, action);
     Refresh();
     viewport_->Refresh(false);
@@ -314,7 +325,9 @@ void AbstractGrid::onViewportKeyDown(wxKeyEvent& event)
     }
     if (!self)
         return;
-    if (editTriggers_ & 0x80) {
+    // only a key that types a character opens the cell's editor: Shift pressed for a capital letter
+    // opened it before the letter came, which then went astray
+    if ((editTriggers_ & 0x80) && typedCharacter(event)) {
         beginEdit(true);
         if (!self)
             return;

@@ -326,6 +326,8 @@ void AutoCompleteHandler::moveSelection(int step)
 
 void AutoCompleteHandler::acceptCurrent()
 {
+    if (!shown_)
+        return;
     const ModelIndex chosen = currentIndex_;
     GuardedPtr<BasicSignal> alive(itemChosen.impl().get());
     itemChosen.emit(chosen);

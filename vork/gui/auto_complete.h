@@ -89,6 +89,8 @@ public:
     /// item, Escape hides the list, the arrow and page keys move the highlight; other keys (and
     /// every key while the list is closed) are skipped on to the field.
     void onKey(wxKeyEvent& event);
+    /// Accepts the highlighted item as Tab or Enter does; nothing while the list is closed.
+    void acceptCurrent();
     /// Moves the highlight by step rows, kept within the list; without a highlight a step up takes
     /// the last row and a step down the first.
     void moveSelection(int step);
@@ -117,7 +119,6 @@ private:
     /// Selects the grid row (or nothing for -1) and takes its item as the current index.
     void selectRow(int row);
     void trackMouse(const wxPoint& screenPoint);
-    void acceptCurrent();
     void acceptHovered();
     void onPopupDismissed();
     void listen(bool on);

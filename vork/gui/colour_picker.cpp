@@ -282,6 +282,7 @@ void ColourPicker::onTextFinished()
         completion_->hidePopup();
     showColour();
     const String field = fieldName_.empty() ? translate("the colour") : fieldName_;
+    noteRefusedValue();
     CallAfter([typed, field] { sayRefusedValue(typed, field); });
 }
 

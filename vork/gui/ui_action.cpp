@@ -188,6 +188,11 @@ void UiAction::setChecked(bool checked)
 
 void UiAction::trigger(ActionEventArgs& args)
 {
+    if (gate_ && !gate_()) {
+        args.held = true;
+        args.handled = false;
+        return;
+    }
     if (isCheckable()) {
         flags_ ^= Checked;
         markChanged();

@@ -11,6 +11,7 @@
 #include <wx/bitmap.h>
 
 #include <cstdint>
+#include <functional>
 
 class wxAuiToolBar;
 class wxAuiToolBarEvent;
@@ -41,6 +42,7 @@ struct ActionEventArgs
     ActionEventArgs(UiAction* a, wxAuiToolBarEvent* e);
 
     bool handled = false; ///< set before the callback runs; the callback may clear it
+    bool held = false; ///< the action's gate kept it from running (handled is cleared then)
     UiAction* action = nullptr;
     wxCommandEvent* event = nullptr; ///< null for a programmatic trigger
     wxAuiToolBarEvent* toolEvent = nullptr;
@@ -114,8 +116,11 @@ public:
     void setEnabled(bool enabled);
     /// A change emits toggled with this action's arguments.
     void setChecked(bool checked);
-    /// A checkable action flips its checked state; then toggled is emitted with the state.
+    /// A checkable action flips its checked state; then toggled is emitted with the state. When the
+    /// gate answers false nothing changes: args are marked held and not handled.
     void trigger(ActionEventArgs& args);
+    /// Asked before every trigger (null: none), as the place that owns the action requires.
+    void setGate(std::function<bool()> gate) { gate_ = std::move(gate); }
     /// Clears both changed marks (the action handler, once the action is brought up to date).
     void clearChangedMarks() { flags_ &= ~std::uint32_t(AppearanceChanged | StateChanged); }
 
@@ -170,6 +175,7 @@ private:
     Icon icon_;
     Icon checkedIcon_;
     std::uint32_t flags_;
+    std::function<bool()> gate_;
 };
 
 /// The AUI toolbar item filled from the action (the handler's form of UiAction::fillAuiToolBarItem).

@@ -9,6 +9,7 @@
 #include "vork/signals/signal.h"
 #include "vork/widgets/editing_keys.h"
 #include "vork/widgets/panel.h"
+#include "vork/widgets/pending_edit.h"
 #include "vork/widgets/validators.h"
 
 #include <wx/accel.h>
@@ -45,7 +46,7 @@ public:
     virtual BuddyRange buddyRange() const = 0;
 };
 
-class TextEdit : public wxTextCtrl, public GuardedObject
+class TextEdit : public wxTextCtrl, public GuardedObject, public PendingEdit
 {
 public:
     TextEdit(wxWindow* parent, const String& text, long style = 0);
@@ -59,6 +60,7 @@ public:
     const RCPtr<Validator>& validator() const { return validator_; }
     /// Ends the edit: validates, and reports a changed text when the user edited it.
     void commit();
+    void commitPendingEdit() override { commit(); }
     /// Drops the edit: the committed text shows again and nothing is reported.
     void takeBack();
     void setPassword(bool on);

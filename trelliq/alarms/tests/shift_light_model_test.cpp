@@ -54,7 +54,9 @@ TEST(ShiftLightModel, RowsAndTheDefaultSource)
     UnifiedChannel& rpm = doc.output("RPM");
     const int before = doc.steps();
     model.setSource(vork::GuardedPtr<Channel>(&rpm));
-    EXPECT_EQ(doc.steps(), before); // no light has a limit to write again
+    // no light has a limit to write again, and the setup keeps the choice: a step of its own
+    EXPECT_EQ(doc.steps(), before + 1);
+    EXPECT_EQ(doc.lastStep(), "Set shift light source");
     EXPECT_EQ(model.sourceItem(), AlarmDocument::itemOf(rpm));
     model.setLimit(2, 6500);
     EXPECT_EQ(doc.lastStep(), "Set shift light limit");

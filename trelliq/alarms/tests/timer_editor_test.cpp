@@ -513,6 +513,57 @@ TEST(TimerQuickSetupDialogs, SpeedDialogDefaults)
     EXPECT_EQ(dialog.toSpeed(), 60);
 }
 
+// A speed range is timed upwards (both conditions compare ">=" or ">"), so OK takes only a "To" above
+// "From": a range that does not rise (100 to 60 stopped the timer as soon as it started) is refused
+// with a box that says why, the dialog stays open with the keyboard in "To", and nothing is handed on.
+TEST(TimerQuickSetupDialogs, ASpeedRangeThatDoesNotRiseIsRefusedAndTheDialogStays)
+{
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "100", "60", false }, { "60", "60", false }, { "-5", "-10", false },
+        { "0", "60", true }, { "100", "160", true }, { "59.5", "60", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        TimerFrame f;
+        platform::ui::ScriptedUi ui;
+        bool stayed = false;
+        bool keyboardInTo = false;
+        DialogAnswerer answer("speed_timer_dialog", [&](wxDialog* d) {
+            auto* dialog = dynamic_cast<SpeedTimerDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            // typed over, not yet ended, and OK pressed
+            for (const auto& [edit, text] : { std::pair { dialog->fromEdit(), c.from }, std::pair { dialog->toEdit(), c.to } }) {
+                edit->SelectAll();
+                edit->WriteText(text);
+            }
+            vork::gui::wx::testing::clickButton(d, wxID_OK);
+            stayed = d->IsModal();
+            keyboardInTo = wxWindow::FindFocus() == dialog->toEdit();
+            if (stayed)
+                vork::gui::wx::testing::clickButton(d, wxID_CANCEL);
+        });
+        SpeedTimerDialog dialog(f.frame, f.doc.setup());
+        const int result = dialog.ShowModal();
+        EXPECT_EQ(result, c.taken ? wxID_OK : wxID_CANCEL);
+        EXPECT_EQ(stayed, !c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(ui.texts().empty());
+            EXPECT_EQ(dialog.fromSpeed(), std::stod(c.from));
+            EXPECT_EQ(dialog.toSpeed(), std::stod(c.to));
+        } else {
+            EXPECT_TRUE(keyboardInTo);
+            EXPECT_EQ(ui.texts(), std::vector<std::string> { "The speed range is timed from the lower speed up to the higher one: \"To\" ("
+                                      + std::string(c.to) + ") must be above \"From\" (" + c.from + ")." });
+        }
+    }
+}
+
 /// Empties the geometry the quick-setup dialogs keep in the settings, so that a dialog opens in its
 /// own size whatever an earlier test in the process left there.
 void forgetQuickSetupGeometry()

@@ -290,6 +290,13 @@ HRESULT ComApplication::InvokeAction(BSTR actionId, VARIANT options)
         vork::gui::wx::ActionEventArgs args(action);
         args.handled = true; // a command that finds nothing to work on clears it
         action->trigger(args);
+        if (args.held) {
+            recordComErrorAsIs(vork::FormatArgs(vork::translate(
+                                   "The action \"%0\" did not run: the value being typed in the program was refused."))
+                                   .arg(name)
+                                   .str());
+            return com::E_FAIL;
+        }
         if (!args.handled) {
             recordComErrorAsIs(
                 vork::FormatArgs(vork::translate("The action \"%0\" has nothing to work on.")).arg(name).str());

@@ -388,6 +388,66 @@ bool ScreensTabPanel::canExportScreen()
     return editor_->canvas().canExportScreen();
 }
 
+void ScreensTabPanel::duplicateScreen()
+{
+    editor_->canvas().duplicateScreen();
+}
+
+bool ScreensTabPanel::canDuplicateScreen()
+{
+    return editor_->canvas().canDuplicateScreen();
+}
+
+void ScreensTabPanel::enableScreen()
+{
+    editor_->canvas().enableScreen();
+}
+
+bool ScreensTabPanel::canEnableScreen()
+{
+    return editor_->canvas().canEnableScreen();
+}
+
+void ScreensTabPanel::selectNext()
+{
+    editor_->canvas().selectNext();
+}
+
+void ScreensTabPanel::selectPrevious()
+{
+    editor_->canvas().selectPrevious();
+}
+
+void ScreensTabPanel::cut()
+{
+    editor_->canvas().cut();
+}
+
+void ScreensTabPanel::copy()
+{
+    editor_->canvas().copy();
+}
+
+void ScreensTabPanel::paste()
+{
+    editor_->canvas().paste();
+}
+
+bool ScreensTabPanel::canCut()
+{
+    return editor_->canvas().canCut();
+}
+
+bool ScreensTabPanel::canCopy()
+{
+    return editor_->canvas().canCopy();
+}
+
+bool ScreensTabPanel::canPaste()
+{
+    return editor_->canvas().canPaste();
+}
+
 void ScreensTabPanel::selectScreen()
 {
     if (!popup_.get()) {

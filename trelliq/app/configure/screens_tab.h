@@ -97,6 +97,22 @@ public:
     bool canImportScreen() override { return true; }
     /// The editor's page, whatever has the focus on the page.
     bool canExportScreen() override;
+    // The commands of the canvas run on it wherever the focus is on the page, or nowhere (a script's
+    // call): a screen's duplicate and enabling, the next or previous gauge, the clipboard's commands
+    // (a form field's own keys still copy and paste its text).
+    void duplicateScreen() override;
+    bool canDuplicateScreen() override;
+    void enableScreen() override;
+    bool canEnableScreen() override;
+    void selectNext() override;
+    void selectPrevious() override;
+    bool canSelectNextPrevious() override { return true; }
+    void cut() override;
+    void copy() override;
+    void paste() override;
+    bool canCut() override;
+    bool canCopy() override;
+    bool canPaste() override;
 
     /// Applies the lock action's state: the warning when locked, the palette when not.
     void applyLayoutLock(bool locked);

@@ -37,6 +37,7 @@ ShiftLightSetupPanel::ShiftLightSetupPanel(wxWindow* parent)
     box_ = new LabelDivider(this, vork::translate("Shift Lights"));
     channelLabel_ = new Label(this, vork::translate("Channel"));
     channel_ = new ChannelPicker(this);
+    channel_->setFieldName(vork::translate("Channel"));
     grid_ = new ModelGridAuto(this, wxVSCROLL | wxBORDER_THEME);
     startLabel_ = new Label(this, vork::translate("Start"));
     start_ = new DoubleEdit(this, shiftStartDefault);

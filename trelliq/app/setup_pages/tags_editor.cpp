@@ -1,5 +1,6 @@
 #include "trelliq/app/setup_pages/tags_editor.h"
 
+#include <wx/app.h>
 #include <wx/event.h>
 #include <wx/sizer.h>
 #include <wx/wrapsizer.h>
@@ -12,6 +13,7 @@
 #include "trelliq/setup/tag_models.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
+#include "vork/base/refused_value.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/window_help.h"
 #include "vork/thread/app.h"
@@ -22,6 +24,20 @@
 #include "vork/widgets/text_edit.h"
 
 namespace {
+
+/// Asks whether the name becomes a tag definition of the setup, and defines it on Yes.
+bool askToDefineTag(TagDefinitionsModel& definitions, const vork::String& name, wxWindow* parent)
+{
+    const int answer = platform::ui::messageBox(
+        vork::toUtf8(
+            vork::FormatArgs(vork::translate("The tag '%0' has not been defined.  Create a new tag definition?")).arg(name).str()),
+        {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION, parent);
+    if (answer != platform::ui::IDYES)
+        return false;
+    if (!definitions.contains(name))
+        definitions.defineTag(name);
+    return true;
+}
 
 /// The wrap sizer that never reports a change of its first direction, so that a parent laying the
 /// row out again does not start another round of layout.
@@ -86,6 +102,18 @@ TagPicker::TagPicker(wxWindow* parent, Setup& setup)
     textField()->SetHint(vork::translate("Add Tag..."));
 }
 
+void TagPicker::commitPendingEdit()
+{
+    if (autoComplete()->isPopupShown() && autoComplete()->currentIndex().isValid()) {
+        autoComplete()->acceptCurrent();
+        return;
+    }
+    autoComplete()->hidePopup();
+    const vork::String typed = textField()->getValue();
+    if (!typed.trimmed().empty())
+        textEntered.emit(typed);
+}
+
 void TagPicker::openPopup()
 {
     openDefinitions();
@@ -136,6 +164,7 @@ TagsEditor::TagsEditor(wxWindow* parent, SetupItemPtr item)
             onTagEntered(definitions_.nameAt(chosen.row()));
     });
     picker_->tagsChosen.connect(this, [this](const std::vector<vork::String>& names) { onTagsChosen(names); });
+    picker_->textField()->focusLost.connect(this, [this] { onFieldLeft(); });
 
     refresh();
     Bind(wxEVT_UPDATE_UI, &TagsEditor::onUpdateUi, this);
@@ -176,29 +205,70 @@ void TagsEditor::refresh()
         parent->Layout();
 }
 
-void TagsEditor::onTagEntered(const vork::String& text)
+void TagsEditor::enterTag(const SetupItemPtr& item, TagsModel& tags, const vork::String& text, wxWindow* parent)
 {
     const vork::String name = text.trimmed();
-    if (name.empty()) {
-        picker_->textField()->setValue(vork::String());
+    const auto& held = tags.elements();
+    if (name.empty() || !item || std::find(held.begin(), held.end(), name) != held.end())
+        return;
+    if (!isValidTagName(name)) {
+        vork::noteRefusedValue();
+        platform::ui::messageBox(
+            vork::toUtf8(vork::FormatArgs(vork::translate(
+                             "The tag name \"%0\" is not valid - it may only contain alphanumeric characters, "
+                             "spaces, or any of '+-._', with a maximum of 32 characters."))
+                             .arg(name)
+                             .str()),
+            {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR, parent);
         return;
     }
+    TagDefinitionsModel& definitions = item->setup().tagDefinitionsModel();
+    if (!definitions.contains(name) && !(askToDefineTag(definitions, name, parent) && item->isValid()))
+        return;
+    tags.addTag(name);
+}
+
+void TagsEditor::onFieldLeft()
+{
+    const vork::String typed = picker_->textField()->getValue();
+    // (the focus also goes to the question of a name being entered)
+    if (entering_ || typed.trimmed().empty() || !wxTheApp)
+        return;
     vork::GuardedPtr<TagsEditor> self(this);
-    const auto& tags = tagsModel().elements();
-    if (std::find(tags.begin(), tags.end(), name) == tags.end()) {
-        if (isValidTagName(name)) {
-            if (ensureDefined(name) && self)
-                tagsModel().addTag(name);
-        } else {
-            platform::ui::messageBox(
-                vork::toUtf8(vork::FormatArgs(vork::translate(
-                                 "The tag name \"%0\" is not valid - it may only contain alphanumeric characters, "
-                                 "spaces, or any of '+-._', with a maximum of 32 characters."))
-                                 .arg(name)
-                                 .str()),
-                {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+    SetupItemPtr item = item_;
+    wxTheApp->CallAfter([self, item, typed] {
+        if (TagsEditor* editor = self.get()) {
+            // (entered meanwhile by Return, or typed on since the focus came back)
+            if (!editor->entering_ && editor->picker()->textField()->getValue() == typed)
+                editor->onTagEntered(typed);
+            return;
         }
-    }
+        if (item && item->isValid()) {
+            TagsModel tags(item);
+            enterTag(item, tags, typed, nullptr);
+        }
+    });
+}
+
+void TagsEditor::onTagEntered(const vork::String& text)
+{
+    if (entering_)
+        return;
+    vork::GuardedPtr<TagsEditor> self(this);
+    // kept for the entry even should the editor go with its form while the question is open
+    const vork::RefCountedGuardedPtr<TagsModel> tags = tags_;
+    const SetupItemPtr item = item_;
+    struct Entering
+    {
+        vork::GuardedPtr<TagsEditor> editor;
+        ~Entering()
+        {
+            if (TagsEditor* e = editor.get())
+                e->entering_ = false;
+        }
+    } entering { self };
+    entering_ = true;
+    enterTag(item, *tags, text, this);
     if (!self)
         return;
     picker_->textField()->setValue(vork::String());
@@ -213,14 +283,7 @@ bool TagsEditor::ensureDefined(const vork::String& name)
 
 bool TagsEditor::askToDefine(const vork::String& name)
 {
-    const int answer = platform::ui::messageBox(
-        vork::toUtf8(
-            vork::FormatArgs(vork::translate("The tag '%0' has not been defined.  Create a new tag definition?")).arg(name).str()),
-        {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION, this);
-    if (answer != platform::ui::IDYES)
-        return false;
-    definitions_.defineTag(name);
-    return true;
+    return askToDefineTag(definitions_, name, this);
 }
 
 void TagsEditor::onTagsChosen(const std::vector<vork::String>& names)

@@ -10,6 +10,7 @@
 #include "vork/signals/guarded.h"
 #include "vork/signals/signal.h"
 #include "vork/widgets/panel.h"
+#include "vork/widgets/pending_edit.h"
 
 class Setup;
 class TagDefinitionsModel;
@@ -45,10 +46,13 @@ private:
 
 /// The text field with completion over the tag definitions; the drop-down runs the definitions
 /// dialog instead of a list.
-class TagPicker : public vork::gui::wx::AbstractModelGridPicker
+class TagPicker : public vork::gui::wx::AbstractModelGridPicker, public vork::gui::wx::PendingEdit
 {
 public:
     TagPicker(wxWindow* parent, Setup& setup);
+
+    /// A typed name ended as Return ends it: the completion list's highlighted tag, else the text.
+    void commitPendingEdit() override;
 
     /// The drop-down request (button, Up, Down, F4).
     void openPopup() override;
@@ -80,6 +84,10 @@ public:
 
     void onNodeEvent(const SetupNodeEvent& event) override;
 
+    /// A name typed for the item and entered: trimmed, checked (a name it cannot be is said in a box
+    /// over parent and counted as refused), defined on request and added to the item's tags.
+    static void enterTag(const SetupItemPtr& item, TagsModel& tags, const vork::String& text, wxWindow* parent);
+
     const SetupItemPtr& item() const { return item_; }
     TagsModel& tagsModel() const { return *tags_; }
     TagPicker* picker() const { return picker_; }
@@ -88,11 +96,15 @@ public:
 
 private:
     void onUpdateUi(wxUpdateUIEvent& event);
+    /// A name left typed in the field when the keyboard goes elsewhere (Tab, a click) is entered once
+    /// the focus has settled, for the item even when this editor has gone with its form by then.
+    void onFieldLeft();
 
     SetupItemPtr item_;
     TagDefinitionsModel& definitions_;
     vork::RefCountedGuardedPtr<TagsModel> tags_;
     bool dirty_ = false;
+    bool entering_ = false; ///< a name is being entered (its question may be open)
     TagPicker* picker_ = nullptr;
     std::vector<TagButton*> buttons_;
     wxWrapSizer* tagRow_ = nullptr;

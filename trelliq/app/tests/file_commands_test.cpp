@@ -418,6 +418,90 @@ TEST_F(Commands, AnOpenedSetupKeepsTheLockTheUserLastChose)
     EXPECT_TRUE(lock->isChecked()) << "the user's lock was not kept";
 }
 
+/// The layout lock's settings forgotten for a test and put back afterwards.
+struct NoLockSettings
+{
+    NoLockSettings()
+    {
+        for (const char* key : keys)
+            UserSettings::instance().setValue(key, vork::Variant());
+    }
+    ~NoLockSettings()
+    {
+        for (std::size_t i = 0; i < std::size(keys); ++i)
+            UserSettings::instance().setValue(keys[i], kept[i]);
+    }
+    NoLockSettings(const NoLockSettings&) = delete;
+    NoLockSettings& operator=(const NoLockSettings&) = delete;
+
+    static constexpr const char* keys[] = { "app/layout_locked", "app/layout_lock_of_saved_setups" };
+    vork::Variant kept[2] = { UserSettings::instance().getValue(keys[0]), UserSettings::instance().getValue(keys[1]) };
+};
+
+// A setup saved here comes back with the lock it was saved with: one made here, never locked, comes
+// back unlocked (it came back locked), one saved locked comes back locked, whatever the user chose
+// last; a setup this program never saved starts as the user last chose, else locked.
+TEST_F(Commands, ASetupSavedHereComesBackWithTheLockItWasSavedWith)
+{
+    vork::gui::wx::UiAction* lock = frame->actions()->find("actions/lockLayout");
+    ASSERT_NE(lock, nullptr);
+    const NoLockSettings none;
+    auto userToggles = [&] {
+        vork::gui::wx::ActionEventArgs args(lock);
+        lock->trigger(args);
+    };
+    const vork::String other = savedFile("other.qorvx7");
+    const vork::String made = vork::joinPath(folder, "made.qorvx7");
+
+    ASSERT_TRUE(frame->openSetupFile(other));
+    EXPECT_TRUE(lock->isChecked()) << "a setup never saved here, without a choice of the user's";
+
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    ASSERT_FALSE(lock->isChecked());
+    ASSERT_TRUE(frame->saveSetup(made));
+    ASSERT_TRUE(frame->openSetupFile(other));
+    ASSERT_TRUE(frame->openSetupFile(made));
+    EXPECT_FALSE(lock->isChecked()) << "a setup never locked came back locked";
+
+    // locked by the user and saved so: locked again, though the user unlocks for other setups
+    userToggles();
+    ASSERT_TRUE(lock->isChecked());
+    ASSERT_TRUE(frame->saveSetup(made));
+    userToggles();
+    ASSERT_TRUE(frame->openSetupFile(other));
+    EXPECT_FALSE(lock->isChecked()) << "the user's unlock for a setup not saved here";
+    ASSERT_TRUE(frame->openSetupFile(made));
+    EXPECT_TRUE(lock->isChecked()) << "a setup saved locked came back unlocked";
+
+    // what the settings keep is what a fresh process goes by
+    EXPECT_TRUE(AppMainFrame::layoutLockedOnOpen(made));
+    EXPECT_FALSE(AppMainFrame::layoutLockedOnOpen(other));
+    UserSettings::instance().setValue("app/layout_locked", vork::Variant());
+    EXPECT_TRUE(AppMainFrame::layoutLockedOnOpen(other));
+}
+
+// The setups saved here are kept newest first, each once, the last fifty.
+TEST_F(Commands, TheLocksOfTheLastFiftySetupsSavedAreKept)
+{
+    const NoLockSettings none;
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    const auto path = [&](int i) { return vork::joinPath(folder, vork::String("n") + vork::String(std::to_string(i)) + ".qorvx7"); };
+    for (int i = 0; i < 52; ++i)
+        frame->rememberLayoutLockOf(path(i));
+    frame->rememberLayoutLockOf(path(51)); // again: still once
+    const std::string kept = vork::toUtf8(UserSettings::instance().getValue("app/layout_lock_of_saved_setups").toString());
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 49) << "fifty lines";
+    EXPECT_EQ(kept.rfind("0 " + vork::toUtf8(path(51)), 0), 0u) << "the newest first";
+    for (const int i : { 0, 1 }) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(AppMainFrame::layoutLockedOnOpen(path(i))) << "an old one forgotten";
+    }
+    for (const int i : { 2, 30, 51 }) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(AppMainFrame::layoutLockedOnOpen(path(i)));
+    }
+}
+
 TEST_F(Commands, RecentFilesKeepOneEntryPerFile)
 {
     const vork::String first = savedFile("first.qorvx7");

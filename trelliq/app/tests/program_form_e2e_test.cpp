@@ -15,11 +15,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -252,7 +257,7 @@ protected:
         pause(700);
         screen.settled(main, 2000); // laid out (but for the outline that runs round a chosen gauge)
     }
-    enum Row { Design = 1, Channels = 3, Alarms = 4, Timers = 6, Setup = 11 };
+    enum Row { Design = 1, Channels = 3, Alarms = 4, Warnings = 5, Timers = 6, Can = 7, Setup = 11 };
 
     /// A click into a text field, its text selected whole and replaced by typing.
     void typeInto(int x, int y, const std::string& text, int clicks = 1)
@@ -1225,8 +1230,869 @@ TEST_P(ProgramFormEndToEnd, TheOnChangeScreensDelaysAreKeptWhicheverWayTheyAreCo
     expectItsSaveHoldsTheSetup(program, saved, file->dump());
 }
 
+// --- a value still being typed when a key saves, closes, quits or moves on
+
+/// One field of a page, edited and left open (the text typed, nothing ended) for a key to end.
+struct OpenEdit
+{
+    const char* name;
+    int page;
+    /// Shows what the field edits (a row of the page's list, a gauge) once the page shows.
+    std::function<void()> show;
+    /// Starts the edit and types the text, leaving the edit open.
+    std::function<void(const std::string&)> type;
+    /// The texts typed, one for each key that ends an edit (each a change).
+    std::vector<std::string> texts;
+    /// The value changes of the saved file, one line each, against the save before.
+    std::function<std::vector<std::string>(const std::string&)> changes;
+    /// What the field asks once its edit is ended (a new tag's definition), answered with Return.
+    bool asksOnce = false;
+};
+
+/// Binds Ctrl+W to File > Close Setup, as a user's own keyboard scheme does (the program binds no
+/// key to it).
+inline void bindCtrlWToCloseSetup()
+{
+    fs::create_directories(programrun::dataFolder());
+    std::ofstream(programrun::dataFolder() / "user_actions.qortqact")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\" ?>\n<actions name=\"Qwil\">\n"
+           "    <group name=\"File\">\n        <action name=\"actions/closeSetup\" accel=\"Ctrl+W\"/>\n    </group>\n"
+           "</actions>\n";
+}
+
+class ProgramTypingEndToEnd : public ProgramFormEndToEnd
+{
+protected:
+    /// The window of the program that is no main window and no completion list (one line high).
+    std::optional<XWindow> dialogShown(int milliseconds)
+    {
+        return screen.waitForWindow(
+            pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.height > 60; },
+            std::chrono::milliseconds(milliseconds));
+    }
+    bool gone(const XWindow& window)
+    {
+        return waitUntil([&] { return isGone(window); }, 10000);
+    }
+    /// Waits until the program has drawn what the last steps asked for: the window shows the same
+    /// picture twice running (a form built anew, a row chosen, a page shown).
+    bool settled() { return settled(main); }
+    bool settled(const XWindow& window)
+    {
+        // the program's idle time comes after the input events sent before it: a script's call, which
+        // runs then, has seen them handled, and what they asked for later (a form built anew) is
+        // handled by the next one; the window then shows one picture for a while
+        const auto stillPicture = [&] {
+            Picture last = screen.pixels(window);
+            int same = 0;
+            waitUntil([&] {
+                pause(100);
+                Picture now = screen.pixels(window);
+                same = now.pixels == last.pixels ? same + 1 : 0;
+                last = std::move(now);
+                return same >= 3;
+            }, 10000);
+            return last;
+        };
+        for (int round = 0; round < 5; ++round) {
+            screen.sync();
+            if (client)
+                client->get(app, u"Visible");
+            const Picture before = stillPicture();
+            if (client)
+                client->get(app, u"Visible");
+            if (screen.pixels(window).pixels == before.pixels)
+                return true;
+        }
+        return false;
+    }
+    /// Waits for a typed channel's completion list (a window of the program one line high).
+    bool completionShown()
+    {
+        return waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
+                                   std::chrono::milliseconds(50)).has_value(); }, 5000);
+    }
+    bool isGone(const XWindow& window)
+    {
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id == window.id)
+                return false;
+        return true;
+    }
+    /// A dialog answered by a key, pressed again while the dialog does not take it yet.
+    bool answer(const XWindow& dialog, const char* key)
+    {
+        screen.activate(dialog);
+        const bool done = screen.keyUntil(key, [&] { return isGone(dialog); }, std::chrono::seconds(10));
+        screen.activate(main);
+        return done;
+    }
+    /// The question the field asks (a tag's definition), answered Yes by Return.
+    void answerFieldQuestion(const OpenEdit& field)
+    {
+        if (!field.asksOnce)
+            return;
+        std::optional<XWindow> question = dialogShown(10000);
+        ASSERT_TRUE(question) << "the field asks nothing";
+        ASSERT_TRUE(answer(*question, "Return"));
+    }
+    /// Waits for the title to show the setup modified (it follows once the program is idle).
+    bool becomesModified()
+    {
+        return waitUntil([&] { return modified(); }, 15000);
+    }
+    /// Waits for the saved file to change and the setup to show as unmodified.
+    bool savedAgain(const std::string& before)
+    {
+        return waitUntil([&] { return !modified() && qor::testing::readFile(saved) != before; }, 15000);
+    }
+    void ctrlS()
+    {
+        const std::string before = qor::testing::readFile(saved);
+        screen.key("ctrl+s");
+        ASSERT_TRUE(savedAgain(before)) << "Ctrl+S saved nothing: " << title();
+    }
+    /// The keys that end an edit still being typed, each followed by a save when it does not save.
+    struct Ending
+    {
+        const char* name;
+        std::function<void(const OpenEdit&)> end;
+    };
+    std::vector<Ending> endings(const char* pageKey)
+    {
+        return {
+            { "Ctrl+S", [this](const OpenEdit& f) {
+                 const std::string before = qor::testing::readFile(saved);
+                 screen.key("ctrl+s");
+                 ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
+                 ASSERT_TRUE(savedAgain(before)) << "Ctrl+S saved nothing: " << title();
+             } },
+            { "Ctrl+Q, then Cancel on its question", [this](const OpenEdit& f) {
+                 screen.key("ctrl+q");
+                 ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
+                 std::optional<XWindow> question = dialogShown(10000);
+                 ASSERT_TRUE(question) << "Ctrl+Q asked nothing";
+                 screen.screenshot(*question, shot("typing-quit-question"));
+                 ASSERT_TRUE(answer(*question, "Escape"));
+                 // (the title follows once the program is idle)
+                 EXPECT_TRUE(becomesModified()) << title();
+                 ASSERT_NO_FATAL_FAILURE(ctrlS());
+             } },
+            { "Ctrl+W (Close Setup), then Save on its question", [this](const OpenEdit& f) {
+                 const std::string before = qor::testing::readFile(saved);
+                 screen.key("ctrl+w");
+                 ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
+                 std::optional<XWindow> question = dialogShown(10000);
+                 ASSERT_TRUE(question) << "Ctrl+W asked nothing";
+                 ASSERT_TRUE(answer(*question, "Return"));
+                 ASSERT_TRUE(waitUntil([&] { return qor::testing::readFile(saved) != before
+                                              && title().find(saved.stem().string()) == std::string::npos; },
+                     15000))
+                     << "the setup was not saved and closed: " << title();
+                 // opened again for the next edit
+                 reopened = true;
+                 ASSERT_EQ(client->method(app, u"OpenSetup", { automationtest::wireText(saved.u16string()) }).hr, com::S_OK);
+                 ASSERT_TRUE(waitUntil([&] { return title().find(saved.stem().string()) != std::string::npos; }, 15000))
+                     << title();
+                 screen.activate(main);
+             } },
+            { pageKey, [this, pageKey](const OpenEdit& f) {
+                 screen.key(pageKey);
+                 ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
+                 if (std::string(pageKey) == "ctrl+shift+s") {
+                     std::optional<XWindow> dialog = dialogShown(10000);
+                     ASSERT_TRUE(dialog) << "no Save Setup dialog";
+                     ASSERT_TRUE(answer(*dialog, "Escape"));
+                 }
+                 ASSERT_TRUE(becomesModified()) << title();
+                 ASSERT_NO_FATAL_FAILURE(ctrlS());
+             } },
+        };
+    }
+    /// Every field ended by every key while its text is still being typed: each saved and read back
+    /// at once, exactly the field's value changed; then the last field typed once more and Ctrl+Q,
+    /// answered by Save, ends the program with the value saved, and a fresh process saves the same
+    /// setup.
+    void everyFieldByEveryKey(std::optional<ProgramRun>& program, const std::vector<OpenEdit>& fields, const char* pageKey)
+    {
+        auto before = std::make_unique<SavedSetup>(saved);
+        ASSERT_TRUE(before->opened());
+        for (const OpenEdit& f : fields) {
+            const std::vector<Ending> ends = endings(f.page == Design ? "alt+Right" : pageKey);
+            ASSERT_EQ(f.texts.size(), ends.size() + 1) << f.name;
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                SCOPED_TRACE(std::string(f.name) + " ended by " + ends[i].name);
+                showPage(f.page);
+                f.show();
+                settled();
+                f.type(f.texts[i]);
+                reopened = false;
+                ASSERT_NO_FATAL_FAILURE(ends[i].end(f));
+                auto after = std::make_unique<SavedSetup>(saved);
+                ASSERT_TRUE(after->opened());
+                EXPECT_EQ(sortedLines(valueChanges(*before, *after)), sortedLines(f.changes(f.texts[i])))
+                    << valueChanges(*before, *after);
+                before = std::move(after);
+            }
+        }
+        // Ctrl+Q while typing, answered by Save: the program ends with the value saved
+        const OpenEdit& last = fields.back();
+        showPage(last.page);
+        last.show();
+        settled();
+        last.type(last.texts.back());
+        screen.key("ctrl+q");
+        ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(last));
+        std::optional<XWindow> question = dialogShown(10000);
+        ASSERT_TRUE(question) << "Ctrl+Q asked nothing";
+        screen.activate(*question);
+        EXPECT_TRUE(screen.keyUntil("Return", [&] { return !program->running(); }, std::chrono::seconds(30)))
+            << "the program did not end";
+        client.reset();
+        EXPECT_EQ(program->waitForExit(std::chrono::seconds(60)), 0) << program->output();
+        EXPECT_EQ(program->toolkitComplaints(), "");
+        std::optional<SavedSetup> after(std::in_place, saved);
+        ASSERT_TRUE(after->opened());
+        EXPECT_EQ(sortedLines(valueChanges(*before, *after)), sortedLines(last.changes(last.texts.back())))
+            << valueChanges(*before, *after);
+        // a fresh process over the file saves the same setup
+        ASSERT_NO_FATAL_FAILURE(start(program, saved));
+        expectItsSaveHoldsTheSetup(program, saved, after->dump());
+    }
+    /// A setup made by a fresh program (steps on its pages), saved as the test's file.
+    void startWithSetup(std::optional<ProgramRun>& program, const std::string& name, const std::function<void()>& make)
+    {
+        bindCtrlWToCloseSetup();
+        ASSERT_NO_FATAL_FAILURE(start(program));
+        make();
+        saved = fs::path(std::getenv("HOME")) / ("e2e-typing-" + name + "-" + GetParam().name + ".qorvx7");
+        ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+        ASSERT_TRUE(showsModified(false)) << title();
+    }
+    /// An item added on a list page by its Add button, named by typing and Return.
+    void addItem(int page, const std::string& name)
+    {
+        showPage(page);
+        screen.click(main, 213, main.height - 39);
+        settled();
+        screen.type(name);
+        screen.key("Return");
+        settled();
+    }
+    /// A click into a field, its text selected whole and the text typed.
+    std::function<void(const std::string&)> typedAt(int x, int y, int clicks = 1)
+    {
+        return [this, x, y, clicks](const std::string& text) {
+            screen.click(main, x, y, 1, clicks);
+            settled();
+            if (clicks == 1)
+                screen.key("ctrl+a");
+            screen.type(text);
+        };
+    }
+    /// A list page's first row chosen.
+    std::function<void()> firstRow()
+    {
+        return [this] {
+            screen.click(main, 120, 88);
+            settled();
+        };
+    }
+
+    fs::path saved;
+    bool reopened = false; ///< the last ending closed the setup and opened it again
+};
+
+/// A value as valueChanges lists it.
+std::string changed(const std::string& owner, int vid, const std::string& hex)
+{
+    return owner + " " + std::to_string(vid) + "=" + hex;
+}
+std::string named(const std::string& name)
+{
+    return "\"" + name + "\"";
+}
+std::string hex16(int v)
+{
+    return storedHex<std::uint16_t>(static_cast<std::uint16_t>(v));
+}
+/// A new item as valueChanges lists it: its owner, its type and its values ("vid=hex" each).
+std::string added(const std::string& owner, int tid, const std::vector<std::string>& values)
+{
+    std::string out = "+ " + owner + " " + std::to_string(tid);
+    for (const std::string& v : values)
+        out += " " + v;
+    return out;
+}
+std::string value(int vid, const std::string& hex)
+{
+    return std::to_string(vid) + "=" + hex;
+}
+/// The reference an item of that owner gets to a target of the type under the key.
+std::string reference(const std::string& owner, const std::string& target, int tid, int key)
+{
+    return added(owner, TID_REFERENCE, { value(VID_NAME, named(target)), value(VID_REF, hex16(tid)), value(VID_RID, hex16(key)) });
+}
+/// The items of light k (1 to 8) made by its first limit: its channel, following the lights' channel
+/// GPSi_Speed through a condition of its own, bound to the shift light gauge.
+std::vector<std::string> newLight(int k, double limit)
+{
+    const std::string light = "Auto_Shift_Light_" + std::to_string(k);
+    return { added(light, TID_OUTPUT, { value(VID_NAME, named(light)), value(VID_OUTPUT, hex16(1)) }),
+        reference(light, light, TID_OUTPUT, k), reference(light, light, TID_ALARM, 65),
+        reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1), added(light, TID_ALARM, { value(VID_NAME, named(light)), value(VID_AUTO, "01") }),
+        added(light, TID_GROUP, { value(VID_UNITS, named("speed:mph")), value(VID_DOUBLE, storedHex<double>(limit)),
+                                value(VID_COMPARATOR, "02"), value(VID_LOGIC, "00") }) };
+}
+/// The items of a receive signal made by "+": its CAN layout, its scaling (which takes the signedness
+/// of the signal chosen when there is one), its channel and the channel's references.
+std::vector<std::string> newSignal(const std::string& name, bool fromChosen)
+{
+    std::vector<std::string> scaling { value(VID_NAME, named(name)) };
+    if (fromChosen)
+        scaling.push_back(value(VID_SIGNED, "00"));
+    for (const std::string& v : { value(VID_MULTIPLIER, storedHex<double>(1.0)), value(VID_OFFSET, storedHex<double>(0.0)),
+             value(VID_AUTO, "01") })
+        scaling.push_back(v);
+    return { added(name, TID_SOURCE, { value(VID_NAME, named(name)), value(VID_CAN_OUTPUT, hex16(0x8000)), value(VID_BOOL, "00"),
+                 value(VID_CAN_DBC_START_BIT, "08"), value(VID_CAN_DBC_LENGTH, "10"), value(VID_CAN_DBC_DATA_TYPE, "01") }),
+        added(name, TID_SCALAR, scaling), added(name, TID_OUTPUT, { value(VID_NAME, named(name)), value(VID_OUTPUT, hex16(1)) }),
+        reference(name, name, TID_SOURCE, 1), reference(name, name, TID_SCALAR, 65) };
+}
+
+// The Design page's form (a gauge's place, the screen's name and tags, nothing selected), the
+// shift lights' limit cells on the Setup page and the CAN Receive grid (a name typed after "+", a
+// name typed over a chosen cell, with capital letters): each edit still being typed when Ctrl+S,
+// Ctrl+Q (its question cancelled), Ctrl+W (Close Setup, its question answered Save) or a key of the
+// page (Select Next on the Design page, Save As elsewhere, its dialog cancelled) is pressed.
+TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedIsKeptByEveryKeyThatEndsIt)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "design", [&] {
+        showPage(Design);
+        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
+        ASSERT_TRUE(tile) << "no value gauge in the palette";
+        for (const int down : { 330, 430 }) {
+            screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + down);
+            settled();
+        }
+        // the shift lights follow a channel, typed and taken from its completion list
+        showPage(Setup);
+        screen.click(main, 700, 94);
+        settled();
+        screen.type("GPSi_Speed");
+        settled();
+        screen.key("Return");
+        settled();
+        // the flash light given a limit, so the lights keep their channel in the setup
+        screen.click(main, 920, 149 + 21 * 7);
+        settled();
+        screen.key("F2");
+        settled();
+        screen.key("ctrl+a");
+        screen.type("9000");
+        screen.key("Return");
+        settled();
+        screen.click(main, 400, 600);
+        settled();
+    }));
+    const int field = main.width - 80;
+    const auto canvas = [this] {
+        screen.click(main, 560, 700);
+        settled();
+    };
+    int light = 0;
+    std::string screenName, tags;
+    bool chosenSignal = false; // a signal is chosen on the CAN page (none after a reopen)
+    const std::vector<OpenEdit> fields = {
+        { "a gauge's Left", Design, [this] { selectGauge(); }, typedAt(field, 209), { "123", "124", "125", "126", "127" },
+            [&](const std::string& typed) {
+                return std::vector<std::string> { changed("Value", VID_POSX, hex16(std::stoi(typed))) };
+            } },
+        { "the screen's name", Design, canvas, typedAt(main.width - 84, 116), { "Qwil A", "Qwil B", "Qwil C", "Qwil D", "Qwil E" },
+            [&](const std::string& typed) {
+                screenName = typed;
+                return std::vector<std::string> { changed(typed, VID_NAME, named(typed)) };
+            } },
+        { "the screen's tags", Design, canvas,
+            [this](const std::string& text) {
+                screen.click(main, main.width - 90, 206);
+                settled();
+                screen.type(text);
+                // the completion list that typing may show and hide has come and gone
+                settled();
+            },
+            { "Zeta1", "Zeta2", "Zeta3", "Zeta4", "Zeta5" },
+            [&](const std::string& typed) {
+                // the screen's tags, and the tag's definition, made on the way
+                tags += (tags.empty() ? "" : ";") + typed;
+                return std::vector<std::string> { changed(screenName, VID_TAGS, named(tags)),
+                    added(typed, TID_TAG, { value(VID_NAME, named(typed)) }) };
+            },
+            true },
+        { "a shift light's limit", Setup, [] {},
+            [this, &light](const std::string& text) {
+                screen.click(main, 920, 149 + 21 * light++);
+                settled();
+                screen.key("F2");
+                settled();
+                screen.key("ctrl+a");
+                screen.type(text);
+            },
+            { "6000", "6100", "6200", "6300", "6400" },
+            [&](const std::string& typed) { return newLight(light, std::stod(typed)); } },
+        { "a new signal's name after +", Can, [] {},
+            [this](const std::string& text) {
+                screen.click(main, 88, 770);
+                settled();
+                screen.type(text);
+                screen.screenshot(main, shot("can-new-signal-named"));
+            },
+            { "Boost", "Qwil", "Zeta", "Hyper", "Mega" },
+            [&](const std::string& typed) {
+                const std::vector<std::string> lines = newSignal(typed, chosenSignal);
+                chosenSignal = !reopened;
+                return lines;
+            } },
+        { "a chosen signal name typed over", Can, [] {},
+            [this](const std::string& text) {
+                screen.click(main, 150, 527);
+                settled();
+                screen.type(text);
+                screen.screenshot(main, shot("can-signal-typed-over"));
+            },
+            { "Third", "Brake", "Qwil Zeta", "aBcD", "Ultra" },
+            [&](const std::string& typed) {
+                // the signal's channel, scaling, layout and references take its new name
+                return std::vector<std::string>(5, changed(typed, VID_NAME, named(typed)));
+            } },
+    };
+    everyFieldByEveryKey(program, fields, "ctrl+shift+s");
+}
+
+// The forms of the list pages (Channels, Alarms, Warning Messages, Timers: names, numbers, a channel
+// typed with its completion list, an alarm condition's cells), each edit still being typed when
+// Ctrl+S, Ctrl+Q (its question cancelled), Ctrl+W (Close Setup, its question answered Save) or Save As
+// (its dialog cancelled) is pressed.
+TEST_P(ProgramTypingEndToEnd, AListPageFieldOrConditionCellBeingTypedIsKeptByEveryKeyThatEndsIt)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "lists", [&] {
+        addItem(Channels, "Gear");
+        screen.click(main, 368, 296); // a linear channel: Scalar and Offset
+        settled();
+        addItem(Alarms, "Oil");
+        addItem(Warnings, "Hot");
+        addItem(Timers, "Lap");
+    }));
+    const auto channelTyped = [this](int x, int y, int clicks) {
+        return [this, x, y, clicks](const std::string& text) {
+            screen.click(main, x, y, 1, clicks);
+            settled();
+            screen.key("ctrl+a");
+            screen.type(text);
+            // the completion list shows the channel
+            completionShown();
+        };
+    };
+    // a name is the item's, its sensor's and its group's (and a timer's monitor gauge's)
+    std::string channel, alarm, warning, timer; // the items' names as the last name edit left them
+    const auto keepName = [](std::string& held, std::size_t items) {
+        return [&held, items](const std::string& typed) {
+            held = typed;
+            return std::vector<std::string>(items, changed(typed, VID_NAME, named(typed)));
+        };
+    };
+    const auto seconds = [](const std::string& typed) { return static_cast<int>(std::lround(std::stod(typed) * 1000)); };
+    // a channel typed for an input: the first one a new reference, a later one its new name there; the
+    // condition's units follow the channel's (GPSi_Latitude's are GPSi_Course's)
+    std::string input;
+    const std::map<std::string, std::string> units { { "GPSi_Speed", "speed:mph" }, { "GPSi_Altitude", "distance:ft" },
+        { "GPSi_Course", "angle:deg" }, { "GPSi_Latitude", "" }, { "GPSi_Longitude", "" } };
+    const auto inputTaken = [&](std::string& previous, bool withUnits) {
+        return [&, withUnits](const std::string& typed) {
+            std::vector<std::string> out { previous.empty() ? reference(typed, typed, TID_OUTPUT, 1)
+                                                            : changed(typed, VID_NAME, named(typed)) };
+            previous = typed;
+            if (withUnits && !units.at(typed).empty())
+                out.push_back(changed(alarm, VID_UNITS, named(units.at(typed))));
+            return out;
+        };
+    };
+    std::string timerInput;
+    const std::vector<OpenEdit> fields = {
+        { "a channel's name", Channels, firstRow(), typedAt(805, 69), { "Gear A", "Gear B", "Gear C", "Gear D", "Gear E" },
+            keepName(channel, 3) },
+        { "a channel's scalar by a triple-click", Channels, firstRow(),
+            typedAt(553, 481, 3), { "3", "4", "5", "6", "7" },
+            [&](const std::string& typed) {
+                return std::vector<std::string> { changed(channel, VID_MULTIPLIER, storedHex<double>(std::stod(typed))) };
+            } },
+        { "an alarm's name", Alarms, firstRow(), typedAt(722, 69), { "Oil A", "Oil B", "Oil C", "Oil D", "Oil E" },
+            keepName(alarm, 3) },
+        { "an alarm's delay", Alarms, firstRow(), typedAt(590, 730), { "1.5", "2.5", "3.5", "4.5", "5.5" },
+            [&](const std::string& typed) { return std::vector<std::string> { changed(alarm, VID_TIME_DELAY_MS, hex16(seconds(typed))) }; } },
+        { "a condition's limit by a typed key", Alarms, firstRow(),
+            [this](const std::string& text) {
+                screen.click(main, 764, 152);
+                settled();
+                screen.type(text);
+            },
+            { "41", "42", "43", "44", "45" },
+            [&](const std::string& typed) {
+                return std::vector<std::string> { changed(alarm, VID_DOUBLE, storedHex<double>(std::stod(typed))) };
+            } },
+        { "a condition's input by a double-click", Alarms, firstRow(), channelTyped(472, 152, 2),
+            { "GPSi_Speed", "GPSi_Altitude", "GPSi_Course", "GPSi_Latitude", "GPSi_Longitude" }, inputTaken(input, true) },
+        { "a warning's name", Warnings, firstRow(), typedAt(722, 69), { "Hot A", "Hot B", "Hot C", "Hot D", "Hot E" },
+            keepName(warning, 3) },
+        { "a warning's on time", Warnings, firstRow(), typedAt(486, 779), { "1.5", "2.5", "3.5", "4.5", "5.5" },
+            [&](const std::string& typed) {
+                return std::vector<std::string> { changed(warning, VID_ON_TIME, storedHex<double>(seconds(typed))) };
+            } },
+        { "a timer's name", Timers, firstRow(), typedAt(632, 69), { "Lap A", "Lap B", "Lap C", "Lap D", "Lap E" },
+            keepName(timer, 4) },
+        { "a timer's start limit", Timers, firstRow(), typedAt(767, 305), { "11", "12", "13", "14", "15" },
+            [&](const std::string& typed) { return std::vector<std::string> { changed(timer, VID_LOW, storedHex<double>(std::stod(typed))) }; } },
+        { "a timer's input", Timers, firstRow(), channelTyped(552, 225, 1),
+            { "GPSi_Speed", "GPSi_Altitude", "GPSi_Course", "GPSi_Latitude", "GPSi_Longitude" }, inputTaken(timerInput, false) },
+    };
+    everyFieldByEveryKey(program, fields, "ctrl+shift+s");
+}
+
+// The list dialogs take the entry typed whole where others start alike, each typed at once and ended
+// by Return: Select Units (opened by the Output Units' "...", the keyboard in its list at once:
+// "Temperature" before Temperature Difference, then a unit of it), Channel Selection (opened by the
+// Primary Input's "...": "GPSi_Speed" among the other GPSi channels) and Pick Color (opened by the
+// screen's colour "...": "Olive" before OliveDrab). An alarm condition's input typed and left by Tab,
+// and a screen's tag typed and left by Tab or a click elsewhere, are taken too. Each is saved and
+// read back at once: exactly that value changed.
+TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnInputOrATag)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "dialogs", [&] {
+        addItem(Channels, "Gear");
+        addItem(Alarms, "Oil");
+    }));
+    auto before = std::make_unique<SavedSetup>(saved);
+    const auto savedChanges = [&] {
+        std::vector<std::string> out;
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(ctrlS());
+            auto after = std::make_unique<SavedSetup>(saved);
+            out = sortedLines(valueChanges(*before, *after));
+            before = std::move(after);
+        }();
+        return out;
+    };
+    const auto listDialog = [&](const char* title, int x, int y, const std::string& typed) {
+        // the field's "..." drawn where it is clicked
+        settled();
+        screen.click(main, x, y);
+        std::optional<XWindow> dialog = screen.waitForTitle(pid, title, std::chrono::seconds(10));
+        ASSERT_TRUE(dialog) << "no " << title;
+        screen.activate(*dialog);
+        settled();
+        screen.screenshot(*dialog, shot(std::string("typed-in-") + title));
+        // typed at once, without a click into the list
+        screen.type(typed);
+        settled();
+        screen.screenshot(*dialog, shot(std::string("typed-") + title));
+        ASSERT_TRUE(answer(*dialog, "Return")) << title << " stays";
+    };
+    // the channel's own items change and nothing else; among the changes the one wanted
+    const auto channelChanged = [](const std::vector<std::string>& lines, const std::string& wanted) {
+        std::string out;
+        for (const std::string& line : lines)
+            if (line.rfind("Gear", 0) != 0 && line.rfind("+ Gear", 0) != 0 && line != wanted)
+                out += "not the channel's: " + line + "\n";
+        if (std::find(lines.begin(), lines.end(), wanted) == lines.end())
+            out += "missing: " + wanted + "\n";
+        return out;
+    };
+    {
+        SCOPED_TRACE("Select Units of a channel without units: a quantity");
+        showPage(Channels);
+        firstRow()();
+        ASSERT_NO_FATAL_FAILURE(listDialog("Select Units", 794, 169, "Temperature"));
+        EXPECT_EQ(channelChanged(savedChanges(), changed("Gear", VID_UNITS, named("temperature:C"))), "");
+    }
+    {
+        SCOPED_TRACE("Select Units of a channel with units: a unit");
+        showPage(Channels);
+        firstRow()();
+        ASSERT_NO_FATAL_FAILURE(listDialog("Select Units", 794, 169, "Kelvin"));
+        EXPECT_EQ(channelChanged(savedChanges(), changed("Gear", VID_UNITS, named("temperature:K"))), "");
+    }
+    {
+        SCOPED_TRACE("Channel Selection");
+        showPage(Channels);
+        firstRow()();
+        ASSERT_NO_FATAL_FAILURE(listDialog("Channel Selection", 1142, 99, "GPSi_Speed"));
+        EXPECT_EQ(channelChanged(savedChanges(), reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1)), "");
+    }
+    {
+        SCOPED_TRACE("Pick Color");
+        showPage(Design);
+        screen.click(main, 560, 700); // nothing chosen: the screen's form
+        settled();
+        ASSERT_NO_FATAL_FAILURE(listDialog("Pick Color", main.width - 21, 146, "Olive"));
+        // Olive, 0x00BBGGRR (the screen keeps no name of its own)
+        EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { changed("", VID_SCREEN_RGB, storedHex<std::uint32_t>(128 | 128 << 8)) }));
+    }
+    {
+        SCOPED_TRACE("an alarm condition's input left by Tab");
+        showPage(Alarms);
+        firstRow()();
+        screen.click(main, 472, 152, 1, 2);
+        settled();
+        screen.type("GPSi_Speed");
+        completionShown();
+        screen.key("Tab");
+        ASSERT_TRUE(becomesModified()) << "not taken: " << title();
+        EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1),
+                                      changed("Oil", VID_UNITS, named("speed:mph")) }));
+        // a name that is no channel, left by Tab: said in a box, nothing changes
+        screen.click(main, 472, 152, 1, 2);
+        settled();
+        screen.key("ctrl+a");
+        screen.type("Qwil Zeta");
+        screen.key("Tab");
+        EXPECT_TRUE(answerMessage("refused-input")) << "no box says the input is refused";
+        EXPECT_FALSE(modified()) << title();
+    }
+    {
+        SCOPED_TRACE("a new warning named after +, a click on an empty area and Ctrl+S");
+        showPage(Warnings);
+        screen.click(main, 213, main.height - 39);
+        settled();
+        screen.type("Qwil Hot");
+        screen.click(main, 1050, 400); // right of the form: nothing there takes the keyboard
+        settled();
+        ASSERT_NO_FATAL_FAILURE(ctrlS());
+        auto after = std::make_unique<SavedSetup>(saved);
+        EXPECT_TRUE(after->hasChannel("Qwil Hot")) << valueChanges(*before, *after);
+        before = std::move(after);
+    }
+    std::string tags;
+    const auto tagTyped = [&](const std::string& tag, const std::function<void()>& leave) {
+        showPage(Design);
+        screen.click(main, 560, 700); // nothing chosen: the screen's form
+        settled();
+        screen.click(main, main.width - 90, 206);
+        settled();
+        screen.type(tag);
+        leave();
+        // the tag's definition asked for, answered Yes
+        std::optional<XWindow> question = dialogShown(10000);
+        ASSERT_TRUE(question) << "the new tag asks nothing";
+        ASSERT_TRUE(answer(*question, "Return"));
+        ASSERT_TRUE(becomesModified()) << "not taken: " << title();
+        tags += (tags.empty() ? "" : ";") + tag;
+        // (the screen keeps no name of its own)
+        EXPECT_EQ(savedChanges(), sortedLines(std::vector<std::string> { changed("", VID_TAGS, named(tags)),
+                                      added(tag, TID_TAG, { value(VID_NAME, named(tag)) }) }));
+    };
+    {
+        SCOPED_TRACE("a tag left by Tab");
+        ASSERT_NO_FATAL_FAILURE(tagTyped("Qwil", [&] { screen.key("Tab"); }));
+    }
+    {
+        SCOPED_TRACE("a tag left by a click elsewhere");
+        ASSERT_NO_FATAL_FAILURE(tagTyped("Zeta", [&] { screen.click(main, 560, 700); }));
+    }
+    finish(program);
+}
+
+// A script's commands on the Design page run wherever the keyboard is on the page (here in a field of
+// the gauge's form): Copy and Paste make a second gauge, Undo and Redo take it back and again,
+// Duplicate Screen opens its dialog (and so does the Screen menu's item), and Export Screen answers the
+// call once its dialog is ended.
+TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeyboardIs)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "script", [&] {
+        showPage(Design);
+        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
+        ASSERT_TRUE(tile) << "no value gauge in the palette";
+        screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + 330);
+        settled();
+    }));
+    selectGauge();
+    screen.click(main, main.width - 80, 209); // the keyboard in the form's Left field
+    settled();
+    const auto invoke = [&](const char* action) {
+        const com::AutomationReply reply
+            = client->method(app, u"InvokeAction", { automationtest::wireText(com::Utf16FromUtf8(action)) });
+        std::string error;
+        if (reply.hr != com::S_OK) {
+            const com::AutomationReply text = client->get(app, u"LastErrorString");
+            error = com::Utf8FromUtf16(text.result.text);
+        }
+        return error;
+    };
+    const auto valueGauges = [&] {
+        EXPECT_EQ(client->method(app, u"SaveSetup").hr, com::S_OK);
+        return SavedSetup(saved).gaugeInputs(6).size(); // value gauges: a channel's value in a format
+    };
+    ASSERT_EQ(valueGauges(), 1u);
+    EXPECT_EQ(invoke("actions/editCopy"), "");
+    EXPECT_EQ(invoke("actions/editPaste"), "");
+    EXPECT_EQ(valueGauges(), 2u) << "no gauge pasted";
+    EXPECT_EQ(invoke("actions/undo"), "");
+    EXPECT_EQ(valueGauges(), 1u) << "the paste not undone";
+    EXPECT_EQ(invoke("actions/redo"), "");
+    EXPECT_EQ(valueGauges(), 2u) << "the paste not redone";
+
+    EXPECT_EQ(invoke("actions/screenDuplicate"), "");
+    std::optional<XWindow> duplicate = screen.waitForTitle(pid, "Duplicate Screen", std::chrono::seconds(10));
+    ASSERT_TRUE(duplicate) << "no Duplicate Screen dialog";
+    ASSERT_TRUE(answer(*duplicate, "Escape"));
+    // the same from the Screen menu, the keyboard back in the form
+    screen.click(main, main.width - 80, 209);
+    settled();
+    screen.click(main, 110, 12);
+    std::optional<XWindow> menu
+        = screen.waitForWindow(pid, [&](const XWindow& w) { return w.id != main.id && w.width > 50; }, std::chrono::seconds(10));
+    ASSERT_TRUE(menu) << "no Screen menu";
+    settled(*menu);
+    screen.screenshot(*menu, shot("screen-menu"));
+    screen.click(*menu, 40, 42); // its second item
+    duplicate = screen.waitForTitle(pid, "Duplicate Screen", std::chrono::seconds(10));
+    ASSERT_TRUE(duplicate) << "Screen > Duplicate Screen opened no dialog";
+    ASSERT_TRUE(answer(*duplicate, "Escape"));
+
+    std::atomic<bool> answered { false };
+    std::thread call([&] {
+        AutomationClient other(programrun::socketPath());
+        const com::AutomationReply made = other.create(u"QorTrelliq.Application");
+        if (made.hr == com::S_OK) {
+            other.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/screenExport") });
+            other.release(made.result.integer);
+        }
+        answered = true;
+    });
+    std::optional<XWindow> exporting = dialogShown(20000);
+    EXPECT_TRUE(exporting) << "no dialog for the export";
+    if (exporting)
+        EXPECT_TRUE(answer(*exporting, "Escape"));
+    EXPECT_TRUE(waitUntil([&] { return answered.load(); }, 20000)) << "the export's call was not answered";
+    call.join();
+    finish(program);
+}
+
+// The shift lights' channel chosen before any light has a limit is a change of the setup (the title
+// says so, Ctrl+Q would ask) and is saved with it: the shift light gauge keeps it as its input. A fresh
+// process over the file shows it, and Auto Populate there fills all eight lights for it.
+TEST_P(ProgramTypingEndToEnd, AShiftLightChannelChosenBeforeAnyLightIsSavedAndFollowedInAFreshProcess)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "lights", [] {}));
+    auto before = std::make_unique<SavedSetup>(saved);
+    showPage(Setup);
+    screen.click(main, 700, 94);
+    settled();
+    screen.type("GPSi_Speed");
+    completionShown();
+    screen.key("Return");
+    EXPECT_TRUE(becomesModified()) << "the choice is no change of the setup: " << title();
+    screen.screenshot(main, shot("lights-channel-chosen"));
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    {
+        SavedSetup file(saved);
+        EXPECT_EQ(valueChanges(*before, file), reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 66) + "\n");
+    }
+    finish(program);
+
+    ASSERT_NO_FATAL_FAILURE(start(program, saved));
+    before = std::make_unique<SavedSetup>(saved);
+    showPage(Setup);
+    screen.screenshot(main, shot("lights-channel-reopened"));
+    screen.click(main, 348, 770); // Auto Populate Shift Lights
+    ASSERT_TRUE(becomesModified()) << "Auto Populate made no lights: " << title();
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    SavedSetup file(saved);
+    int lights = 0, following = 0;
+    for (const std::string& line : sortedLines(valueChanges(*before, file))) {
+        lights += line.rfind("+ Auto_Shift_Light_", 0) == 0 && line.find(" " + std::to_string(TID_OUTPUT) + " ") != std::string::npos;
+        following += line == reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1);
+    }
+    EXPECT_EQ(lights, 8) << valueChanges(*before, file);
+    EXPECT_EQ(following, 8) << "the lights follow another channel";
+    finish(program);
+}
+
+// A timer's Speed Timer quick setup with a range that does not rise (From 100, To 60) is refused with a
+// box that says why; the dialog stays, and Escape there leaves the timer as it was. A rising range is
+// taken: the timer starts above From and stops at To.
+TEST_P(ProgramTypingEndToEnd, ASpeedTimerRangeThatDoesNotRiseIsRefusedAndARisingOneTaken)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "speed", [&] { addItem(Timers, "Sprint"); }));
+    const std::string kept = qor::testing::readFile(saved);
+    // the Quick Setup menu's Speed Timer, its From and To typed over, Return
+    const auto speedTimer = [&](const char* from, const char* to) -> std::optional<XWindow> {
+        showPage(Timers);
+        firstRow()();
+        settled();
+        screen.click(main, 533, 175);
+        std::optional<XWindow> menu = screen.waitForWindow(pid, [&](const XWindow& w) { return w.id != main.id && w.width > 50; },
+            std::chrono::seconds(10));
+        if (!menu)
+            return {};
+        settled(*menu);
+        screen.click(*menu, 40, 42);
+        std::optional<XWindow> dialog = screen.waitForTitle(pid, "Speed Timer", std::chrono::seconds(10));
+        if (!dialog)
+            return {};
+        screen.activate(*dialog);
+        settled(*dialog);
+        // the keyboard starts in the speed unit's chooser: Tab twice to From, once more to To
+        for (const auto& [tabs, typed] : { std::pair { 2, from }, std::pair { 1, to } }) {
+            for (int i = 0; i < tabs; ++i)
+                screen.key("Tab");
+            screen.key("ctrl+a");
+            screen.type(typed);
+        }
+        return dialog;
+    };
+    std::optional<XWindow> dialog = speedTimer("100", "60");
+    ASSERT_TRUE(dialog) << "no Speed Timer dialog";
+    screen.key("Return");
+    std::optional<XWindow> box = screen.waitForWindow(
+        pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.id != dialog->id && w.height > 60; },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(box) << "no box says the range is refused";
+    settled(*box);
+    screen.screenshot(*box, shot("speed-timer-refused"));
+    ASSERT_TRUE(answer(*box, "Return"));
+    EXPECT_FALSE(isGone(*dialog)) << "the dialog ended with the range refused";
+    screen.screenshot(*dialog, shot("speed-timer-after-refusal"));
+    ASSERT_TRUE(answer(*dialog, "Escape"));
+    EXPECT_FALSE(modified()) << title();
+    EXPECT_EQ(client->method(app, u"SaveSetup").hr, com::S_OK);
+    EXPECT_EQ(qor::testing::readFile(saved), kept) << "the refused range changed the setup";
+
+    auto before = std::make_unique<SavedSetup>(saved);
+    dialog = speedTimer("20", "60");
+    ASSERT_TRUE(dialog) << "no Speed Timer dialog";
+    screen.key("Return");
+    ASSERT_TRUE(gone(*dialog)) << "a rising range was not taken";
+    ASSERT_TRUE(becomesModified()) << title();
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    SavedSetup file(saved);
+    const std::vector<std::string> changes = sortedLines(valueChanges(*before, file));
+    for (const std::string& wanted : { changed("Sprint", VID_LOW, storedHex<double>(20)), changed("Sprint", VID_HIGH, storedHex<double>(60)) })
+        EXPECT_NE(std::find(changes.begin(), changes.end(), wanted), changes.end()) << wanted << "\n" << valueChanges(*before, file);
+    finish(program);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
+    ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
+    [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramTypingEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
 
 } // namespace program_form_e2e
+

@@ -239,7 +239,14 @@ void CanReceiveTab::insertSignal()
     const CanSetupSignal created = CanSetupSignal::create(*model, currentSignal(), portPanel_->portIndex());
     model->flushNodeEvents();
     refresh();
-    selectRow(signalsGrid(), signalsModel_->indexOf(created), 0);
+    vork::gui::wx::AbstractModelGrid* grid = signalsGrid();
+    const vork::ModelIndex name = cangui::gridIndexOfBaseRow(*grid, signalsModel_->indexOf(created), 0);
+    if (!name.isValid())
+        return;
+    cangui::selectCell(*grid, name);
+    // the new signal's name takes what is typed next (the keyboard left on "+" typed into nothing,
+    // and its Return added another signal)
+    grid->editCell(name.row(), name.column(), true);
 }
 
 void CanReceiveTab::deleteSignals()

@@ -246,6 +246,40 @@ TEST(ChannelEditorPageText, TypingIntoTheGrid)
     EXPECT_EQ(model->rowCount(), 2);
 }
 
+// The Value cell of an entry a signal's value table gave a negative number: its editor starts with
+// the number's sign, takes another negative value typed (stored as its 32-bit form), and refuses
+// what no value is while it is typed.
+TEST(ChannelEditorPageText, AValueCellTakesANegativeValue)
+{
+    TextFixture f;
+    f.show({ { 0xFFFFFF80u, 1, "Fault" }, { 3, 2, "Run" } }, 1);
+    ASSERT_EQ(f.titles(), "Value,Text");
+    struct Host : vork::ModelEditorHost
+    {
+        void endEdit(vork::CloseEditorAction) override { ++ended; }
+        int ended = 0;
+    } host;
+    vork::Model* model = f.page->grid()->model();
+    EXPECT_EQ(model->text(model->index(0, 0), vork::RoleDisplay).utf8_string(), "-128");
+    wxWindow* editor = f.page->createEditor(f.page->grid(), model, model->index(0, 0), {}, &host);
+    auto* value = dynamic_cast<vork::gui::wx::TextEdit*>(editor);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->getValue().utf8_string(), "-128");
+    for (const char* typed : { "x", "-x", "1.5" }) {
+        SCOPED_TRACE(typed);
+        value->SelectAll();
+        value->WriteText(typed);
+        EXPECT_NE(value->getValue().utf8_string(), typed) << "typed as a value";
+    }
+    value->SelectAll();
+    value->WriteText("-5");
+    value->commit();
+    EXPECT_EQ(host.ended, 1);
+    EXPECT_EQ(f.lastUndo(), "Set Text Sensor Item Value");
+    EXPECT_EQ(BitStringItem(textSensorItemAt(f.page->sensorItem().get(), 0)).value(), 0xFFFFFFFBu);
+    value->Destroy();
+}
+
 TEST(ChannelEditorPageText, AddAndRemoveButtons)
 {
     TextFixture f;

@@ -28,6 +28,8 @@
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
+#include "platform/ui/scripted_ui.h"
+#include "vork/base/refused_value.h"
 
 namespace {
 
@@ -259,6 +261,58 @@ TEST(ChannelPicker, ATypedChannelTakenFromTheListByReturnOrTabIsPicked)
         pumpFor(60);
         ASSERT_TRUE(f.picker->channel()) << "nothing picked";
         EXPECT_EQ(vork::toUtf8(f.picker->channel()->getName()), vork::toUtf8(String(c.picked)));
+    }
+}
+
+// A typed text ended by a command (or a cell's commit): the list's highlighted channel while the list
+// shows, else the channel named so exactly (the list closed, its last highlight left behind), none for
+// an empty text where none is offered; a name of no channel is refused in a box naming the field, and
+// the picked channel shows again.
+TEST(ChannelPicker, ATypedTextEndedByACommitIsTakenOrRefused)
+{
+    struct Case
+    {
+        const char* typed;
+        bool listShown;
+        std::uint32_t options;
+        const wchar_t* picked; ///< null: none
+        const char* said; ///< null: nothing
+    };
+    const Case cases[] = {
+        { "Spe", true, 0, L"Speed", nullptr },
+        { "Throttle", false, 0, L"Throttle", nullptr },
+        { "", false, 0, nullptr, nullptr },
+        { "", false, ChannelPicker::HideNone, L"RPM", nullptr },
+        { "Qwil", false, 0, L"RPM", "\"Qwil\" is not a value for Zeta: it keeps its value." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.typed + (c.listShown ? "\", the list shown" : "\""));
+        Fixture f(c.options);
+        UnifiedChannel* rpm = nullptr;
+        for (const wchar_t* name : { L"RPM", L"Throttle", L"Speed", L"Oil Pressure" }) {
+            UnifiedChannel* added = f.add(name);
+            if (!rpm)
+                rpm = added;
+        }
+        f.picker->setModel(f.listModel());
+        f.picker->setFieldName("Zeta");
+        f.picker->setChannel(vork::GuardedPtr<Channel>(rpm));
+        f.show("channel_picker_committed");
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(f.picker->textBox()));
+        f.picker->textBox()->Remove(0, f.picker->textBox()->GetLastPosition());
+        f.picker->textBox()->WriteText(c.typed);
+        // the list as it shows for the typed text, or closed with another channel's highlight left
+        f.picker->completion()->showPopup(String(c.listShown ? c.typed : "Spe"), f.picker->GetScreenRect());
+        if (!c.listShown)
+            f.picker->completion()->hidePopup();
+        platform::ui::ScriptedUi ui;
+        const std::uint64_t refusals = vork::refusedValueCount();
+        f.picker->commitPendingEdit();
+        EXPECT_EQ(f.picker->channel() ? vork::toUtf8(f.picker->channel()->getName()) : std::string("(none)"),
+            c.picked ? vork::toUtf8(String(c.picked)) : std::string("(none)"));
+        EXPECT_EQ(vork::refusedValueCount() - refusals, c.said ? 1u : 0u);
+        qor::testing::pumpUntil([&] { return !c.said || !ui.texts().empty(); });
+        EXPECT_EQ(ui.texts(), c.said ? std::vector<std::string> { c.said } : std::vector<std::string> {});
     }
 }
 

@@ -362,6 +362,60 @@ TEST_F(TextSensor, CopyIntoATextTable)
 }
 
 // Each column names its field; a column past the last has the number -1.
+// The Value column shows a 32-bit value with its top bit set as the negative number it stands for
+// (a signal's -128 was shown as 4294967168) and reads a typed value with or without its sign; the
+// Mask column keeps the bits' unsigned number.
+TEST(TextSensorColumns, AValueIsShownAndReadWithItsSign)
+{
+    const struct
+    {
+        std::uint64_t stored;
+        const char* shown;
+    } shown[] = {
+        { 0, "0" }, { 5, "5" }, { 0x7FFFFFFF, "2147483647" }, { 0x80000000, "-2147483648" }, { 0xFFFFFF80, "-128" },
+        { 0xFFFFFFFF, "-1" }, { 0x100000000ULL, "4294967296" },
+    };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(vork::toUtf8(valueColumnText(c.stored)), c.shown);
+    }
+    const struct
+    {
+        const char* typed;
+        bool read;
+        std::uint64_t stored;
+    } typed[] = {
+        { "-128", true, 0xFFFFFF80 }, { "4294967168", true, 0xFFFFFF80 }, { "-1", true, 0xFFFFFFFF }, { "0", true, 0 },
+        { " 12 ", true, 12 }, { "-2147483648", true, 0x80000000 }, { "4294967295", true, 0xFFFFFFFF },
+        { "-2147483649", false, 7 }, { "4294967296", false, 7 }, { "", false, 7 }, { "-", false, 7 }, { "1x", false, 7 },
+        { "abc", false, 7 }, { "1.5", false, 7 },
+    };
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.typed);
+        std::uint64_t value = 7;
+        EXPECT_EQ(readValueColumnText(vork::String(c.typed), value), c.read);
+        EXPECT_EQ(value, c.stored);
+    }
+}
+
+TEST_F(TextSensor, TheValueColumnShowsANegativeEntryWithItsSignAndTheMaskColumnItsBits)
+{
+    {
+        SetupUndoScope scope(setup(), vork::String("negative"));
+        SetupItemPtr item = sensor->insertChild(TID_GROUP, -1);
+        item->insertValueT<std::uint32_t>(VID_LONG_BITMASK, 0xFFFFFF80u);
+        item->insertValueT<std::uint16_t>(VID_PRIORITY, 1);
+    }
+    BitStringModel simple;
+    simple.traits().addSimpleColumns();
+    simple.setItem(sensor);
+    BitStringModel advanced;
+    advanced.traits().addAdvancedColumns();
+    advanced.setItem(sensor);
+    EXPECT_EQ(vork::toUtf8(simple.text(simple.index(0, 0), vork::RoleDisplay)), "-128");
+    EXPECT_EQ(vork::toUtf8(advanced.text(advanced.index(0, 0), vork::RoleDisplay)), "4294967168");
+}
+
 TEST(TextSensorColumns, FieldNumbersOfTheColumns)
 {
     using T = BitStringModelTraits;

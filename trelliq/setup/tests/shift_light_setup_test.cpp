@@ -121,6 +121,53 @@ TEST_F(ShiftLights, ASourceGivenBeforeAnyLimitIsRemembered)
     EXPECT_FALSE(lights.pickedShiftLightSource());
 }
 
+// A channel chosen while no light has a limit is kept by the setup itself, as the shift light gauge's
+// input, in the undo step that chose it (it was held by the open setup only and lost with it): the
+// shift lights of the setup opened again follow it, undo takes it back, and a light made later takes
+// it; none chosen lets it go.
+TEST_F(ShiftLights, ASourceChosenBeforeAnyLimitIsKeptByTheSetupForTheLightsMadeLater)
+{
+    SetupChannel& rpm = d.output("RPM");
+    const int steps = d.history().commandCount();
+    {
+        auto s = scope();
+        lights.setShiftLightSource(rpm.item().get());
+    }
+    EXPECT_EQ(d.history().commandCount(), steps + 1) << "the choice is a step of the setup's";
+    SetupItemPtr gauge = lights.shiftLightGauge();
+    ASSERT_TRUE(gauge);
+    EXPECT_EQ(gauge->getReference(ShiftLightSetup::sourceKey), rpm.item());
+    {
+        // the setup's lights as another opening of it finds them: nothing held but the setup
+        ShiftLightSetup reopened { d.setup() };
+        EXPECT_EQ(reopened.pickedShiftLightSource(), rpm.item());
+        EXPECT_FALSE(reopened.shiftLightSource()) << "no light made";
+    }
+    d.history().undo();
+    {
+        ShiftLightSetup reopened { d.setup() };
+        EXPECT_FALSE(reopened.pickedShiftLightSource()) << "undo keeps the choice";
+    }
+    d.history().redo();
+    {
+        auto s = scope();
+        lights.setShiftLight(0, 6000, lights.pickedShiftLightSource().get());
+    }
+    EXPECT_EQ(lights.lightSource(0), rpm.item());
+    {
+        ShiftLightSetup reopened { d.setup() };
+        EXPECT_EQ(reopened.shiftLightSource(), rpm.item());
+    }
+    {
+        auto s = scope();
+        lights.setShiftLightSource(nullptr);
+    }
+    EXPECT_FALSE(gauge->getReference(ShiftLightSetup::sourceKey));
+    ShiftLightSetup reopened { d.setup() };
+    EXPECT_FALSE(reopened.pickedShiftLightSource());
+    EXPECT_FALSE(reopened.lightAlarmChannel(0)) << "no channel: no light";
+}
+
 // An alarm is a trigger of one LED at most once; the last trigger taken away takes the LED channel
 // with it; sides other than 0 and 1 do nothing.
 TEST_F(ShiftLights, LedTriggersAreAddedOnceAndTheLastRemovalDeletesTheLed)
@@ -212,6 +259,37 @@ TEST_F(ShiftLights, LedInputsAreRenumberedAndLimitedTo64)
     }
     EXPECT_EQ(sensor->childCount(TID_GROUP), 63);
     EXPECT_EQ(led->getReference(1), inputs[1]->item());
+}
+
+// Renumbering an LED's inputs gives every condition its limit of 0: a limit that was another value is
+// set back, a missing one is written, and a limit of 0 already there is left as it is.
+TEST_F(ShiftLights, RenumberingSetsEveryLedConditionsLimitToZero)
+{
+    SetupChannel& oil = d.output("Oil");
+    SetupChannel& water = d.output("Water");
+    SetupItemPtr led;
+    {
+        auto s = scope();
+        led = lights.alarmLed(1);
+        ASSERT_TRUE(led);
+        lights.addInput(*led, *oil.item());
+        lights.addInput(*led, *water.item());
+    }
+    SetupItemPtr sensor = led->getReference(65);
+    ASSERT_TRUE(sensor);
+    ASSERT_EQ(sensor->childCount(TID_GROUP), 2);
+    {
+        auto s = scope();
+        sensor->childAt(TID_GROUP, 0)->insertValueT<double>(VID_DOUBLE, 5.0);
+        sensor->childAt(TID_GROUP, 1)->deleteValue(VID_DOUBLE);
+        lights.renumberInputs(*led);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        bool found = false;
+        EXPECT_EQ(sensor->childAt(TID_GROUP, i)->getValueT<double>(VID_DOUBLE, 9.0, &found), 0.0);
+        EXPECT_TRUE(found);
+    }
 }
 
 TEST_F(ShiftLights, OldLedBindingBecomesTheFirstInput)

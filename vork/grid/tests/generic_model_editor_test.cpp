@@ -108,6 +108,14 @@ struct EditorFrame
     }
     ~EditorFrame() { frame->Destroy(); }
     int rows() { return editor.grid()->model()->rowCount(vork::ModelIndex()); }
+    /// The first column editable through editors, its first cell current with no editor open.
+    void editFirstCellThrough(TextEditors& editors)
+    {
+        editor.grid()->setEditorFactory(&editors);
+        model->traits().field(0)->flags = vork::ItemEditable;
+        editor.grid()->moveToCell(0, 0);
+        editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+    }
 
     wxFrame* frame = nullptr;
     vork::RefCountedGuardedPtr<GrowingModel> model { new GrowingModel };
@@ -327,10 +335,7 @@ TEST(GenericModelEditor, TypingFindsARowOrEditsTheCell)
         SCOPED_TRACE(c.name);
         EditorFrame f(c.flags);
         TextEditors editors;
-        f.editor.grid()->setEditorFactory(&editors);
-        f.model->traits().field(0)->flags = vork::ItemEditable;
-        f.editor.grid()->moveToCell(0, 0); // the current cell, with its editor closed again
-        f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+        f.editFirstCellThrough(editors);
         ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(f.editor.grid()->viewport()));
         ASSERT_EQ(f.editor.grid()->editor(), nullptr);
         wxUIActionSimulator sim;
@@ -352,6 +357,48 @@ TEST(GenericModelEditor, TypingFindsARowOrEditsTheCell)
     }
 }
 
+// Keys that type no character open no editor over the grid: Shift pressed for a capital letter
+// opened it before its letter came, and the letter and the keys behind it went astray ("Third" was
+// kept as "hirD", "Boost" as "ost"); a character key opens it.
+TEST(GenericModelEditor, OnlyAKeyThatTypesACharacterOpensTheEditorOverTheGrid)
+{
+    EditorFrame f(GenericModelEditor::GridStyleFind);
+    TextEditors editors;
+    f.editFirstCellThrough(editors);
+    struct Key
+    {
+        const char* name;
+        int code;
+        int modifiers;
+        wxChar typed;
+        bool opens;
+    };
+    const Key keys[] = {
+        { "Shift", WXK_SHIFT, wxMOD_SHIFT, 0, false },
+        { "Control", WXK_CONTROL, wxMOD_CONTROL, 0, false },
+        { "Alt", WXK_ALT, wxMOD_ALT, 0, false },
+        { "Caps Lock", WXK_CAPITAL, wxMOD_NONE, 0, false },
+        { "F5", WXK_F5, wxMOD_NONE, 0, false },
+        { "Ctrl+T", 'T', wxMOD_CONTROL, 'T', false },
+        { "Shift+T", 'T', wxMOD_SHIFT, 'T', true },
+        { "t", 'T', wxMOD_NONE, 't', true },
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = k.code;
+        down.m_uniChar = k.typed ? k.typed : WXK_NONE;
+        down.m_shiftDown = (k.modifiers & wxMOD_SHIFT) != 0;
+        down.m_controlDown = (k.modifiers & wxMOD_CONTROL) != 0;
+        down.m_altDown = (k.modifiers & wxMOD_ALT) != 0;
+        down.SetEventObject(f.editor.grid()->viewport());
+        f.editor.grid()->viewport()->GetEventHandler()->ProcessEvent(down);
+        EXPECT_EQ(f.editor.grid()->editor() != nullptr, k.opens);
+        f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+    }
+    f.editor.grid()->setEditorFactory(nullptr);
+}
+
 // Typed fast over the grid, as a user types a number: the first key opens the current cell's editor
 // and every key lands in its text field, in order (a first key replayed through the toolkit came
 // after the keys typed behind it: "40" became "04" or "4").
@@ -359,10 +406,7 @@ TEST(GenericModelEditor, TypingOverTheGridPutsEveryKeyIntoTheEditorInOrder)
 {
     EditorFrame f(GenericModelEditor::GridStyleFind);
     TextEditors editors;
-    f.editor.grid()->setEditorFactory(&editors);
-    f.model->traits().field(0)->flags = vork::ItemEditable;
-    f.editor.grid()->moveToCell(0, 0);
-    f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+    f.editFirstCellThrough(editors);
     ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(f.editor.grid()->viewport()));
     wxUIActionSimulator sim;
     sim.Text("40x7");

@@ -179,6 +179,53 @@ TEST(GridKbdFind, FindWrapsOnceToTheTop)
     }
 }
 
+// A name typed on the list as a user types it (through the toolkit, Shift for capitals and '_')
+// finds its own row among rows that start alike: the search takes the character typed, not the key
+// pressed ("GPSi_" searched "GPSI-", matched nothing from the '_' on, and left the row its first
+// letters had stepped to, GPSi_Latitude), and a longer text stays on the row a shorter one found
+// while that row still starts with it.
+TEST(GridKbdFind, ANameTypedWholeFindsItsOwnRowAmongRowsStartingAlike)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* found;
+    };
+    const Case cases[] = {
+        { "GPSi_Speed", "GPSi_Speed" }, { "GPSi_Latitude", "GPSi_Latitude" }, { "GPSi_Lo", "GPSi_LongLat" },
+        { "Temperature", "Temperature" }, { "Temperature D", "Temperature Difference" }, { "gpsi_c", "GPSi_Course" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FindFixture f;
+        f.model->insertRows(4, { { "GPSi_Altitude", 1 }, { "GPSi_Course", 2 }, { "GPSi_Latitude", 3 }, { "GPSi_LongLat", 4 },
+            { "GPSi_Longitude", 5 }, { "GPSi_Speed", 6 }, { "Temperature", 7 }, { "Temperature Difference", 8 } });
+        f.selectRow(0);
+        ASSERT_TRUE(focusForTyping(f.grid->viewport()));
+        wxUIActionSimulator sim;
+        sim.Text(c.typed);
+        const std::string typed = c.typed;
+        // every key handled: the controller's text has them all
+        ASSERT_TRUE(pumpUntil([&] { return f.finder.prefix().length() == typed.length(); }))
+            << vork::toUtf8(f.finder.prefix());
+        EXPECT_EQ(vork::toUtf8(f.finder.prefix()).size(), typed.size());
+        ASSERT_GE(f.selectedRow(), 0);
+        EXPECT_EQ(vork::toUtf8(f.grid->cellText(f.selectedRow(), 0)), c.found);
+    }
+}
+
+// A letter typed on the first row goes on to the next row starting with it, as on any other row.
+TEST(GridKbdFind, ALetterOnTheFirstRowGoesToTheNextRowStartingWithIt)
+{
+    FindFixture f;
+    f.model->insertRows(4, { { "Avocado", 5 } });
+    f.selectRow(0);
+    EXPECT_TRUE(f.finder.find(String("A")));
+    EXPECT_EQ(f.selectedRow(), 4) << "stayed on Alpha";
+    EXPECT_TRUE(f.finder.find(String("A")));
+    EXPECT_EQ(f.selectedRow(), 0) << "back to the top";
+}
+
 TEST(GridKbdFind, OtherKeysPassAndOddCases)
 {
     FindFixture f;

@@ -125,6 +125,44 @@ TEST(UiAction, TriggerAndCheckedState)
     settle();
 }
 
+// The gate is asked before every trigger: while it answers false nothing runs, a checkable action
+// keeps its state and the arguments say the action was held; answering true lets it run.
+TEST(UiAction, AGateThatAnswersNoHoldsTheTrigger)
+{
+    for (const bool checkable : { false, true }) {
+        SCOPED_TRACE(checkable ? "checkable" : "plain");
+        UiAction action;
+        if (checkable)
+            action.setCheckable();
+        int runs = 0;
+        action.toggled.connect(nullptr, [&](bool, ActionEventArgs&) { ++runs; });
+        bool open = false;
+        int asked = 0;
+        action.setGate([&] {
+            ++asked;
+            return open;
+        });
+        ActionEventArgs held(&action);
+        held.handled = true;
+        action.trigger(held);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(runs, 0);
+        EXPECT_TRUE(held.held);
+        EXPECT_FALSE(held.handled);
+        EXPECT_FALSE(action.isChecked());
+        open = true;
+        ActionEventArgs ran(&action);
+        ran.handled = true;
+        action.trigger(ran);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(runs, 1);
+        EXPECT_FALSE(ran.held);
+        EXPECT_TRUE(ran.handled);
+        EXPECT_EQ(action.isChecked(), checkable);
+    }
+    settle();
+}
+
 TEST(UiAction, MenuItemsCallBackThroughTheHandler)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "actions");

@@ -9,6 +9,8 @@
 #include "trelliq/setup/setup.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/ui_action.h"
+#include "vork/base/refused_value.h"
+#include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <filesystem>
@@ -125,6 +127,50 @@ TEST_F(ApplicationTest, WhatCannotRunFailsWithADescription)
         EXPECT_EQ(object, nullptr);
     }
     EXPECT_EQ(none.count(), 0);
+}
+
+// A value being typed in the main window is taken before a script's command runs; a value its field
+// refuses holds the command, and the call fails saying why.
+TEST_F(ApplicationTest, AnActionRunsAfterTheTypedValueAndAFieldsRefusalHoldsIt)
+{
+    NoDialogs none;
+    auto* field = new vork::gui::wx::TextEdit(frame, "held");
+    bool refuse = false;
+    std::vector<std::string> taken;
+    field->editingFinished.connect(field, [&](const vork::String& text) {
+        if (refuse)
+            vork::noteRefusedValue();
+        else
+            taken.push_back(vork::toUtf8(text));
+    });
+    vork::gui::wx::UiAction* hex = action("actions/hexCanIDs");
+    ASSERT_TRUE(hex);
+    int fired = 0;
+    hex->toggled.connect(nullptr, [&](bool, vork::gui::wx::ActionEventArgs&) { ++fired; });
+    const bool before = hex->isChecked();
+    for (const bool refused : { false, true }) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        refuse = refused;
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+        field->SelectAll();
+        field->WriteText(refused ? "bad" : "good");
+        const HRESULT hr = app->InvokeAction(text(u"actions/hexCanIDs").get(), Variant().v);
+        if (refused) {
+            EXPECT_EQ(hr, com::E_FAIL);
+            com::Bstr last;
+            ASSERT_EQ(app->get_LastErrorString(last.put()), com::S_OK);
+            EXPECT_EQ(com::Utf8FromUtf16(last.view()),
+                "The action \"actions/hexCanIDs\" did not run: the value being typed in the program was refused.");
+            EXPECT_EQ(fired, 1) << "the command ran";
+            EXPECT_NE(hex->isChecked(), before) << "the held command changed the state";
+        } else {
+            EXPECT_EQ(hr, com::S_OK);
+            EXPECT_EQ(taken, std::vector<std::string> { "good" });
+            EXPECT_EQ(fired, 1);
+        }
+    }
+    AppMainFrame::setHexCanIds(before);
+    field->Destroy();
 }
 
 TEST_F(ApplicationTest, OpenSetupOfAMissingFileFailsWithoutABox)
