@@ -47,7 +47,7 @@ using namespace std::chrono_literals;
     "BA_ \"NmStationAddress\" BU_ Zeta 16;\n"
 constexpr char kFields[] = QWIL_MESSAGES QWIL_ATTRIBUTES;
 // the same with an environment variable
-constexpr char kEnvVarFields[] = QWIL_MESSAGES "EV_ Zetaspeed: 0 [0|300] \"km/h\" 5 1 DUMMY_NODE_VECTOR0 Zeta;\n\n" QWIL_ATTRIBUTES;
+constexpr char kEnvVarFields[] = QWIL_MESSAGES "EV_ Zetaspeed: 0 [0|300] \"km/h\" 5 1 DUMMY_NODE_ZETA0 Zeta;\n\n" QWIL_ATTRIBUTES;
 #undef QWIL_MESSAGES
 #undef QWIL_ATTRIBUTES
 
