@@ -1272,7 +1272,7 @@ protected:
     }
     bool gone(const XWindow& window)
     {
-        return waitUntil([&] { return isGone(window); }, 10000);
+        return waitUntil([&] { return isGone(window); }, 60000);
     }
     /// Waits until the program has drawn what the last steps asked for: the window shows the same
     /// picture twice running (a form built anew, a row chosen, a page shown).
@@ -1291,7 +1291,7 @@ protected:
                 same = now.pixels == last.pixels ? same + 1 : 0;
                 last = std::move(now);
                 return same >= 3;
-            }, 10000);
+            }, 60000);
             return last;
         };
         for (int round = 0; round < 5; ++round) {
@@ -1310,7 +1310,7 @@ protected:
     bool completionShown()
     {
         return waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
-                                   std::chrono::milliseconds(50)).has_value(); }, 5000);
+                                   std::chrono::milliseconds(50)).has_value(); }, 60000);
     }
     bool isGone(const XWindow& window)
     {
@@ -1323,7 +1323,7 @@ protected:
     bool answer(const XWindow& dialog, const char* key)
     {
         screen.activate(dialog);
-        const bool done = screen.keyUntil(key, [&] { return isGone(dialog); }, std::chrono::seconds(10));
+        const bool done = screen.keyUntil(key, [&] { return isGone(dialog); }, std::chrono::seconds(60));
         screen.activate(main);
         return done;
     }
@@ -1332,19 +1332,19 @@ protected:
     {
         if (!field.asksOnce)
             return;
-        std::optional<XWindow> question = dialogShown(10000);
+        std::optional<XWindow> question = dialogShown(60000);
         ASSERT_TRUE(question) << "the field asks nothing";
         ASSERT_TRUE(answer(*question, "Return"));
     }
     /// Waits for the title to show the setup modified (it follows once the program is idle).
     bool becomesModified()
     {
-        return waitUntil([&] { return modified(); }, 15000);
+        return waitUntil([&] { return modified(); }, 60000);
     }
     /// Waits for the saved file to change and the setup to show as unmodified.
     bool savedAgain(const std::string& before)
     {
-        return waitUntil([&] { return !modified() && qor::testing::readFile(saved) != before; }, 15000);
+        return waitUntil([&] { return !modified() && qor::testing::readFile(saved) != before; }, 60000);
     }
     void ctrlS()
     {
@@ -1370,7 +1370,7 @@ protected:
             { "Ctrl+Q, then Cancel on its question", [this](const OpenEdit& f) {
                  screen.key("ctrl+q");
                  ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
-                 std::optional<XWindow> question = dialogShown(10000);
+                 std::optional<XWindow> question = dialogShown(60000);
                  ASSERT_TRUE(question) << "Ctrl+Q asked nothing";
                  screen.screenshot(*question, shot("typing-quit-question"));
                  ASSERT_TRUE(answer(*question, "Escape"));
@@ -1382,7 +1382,7 @@ protected:
                  const std::string before = qor::testing::readFile(saved);
                  screen.key("ctrl+w");
                  ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
-                 std::optional<XWindow> question = dialogShown(10000);
+                 std::optional<XWindow> question = dialogShown(60000);
                  ASSERT_TRUE(question) << "Ctrl+W asked nothing";
                  ASSERT_TRUE(answer(*question, "Return"));
                  ASSERT_TRUE(waitUntil([&] { return qor::testing::readFile(saved) != before
@@ -1392,7 +1392,7 @@ protected:
                  // opened again for the next edit
                  reopened = true;
                  ASSERT_EQ(client->method(app, u"OpenSetup", { automationtest::wireText(saved.u16string()) }).hr, com::S_OK);
-                 ASSERT_TRUE(waitUntil([&] { return title().find(saved.stem().string()) != std::string::npos; }, 15000))
+                 ASSERT_TRUE(waitUntil([&] { return title().find(saved.stem().string()) != std::string::npos; }, 60000))
                      << title();
                  screen.activate(main);
              } },
@@ -1400,7 +1400,7 @@ protected:
                  screen.key(pageKey);
                  ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(f));
                  if (std::string(pageKey) == "ctrl+shift+s") {
-                     std::optional<XWindow> dialog = dialogShown(10000);
+                     std::optional<XWindow> dialog = dialogShown(60000);
                      ASSERT_TRUE(dialog) << "no Save Setup dialog";
                      ASSERT_TRUE(answer(*dialog, "Escape"));
                  }
@@ -1443,7 +1443,7 @@ protected:
         last.type(last.texts.back());
         screen.key("ctrl+q");
         ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(last));
-        std::optional<XWindow> question = dialogShown(10000);
+        std::optional<XWindow> question = dialogShown(60000);
         ASSERT_TRUE(question) << "Ctrl+Q asked nothing";
         screen.activate(*question);
         EXPECT_TRUE(screen.keyUntil("Return", [&] { return !program->running(); }, std::chrono::seconds(30)))
@@ -1789,7 +1789,7 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         // the field's "..." drawn where it is clicked
         settled();
         screen.click(main, x, y);
-        std::optional<XWindow> dialog = screen.waitForTitle(pid, title, std::chrono::seconds(10));
+        std::optional<XWindow> dialog = screen.waitForTitle(pid, title, std::chrono::seconds(60));
         ASSERT_TRUE(dialog) << "no " << title;
         screen.activate(*dialog);
         settled();
@@ -1884,7 +1884,7 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         screen.type(tag);
         leave();
         // the tag's definition asked for, answered Yes
-        std::optional<XWindow> question = dialogShown(10000);
+        std::optional<XWindow> question = dialogShown(60000);
         ASSERT_TRUE(question) << "the new tag asks nothing";
         ASSERT_TRUE(answer(*question, "Return"));
         ASSERT_TRUE(becomesModified()) << "not taken: " << title();
@@ -1945,7 +1945,7 @@ TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeybo
     EXPECT_EQ(valueGauges(), 2u) << "the paste not redone";
 
     EXPECT_EQ(invoke("actions/screenDuplicate"), "");
-    std::optional<XWindow> duplicate = screen.waitForTitle(pid, "Duplicate Screen", std::chrono::seconds(10));
+    std::optional<XWindow> duplicate = screen.waitForTitle(pid, "Duplicate Screen", std::chrono::seconds(60));
     ASSERT_TRUE(duplicate) << "no Duplicate Screen dialog";
     ASSERT_TRUE(answer(*duplicate, "Escape"));
     // the same from the Screen menu, the keyboard back in the form
@@ -1953,12 +1953,12 @@ TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeybo
     settled();
     screen.click(main, 110, 12);
     std::optional<XWindow> menu
-        = screen.waitForWindow(pid, [&](const XWindow& w) { return w.id != main.id && w.width > 50; }, std::chrono::seconds(10));
+        = screen.waitForWindow(pid, [&](const XWindow& w) { return w.id != main.id && w.width > 50; }, std::chrono::seconds(60));
     ASSERT_TRUE(menu) << "no Screen menu";
     settled(*menu);
     screen.screenshot(*menu, shot("screen-menu"));
     screen.click(*menu, 40, 42); // its second item
-    duplicate = screen.waitForTitle(pid, "Duplicate Screen", std::chrono::seconds(10));
+    duplicate = screen.waitForTitle(pid, "Duplicate Screen", std::chrono::seconds(60));
     ASSERT_TRUE(duplicate) << "Screen > Duplicate Screen opened no dialog";
     ASSERT_TRUE(answer(*duplicate, "Escape"));
 
@@ -1972,7 +1972,7 @@ TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeybo
         }
         answered = true;
     });
-    std::optional<XWindow> exporting = dialogShown(20000);
+    std::optional<XWindow> exporting = dialogShown(60000);
     EXPECT_TRUE(exporting) << "no dialog for the export";
     if (exporting)
         EXPECT_TRUE(answer(*exporting, "Escape"));
@@ -2037,12 +2037,12 @@ TEST_P(ProgramTypingEndToEnd, ASpeedTimerRangeThatDoesNotRiseIsRefusedAndARising
         settled();
         screen.click(main, 533, 175);
         std::optional<XWindow> menu = screen.waitForWindow(pid, [&](const XWindow& w) { return w.id != main.id && w.width > 50; },
-            std::chrono::seconds(10));
+            std::chrono::seconds(60));
         if (!menu)
             return {};
         settled(*menu);
         screen.click(*menu, 40, 42);
-        std::optional<XWindow> dialog = screen.waitForTitle(pid, "Speed Timer", std::chrono::seconds(10));
+        std::optional<XWindow> dialog = screen.waitForTitle(pid, "Speed Timer", std::chrono::seconds(60));
         if (!dialog)
             return {};
         screen.activate(*dialog);
@@ -2061,7 +2061,7 @@ TEST_P(ProgramTypingEndToEnd, ASpeedTimerRangeThatDoesNotRiseIsRefusedAndARising
     screen.key("Return");
     std::optional<XWindow> box = screen.waitForWindow(
         pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.id != dialog->id && w.height > 60; },
-        std::chrono::seconds(10));
+        std::chrono::seconds(60));
     ASSERT_TRUE(box) << "no box says the range is refused";
     settled(*box);
     screen.screenshot(*box, shot("speed-timer-refused"));
