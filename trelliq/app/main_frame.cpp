@@ -927,7 +927,9 @@ bool AppMainFrame::endModalDialogs()
 void AppMainFrame::requestExit()
 {
     trace("AppMainFrame::requestExit");
-    if (!exitRequested_) {
+    // a later request that asks nothing (a script's Exit while the close's save question ends)
+    // is not turned into a second question by the earlier one
+    if (!exitRequested_ || !(comFileOptions() & vork::gui::wx::promptSaveModified)) {
         exitRequested_ = true;
         exitOptions_ = comFileOptions();
     }
