@@ -927,7 +927,9 @@ bool AppMainFrame::endModalDialogs()
 void AppMainFrame::requestExit()
 {
     trace("AppMainFrame::requestExit");
-    if (!exitRequested_) {
+    // a later request that asks nothing (a script's Exit while the close's save question ends)
+    // is not turned into a second question by the earlier one
+    if (!exitRequested_ || !(comFileOptions() & vork::gui::wx::promptSaveModified)) {
         exitRequested_ = true;
         exitOptions_ = comFileOptions();
     }
@@ -1012,12 +1014,17 @@ void AppMainFrame::afterModalDialogs(std::function<void()> then)
 
 void AppMainFrame::runAfterModalDialogs()
 {
-    if (modalDialogRunning()) {
+    const bool dialogs = modalDialogRunning();
+    // A timer fires inside the toolkit's yield too (a clipboard query waiting for its owner), which
+    // holds the user's input back until it returns: a save question asked in there takes no key.
+    // The close waits for the yield to end as it waits for the dialogs.
+    if (dialogs || yielding()) {
         // Ended runs return once their loops come round; a caller may also open another dialog on
         // its way out. Looked at again a little later: an idle call would keep the loops from ending.
-        if (modalAttempts_++ % 50 == 0)
+        if (dialogs && modalAttempts_++ % 50 == 0)
             vork::logging::logInfo("AppMainFrame: ending the modal dialogs that run");
-        endModalDialogs();
+        if (dialogs)
+            endModalDialogs();
         if (!modalRetry_) {
             modalRetry_ = std::make_unique<wxTimer>();
             modalRetry_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { runAfterModalDialogs(); });

@@ -738,7 +738,10 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                 // Cancel: the program goes on with its main window
                 screen.activate(*asked);
                 EXPECT_TRUE(screen.keyUntil("Escape", [&] { return !shown(program.pid(), asked->id); }, 20s, 2s))
-                    << "Escape did not end the question";
+                    << "Escape did not end the question (keyboard focus 0x" << std::hex << screen.focusWindow() << std::dec
+                    << " on the question 0x" << std::hex << asked->id << std::dec << ", keyboard grabbed "
+                    << screen.keyboardGrabbed() << ", pointer grabbed " << screen.pointerGrabbed() << ")\n"
+                    << windowsShown(program.pid());
                 EXPECT_TRUE(shown(program.pid(), main->id));
             }
             if (program.running() && shown(program.pid(), dialog->id)) {
