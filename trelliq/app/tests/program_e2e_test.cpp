@@ -714,6 +714,11 @@ TEST(ProgramStartUp, OnlyTheFirstInstanceAUserStartsEmptiesTheSharedTemporaryFol
                             std::chrono::seconds(120)))
                 << program.output();
             EXPECT_EQ(fs::exists(marker), c.kept);
+            // the user's key once the splash has gone (the start-up is done)
+            EXPECT_TRUE(waitUntil([&] {
+                const std::vector<XWindow> windows = screen.windowsOf(program.pid());
+                return std::all_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.id == main->id; });
+            }, 30)) << "the splash stays";
             screen.activate(*main);
             screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
         }
@@ -758,6 +763,11 @@ TEST(ProgramShutDown, TheLastInstanceLeavingRemovesTheUsersEmptyTemporaryFolder)
         ASSERT_TRUE(fs::is_directory(own)) << program.output();
         if (c.workLeft)
             qor::testing::writeFile(own / "left.tmp", "work");
+        // the user's key once the splash has gone (the start-up is done)
+        EXPECT_TRUE(waitUntil([&] {
+            const std::vector<XWindow> windows = screen.windowsOf(program.pid());
+            return std::all_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.id == main->id; });
+        }, 30)) << "the splash stays";
         screen.activate(*main);
         screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
