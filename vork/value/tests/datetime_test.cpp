@@ -268,11 +268,17 @@ TEST(DayClock, RealClockStartsAtTheLocalTimeOfDay)
         localtime_r(&t, &tm);
         return ((tm.tm_hour * 60LL + tm.tm_min) * 60 + tm.tm_sec) * 1000;
     };
+    // the clock the day clock reads (time() may still tell the second before)
+    const auto realSeconds = [] {
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return now.tv_sec;
+    };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::time_t before = std::time(nullptr);
+        const std::time_t before = realSeconds();
         DayClock clock;
         const std::int64_t value = clock.start();
-        const std::time_t after = std::time(nullptr);
+        const std::time_t after = realSeconds();
         const std::int64_t low = millisOfDay(before);
         const std::int64_t high = millisOfDay(after) + 999;
         if (high < low)
