@@ -1882,6 +1882,7 @@ TEST_P(ProgramTypingEndToEnd, AListDialogTakesTheTypedEntryAndTabOrAClickEndsAnI
         screen.click(main, main.width - 90, 206);
         settled();
         screen.type(tag);
+        settled(); // the typed text shown (and its completions, when there are any)
         leave();
         // the tag's definition asked for, answered Yes
         std::optional<XWindow> question = dialogShown(60000);
