@@ -33,7 +33,6 @@
 #include "vork/gui/tab_control.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
-#include "vork/widgets/toolkit_theme.h"
 
 namespace {
 
@@ -123,9 +122,6 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     auto* scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
         wxHSCROLL | wxVSCROLL | wxBORDER_NONE | wxTAB_TRAVERSAL, "pageArea");
     scrolled->SetScrollRate(10, 10);
-    // bars that show only while the pointer moves over the page give no sign that more of it lies
-    // beyond the window's edge
-    vork::gui::wx::showScrollBarsBesideContents(scrolled);
     // the area scrolls: its own least size is no part of the tab's
     scrolled->SetMinSize(wxSize(1, 1));
     scrolled->SetBackgroundColour(GetBackgroundColour());
@@ -260,9 +256,6 @@ void ConfigureTab::switchTo(wxWindow* page)
     if (freeze)
         top->Freeze();
     container_->showPage(page);
-    // The Design page shares what room there is between its panes itself, its canvas scrolling:
-    // bars beside it would take room it has given out already.
-    vork::gui::wx::showScrollBarsBesideContents(pageArea_, page != designTab());
     fitPageArea(true);
     if (freeze)
         top->Thaw();

@@ -1291,7 +1291,7 @@ protected:
                 same = now.pixels == last.pixels ? same + 1 : 0;
                 last = std::move(now);
                 return same >= 3;
-            }, 60000);
+            }, 10000); // a caret may blink for ever: a still picture is looked for this long at most
             return last;
         };
         for (int round = 0; round < 5; ++round) {
@@ -1426,6 +1426,7 @@ protected:
                 f.show();
                 settled();
                 f.type(f.texts[i]);
+                settled(); // the typed text shown, the field still being edited
                 reopened = false;
                 ASSERT_NO_FATAL_FAILURE(ends[i].end(f));
                 auto after = std::make_unique<SavedSetup>(saved);
@@ -1441,6 +1442,7 @@ protected:
         last.show();
         settled();
         last.type(last.texts.back());
+        settled();
         screen.key("ctrl+q");
         ASSERT_NO_FATAL_FAILURE(answerFieldQuestion(last));
         std::optional<XWindow> question = dialogShown(60000);
