@@ -18,11 +18,15 @@ namespace bench {
 /// A new folder made from `pattern` (a mkdtemp pattern) whose subfolders HOME, XDG_CONFIG_HOME,
 /// XDG_DATA_HOME and XDG_CACHE_HOME the environment names from then on; `input` copied into it as
 /// `name` and `registerProgram` run there. The copy's path; nothing (with the reason on standard
-/// error) when the folder cannot be made or the registration fails.
+/// error) when `input` is missing, the folder cannot be made or the registration fails.
 inline std::optional<std::filesystem::path> freshHomeWith(std::string pattern, const std::string& input,
     const std::string& name, const std::string& registerProgram)
 {
     namespace fs = std::filesystem;
+    if (input.empty() || !fs::exists(input)) {
+        std::fprintf(stderr, "the input file could not be made or found\n");
+        return std::nullopt;
+    }
     if (!mkdtemp(pattern.data())) {
         std::fprintf(stderr, "no folder %s\n", pattern.c_str());
         return std::nullopt;

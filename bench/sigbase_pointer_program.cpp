@@ -144,11 +144,8 @@ int main(int argc, char** argv)
     }
     if (dbc.empty())
         dbc = bench::standardDbcFile();
-    if (dbc.empty() || !fs::exists(dbc)) {
-        std::fprintf(stderr, "the DBC input could not be made or found\n");
-        return 1;
-    }
-    const auto copied = bench::freshHomeWith("/tmp/pointer-program-XXXXXX", dbc, "large.dbc", registerProgram);
+    const auto copied
+        = bench::freshHomeWith("/tmp/pointer-program-XXXXXX", dbc, "large.dbc", registerProgram);
     if (!copied)
         return 1;
     const fs::path file = *copied;

@@ -201,13 +201,9 @@ double idleAfter(pid_t pid, long long since)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 14;
-    const std::string dbc = bench::standardDbcFile();
-    if (dbc.empty()) {
-        std::fprintf(stderr, "the DBC input could not be made\n");
-        return 1;
-    }
     // The program's per-user folders in a fresh folder, as on a first run.
-    const auto copied = bench::freshHomeWith("/tmp/sheet-program-XXXXXX", dbc, "large.dbc", REGISTER_PROGRAM);
+    const auto copied = bench::freshHomeWith(
+        "/tmp/sheet-program-XXXXXX", bench::standardDbcFile(), "large.dbc", REGISTER_PROGRAM);
     if (!copied)
         return 1;
     const fs::path file = *copied;
