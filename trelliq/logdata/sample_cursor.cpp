@@ -578,6 +578,8 @@ double SampleCursor::realAtOther(std::int64_t t)
     if (fastBegin_ < fastEnd_ && fastMode_ != kFastOtherTypes && currentDoubles_) {
         realTime_ = intervalTime_;
         realIndex_ = intervalIndex_;
+        realValues_ = fastValues_ + intervalIndex_;
+        realBetweenMask_ = fastMode_ == kFastHold ? 0 : ~std::uint64_t(0);
         realPeriod_ = std::uint64_t(period_);
     } else {
         realPeriod_ = 0;
@@ -693,6 +695,7 @@ std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::u
     }
     realTime_ = intervalTime;
     realIndex_ = q;
+    realValues_ = values + q;
     if (i != from)
         position_ = q + (lastWithin != 0);
     return i;

@@ -259,6 +259,8 @@ private:
     std::uint64_t realTime_ = 0;
     std::uint64_t realPeriod_ = 0;
     std::uint64_t realIndex_ = 0;
+    const vork::Number* realValues_ = nullptr; ///< fastValues_ + realIndex_
+    std::uint64_t realBetweenMask_ = 0; ///< 0 when the inline read holds, else all ones
 };
 
 namespace detail {
@@ -399,6 +401,7 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
         within -= realPeriod_;
         realTime_ += realPeriod_;
         ++realIndex_;
+        ++realValues_;
     }
     // A prepared block implies a channel.
     if (channel_->infoRevision() != revision_) [[unlikely]]
@@ -406,9 +409,10 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
     // On a sample the cursor stands on it; between two, on the later one.
     const std::uint64_t q = realIndex_;
     position_ = q + (within != 0);
-    const vork::Number* v = fastValues_ + q;
+    const vork::Number* v = realValues_;
     const double y0 = std::bit_cast<double>(v[0].payload());
-    if (fastMode_ == kFastHold || within == 0) [[likely]]
+    // Hold, or on a sample: the earlier sample.
+    if ((within & realBetweenMask_) == 0) [[likely]]
         return y0;
     const double y1 = std::bit_cast<double>(v[1].payload());
     const double m = double(std::int64_t(within)) / fastPeriod_;
