@@ -27,6 +27,8 @@ TEST(LockKeys, FollowTheLockKeysAUserPresses)
         { "Caps Lock", WXK_CAPITAL, [] { return lockKeys().caps; } },
         { "Num Lock", WXK_NUMLOCK, [] { return lockKeys().num; } },
     };
+    // the test server leaves Scroll Lock as it is: only its state at rest is compared
+    EXPECT_EQ(lockKeys().scroll, wxGetKeyState(WXK_SCROLL));
     for (const LockKeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         const bool before = wxGetKeyState(static_cast<wxKeyCode>(c.key));
@@ -48,6 +50,7 @@ TEST(LockKeys, AreReadWithoutARequestToTheServer)
 {
     auto* display = static_cast<Display*>(wxGetX11Display());
     ASSERT_NE(display, nullptr);
+    lockKeys(); // the toolkit makes its keymap on first use
     const unsigned long next = XNextRequest(display);
     for (int i = 0; i < 3; ++i)
         lockKeys();
