@@ -1173,3 +1173,20 @@ TEST(SampleCursor, OneValueReadsGoOnFromBlockReads)
                 }
             }
 }
+
+TEST(SampleCursor, TimesOfIndicesOutsideTheBlockCountTheLeadingSample)
+{
+    // Stored times from 5 ms in blocks of two: an index outside the current block has its stored
+    // time, one sample on for the leading sample, wherever the cursor stands.
+    const std::vector<std::int64_t> times = { 5000, 6000, 8000, 9000, 12000 };
+    Fixture f({ 10, 20, 30, 40, 50 }, -1, times);
+    SampleCursor cursor(f.channel.get(), 2);
+    ASSERT_TRUE(cursor.hasLeadingSample());
+    for (const std::uint64_t standing : { 0u, 2u, 5u }) {
+        SCOPED_TRACE(testing::Message() << "standing on " << standing);
+        ASSERT_TRUE(cursor.seekIndex(standing));
+        EXPECT_EQ(cursor.timeOfIndex(0), 0);
+        for (std::uint64_t i = 1; i <= times.size(); ++i)
+            EXPECT_EQ(cursor.timeOfIndex(i), times[i - 1]) << "index " << i;
+    }
+}
