@@ -1312,22 +1312,29 @@ protected:
         return waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
                                    std::chrono::milliseconds(50)).has_value(); }, 60000);
     }
-    /// A click into a text field, once the field shows it (a quick click that went to the window
-    /// behind it, the pointer left held by the click before, never shows).
-    bool clickInto(int x, int y, int clicks = 1)
+    /// The pixels of the main window's band through a point (a field's text, wherever in the field
+    /// it stands, its frame and caret).
+    std::vector<std::uint32_t> fieldPixels(int x, int y)
     {
-        const auto field = [&](const Picture& p) {
-            std::vector<std::uint32_t> out;
-            for (int row = std::max(0, y - 10); row < std::min(p.height, y + 10); ++row)
-                for (int column = std::max(0, x - 60); column < std::min(p.width, x + 60); ++column)
-                    out.push_back(p.at(column, row));
-            return out;
-        };
-        const std::vector<std::uint32_t> before = field(screen.pixels(main));
+        const Picture p = screen.pixels(main);
+        std::vector<std::uint32_t> out;
+        for (int row = std::max(0, y - 10); row < std::min(p.height, y + 10); ++row)
+            for (int column = std::max(0, x - 400); column < std::min(p.width, x + 400); ++column)
+                out.push_back(p.at(column, row));
+        return out;
+    }
+    /// A click into a text field and the text typed (replacing the field's text after a single
+    /// click), once the field shows other text than before: a click that went to the window behind
+    /// the field (the pointer left held by the click before) never does.
+    bool typeIntoField(int x, int y, int clicks, const std::string& text)
+    {
+        const std::vector<std::uint32_t> before = fieldPixels(x, y);
         screen.click(main, x, y, 1, clicks);
         settled();
-        // the focus frame and the caret show where the click went in
-        return waitUntil([&] { return field(screen.pixels(main)) != before; }, 30000);
+        if (clicks == 1)
+            screen.key("ctrl+a");
+        screen.type(text);
+        return waitUntil([&] { return fieldPixels(x, y) != before; }, 30000);
     }
     bool isGone(const XWindow& window)
     {
@@ -1512,10 +1519,7 @@ protected:
     std::function<void(const std::string&)> typedAt(int x, int y, int clicks = 1)
     {
         return [this, x, y, clicks](const std::string& text) {
-            ASSERT_TRUE(clickInto(x, y, clicks)) << "the field at " << x << "," << y << " took no click";
-            if (clicks == 1)
-                screen.key("ctrl+a");
-            screen.type(text);
+            ASSERT_TRUE(typeIntoField(x, y, clicks, text)) << "the field at " << x << "," << y << " does not show " << text;
         };
     }
     /// A list page's first row chosen.
@@ -1644,8 +1648,12 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
             } },
         { "the screen's tags", Design, canvas,
             [this](const std::string& text) {
-                ASSERT_TRUE(clickInto(main.width - 90, 206)) << "the tags field took no click";
+                const std::vector<std::uint32_t> before = fieldPixels(main.width - 90, 206);
+                screen.click(main, main.width - 90, 206);
+                settled();
                 screen.type(text);
+                ASSERT_TRUE(waitUntil([&] { return fieldPixels(main.width - 90, 206) != before; }, 30000))
+                    << "the tags field does not show " << text;
                 // the completion list that typing may show and hide has come and gone
                 settled();
             },

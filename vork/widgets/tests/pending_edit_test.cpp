@@ -74,6 +74,12 @@ struct Frames
     }
     ~Frames()
     {
+        // the window that holds the focus goes first, while the other one still stands
+        if (wxWindow::FindFocus() == elsewhere) {
+            other->Destroy();
+            frame->Destroy();
+            return;
+        }
         frame->Destroy();
         other->Destroy();
     }

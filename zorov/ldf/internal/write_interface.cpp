@@ -355,11 +355,12 @@ namespace {
 // whose big-endian layout is not defined.
 std::optional<std::string> bigEndianLayout(int offset, int size, const std::string& encoding)
 {
-    int startBit = -1;
-    if (offset % 8 + size <= 8)
-        startBit = offset + size - 1;
+    // (wide: a file's offset may be any number the reader took)
+    long long startBit = -1;
+    if (offset % 8 + static_cast<long long>(size) <= 8)
+        startBit = static_cast<long long>(offset) + size - 1;
     else if (offset % 8 == 0 && size % 8 == 0)
-        startBit = offset + 7;
+        startBit = static_cast<long long>(offset) + 7;
     if (startBit < 0 || !encoding.starts_with("@1"))
         return std::nullopt;
     return std::to_string(startBit) + "|" + std::to_string(size) + "@0" + encoding.substr(2);
