@@ -652,7 +652,7 @@ INSTANTIATE_TEST_SUITE_P(Gestures, SigbaseEnumCells,
 struct ScenarioCase
 {
     const char* name;
-    const char* begin; ///< "f2", "double_click", "f2_ctrl_a"
+    const char* begin; ///< "f2", "double_click", "second_click", "f2_ctrl_a"
 
     friend void PrintTo(const ScenarioCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -737,7 +737,13 @@ TEST_P(SigbaseScenarioCells, ATimeTypedOverTheOldOneIsTheNewTime)
     ASSERT_TRUE(changed([&] { screen.click(*scenarios, 80, 102); })) << "no row chosen";
     if (begin == "double_click")
         ASSERT_TRUE(changed([&] { screen.click(*scenarios, 180, 102, 1, 2); })) << "no editor";
-    else {
+    else if (begin == "second_click") {
+        // one click makes the cycle time the current cell, a second one on it starts the edit; the
+        // two lie further apart than a double click reaches, so the second is a click of its own
+        screen.click(*scenarios, 170, 102);
+        ASSERT_TRUE(screen.inputHandled(*scenarios));
+        ASSERT_TRUE(changed([&] { screen.click(*scenarios, 240, 102); })) << "no editor";
+    } else {
         screen.key("Right");
         screen.key("Right");
         ASSERT_TRUE(changed([&] { screen.key("F2"); })) << "no editor";
@@ -772,6 +778,7 @@ TEST_P(SigbaseScenarioCells, ATimeTypedOverTheOldOneIsTheNewTime)
 INSTANTIATE_TEST_SUITE_P(Typing, SigbaseScenarioCells,
     ::testing::Values(ScenarioCase { "f2_over_the_old_text", "f2" },
         ScenarioCase { "double_click_over_the_old_text", "double_click" },
+        ScenarioCase { "second_click_over_the_old_text", "second_click" },
         ScenarioCase { "f2_ctrl_a_in_the_box", "f2_ctrl_a" }),
     [](const ::testing::TestParamInfo<ScenarioCase>& info) { return std::string(info.param.name); });
 
