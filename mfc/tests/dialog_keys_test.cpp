@@ -60,10 +60,13 @@ protected:
         column->Add(new wxRadioButton(this, kRadio, "&Radio", wxDefaultPosition, wxDefaultSize, wxRB_GROUP));
         auto* list = new wxListBox(this, kList);
         list->Append("row");
+        list->SetSelection(0);
         column->Add(list);
         auto* report = new wxListCtrl(this, kReport, wxDefaultPosition, wxSize(120, 60), wxLC_REPORT);
         report->InsertColumn(0, "Name");
         report->InsertItem(0, "Zeta");
+        // a current row, which the list itself would open on Return
+        report->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
         column->Add(report);
         // two controls marked with the same letter
         column->Add(new wxCheckBox(this, kModeCheck, "&Mode"));
