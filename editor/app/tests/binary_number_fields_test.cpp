@@ -271,6 +271,10 @@ TEST_P(SigbaseNumberFields, ABadNumberIsRefusedWithABoxAndTheFileKeepsTheOldValu
             const bool byReturn = i % 2 == 0;
             SCOPED_TRACE(std::string("\"") + c.refused[i] + (byReturn ? "\" ended by Return" : "\" ended by OK"));
             TypeInto(*sheet, c.x, c.y, c.refused[i]);
+            if (i == 0) {
+                Settled(*sheet);
+                screen.screenshot(*sheet, std::string("binary_number_field_") + c.name + "_typed");
+            }
             if (byReturn)
                 screen.key("Return");
             else
