@@ -498,11 +498,15 @@ TEST_F(SigbaseSheetSteps, AByteOrderChangedInTheSignalsListKeepsTheSignalsBits)
     EXPECT_EQ(qor::testing::readFile(file), WithChange(kFields, "Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil", kVaneMotorola));
 }
 
-/// How the program is asked to save while the picked choice is still open in its cell.
+/// How the program is asked to save while the picked choice is still open in its cell: Ctrl+S, the
+/// main window's close request (the window manager's close button, Alt+F4) or File > Exit (Alt+F, X)
+/// with the save question answered Yes.
+enum class Leave { CtrlS, Close, ExitMenu };
+
 struct OpenChoiceCase
 {
     const char* name;
-    bool byClose; ///< the main window's close request (the window manager's close button, Alt+F4) answered Yes; else Ctrl+S
+    Leave leave;
 
     friend void PrintTo(const OpenChoiceCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -524,13 +528,18 @@ TEST_P(SigbaseOpenChoice, TheSaveTakesTheValueTheOpenCellShows)
         ASSERT_TRUE(main) << Titles(program) << program.output();
         ASSERT_TRUE(PickMotorolaForVane(*main));
         screen.screenshot(*main, std::string("binary_open_choice_") + c.name + "_picked");
-        if (!c.byClose) {
+        if (c.leave == Leave::CtrlS) {
             screen.key("ctrl+s");
             EXPECT_TRUE(qor::testing::waitFor([&] { return qor::testing::readFile(file) == expected; }, 30s))
                 << qor::testing::readFile(file);
             Exit(program);
         } else {
-            screen.closeWindow(*main);
+            if (c.leave == Leave::Close)
+                screen.closeWindow(*main);
+            else {
+                screen.key("alt+f");
+                screen.key("x");
+            }
             const std::optional<XWindow> question = Box(program, "", 30s);
             ASSERT_TRUE(question) << "no save question: " << Titles(program);
             Drawn(*question);
@@ -548,7 +557,8 @@ TEST_P(SigbaseOpenChoice, TheSaveTakesTheValueTheOpenCellShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leave, SigbaseOpenChoice,
-    ::testing::Values(OpenChoiceCase { "ctrl_s", false }, OpenChoiceCase { "close_answered_yes", true }),
+    ::testing::Values(OpenChoiceCase { "ctrl_s", Leave::CtrlS }, OpenChoiceCase { "close_answered_yes", Leave::Close },
+        OpenChoiceCase { "exit_menu_answered_yes", Leave::ExitMenu }),
     [](const ::testing::TestParamInfo<OpenChoiceCase>& info) { return std::string(info.param.name); });
 
 /// How an edit of the enumeration cell QwilMode on the message sheet's Attributes page begins and
