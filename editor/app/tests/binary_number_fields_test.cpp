@@ -230,9 +230,10 @@ protected:
                 30s))
             return false;
         screen.click(main, 350, 186); // its Byte Order cell, now the current cell
-        screen.sync();
-        // F2 opens the cell's choice, Alt+Down its list, Down goes to Motorola, Return picks it
-        if (!KeyUntilChanged(main, "F2", 300, 176, 400, 210) || !KeyUntilChanged(main, "alt+Down", 300, 176, 420, 260))
+        // F2 opens the cell's choice, Alt+Down its list, Down goes to Motorola, Return picks it; each
+        // key once the program has handled what came before it (the click, the choice taking the keys)
+        if (!screen.inputHandled(main) || !KeyUntilChanged(main, "F2", 300, 176, 400, 210) || !screen.inputHandled(main)
+            || !KeyUntilChanged(main, "alt+Down", 300, 176, 420, 260))
             return false;
         screen.screenshot(main, "binary_byte_order_choice");
         return KeyUntilChanged(main, "Down", 300, 176, 420, 260) && KeyUntilChanged(main, "Return", 300, 176, 420, 260);
