@@ -49,6 +49,9 @@ void CDocumentHolder::Modify(bool modified)
 
 CDocumentHolder::SaveAnswer CDocumentHolder::AskToSaveModified()
 {
+    // what a window still holds open counts as a change
+    if (!mClosing)
+        mDocument->EndOpenEdits();
     if (mClosing || !IsModified())
         return SaveAnswer::Unchanged;
     const std::string text = "Save changes to " + mDocument->GetTitle() + "?";
@@ -94,6 +97,7 @@ bool CDocumentHolder::OnOpenDocument(const wxString& path)
 
 bool CDocumentHolder::Save()
 {
+    mDocument->EndOpenEdits();
     if (!mDocument->DoFileSave())
         return false;
     SyncTitle();

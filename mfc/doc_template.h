@@ -34,13 +34,15 @@ public:
     bool IsModified() const override { return mDocument->IsModified(); }
     void Modify(bool modified) override;
     enum class SaveAnswer { Unchanged, Saved, Discard, Cancel };
-    /// Asks "Save changes to <title>?" (Yes, No, Cancel) while modified and not closing; Yes saves
-    /// (Cancel when that fails). No changes nothing yet: the caller drops the changes when it closes.
+    /// Asks "Save changes to <title>?" (Yes, No, Cancel) while modified and not closing, once the
+    /// edits its windows hold open have ended; Yes saves (Cancel when that fails). No changes nothing
+    /// yet: the caller drops the changes when it closes.
     SaveAnswer AskToSaveModified();
     /// AskToSaveModified; No clears the modified flag. False for Cancel or a failed save.
     bool OnSaveModified() override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;
+    /// Ends the edits its windows hold open, then saves.
     bool Save() override;
     /// The headless document's close, once.
     bool OnCloseDocument() override;

@@ -51,6 +51,15 @@ void CDocument::UpdateAllViews(CView* sender, long hint, CObject* hintObject)
             view->OnUpdate(sender, hint, hintObject);
 }
 
+void CDocument::EndOpenEdits()
+{
+    // An edit that ends updates the views; one may go meanwhile.
+    const std::vector<CView*> views = mViews;
+    for (CView* view : views)
+        if (std::find(mViews.begin(), mViews.end(), view) != mViews.end())
+            view->EndOpenEdit();
+}
+
 bool CDocument::OnCmdMsg(unsigned, int, void*, AFX_CMDHANDLERINFO*)
 {
     return false;

@@ -26,6 +26,9 @@ public:
     ~CView() noexcept(false) override;
     /// What the document sends to every view but the sender.
     virtual void OnUpdate(CView* sender, long hint, CObject* hintObject) = 0;
+    /// Ends an edit the view's window still holds open, keeping what it shows (the document is about
+    /// to be saved, or asked whether to be).
+    virtual void EndOpenEdit() { }
     CDocument* GetDocument() const { return mDocument; }
 
 private:
@@ -57,6 +60,8 @@ public:
     const std::vector<CView*>& GetViews() const { return mViews; }
     /// OnUpdate of every view but the sender, in the order they were added.
     void UpdateAllViews(CView* sender, long hint = 0, CObject* hintObject = nullptr);
+    /// EndOpenEdit of every view, in the order they were added.
+    void EndOpenEdits();
 
     /// A command (code 0) or update-interface query (code -1) for the id; true when handled. The
     /// document base handles nothing.

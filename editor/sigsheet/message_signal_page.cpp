@@ -180,6 +180,10 @@ bool VSgbMessageSignalDialog::OnInitDialog()
     if (!mExtendedMultiplexing)
         ShowValueControlsForType(mMultiplexorTypeIdx);
     UpdateData(false);
+    // the controls' states again now that the type is chosen: a multiplexed signal's value can be
+    // typed at once
+    if (!mExtendedMultiplexing)
+        UpdateControls();
     if (mExtendedMultiplexing) {
         if (!mMultiplexor) {
             SgbAssert(TypeChoice()->GetCount() > 0, "mMultiplexorTypeCtrl.SetCurSel(0) != (-1)", kPlacementSource, 260);

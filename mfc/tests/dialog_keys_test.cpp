@@ -17,6 +17,7 @@
 #include <wx/cshelp.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -24,6 +25,7 @@
 #include <wx/uiaction.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -33,13 +35,15 @@ namespace {
 class KeysDialog : public CDialog
 {
 public:
-    enum : int { kChoice = 101, kCheck, kRadio, kList, kShown, kField, kNo, kYes, kLabel, kAfterLabel };
+    enum : int { kChoice = 101, kCheck, kRadio, kList, kShown, kField, kNo, kYes, kLabel, kAfterLabel, kReport, kModeCheck, kMoreButton };
     KeysDialog(wxWindow* parent)
         : CDialog(1, parent)
     {
         SetCaption("Keys");
     }
     std::vector<int> pressed;
+    /// The check and radio buttons' events: (id, the state they tell).
+    std::vector<std::pair<int, int>> states;
     int helps = 0;
 
 protected:
@@ -56,7 +60,17 @@ protected:
         column->Add(new wxRadioButton(this, kRadio, "&Radio", wxDefaultPosition, wxDefaultSize, wxRB_GROUP));
         auto* list = new wxListBox(this, kList);
         list->Append("row");
+        list->SetSelection(0);
         column->Add(list);
+        auto* report = new wxListCtrl(this, kReport, wxDefaultPosition, wxSize(120, 60), wxLC_REPORT);
+        report->InsertColumn(0, "Name");
+        report->InsertItem(0, "Zeta");
+        // a current row, which the list itself would open on Return
+        report->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+        column->Add(report);
+        // two controls marked with the same letter
+        column->Add(new wxCheckBox(this, kModeCheck, "&Mode"));
+        column->Add(new wxButton(this, kMoreButton, "&More"));
         column->Add(new wxTextCtrl(this, kShown, "only shown", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY));
         column->Add(new wxStaticText(this, kLabel, "&Value:"));
         column->Add(new wxTextCtrl(this, kAfterLabel, ""));
@@ -67,6 +81,8 @@ protected:
         column->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
         SetSizerAndFit(column);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { pressed.push_back(event.GetId()); });
+        Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) { states.push_back({ event.GetId(), event.GetInt() }); });
+        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& event) { states.push_back({ event.GetId(), event.GetInt() }); });
         Bind(wxEVT_HELP, [this](wxHelpEvent&) { ++helps; });
     }
 };
@@ -119,6 +135,7 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonFromTheControlsThatHaveNoUseForI
         { "a check box", D::kCheck, { wxID_OK } },
         { "a radio button", D::kRadio, { wxID_OK } },
         { "a list", D::kList, { wxID_OK } },
+        { "a report list", D::kReport, { wxID_OK } },
         { "a text only shown", D::kShown, { wxID_OK } },
         { "a field", D::kField, { wxID_OK } },
         { "another button", D::kNo, { D::kNo } },
@@ -171,6 +188,38 @@ TEST_F(DialogKeys, AMarkedLetterPressesItsControlWhereTheFocusTakesNoText)
     }
 }
 
+// A letter that marks several controls presses none: each press takes the focus to the next of them,
+// round to the first again.
+TEST_F(DialogKeys, ALetterMarkingSeveralControlsGoesFromOneToTheNext)
+{
+    using D = KeysDialog;
+    KeysDialog& keys = Shown(D::kNo);
+    const auto* mode = dynamic_cast<wxCheckBox*>(keys.FindWindow(D::kModeCheck));
+    for (const int expected : { D::kModeCheck, D::kMoreButton, D::kModeCheck }) {
+        SCOPED_TRACE(expected);
+        wxUIActionSimulator().Char('m');
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == keys.FindWindow(expected); }, 2000));
+    }
+    EXPECT_TRUE(keys.pressed.empty());
+    EXPECT_FALSE(mode->GetValue()) << "the box was ticked";
+}
+
+// A box or radio button its letter presses tells its new state as a click does: ticked 1, cleared 0,
+// the radio button chosen 1.
+TEST_F(DialogKeys, AMarkedBoxOrRadioButtonTellsItsNewState)
+{
+    using D = KeysDialog;
+    KeysDialog& keys = Shown(D::kNo);
+    for (const int key : { 'd', 'd', 'r' }) {
+        const std::size_t before = keys.states.size();
+        wxUIActionSimulator().Char(key);
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return keys.states.size() > before; }, 2000)) << char(key);
+    }
+    const std::vector<std::pair<int, int>> expected { { D::kCheck, 1 }, { D::kCheck, 0 }, { D::kRadio, 1 } };
+    EXPECT_EQ(keys.states, expected);
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(keys.FindWindow(D::kRadio))->GetValue());
+}
+
 TEST_F(DialogKeys, F1AsksForTheDialogsHelp)
 {
     KeysDialog& keys = Shown(KeysDialog::kField);
@@ -208,6 +257,7 @@ TEST(MarkedLetter, TheLetterAfterTheOneAmpersand)
         SCOPED_TRACE(c.label);
         EXPECT_EQ(MarkedLetter(c.label), c.letter);
     }
+    EXPECT_EQ(MarkedLetter(nullptr), '\0') << "no label";
 }
 
 // The keyboard that was in a window gone by the dialog's end (a file chooser asked just before) goes

@@ -19,6 +19,14 @@ public:
     {
     }
     void OnUpdate(CView*, long hint, CObject*) override { mLog.push_back(mName + std::to_string(hint)); }
+    void EndOpenEdit() override
+    {
+        mLog.push_back(mName + " ended");
+        if (removes && GetDocument())
+            GetDocument()->RemoveView(*removes);
+    }
+    /// A view its edit's end takes off the document (an update that closes another window).
+    CView* removes = nullptr;
 
 private:
     std::vector<std::string>& mLog;
@@ -86,6 +94,25 @@ TEST(DocumentBase, RemovingAViewDetachesItOnlyFromThatDocument)
     owner.RemoveView(view);
     EXPECT_EQ(view.GetDocument(), nullptr);
     EXPECT_EQ(owner.GetViews().size(), 1u);
+}
+
+// The open edits end in every view in the order they came; a view taken off meanwhile is left out.
+TEST(DocumentBase, OpenEditsEndInEveryViewStillThere)
+{
+    std::vector<std::string> log;
+    CDocument document;
+    LogView a(log, "a");
+    LogView b(log, "b");
+    LogView c(log, "c");
+    for (LogView* view : { &a, &b, &c })
+        document.AddView(*view);
+    document.EndOpenEdits();
+    EXPECT_EQ(log, (std::vector<std::string> { "a ended", "b ended", "c ended" }));
+    log.clear();
+    a.removes = &b;
+    document.EndOpenEdits();
+    EXPECT_EQ(log, (std::vector<std::string> { "a ended", "c ended" }));
+    EXPECT_EQ(b.GetDocument(), nullptr);
 }
 
 TEST(DocumentBase, PathTitleAndModifiedFlag)

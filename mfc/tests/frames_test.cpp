@@ -31,6 +31,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -170,6 +171,77 @@ TEST_F(FramesTest, SecondOpenClosesTheFirstAfterItsSaveQuestion)
         EXPECT_EQ(log.alive, 1);
         EXPECT_EQ(app->GetDocManager().GetDocumentsVector().size(), 1u);
         open = next;
+    }
+}
+
+/// A view holding an edit open: its end changes the document and is noted in the log.
+class OpenEditView : public CView
+{
+public:
+    explicit OpenEditView(std::vector<std::string>& steps)
+        : mSteps(steps)
+    {
+    }
+    void OnUpdate(CView*, long, CObject*) override { }
+    void EndOpenEdit() override
+    {
+        mSteps.push_back("edit ended");
+        if (open) {
+            open = false;
+            GetDocument()->SetModifiedFlag(true);
+        }
+    }
+    bool open = true;
+
+private:
+    std::vector<std::string>& mSteps;
+};
+
+// An edit a window still holds open is the document's before a save and before the save question:
+// Save writes it (the document is unmodified after), the question is asked for it and Yes writes it,
+// No and Cancel leave it unsaved.
+TEST_F(FramesTest, AnEditAViewHoldsOpenEndsBeforeTheSaveAndTheQuestion)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    struct Case
+    {
+        const char* name;
+        bool question; ///< else Save
+        int answer;
+        bool asked;
+        int saves;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        { "save", false, 0, false, 1, false },
+        { "question answered yes", true, platform::ui::IDYES, true, 1, false },
+        { "question answered no", true, platform::ui::IDNO, true, 0, true },
+        { "question answered cancel", true, platform::ui::IDCANCEL, true, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDocumentHolder* holder = docTemplate->OpenDocumentFile("/data/edit.thg", true);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_FALSE(holder->IsModified());
+        std::vector<std::string> steps;
+        OpenEditView view(steps);
+        holder->Document().AddView(view);
+        log.saves = 0;
+        const std::size_t shown = ui.boxes().size();
+        if (c.question) {
+            ui.answer(c.answer);
+            holder->AskToSaveModified();
+        } else {
+            EXPECT_TRUE(holder->Save());
+        }
+        // (the save after Yes ends what is open once more: nothing is left then)
+        ASSERT_FALSE(steps.empty()) << "the open edit was not ended";
+        EXPECT_FALSE(view.open);
+        EXPECT_EQ(ui.boxes().size(), shown + (c.asked ? 1 : 0));
+        EXPECT_EQ(log.saves, c.saves);
+        EXPECT_EQ(holder->IsModified(), c.modifiedAfter);
+        holder->Document().RemoveView(view);
+        holder->Modify(false);
     }
 }
 

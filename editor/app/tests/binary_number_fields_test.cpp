@@ -1,10 +1,11 @@
 // Data edits through the built editor as a user makes them under the test's X server. The number
-// fields of the sheets: letters, a number too large, a negative one and an empty field are refused
-// with a box when the sheet is ended by Return or a click on OK, the sheet stays open, and after
-// Escape, Ctrl+S and File > Exit the file is unchanged; an untouched sheet closes without a box. The
-// DLC cut below the signals (sheet and list), the byte order turned in the Signals list, the
-// enumeration attribute cells by every gesture and the timing analysis' scenario cells typed over the
-// old time: saved, and exactly that value changed in the file.
+// fields of the sheets (a signal's placement in its message among them): letters, a number too large,
+// a negative one and an empty field are refused with a box when the sheet is ended by Return or a
+// click on OK, the sheet stays open, and after Escape, Ctrl+S and File > Exit the file is unchanged;
+// an untouched sheet closes without a box. The DLC cut below the signals (sheet and list), the byte
+// order turned in the Signals list (also saved by Ctrl+S or the close question while its choice is
+// still open), the enumeration attribute cells by every gesture and the timing analysis' scenario
+// cells typed over the old time: saved, and exactly that value changed in the file.
 #include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
 
@@ -46,17 +47,29 @@ using namespace std::chrono_literals;
     "BA_DEF_DEF_  \"QwilMode\" \"Slow\";\n"                                                                     \
     "BA_ \"NmStationAddress\" BU_ Zeta 16;\n"
 constexpr char kFields[] = QWIL_MESSAGES QWIL_ATTRIBUTES;
+#define QWIL_MULTIPLEXED                                                                                   \
+    "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: Zeta Qwil\n\n\n"                                             \
+    "BO_ 100 Qwilgear: 8 Zeta\n"                                                                              \
+    " SG_ Gear M : 0|8@1+ (1,0) [0|255] \"\" Qwil\n"                                                          \
+    " SG_ Temp m1 : 8|8@1+ (0.5,-40) [-40|87.5] \"C\" Qwil\n"                                                 \
+    " SG_ Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil\n"                                                             \
+    " SG_ Wick : 24|8@1+ (1,10) [20|100] \"\" Qwil\n\n\n"
+// Gear switches Temp (by value 1)
+constexpr char kMultiplexedFields[] = QWIL_MULTIPLEXED QWIL_ATTRIBUTES;
+#undef QWIL_MULTIPLEXED
 // the same with an environment variable
 constexpr char kEnvVarFields[] = QWIL_MESSAGES "EV_ Zetaspeed: 0 [0|300] \"km/h\" 5 1 DUMMY_NODE_ZETA0 Zeta;\n\n" QWIL_ATTRIBUTES;
 #undef QWIL_MESSAGES
 #undef QWIL_ATTRIBUTES
 
-/// A sheet opened from a list of View: the menu's key, the row's height in the list and the title.
+/// A sheet opened from a list of View: the menu's key, the row's height in the list and the title;
+/// or, for a signal's placement, from the list of Qwilgear's signals in the explorer.
 struct Sheet
 {
     std::vector<const char*> view; ///< the keys after Alt+V
     int rowY;
     const char* title;
+    bool placement = false;
 };
 
 const Sheet kMessage { { "m" }, 140, "Message 'Qwilgear'" };
@@ -69,6 +82,7 @@ const Sheet kEnvVar { { "e" }, 140, "Env. Variable 'Zetaspeed'" };
 const Sheet kNode { { "o", "o", "Return" }, 163, "Node 'Zeta'" };
 const Sheet kDefinition { { "a" }, 163, "Attribute Definition 'QwilCount'" };
 const Sheet kHexDefinition { { "a" }, 140, "Attribute Definition 'NmStationAddress'" };
+const Sheet kTempPlacement { {}, 163, "Qwilgear::Temp", true };
 
 /// One number field of a sheet (its place on the sheet's first page) and the texts it refuses.
 struct FieldCase
@@ -103,11 +117,19 @@ protected:
                 if (tries++ % 4 == 0) {
                     screen.activate(main);
                     screen.key("Escape");
-                    screen.key("alt+v");
-                    for (const char* key : sheet.view)
-                        screen.key(key);
+                    if (sheet.placement) {
+                        // the explorer's Messages opened by Right (on an open branch Right goes to
+                        // its first child), then Qwilgear below it
+                        screen.click(main, 86, 187);
+                        screen.key("Right");
+                        screen.click(main, 110, 210);
+                    } else {
+                        screen.key("alt+v");
+                        for (const char* key : sheet.view)
+                            screen.key(key);
+                    }
                 }
-                screen.click(main, 63, sheet.rowY, 1, 2);
+                screen.click(main, sheet.placement ? 300 : 63, sheet.rowY, 1, 2);
                 return screen.waitForTitle(program.pid(), sheet.title, 2s).has_value();
             },
             60s);
@@ -191,6 +213,32 @@ protected:
         screen.sync();
     }
 
+    /// The Signals list's Byte Order cell of Vane (inside one byte) opened by F2 and Motorola picked in
+    /// its drop-down by Alt+Down, Down and Return: the cell shows the pick and is still open.
+    bool PickMotorolaForVane(const XWindow& main)
+    {
+        screen.activate(main);
+        screen.key("Escape");
+        screen.key("alt+v");
+        screen.key("s");
+        if (!qor::testing::waitFor(
+                [&] {
+                    screen.click(main, 63, 186); // Vane's row
+                    return qor::testing::waitFor(
+                        [&] { return Region(main, 300, 176, 400, 196) != Region(main, 300, 155, 400, 175); }, 2s);
+                },
+                30s))
+            return false;
+        screen.click(main, 350, 186); // its Byte Order cell, now the current cell
+        // F2 opens the cell's choice, Alt+Down its list, Down goes to Motorola, Return picks it; each
+        // key once the program has handled what came before it (the click, the choice taking the keys)
+        if (!screen.inputHandled(main) || !KeyUntilChanged(main, "F2", 300, 176, 400, 210) || !screen.inputHandled(main)
+            || !KeyUntilChanged(main, "alt+Down", 300, 176, 420, 260))
+            return false;
+        screen.screenshot(main, "binary_byte_order_choice");
+        return KeyUntilChanged(main, "Down", 300, 176, 420, 260) && KeyUntilChanged(main, "Return", 300, 176, 420, 260);
+    }
+
     /// Ctrl+S, then File > Exit, which must end the program with status 0 (a changed document would
     /// ask first).
     void SaveAndExit(ProgramRun& program, const XWindow& main)
@@ -224,6 +272,10 @@ TEST_P(SigbaseNumberFields, ABadNumberIsRefusedWithABoxAndTheFileKeepsTheOldValu
             const bool byReturn = i % 2 == 0;
             SCOPED_TRACE(std::string("\"") + c.refused[i] + (byReturn ? "\" ended by Return" : "\" ended by OK"));
             TypeInto(*sheet, c.x, c.y, c.refused[i]);
+            if (i == 0) {
+                Settled(*sheet);
+                screen.screenshot(*sheet, std::string("binary_number_field_") + c.name + "_typed");
+            }
             if (byReturn)
                 screen.key("Return");
             else
@@ -275,6 +327,9 @@ const FieldCase kFieldCases[] = {
     { "hex_definition_default", kHexDefinition, 265, 214, { "0xZZ", "0x100000000", "" } },
     { "hex_definition_minimum", kHexDefinition, 265, 261, { "xyz", "" } },
     { "hex_definition_maximum", kHexDefinition, 265, 308, { "0x1G", "0x123456789" } },
+    // a signal's placement in its message: the start bit, the multiplex value (shown in hexadecimal)
+    { "placement_start_bit", kTempPlacement, 207, 144, { "8th", "4294967304", "" }, kMultiplexedFields },
+    { "placement_multiplex_value", kTempPlacement, 290, 215, { "one", "0x100000000", "" }, kMultiplexedFields },
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SigbaseNumberFields, ::testing::ValuesIn(kFieldCases),
@@ -422,6 +477,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, SigbaseDlcCut,
         DlcCutCase { "list_yes", false, true }, DlcCutCase { "list_no", false, false }),
     [](const ::testing::TestParamInfo<DlcCutCase>& info) { return std::string(info.param.name); });
 
+
+// The changed line in the writer's own spacing.
+const std::string kVaneMotorola = "Vane : 22|1@0+ (1,0) [0|1] \"\"  Qwil";
+
 // The Byte Order cell of a signal inside one byte set to Motorola in the Signals list: its bits stay
 // where they were (22|1@1+ becomes 22|1@0+), and only that line changes.
 TEST_F(SigbaseSheetSteps, AByteOrderChangedInTheSignalsListKeepsTheSignalsBits)
@@ -430,34 +489,78 @@ TEST_F(SigbaseSheetSteps, AByteOrderChangedInTheSignalsListKeepsTheSignalsBits)
         SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
         const std::optional<XWindow> main = Window(program, "fields");
         ASSERT_TRUE(main) << Titles(program) << program.output();
-        screen.activate(*main);
-        screen.key("Escape");
-        screen.key("alt+v");
-        screen.key("s");
-        ASSERT_TRUE(qor::testing::waitFor(
-            [&] {
-                screen.click(*main, 63, 186); // Vane's row
-                return qor::testing::waitFor([&] { return Region(*main, 300, 176, 400, 196) != Region(*main, 300, 155, 400, 175); }, 2s);
-            },
-            30s));
-        screen.click(*main, 350, 186); // its Byte Order cell, now the current cell
-        screen.sync();
-        // F2 opens the cell's choice, Alt+Down its list, Down goes to Motorola, Return picks it
-        ASSERT_TRUE(KeyUntilChanged(*main, "F2", 300, 176, 400, 210));
-        ASSERT_TRUE(KeyUntilChanged(*main, "alt+Down", 300, 176, 420, 260));
-        screen.screenshot(*main, "binary_byte_order_choice");
-        ASSERT_TRUE(KeyUntilChanged(*main, "Down", 300, 176, 420, 260));
-        ASSERT_TRUE(KeyUntilChanged(*main, "Return", 300, 176, 420, 260));
+        ASSERT_TRUE(PickMotorolaForVane(*main));
         // the list shows the pick; Return ends the edit
         ASSERT_TRUE(KeyUntilChanged(*main, "Return", 300, 176, 420, 210));
         screen.screenshot(*main, "binary_byte_order_chosen");
         ASSERT_TRUE(SaveUntilFileHolds(*main, file, "Vane : 22|1@0+")) << qor::testing::readFile(file);
         Exit(program);
     }
-    // the changed line in the writer's own spacing
-    EXPECT_EQ(qor::testing::readFile(file),
-        WithChange(kFields, "Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil", "Vane : 22|1@0+ (1,0) [0|1] \"\"  Qwil"));
+    EXPECT_EQ(qor::testing::readFile(file), WithChange(kFields, "Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil", kVaneMotorola));
 }
+
+/// How the program is asked to save while the picked choice is still open in its cell: Ctrl+S, the
+/// main window's close request (the window manager's close button, Alt+F4) or File > Exit (Alt+F, X)
+/// with the save question answered Yes.
+enum class Leave { CtrlS, Close, ExitMenu };
+
+struct OpenChoiceCase
+{
+    const char* name;
+    Leave leave;
+
+    friend void PrintTo(const OpenChoiceCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SigbaseOpenChoice : public SigbaseSheetSteps, public ::testing::WithParamInterface<OpenChoiceCase>
+{
+};
+
+// The save takes the value the open cell shows: the file has Vane in Motorola and nothing else
+// changed, the document is left unmodified (File > Exit asks nothing), and a fresh process opens the
+// saved file without a box and ends unmodified.
+TEST_P(SigbaseOpenChoice, TheSaveTakesTheValueTheOpenCellShows)
+{
+    const OpenChoiceCase& c = GetParam();
+    const std::string expected = WithChange(kFields, "Vane : 22|1@1+ (1,0) [0|1] \"\" Qwil", kVaneMotorola);
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "fields");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        ASSERT_TRUE(PickMotorolaForVane(*main));
+        screen.screenshot(*main, std::string("binary_open_choice_") + c.name + "_picked");
+        if (c.leave == Leave::CtrlS) {
+            screen.key("ctrl+s");
+            EXPECT_TRUE(qor::testing::waitFor([&] { return qor::testing::readFile(file) == expected; }, 30s))
+                << qor::testing::readFile(file);
+            Exit(program);
+        } else {
+            if (c.leave == Leave::Close)
+                screen.closeWindow(*main);
+            else {
+                screen.key("alt+f");
+                screen.key("x");
+            }
+            const std::optional<XWindow> question = Box(program, "", 30s);
+            ASSERT_TRUE(question) << "no save question: " << Titles(program);
+            Drawn(*question);
+            screen.screenshot(*question, std::string("binary_open_choice_") + c.name + "_question");
+            ASSERT_TRUE(Answer(program, *question, "alt+y")) << Titles(program);
+            EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
+        }
+    }
+    EXPECT_EQ(qor::testing::readFile(file), expected);
+    SigbaseRun again(editor::testing::sigbaseProgram(), { file.string() });
+    ASSERT_TRUE(Window(again, "fields")) << Titles(again) << again.output();
+    EXPECT_TRUE(Box(again, "", 2s) == std::nullopt) << Titles(again);
+    Exit(again);
+    EXPECT_EQ(qor::testing::readFile(file), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leave, SigbaseOpenChoice,
+    ::testing::Values(OpenChoiceCase { "ctrl_s", Leave::CtrlS }, OpenChoiceCase { "close_answered_yes", Leave::Close },
+        OpenChoiceCase { "exit_menu_answered_yes", Leave::ExitMenu }),
+    [](const ::testing::TestParamInfo<OpenChoiceCase>& info) { return std::string(info.param.name); });
 
 /// How an edit of the enumeration cell QwilMode on the message sheet's Attributes page begins and
 /// ends: a typed letter opens the choice on the first value starting with it and one of the ending
@@ -564,7 +667,7 @@ INSTANTIATE_TEST_SUITE_P(Gestures, SigbaseEnumCells,
 struct ScenarioCase
 {
     const char* name;
-    const char* begin; ///< "f2", "double_click", "f2_ctrl_a"
+    const char* begin; ///< "f2", "double_click", "second_click", "f2_ctrl_a"
 
     friend void PrintTo(const ScenarioCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -649,7 +752,13 @@ TEST_P(SigbaseScenarioCells, ATimeTypedOverTheOldOneIsTheNewTime)
     ASSERT_TRUE(changed([&] { screen.click(*scenarios, 80, 102); })) << "no row chosen";
     if (begin == "double_click")
         ASSERT_TRUE(changed([&] { screen.click(*scenarios, 180, 102, 1, 2); })) << "no editor";
-    else {
+    else if (begin == "second_click") {
+        // one click makes the cycle time the current cell, a second one on it starts the edit; the
+        // two lie further apart than a double click reaches, so the second is a click of its own
+        screen.click(*scenarios, 170, 102);
+        ASSERT_TRUE(screen.inputHandled(*scenarios));
+        ASSERT_TRUE(changed([&] { screen.click(*scenarios, 240, 102); })) << "no editor";
+    } else {
         screen.key("Right");
         screen.key("Right");
         ASSERT_TRUE(changed([&] { screen.key("F2"); })) << "no editor";
@@ -684,6 +793,7 @@ TEST_P(SigbaseScenarioCells, ATimeTypedOverTheOldOneIsTheNewTime)
 INSTANTIATE_TEST_SUITE_P(Typing, SigbaseScenarioCells,
     ::testing::Values(ScenarioCase { "f2_over_the_old_text", "f2" },
         ScenarioCase { "double_click_over_the_old_text", "double_click" },
+        ScenarioCase { "second_click_over_the_old_text", "second_click" },
         ScenarioCase { "f2_ctrl_a_in_the_box", "f2_ctrl_a" }),
     [](const ::testing::TestParamInfo<ScenarioCase>& info) { return std::string(info.param.name); });
 

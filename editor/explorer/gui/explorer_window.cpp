@@ -23,10 +23,24 @@ namespace {
 int gSplitterWidth = 200;
 
 // Passes the document's updates to the explorer's tree, then its list.
+// Ends the cell edit open in the list (its box, its choice or the grid's own editor) with the value it
+// shows; false when none is open.
+bool EndCellEditOf(VSgbExplListView& list)
+{
+    if (list.GetCellEditor() || list.GetCellChoice()) {
+        list.FinishCellEdit(true);
+        return true;
+    }
+    if (!list.editor())
+        return false;
+    list.endEdit(vork::CloseEditorAction::Commit);
+    return true;
+}
+
 class VSgbExplorerUpdates : public CView
 {
 public:
-    VSgbExplorerUpdates(VSgbExplTree& tree, VSgbExplList& list)
+    VSgbExplorerUpdates(VSgbExplTree& tree, VSgbExplListView& list)
         : mTree(tree)
         , mList(list)
     {
@@ -36,30 +50,32 @@ public:
         wxBusyCursor wait;
         const auto* update = dynamic_cast<const VSgbUpdateHint*>(hint);
         mTree.Update(update);
-        mList.OnUpdate(update);
+        mList.Logic().OnUpdate(update);
     }
+    void EndOpenEdit() override { EndCellEditOf(mList); }
 
 private:
     VSgbExplTree& mTree;
-    VSgbExplList& mList;
+    VSgbExplListView& mList;
 };
 
 // Passes the document's updates to a list window's list.
 class VSgbListWindowUpdates : public CView
 {
 public:
-    explicit VSgbListWindowUpdates(VSgbExplList& list)
+    explicit VSgbListWindowUpdates(VSgbExplListView& list)
         : mList(list)
     {
     }
     void OnUpdate(CView* /*sender*/, long /*kind*/, CObject* hint) override
     {
         wxBusyCursor wait;
-        mList.OnUpdate(dynamic_cast<const VSgbUpdateHint*>(hint));
+        mList.Logic().OnUpdate(dynamic_cast<const VSgbUpdateHint*>(hint));
     }
+    void EndOpenEdit() override { EndCellEditOf(mList); }
 
 private:
-    VSgbExplList& mList;
+    VSgbExplListView& mList;
 };
 
 // The frame a list window sits in: the nearest MDI child or top-level window above it.
@@ -105,7 +121,7 @@ public:
             if (wxWindow* frame = ListFrameOf(this))
                 frame->SetLabel(wxString::FromUTF8(title));
         };
-        mUpdates = std::make_unique<VSgbListWindowUpdates>(mList->Logic());
+        mUpdates = std::make_unique<VSgbListWindowUpdates>(*mList);
         document.AddView(*mUpdates);
         FocusListWhenShown(this, mList, nullptr);
     }
@@ -229,7 +245,7 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
         mTree->Build();
         mTree->RestoreState(GetAppProfileString("Explorer", "TreeState", ""));
     }
-    mUpdates = std::make_unique<VSgbExplorerUpdates>(*mTree, mListView->Logic());
+    mUpdates = std::make_unique<VSgbExplorerUpdates>(*mTree, *mListView);
     document.AddView(*mUpdates);
     FocusListWhenShown(this, mListView, mTreeView);
 }
@@ -282,16 +298,7 @@ bool EndExplorerCellEdit(wxWindow* window)
         list = &explorer->ListView();
     else if (auto* listWindow = dynamic_cast<VSgbExplListWindow*>(window))
         list = &listWindow->ListView();
-    if (!list)
-        return false;
-    if (list->GetCellEditor()) {
-        list->FinishCellEdit(true);
-        return true;
-    }
-    if (!list->editor())
-        return false;
-    list->endEdit(vork::CloseEditorAction::Commit);
-    return true;
+    return list && EndCellEditOf(*list);
 }
 
 bool RouteExplorerCommand(wxWindow* window, unsigned command)
@@ -299,6 +306,8 @@ bool RouteExplorerCommand(wxWindow* window, unsigned command)
     if (auto* explorer = dynamic_cast<VSgbExplorerWindow*>(window))
         return explorer->RouteCommand(command);
     if (auto* list = dynamic_cast<VSgbExplListWindow*>(window)) {
+        // as in the explorer: a cell edit still open ends first, with its value
+        list->ListView().FinishCellEdit(true);
         if (!list->ListView().Commands().Handles(command))
             return false;
         if (list->ListView().Commands().IsEnabled(command).value_or(true))

@@ -552,6 +552,32 @@ TEST_F(MessageSignalSheetTest, AnUnchangedExtendedSheetAppliesNothing)
     }
 }
 
+// A multiplexed signal's placement page opens with its multiplex value ready to be typed (a plain
+// signal's and a multiplexor's value box is not), and the typed value is stored.
+TEST_F(MessageSignalSheetTest, AMultiplexedSignalsValueCanBeTypedAtOnce)
+{
+    struct Case
+    {
+        const char* signal;
+        bool typeable;
+    };
+    for (const Case& c : { Case { "Data", true }, Case { "Sel", false }, Case { "Plain", false } }) {
+        SCOPED_TRACE(c.signal);
+        OpenBody(kClassicBody, std::string("opened_") + c.signal + ".dbc");
+        run(c.signal,
+            [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+                wxTextCtrl* value = sheet.PlacementPage().Edit(VSgbMessageSignalDialog::kMultiplexValue);
+                EXPECT_EQ(value->IsShown(), c.typeable);
+                EXPECT_EQ(value->IsEnabled(), c.typeable);
+                if (c.typeable)
+                    value->SetValue("3");
+            },
+            true);
+        if (c.typeable)
+            EXPECT_EQ(placed(c.signal).GetMultiplexValue(), 3);
+    }
+}
+
 // Typing in any box of the placement page marks it changed at once, before anything is exchanged.
 TEST_F(MessageSignalSheetTest, TypingInABoxMarksThePlacementPageChanged)
 {
