@@ -10,7 +10,6 @@
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 #include "editor/automation/application_server.h"
-#include "platform/codepage/codepage.h"
 #include "platform/com/activation.h"
 #include "platform/dynlib/dynlib.h"
 
@@ -701,7 +700,7 @@ CDocumentHolder* VSgbEditorApp::OpenKeptWork(const platform::files::KeptPiece& p
     const std::string origin = piece.origin.string();
     document->TakeOverFile(origin, piece.copy.string());
     SetLastFileOpenDir(origin);
-    if (addToRecentList && mSettings->RecentFileList() && platform::codepage::isValidUtf8(origin))
+    if (addToRecentList && mSettings->RecentFileList())
         mSettings->RecentFileList()->Add(origin);
     return holder;
 }
@@ -854,8 +853,7 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
         notes.ShowThem();
     if (!mCompareMode) {
         SetLastFileOpenDir(path);
-        // the list's settings hold text: a name that is not UTF-8 stays out of it
-        if (addToRecentList && mSettings->RecentFileList() && platform::codepage::isValidUtf8(path))
+        if (addToRecentList && mSettings->RecentFileList())
             mSettings->RecentFileList()->Add(path);
     }
     return document;
