@@ -577,6 +577,15 @@ bool VSgbEditorApp::InitInstance()
     mPlugInManager->AcquireMappingTxType();
     InstallExplorerCommands();
 
+    if (m_nCmdShow == 3)
+        main->Maximize();
+    else if (m_nCmdShow == 2)
+        main->Iconize();
+    // Shown, not painted at once: a paint forced before the toolkit has laid the window out draws
+    // its panes at the sizes they had while hidden.
+    main->Show();
+    // The command line's database opens in the shown window: a box of its open (a refusal, the
+    // offer of kept work) then has the window laid out behind it.
     if (info.m_nShellCommand != CCommandLineInfo::FileNew && !info.m_strFileName.empty()) {
         if (IsExistingFolder(info.m_strFileName)) {
             SetLastFileOpenDir(info.m_strFileName);
@@ -588,14 +597,6 @@ bool VSgbEditorApp::InitInstance()
             OpenDocumentFile(info.m_strFileName);
         }
     }
-
-    if (m_nCmdShow == 3)
-        main->Maximize();
-    else if (m_nCmdShow == 2)
-        main->Iconize();
-    // Shown, not painted at once: a paint forced before the toolkit has laid the window out draws
-    // its panes at the sizes they had while hidden.
-    main->Show();
     if (mCompareMode)
         StartComparison();
     else
