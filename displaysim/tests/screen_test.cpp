@@ -20,6 +20,13 @@
 #include "displaysim/system_clock.h"
 #include "displaysim/value_gauges.h"
 
+#include "setupvocab/setup_image.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <span>
+#include <string>
 #include <typeindex>
 
 namespace {
@@ -56,6 +63,26 @@ protected:
         return std::find(frame.begin(), frame.end(), 0xFFFFFF00u) != frame.end();
     }
 };
+
+// The image fuzz target's seed with a gauge of every type (an image of the setup writer's): it is a
+// sound image, and its screen makes each of its 24 gauges, one or more of every type the factory has
+// but the hidden and the setup gauges.
+TEST_F(ScreenTest, TheFuzzSeedWithEveryGaugeMakesAGaugeOfEveryType)
+{
+    std::ifstream in(std::string(QOR_FUZZ_SEEDS) + "/every_gauge.bin", std::ios::binary);
+    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(setup_image::problem(std::span(reinterpret_cast<const std::uint8_t*>(image.data()), image.size())), "");
+    boot(image);
+    ASSERT_EQ(screens().currentScreen(), 0);
+    std::multiset<std::int16_t> codes;
+    for (std::size_t i = 0; i < screens().gauges().count(); ++i)
+        if (screens().gauges().at(i)->screen() == 0)
+            codes.insert(screens().gauges().at(i)->typeCode());
+    EXPECT_EQ(codes.size(), 24u);
+    EXPECT_EQ(std::set<std::int16_t>(codes.begin(), codes.end()),
+        (std::set<std::int16_t> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 23, 26, 28, 33, 39 }));
+}
 
 TEST_F(ScreenTest, ScreenZeroLoadsAtBootAndTheFirstPageFollowsTheSplash)
 {

@@ -10,7 +10,6 @@
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 #include "editor/automation/application_server.h"
-#include "platform/codepage/codepage.h"
 #include "platform/com/activation.h"
 #include "platform/dynlib/dynlib.h"
 
@@ -578,6 +577,15 @@ bool VSgbEditorApp::InitInstance()
     mPlugInManager->AcquireMappingTxType();
     InstallExplorerCommands();
 
+    if (m_nCmdShow == 3)
+        main->Maximize();
+    else if (m_nCmdShow == 2)
+        main->Iconize();
+    // Shown, not painted at once: a paint forced before the toolkit has laid the window out draws
+    // its panes at the sizes they had while hidden.
+    main->Show();
+    // The command line's database opens in the shown window: a box of its open (a refusal, the
+    // offer of kept work) then has the window laid out behind it.
     if (info.m_nShellCommand != CCommandLineInfo::FileNew && !info.m_strFileName.empty()) {
         if (IsExistingFolder(info.m_strFileName)) {
             SetLastFileOpenDir(info.m_strFileName);
@@ -589,14 +597,6 @@ bool VSgbEditorApp::InitInstance()
             OpenDocumentFile(info.m_strFileName);
         }
     }
-
-    if (m_nCmdShow == 3)
-        main->Maximize();
-    else if (m_nCmdShow == 2)
-        main->Iconize();
-    // Shown, not painted at once: a paint forced before the toolkit has laid the window out draws
-    // its panes at the sizes they had while hidden.
-    main->Show();
     if (mCompareMode)
         StartComparison();
     else
@@ -701,7 +701,7 @@ CDocumentHolder* VSgbEditorApp::OpenKeptWork(const platform::files::KeptPiece& p
     const std::string origin = piece.origin.string();
     document->TakeOverFile(origin, piece.copy.string());
     SetLastFileOpenDir(origin);
-    if (addToRecentList && mSettings->RecentFileList() && platform::codepage::isValidUtf8(origin))
+    if (addToRecentList && mSettings->RecentFileList())
         mSettings->RecentFileList()->Add(origin);
     return holder;
 }
@@ -854,8 +854,7 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
         notes.ShowThem();
     if (!mCompareMode) {
         SetLastFileOpenDir(path);
-        // the list's settings hold text: a name that is not UTF-8 stays out of it
-        if (addToRecentList && mSettings->RecentFileList() && platform::codepage::isValidUtf8(path))
+        if (addToRecentList && mSettings->RecentFileList())
             mSettings->RecentFileList()->Add(path);
     }
     return document;

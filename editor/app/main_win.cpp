@@ -215,7 +215,7 @@ wxString RecentFileLabel(std::size_t number, const std::string& path)
     const wxString key = number < 10 ? wxString::Format("&%d ", static_cast<int>(number))
         : number == 10               ? wxString("1&0 ")
                                      : wxString::Format("%d ", static_cast<int>(number));
-    return key + wxString::FromUTF8(path);
+    return key + ShownPath(path);
 }
 
 void VSgbMainWin::ShowRecentFiles(wxMenu& file, const std::vector<std::string>& files)

@@ -203,7 +203,7 @@ void VSgbRecentFileList::ReadList()
 {
     mFiles.clear();
     for (std::size_t i = 1; i <= mSize; ++i) {
-        std::string path = GetAppProfileString("Recent File List", "File" + std::to_string(i), "");
+        std::string path = GetAppProfileFileName("Recent File List", "File" + std::to_string(i), "");
         if (!path.empty() && std::find(mFiles.begin(), mFiles.end(), path) == mFiles.end())
             mFiles.push_back(std::move(path));
     }
@@ -212,7 +212,7 @@ void VSgbRecentFileList::ReadList()
 void VSgbRecentFileList::WriteList() const
 {
     for (std::size_t i = 0; i < mSize; ++i)
-        WriteAppProfileString(
+        WriteAppProfileFileName(
             "Recent File List", "File" + std::to_string(i + 1), i < mFiles.size() ? mFiles[i] : "");
 }
 

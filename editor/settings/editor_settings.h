@@ -150,7 +150,8 @@ struct SettingDescriptor
 /// The registry settings of the record, in the order they are read and written.
 const std::vector<SettingDescriptor>& EditorSettingDescriptors();
 
-/// The most-recently-used files: section "Recent File List", entries "File1" ... "File<n>".
+/// The most-recently-used files: section "Recent File List", entries "File1" ... "File<n>", each the
+/// file's path as text, a name that is not UTF-8 kept byte for byte (GetAppProfileFileName).
 class VSgbRecentFileList
 {
 public:

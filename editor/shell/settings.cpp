@@ -151,33 +151,60 @@ bool WriteAppProfileInt(std::string_view section, std::string_view entry, int va
     return status == reg::ERROR_SUCCESS;
 }
 
-std::string GetAppProfileString(
-    std::string_view section, std::string_view entry, std::string_view defaultValue)
+namespace {
+
+// The bytes of a string-type value; false when the key or value is missing or holds no text.
+bool ReadTextData(std::string_view section, std::string_view entry, std::vector<std::uint8_t>& data)
 {
     namespace reg = platform::registry;
     reg::HKEY key {};
     if (reg::openKey(reg::HKEY_CURRENT_USER, profileKey(section), reg::KEY_READ, &key) != reg::ERROR_SUCCESS)
-        return std::string(defaultValue);
+        return false;
     std::uint32_t type = 0;
-    std::vector<std::uint8_t> data;
     const std::uint32_t status = reg::queryValue(key, wide(entry), &type, &data);
     reg::closeKey(key);
-    if (status != reg::ERROR_SUCCESS || (type != reg::REG_SZ && type != reg::REG_EXPAND_SZ))
-        return std::string(defaultValue);
-    return platform::codepage::fromWide(platform::codepage::utf8, reg::textOfData(data));
+    return status == reg::ERROR_SUCCESS && (type == reg::REG_SZ || type == reg::REG_EXPAND_SZ);
 }
 
-bool WriteAppProfileString(std::string_view section, std::string_view entry, std::string_view value)
+bool WriteTextData(std::string_view section, std::string_view entry, const std::vector<std::uint8_t>& data)
 {
     namespace reg = platform::registry;
     reg::HKEY key {};
     if (reg::createKey(reg::HKEY_CURRENT_USER, profileKey(section), reg::KEY_WRITE, &key)
         != reg::ERROR_SUCCESS)
         return false;
-    const std::vector<std::uint8_t> data = reg::stringData(wide(value));
     const std::uint32_t status = reg::setValue(key, wide(entry), reg::REG_SZ, data.data(), data.size());
     reg::closeKey(key);
     return status == reg::ERROR_SUCCESS;
+}
+
+} // namespace
+
+std::string GetAppProfileString(
+    std::string_view section, std::string_view entry, std::string_view defaultValue)
+{
+    std::vector<std::uint8_t> data;
+    if (!ReadTextData(section, entry, data))
+        return std::string(defaultValue);
+    return platform::codepage::fromWide(platform::codepage::utf8, platform::registry::textOfData(data));
+}
+
+bool WriteAppProfileString(std::string_view section, std::string_view entry, std::string_view value)
+{
+    return WriteTextData(section, entry, platform::registry::stringData(wide(value)));
+}
+
+std::string GetAppProfileFileName(std::string_view section, std::string_view entry, std::string_view defaultValue)
+{
+    std::vector<std::uint8_t> data;
+    if (!ReadTextData(section, entry, data))
+        return std::string(defaultValue);
+    return platform::codepage::fileNameFromUtf16(platform::registry::unitsOfData(data));
+}
+
+bool WriteAppProfileFileName(std::string_view section, std::string_view entry, std::string_view path)
+{
+    return WriteTextData(section, entry, platform::registry::unitsData(platform::codepage::fileNameToUtf16(path)));
 }
 
 } // namespace editor

@@ -48,5 +48,12 @@ std::string GetAppProfileString(
     std::string_view section, std::string_view entry, std::string_view defaultValue);
 /// Writes a text (REG_SZ) to the application's registry profile; false when it cannot.
 bool WriteAppProfileString(std::string_view section, std::string_view entry, std::string_view value);
+/// A file's path (REG_SZ) of the application's registry profile: the text written by
+/// WriteAppProfileFileName gives the path's bytes back, a byte that is not UTF-8 included; a text
+/// written as any other reads as its UTF-8 bytes. The default as GetAppProfileString gives it.
+std::string GetAppProfileFileName(std::string_view section, std::string_view entry, std::string_view defaultValue);
+/// Writes a file's path as text (REG_SZ): a byte of it that is no part of valid UTF-8 goes as the
+/// lone surrogate U+DC00 + byte; a path of valid UTF-8 is written as WriteAppProfileString writes it.
+bool WriteAppProfileFileName(std::string_view section, std::string_view entry, std::string_view path);
 
 } // namespace editor

@@ -709,6 +709,31 @@ std::wstring textOfData(const std::uint8_t* data, std::size_t size)
     return out;
 }
 
+std::vector<std::uint8_t> unitsData(std::u16string_view units)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(2 * units.size() + 2);
+    for (const char16_t unit : units) {
+        out.push_back(std::uint8_t(unit & 0xFF));
+        out.push_back(std::uint8_t(unit >> 8));
+    }
+    out.push_back(0);
+    out.push_back(0);
+    return out;
+}
+
+std::u16string unitsOfData(const std::vector<std::uint8_t>& data)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        const auto unit = char16_t(data[i] | (data[i + 1] << 8));
+        if (unit == 0)
+            break;
+        out += unit;
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> dwordData(std::uint32_t value)
 {
     return { std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),

@@ -108,6 +108,12 @@ inline std::wstring textOfData(const std::vector<std::uint8_t>& data)
 {
     return textOfData(data.data(), data.size());
 }
+/// Bytes of a string value from UTF-16 code units as they are, lone surrogates too, and a
+/// terminating zero unit.
+std::vector<std::uint8_t> unitsData(std::u16string_view units);
+/// The UTF-16 code units of UTF-16LE bytes up to the first zero unit, as they are (an odd last byte
+/// is ignored).
+std::u16string unitsOfData(const std::vector<std::uint8_t>& data);
 /// The four little-endian bytes of a REG_DWORD.
 std::vector<std::uint8_t> dwordData(std::uint32_t value);
 

@@ -36,6 +36,15 @@ KeptWorkFolder KeptWork()
     return KeptWorkFolder(fs::path(data ? data : "") / "Korvid" / "Sigbase++ 3.1" / "Kept work");
 }
 
+/// The names of the files in the folder.
+std::set<std::string> NamesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 class SigbaseKeptWork : public editor::testing::SigbaseSampleTest
 {
 protected:
@@ -193,30 +202,61 @@ TEST_F(SigbaseKeptWork, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)
     }
 }
 
-using SigbaseFileNames = SigbaseKeptWork;
+// A database whose file name is not UTF-8 (Latin-1 bytes) beside the sample.
+class SigbaseFileNames : public SigbaseKeptWork
+{
+protected:
+    void SetUp() override
+    {
+        SigbaseKeptWork::SetUp();
+        latin1 = folder / "r\xe9glage.dbc";
+        fs::copy_file(original, latin1);
+    }
 
-// A database whose file name is not UTF-8 (Latin-1 bytes) opens from the command line as the file
-// it names, its title readable, and Ctrl+S writes that file, no other.
+    /// The main window shows the name readably; a new signal, Ctrl+S and File > Exit write that
+    /// file and no other.
+    void EditAndSaveTheFile(SigbaseRun& program, const XWindow& main)
+    {
+        EXPECT_NE(main.title.find("r\xef\xbf\xbdglage.dbc"), std::string::npos) << main.title;
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+        ASSERT_TRUE(NewSignalSheet(program, main)) << Titles(program);
+        screen.key("Return");
+        ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
+        ASSERT_TRUE(SaveSignalsOfNoMessage(program, main, latin1, "New_Signal_20")) << Titles(program);
+        EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        EXPECT_EQ(NamesIn(folder), (std::set<std::string> { "socialledge.dbc", "r\xe9glage.dbc" }));
+        EXPECT_EQ(contentsOf(original), source);
+    }
+
+    fs::path latin1;
+};
+
+// The name from the command line opens the file it names, its title readable, and Ctrl+S writes
+// that file, no other.
 TEST_F(SigbaseFileNames, AFileNameThatIsNotUtf8OpensAndSavesTheFileItNames)
 {
-    const fs::path latin1 = folder / "r\xe9glage.dbc";
-    fs::copy_file(original, latin1);
     SigbaseRun program(SIGBASE_PROGRAM, { latin1.string() });
     const std::optional<XWindow> main = Window(program, "glage.dbc");
     ASSERT_TRUE(main) << Titles(program) << program.output();
-    EXPECT_NE(main->title.find("r\xef\xbf\xbdglage.dbc"), std::string::npos) << main->title;
-    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
-    ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
-    screen.key("Return");
-    ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
-    ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, latin1, "New_Signal_20")) << Titles(program);
-    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string> { "socialledge.dbc", "r\xe9glage.dbc" }));
-    EXPECT_EQ(contentsOf(original), source);
+    EditAndSaveTheFile(program, *main);
     EXPECT_EQ(program.output().find("couldn't be converted"), std::string::npos) << program.output();
+}
+
+// The recent-file list keeps a name that is not UTF-8: the next run's File > 1 opens that very file,
+// and Ctrl+S writes it, no other.
+TEST_F(SigbaseFileNames, TheRecentListOpensAFileWhoseNameIsNotUtf8AtTheNextStart)
+{
+    {
+        SigbaseRun program(SIGBASE_PROGRAM, { latin1.string() });
+        ASSERT_TRUE(Window(program, "glage.dbc")) << Titles(program) << program.output();
+        EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    }
+    SigbaseRun program(SIGBASE_PROGRAM, {});
+    const std::optional<XWindow> empty = Window(program, "Sigbase++");
+    ASSERT_TRUE(empty) << Titles(program) << program.output();
+    const std::optional<XWindow> main = MenuUntilWindow(program, *empty, { "alt+f", "1" }, "glage.dbc", 10s);
+    ASSERT_TRUE(main) << "File > 1 did not open the file; " << Titles(program);
+    EditAndSaveTheFile(program, *main);
 }
 
 } // namespace

@@ -1167,6 +1167,8 @@ TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
             { "&1 /1.dbc", "&2 /2.dbc", "&3 /3.dbc", "&4 /4.dbc", "&5 /5.dbc", "&6 /6.dbc", "&7 /7.dbc", "&8 /8.dbc",
                 "&9 /9.dbc", "1&0 /10.dbc", "11 /11.dbc", "12 /12.dbc" } },
         { "back to one", { "/z.dbc" }, { "&1 /z.dbc" } },
+        // a byte that is not UTF-8 shows as the replacement character, the rest of the name as it is
+        { "not UTF-8", { "/r\xe9glage.dbc", "/caf\xc3\xa9.dbc" }, { "&1 /r\xef\xbf\xbdglage.dbc", "&2 /caf\xc3\xa9.dbc" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1209,6 +1211,15 @@ TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
     EXPECT_FALSE(app->OnCommand(57632));
     EXPECT_FALSE(app->OnCommand(57615));
     EXPECT_EQ(app->GetFirstDocument()->GetPathName(), second);
+
+    // A name that is not UTF-8 goes into the list as its bytes, and its entry opens that file.
+    const std::string latin1 = Dbc("recent_r\xe9glage.dbc");
+    ASSERT_NE(app->OpenDocumentFile(latin1), nullptr);
+    EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), latin1);
+    ASSERT_NE(app->OpenDocumentFile(second), nullptr);
+    EXPECT_TRUE(app->OnCommand(57617));
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), latin1);
 }
 
 TEST_F(EditorAppTest, EndToEndExplorerOfADbcFileAndItsStateAtTheNextStart)

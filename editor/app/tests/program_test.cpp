@@ -605,13 +605,17 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
         if (!c.bytes.empty())
             qor::testing::writeFile(c.path, c.bytes);
         std::vector<std::string> texts;
+        bool windowBehind = false;
         DialogAnswerer answerer(std::string("program_bad_file_") + c.name, [&](wxDialog* dialog) {
             texts.push_back(LabelTexts(*dialog));
+            const auto* main = dynamic_cast<wxWindow*>(Editor().m_pMainWnd);
+            windowBehind = main && main->IsShown();
             vork::gui::wx::testing::escapeOrEnd(dialog, wxID_OK);
         });
         const qor::testing::Deadline deadline(60000, std::string("starting with ") + c.name);
         ASSERT_TRUE(Start({ c.path.string() }));
         ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+        EXPECT_TRUE(windowBehind) << "the box came before the main window showed";
         const std::string& text = texts.front();
         EXPECT_NE(text.find(c.path.filename().string()), std::string::npos) << text;
         EXPECT_LT(text.size(), 400u) << text.substr(0, 400);

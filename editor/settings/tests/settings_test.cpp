@@ -8,10 +8,14 @@
 #include "platform/ini/ini.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -276,6 +280,56 @@ TEST_F(StoredSettings, RecentFilesSkipEmptyEntriesAndKeepTen)
     EXPECT_EQ(GetAppProfileString("Recent File List", "File1", ""), "/f11.dbc");
     EXPECT_EQ(GetAppProfileString("Recent File List", "File10", "<none>"), "");
     EXPECT_EQ(GetAppProfileString("Recent File List", "File11", "<none>"), "/k.dbc"); // past the ten: not written
+}
+
+// The list's entries are the files' paths byte for byte, a name that is not UTF-8 too, through the
+// stored file; an entry of valid UTF-8 is stored as the text it was before, so an entry an earlier
+// run wrote reads as itself and an earlier run reads this one's.
+TEST_F(StoredSettings, RecentFilesKeepEveryFileNamesBytes)
+{
+    const struct
+    {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        { "plain", "/car.dbc" },
+        { "UTF-8", "/caf\xc3\xa9 \xe2\x82\xac.dbc" },
+        { "Latin-1", "/r\xe9glage.dbc" },
+        { "Latin-1 folder", "/d\xe9p\xf4t/car.dbc" },
+        { "a sequence cut short", "/x\xc3.dbc" },
+        { "an encoded surrogate", "/s\xed\xa0\x80.dbc" },
+        { "bytes no UTF-8 has", "/\xff\xfe\xc0\x80.dbc" },
+        { "a character beyond the first plane", "/\xf0\x9f\x9a\x97.dbc" },
+    };
+    {
+        VSgbAppSettings app;
+        app.LoadSettings();
+        for (auto it = std::rbegin(cases); it != std::rend(cases); ++it)
+            app.RecentFileList()->Add(it->path);
+        app.SaveSettings();
+    }
+    // The stored file, as a later run finds it: read again from the file.
+    const std::filesystem::path store = reg::storeFile(reg::HKEY_CURRENT_USER);
+    const std::string stored = qor::testing::readFile(store);
+    EXPECT_NE(stored.find("text=\"/car.dbc\""), std::string::npos) << stored;
+    EXPECT_NE(stored.find("text=\"/caf\xc3\xa9 \xe2\x82\xac.dbc\""), std::string::npos) << stored;
+    reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
+    qor::testing::writeFile(store, stored);
+    VSgbAppSettings app;
+    app.LoadSettings();
+    const std::vector<std::string>& files = app.RecentFileList()->Files();
+    ASSERT_EQ(files.size(), std::size(cases));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(files[i], cases[i].path);
+        EXPECT_EQ(GetAppProfileFileName("Recent File List", "File" + std::to_string(i + 1), ""), cases[i].path);
+    }
+    // What an earlier run wrote as text reads as that text.
+    ASSERT_TRUE(WriteAppProfileString("Recent File List", "File1", "/caf\xc3\xa9.dbc"));
+    EXPECT_EQ(GetAppProfileFileName("Recent File List", "File1", ""), "/caf\xc3\xa9.dbc");
+    EXPECT_EQ(GetAppProfileFileName("Recent File List", "File99", "<none>"), "<none>");
+    ASSERT_TRUE(WriteAppProfileInt("Recent File List", "File2", 5));
+    EXPECT_EQ(GetAppProfileFileName("Recent File List", "File2", "<none>"), "<none>") << "a number is no path";
 }
 
 TEST_F(StoredSettings, LoadingTwiceFailsTheCheck)

@@ -488,6 +488,14 @@ TEST(RegistryData, StringAndNumberHelpers)
     const std::vector<std::uint8_t> odd { 'a', 0, 'b' };
     EXPECT_EQ(textOfData(odd), L"a");
     EXPECT_EQ(dwordData(0x11223344), (std::vector<std::uint8_t> { 0x44, 0x33, 0x22, 0x11 }));
+    // code units as they are, a lone surrogate too
+    const std::u16string units { u'a', char16_t(0xDCE9), char16_t(0xD83D), u'b' };
+    EXPECT_EQ(unitsData(units), (std::vector<std::uint8_t> { 'a', 0, 0xE9, 0xDC, 0x3D, 0xD8, 'b', 0, 0, 0 }));
+    EXPECT_EQ(unitsOfData(unitsData(units)), units);
+    EXPECT_EQ(unitsData(u""), (std::vector<std::uint8_t> { 0, 0 }));
+    EXPECT_EQ(unitsOfData(cut), u"a") << "units end at the first zero unit";
+    EXPECT_EQ(unitsOfData(odd), u"a");
+    EXPECT_EQ(unitsOfData({ 0x34, 0x12 }), std::u16string(1, char16_t(0x1234)));
     EXPECT_EQ(storeFile(HKEY_CLASSES_ROOT).filename(), "HKEY_CLASSES_ROOT.xml");
     EXPECT_TRUE(storeFile(HKEY { 5 }).empty());
 }

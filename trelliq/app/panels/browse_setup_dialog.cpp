@@ -1,6 +1,7 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 
 #include "setupvocab/vocabulary.h"
+#include "trelliq/app/main_frame.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/setup_file_dialog.h"
 #include "trelliq/common/cache_context_base.h"
@@ -306,6 +307,11 @@ void BrowseSetupDialog::acceptSelection()
     }
     if (vork::pathExists(path)) {
         EndModal(wxID_OK);
+        return;
+    }
+    // a listed file whose name is no UTF-8 is there, but cannot be named: the box says why
+    if (path.find(wxUniChar(0xFFFD)) != vork::String::npos) {
+        vork::gui::wx::AppMessageBox(unreachableFileText(path, true), wxOK | wxICON_WARNING, this);
         return;
     }
     vork::gui::wx::AppMessageBox(

@@ -149,32 +149,49 @@ TEST(SetupBrowserKeys, EnterInTheNameFieldSaves)
     EXPECT_EQ(dialog.selectedPath(), vork::joinPath(folder, "fresh.qorvx7"));
 }
 
-// A name of no file in the open mode: the box names the file and the dialog stays for another.
+// A name of no file in the open mode: the box names the file and the dialog stays for another. A
+// file whose name is not UTF-8 is listed with U+FFFD for the byte: its shown name is refused with the
+// reason, not as a missing file.
 TEST(SetupBrowserKeys, AMissingFileToOpenIsNamedAndTheDialogStays)
 {
-    forgetLayouts();
     const vork::String folder = folderWithThreeFiles();
-    BrowseSetupDialog dialog(nullptr, "Open Setup", SetupOpen, 0);
-    dialog.navigateTo(folder);
-    std::string told;
-    bool stayed = false;
-    vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-missing", [&](wxDialog* d) {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(d)) {
-            told = box->GetMessage().utf8_string();
-            d->EndModal(wxID_OK);
-            return;
-        }
-        wxTextCtrl* name = dialog.browser()->nameField();
-        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(name));
-        name->ChangeValue("gone.qorvx7");
-        name->SetInsertionPointEnd();
-        press(WXK_RETURN);
-        stayed = qor::testing::pumpUntil([&] { return !told.empty(); }, 5000) && dialog.IsModal();
-        d->EndModal(wxID_CANCEL);
-    });
-    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(told, "Selected file does not exist.\n" + vork::toUtf8(vork::joinPath(folder, "gone.qorvx7")));
+    qor::testing::writeFile(vork::nativePath(folder) / "r\xe9glage.qorvx7", "setup");
+    const struct
+    {
+        const char* name;
+        const char* typed;
+        std::string said;
+    } cases[] = {
+        { "a missing file", "gone.qorvx7", "Selected file does not exist.\n" + vork::toUtf8(vork::joinPath(folder, "gone.qorvx7")) },
+        { "a name that is not UTF-8", "r\xef\xbf\xbdglage.qorvx7",
+            "Selected file cannot be opened:\n" + vork::toUtf8(vork::joinPath(folder, vork::String(wxString::FromUTF8("r\xef\xbf\xbdglage.qorvx7"))))
+                + "\n\nits name holds bytes that are not UTF-8 text" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetLayouts();
+        BrowseSetupDialog dialog(nullptr, "Open Setup", SetupOpen, 0);
+        dialog.navigateTo(folder);
+        std::string told;
+        bool stayed = false;
+        vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-missing", [&](wxDialog* d) {
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(d)) {
+                told = box->GetMessage().utf8_string();
+                d->EndModal(wxID_OK);
+                return;
+            }
+            wxTextCtrl* name = dialog.browser()->nameField();
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(name));
+            name->ChangeValue(wxString::FromUTF8(c.typed));
+            name->SetInsertionPointEnd();
+            press(WXK_RETURN);
+            stayed = qor::testing::pumpUntil([&] { return !told.empty(); }, 5000) && dialog.IsModal();
+            d->EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(told.substr(0, c.said.size()), c.said);
+    }
 }
 
 // The system's own file dialog, asked from the browser: OK ends the browser with that file chosen;

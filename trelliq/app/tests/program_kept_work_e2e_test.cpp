@@ -316,6 +316,60 @@ TEST_F(KeptWorkProgram, AFileNameThatIsNotUtf8IsRefusedAndNoOtherSetupOpens)
     terminate(program);
 }
 
+// The same name in the Open dialog, typed as the dialog's list shows it (the byte that is no UTF-8 as
+// U+FFFD, typed as its code), in each theme: the box says why the file cannot be opened, not that it
+// is missing; the setup open before stays open and the file is left as it is.
+TEST_F(KeptWorkProgram, TheOpenDialogSaysWhyANameThatIsNotUtf8CannotBeOpened)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        programrun::firstRunWithTheme(dark);
+        const fs::path folder = qor::testing::scratchFolder() / "setups";
+        fs::create_directories(folder);
+        const fs::path last = folder / "last.qorvx7";
+        ASSERT_NO_FATAL_FAILURE(makeSetup(last));
+        const fs::path latin1 = folder / "r\xe9glage.qorvx7";
+        fs::copy_file(last, latin1);
+        const std::string bytes = slurp(latin1);
+        ProgramRun program(TRELLIQ_PROGRAM, { last.string() });
+        std::optional<XWindow> main = mainWindow(program, "last");
+        ASSERT_TRUE(main) << program.output();
+        screen.activate(*main);
+        std::optional<XWindow> open;
+        ASSERT_TRUE(screen.keyUntil(
+            "ctrl+o", [&] { return (open = screen.waitForTitle(program.pid(), "Open Setup", 2s)).has_value(); }, 60s, 5s))
+            << "no Open dialog";
+        screen.activate(*open);
+        screen.settled(*open, 400);
+        screen.type((folder / "r").string());
+        for (const char* key : { "ctrl+shift+u", "f", "f", "f", "d", "space" })
+            screen.key(key);
+        screen.type("glage.qorvx7");
+        screen.key("Return");
+        std::optional<XWindow> box = screen.waitForWindow(
+            program.pid(), [&](const XWindow& w) { return w.dialog && w.id != open->id && !isMainWindow(w); }, 60s);
+        ASSERT_TRUE(box) << "no box\n" << runLogs();
+        EXPECT_TRUE(waitUntil([] { return runLogs().find("its name holds bytes that are not UTF-8 text") != std::string::npos; }, 30s))
+            << runLogs();
+        EXPECT_EQ(runLogs().find("Selected file does not exist"), std::string::npos) << runLogs();
+        screen.screenshot(*box, std::string("trelliq-open-dialog-name-not-utf8-") + (dark ? "dark" : "light"));
+        screen.activate(*box);
+        screen.key("Return");
+        ASSERT_TRUE(waitUntil([&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.id == box->id)
+                    return false;
+            return true;
+        }, 30s));
+        screen.activate(*open);
+        screen.key("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !screen.waitForTitle(program.pid(), "Open Setup", 1s); }, 30s)) << "the Open dialog stays";
+        EXPECT_TRUE(mainWindow(program, "last")) << "the setup open before is gone";
+        terminate(program);
+        EXPECT_EQ(slurp(latin1), bytes);
+    }
+}
+
 // The start's offer of the work kept of a named setup, in each theme: Cancel keeps it and the
 // start goes on; the next start offers it again and No deletes it.
 TEST_F(KeptWorkProgram, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)
