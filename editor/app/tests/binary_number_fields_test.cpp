@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -112,8 +113,10 @@ protected:
             },
             60s);
         const std::optional<XWindow> opened = screen.waitForTitle(program.pid(), sheet.title, 5s);
-        if (opened)
+        if (opened) {
             Drawn(*opened);
+            Settled(*opened); // laid out where its fields stay (a busy machine lays a sheet out late)
+        }
         return opened;
     }
 
@@ -178,17 +181,28 @@ protected:
         return qor::testing::waitFor([&] { return Region(window, left, top, right, bottom) != before; }, 10s);
     }
 
-    /// Replaces the text of the field at (x, y) of the sheet with `text`.
-    void TypeInto(const XWindow& sheet, int x, int y, const std::string& text)
+    /// Replaces the text of the field at (x, y) of the sheet with `text`, again until the field shows
+    /// a change (a click that came before the sheet took the keyboard leaves the keys elsewhere);
+    /// false when it never does.
+    bool TypeInto(const XWindow& sheet, int x, int y, const std::string& text)
     {
-        screen.activate(sheet);
-        screen.click(sheet, x, y);
-        screen.key("ctrl+a");
-        if (text.empty())
-            screen.key("Delete");
-        else
-            screen.type(text);
-        screen.sync();
+        const int left = std::max(0, x - 150), top = y - 7, right = x + 80, bottom = y + 7; // the row, the label at its left
+        for (int tries = 0; tries < 4; ++tries) {
+            screen.activate(sheet);
+            Settled(sheet);
+            const std::vector<std::uint32_t> before = Region(sheet, left, top, right, bottom);
+            screen.click(sheet, x, y);
+            screen.key("ctrl+a");
+            if (text.empty())
+                screen.key("Delete");
+            else
+                screen.type(text);
+            if (!screen.inputHandled(sheet))
+                return false;
+            if (qor::testing::waitFor([&] { return Region(sheet, left, top, right, bottom) != before; }, 5s))
+                return true;
+        }
+        return false;
     }
 
     /// Ctrl+S, then File > Exit, which must end the program with status 0 (a changed document would
@@ -223,7 +237,7 @@ TEST_P(SigbaseNumberFields, ABadNumberIsRefusedWithABoxAndTheFileKeepsTheOldValu
         for (std::size_t i = 0; i < c.refused.size(); ++i) {
             const bool byReturn = i % 2 == 0;
             SCOPED_TRACE(std::string("\"") + c.refused[i] + (byReturn ? "\" ended by Return" : "\" ended by OK"));
-            TypeInto(*sheet, c.x, c.y, c.refused[i]);
+            ASSERT_TRUE(TypeInto(*sheet, c.x, c.y, c.refused[i])) << "the field does not show the text";
             if (byReturn)
                 screen.key("Return");
             else
@@ -359,7 +373,7 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
             sheet = OpenSheet(program, *main, kMessage);
             ASSERT_TRUE(sheet) << Titles(program);
             editing = kMessage.title;
-            TypeInto(*sheet, 167, 199, "1");
+            ASSERT_TRUE(TypeInto(*sheet, 167, 199, "1")) << "the DLC field does not show the text";
         } else {
             ASSERT_TRUE(qor::testing::waitFor(
                 [&] {
