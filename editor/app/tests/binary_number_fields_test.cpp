@@ -385,11 +385,22 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
                 },
                 30s));
             editing = "Sigbase++ -";
-            screen.click(*main, 63, 140); // the row
-            screen.click(*main, 428, 140); // its DLC cell
-            screen.key("F2");
+            Settled(*main);
+            // the row's DLC cell, clicked until the list shows the row chosen (unlike the row below); a
+            // second click soon after one on the row would be a double click, which opens its sheet
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    screen.click(*main, 428, 140);
+                    return qor::testing::waitFor(
+                        [&] { return Region(*main, 300, 130, 480, 150) != Region(*main, 300, 153, 480, 173); }, 2s);
+                },
+                30s))
+                << "the row is not chosen";
+            Settled(*main);
+            screen.screenshot(*main, std::string("binary_dlc_cut_") + c.name + "_cell");
+            ASSERT_TRUE(KeyUntilChanged(*main, "F2", 380, 130, 480, 150)) << "no editor in the DLC cell";
             screen.key("ctrl+a");
-            screen.type("1");
+            ASSERT_TRUE(KeyUntilChanged(*main, "1", 380, 130, 480, 150)) << "the DLC cell does not show the text";
         }
         screen.key("Return");
         const std::optional<XWindow> question = Box(program, c.inSheet ? kMessage.title : "", 30s);
