@@ -101,12 +101,20 @@ protected:
         int tries = 0;
         qor::testing::waitFor(
             [&] {
+                // a sheet of another row (a double click that came before the list changed) goes first
+                if (const std::optional<XWindow> other = screen.waitForWindow(
+                        program.pid(), [&](const XWindow& w) { return w.dialog && w.title != sheet.title; }, 0ms)) {
+                    screen.activate(*other);
+                    screen.keyUntil("Escape", [&] { return !screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.id == other->id; }, 1s); }, 30s);
+                    tries = 0;
+                }
                 if (tries++ % 4 == 0) {
                     screen.activate(main);
                     screen.key("Escape");
                     screen.key("alt+v");
                     for (const char* key : sheet.view)
                         screen.key(key);
+                    Settled(main); // the list shown
                 }
                 screen.click(main, 63, sheet.rowY, 1, 2);
                 return screen.waitForTitle(program.pid(), sheet.title, 2s).has_value();
@@ -386,8 +394,7 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
                 30s));
             editing = "Sigbase++ -";
             Settled(*main);
-            // the row's DLC cell, clicked until the list shows the row chosen (unlike the row below); a
-            // second click soon after one on the row would be a double click, which opens its sheet
+            // the row's DLC cell, clicked until the list shows the row chosen (unlike the row below)
             ASSERT_TRUE(qor::testing::waitFor(
                 [&] {
                     screen.click(*main, 428, 140);
@@ -455,18 +462,24 @@ TEST_F(SigbaseSheetSteps, AByteOrderChangedInTheSignalsListKeepsTheSignalsBits)
         SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
         const std::optional<XWindow> main = Window(program, "fields");
         ASSERT_TRUE(main) << Titles(program) << program.output();
-        screen.activate(*main);
-        screen.key("Escape");
-        screen.key("alt+v");
-        screen.key("s");
+        // the Signals list (View > Signals again while a busy start drops the keys), Vane's row clicked
+        // until it shows chosen, then its Byte Order cell, the current cell once the list has taken it
+        int tries = 0;
         ASSERT_TRUE(qor::testing::waitFor(
             [&] {
-                screen.click(*main, 63, 186); // Vane's row
+                if (tries++ % 4 == 0) {
+                    screen.activate(*main);
+                    screen.key("Escape");
+                    screen.key("alt+v");
+                    screen.key("s");
+                    Settled(*main);
+                }
+                screen.click(*main, 63, 186);
                 return qor::testing::waitFor([&] { return Region(*main, 300, 176, 400, 196) != Region(*main, 300, 155, 400, 175); }, 2s);
             },
-            30s));
-        screen.click(*main, 350, 186); // its Byte Order cell, now the current cell
-        screen.sync();
+            60s));
+        screen.click(*main, 350, 186);
+        Settled(*main);
         // F2 opens the cell's choice, Alt+Down its list, Down goes to Motorola, Return picks it
         ASSERT_TRUE(KeyUntilChanged(*main, "F2", 300, 176, 400, 210));
         ASSERT_TRUE(KeyUntilChanged(*main, "alt+Down", 300, 176, 420, 260));
