@@ -563,6 +563,14 @@ bool AppMainFrame::ProcessEvent(wxEvent& event)
 void AppMainFrame::startup()
 {
     trace("AppMainFrame::startup");
+    // an exit asked while the start-up runs (Ctrl+Q while the splash stands) waits for its end:
+    // closed inside one of its yields, the window would go from under it
+    struct Running
+    {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running { startingUp_ };
     Refresh();
     {
         wxWindowDisabler disabler(this);
@@ -1018,7 +1026,7 @@ void AppMainFrame::runAfterModalDialogs()
     // A timer fires inside the toolkit's yield too (a clipboard query waiting for its owner), which
     // holds the user's input back until it returns: a save question asked in there takes no key.
     // The close waits for the yield to end as it waits for the dialogs.
-    if (dialogs || yielding()) {
+    if (dialogs || yielding() || startingUp_) {
         // Ended runs return once their loops come round; a caller may also open another dialog on
         // its way out. Looked at again a little later: an idle call would keep the loops from ending.
         if (dialogs && modalAttempts_++ % 50 == 0)

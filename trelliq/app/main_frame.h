@@ -321,6 +321,7 @@ private:
     wxGenericHyperlinkCtrl* hyperlink_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     bool startupFinished_ = false;
+    bool startingUp_ = false; // startup() runs (its yields dispatch the user's keys)
     bool settingLayoutLock_ = false;
     bool titleUpdatePending_ = false;
     bool shownModified_ = false;

@@ -170,7 +170,9 @@ bool DockedWindowTargetWindow::sameTarget(const DockedWindowTarget& other) const
 
 void DockedWindowTargetWindow::setFocus()
 {
-    if (window_)
+    // a window not on the screen yet (its frame not shown) takes no focus: the toolkit would keep
+    // a widget never realized as the one that gets the keys
+    if (window_ && window_->IsShownOnScreen())
         window_->SetFocus();
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -114,6 +115,13 @@ protected:
         int tries = 0;
         qor::testing::waitFor(
             [&] {
+                // a sheet of another row (a double click that came before the list changed) goes first
+                if (const std::optional<XWindow> other = screen.waitForWindow(
+                        program.pid(), [&](const XWindow& w) { return w.dialog && w.title != sheet.title; }, 0ms)) {
+                    screen.activate(*other);
+                    screen.keyUntil("Escape", [&] { return !screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.id == other->id; }, 1s); }, 30s);
+                    tries = 0;
+                }
                 if (tries++ % 4 == 0) {
                     screen.activate(main);
                     screen.key("Escape");
@@ -128,14 +136,17 @@ protected:
                         for (const char* key : sheet.view)
                             screen.key(key);
                     }
+                    Settled(main); // the list shown
                 }
                 screen.click(main, sheet.placement ? 300 : 63, sheet.rowY, 1, 2);
                 return screen.waitForTitle(program.pid(), sheet.title, 2s).has_value();
             },
             60s);
         const std::optional<XWindow> opened = screen.waitForTitle(program.pid(), sheet.title, 5s);
-        if (opened)
+        if (opened) {
             Drawn(*opened);
+            Settled(*opened); // laid out where its fields stay (a busy machine lays a sheet out late)
+        }
         return opened;
     }
 
@@ -200,34 +211,51 @@ protected:
         return qor::testing::waitFor([&] { return Region(window, left, top, right, bottom) != before; }, 10s);
     }
 
-    /// Replaces the text of the field at (x, y) of the sheet with `text`.
-    void TypeInto(const XWindow& sheet, int x, int y, const std::string& text)
+    /// Replaces the text of the field at (x, y) of the sheet with `text`, again until the field shows
+    /// a change (a click that came before the sheet took the keyboard leaves the keys elsewhere);
+    /// false when it never does.
+    bool TypeInto(const XWindow& sheet, int x, int y, const std::string& text)
     {
-        screen.activate(sheet);
-        screen.click(sheet, x, y);
-        screen.key("ctrl+a");
-        if (text.empty())
-            screen.key("Delete");
-        else
-            screen.type(text);
-        screen.sync();
+        const int left = std::max(0, x - 150), top = y - 7, right = x + 80, bottom = y + 7; // the row, the label at its left
+        for (int tries = 0; tries < 4; ++tries) {
+            screen.activate(sheet);
+            Settled(sheet);
+            const std::vector<std::uint32_t> before = Region(sheet, left, top, right, bottom);
+            screen.click(sheet, x, y);
+            screen.key("ctrl+a");
+            if (text.empty())
+                screen.key("Delete");
+            else
+                screen.type(text);
+            if (!screen.inputHandled(sheet))
+                return false;
+            if (qor::testing::waitFor([&] { return Region(sheet, left, top, right, bottom) != before; }, 5s))
+                return true;
+        }
+        return false;
     }
 
     /// The Signals list's Byte Order cell of Vane (inside one byte) opened by F2 and Motorola picked in
     /// its drop-down by Alt+Down, Down and Return: the cell shows the pick and is still open.
     bool PickMotorolaForVane(const XWindow& main)
     {
-        screen.activate(main);
-        screen.key("Escape");
-        screen.key("alt+v");
-        screen.key("s");
+        // the Signals list (View > Signals again while a busy start drops the keys), Vane's row clicked
+        // until it shows chosen
+        int tries = 0;
         if (!qor::testing::waitFor(
                 [&] {
+                    if (tries++ % 4 == 0) {
+                        screen.activate(main);
+                        screen.key("Escape");
+                        screen.key("alt+v");
+                        screen.key("s");
+                        Settled(main);
+                    }
                     screen.click(main, 63, 186); // Vane's row
                     return qor::testing::waitFor(
                         [&] { return Region(main, 300, 176, 400, 196) != Region(main, 300, 155, 400, 175); }, 2s);
                 },
-                30s))
+                60s))
             return false;
         screen.click(main, 350, 186); // its Byte Order cell, now the current cell
         // F2 opens the cell's choice, Alt+Down its list, Down goes to Motorola, Return picks it; each
@@ -271,7 +299,7 @@ TEST_P(SigbaseNumberFields, ABadNumberIsRefusedWithABoxAndTheFileKeepsTheOldValu
         for (std::size_t i = 0; i < c.refused.size(); ++i) {
             const bool byReturn = i % 2 == 0;
             SCOPED_TRACE(std::string("\"") + c.refused[i] + (byReturn ? "\" ended by Return" : "\" ended by OK"));
-            TypeInto(*sheet, c.x, c.y, c.refused[i]);
+            ASSERT_TRUE(TypeInto(*sheet, c.x, c.y, c.refused[i])) << "the field does not show the text";
             if (i == 0) {
                 Settled(*sheet);
                 screen.screenshot(*sheet, std::string("binary_number_field_") + c.name + "_typed");
@@ -414,7 +442,7 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
             sheet = OpenSheet(program, *main, kMessage);
             ASSERT_TRUE(sheet) << Titles(program);
             editing = kMessage.title;
-            TypeInto(*sheet, 167, 199, "1");
+            ASSERT_TRUE(TypeInto(*sheet, 167, 199, "1")) << "the DLC field does not show the text";
         } else {
             ASSERT_TRUE(qor::testing::waitFor(
                 [&] {
@@ -426,11 +454,21 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
                 },
                 30s));
             editing = "Sigbase++ -";
-            screen.click(*main, 63, 140); // the row
-            screen.click(*main, 428, 140); // its DLC cell
-            screen.key("F2");
+            Settled(*main);
+            // the row's DLC cell, clicked until the list shows the row chosen (unlike the row below)
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    screen.click(*main, 428, 140);
+                    return qor::testing::waitFor(
+                        [&] { return Region(*main, 300, 130, 480, 150) != Region(*main, 300, 153, 480, 173); }, 2s);
+                },
+                30s))
+                << "the row is not chosen";
+            Settled(*main);
+            screen.screenshot(*main, std::string("binary_dlc_cut_") + c.name + "_cell");
+            ASSERT_TRUE(KeyUntilChanged(*main, "F2", 380, 130, 480, 150)) << "no editor in the DLC cell";
             screen.key("ctrl+a");
-            screen.type("1");
+            ASSERT_TRUE(KeyUntilChanged(*main, "1", 380, 130, 480, 150)) << "the DLC cell does not show the text";
         }
         screen.key("Return");
         const std::optional<XWindow> question = Box(program, c.inSheet ? kMessage.title : "", 30s);

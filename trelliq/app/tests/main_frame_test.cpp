@@ -33,6 +33,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/weakref.h>
 #include <sys/stat.h>
@@ -744,6 +745,34 @@ TEST_F(FrameFixture, AnEndRequestDuringTheStartUpWaitsForItsLastStep)
     frame->startup();
     EXPECT_TRUE(frame->startupFinished());
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return !alive; }, 30000)) << "the frame did not close after the start-up";
+    frame = alive ? alive.get() : shelltest::makeFrame();
+}
+
+// File > Exit (Ctrl+Q) taken by one of the start-up's yields, as a user who presses it while the splash
+// stands: the window stays until the start-up is over, then closes.
+TEST_F(FrameFixture, AnExitTakenWhileTheStartUpRunsClosesTheWindowOnceItIsOver)
+{
+    frame->Destroy();
+    qor::testing::pumpFor(50);
+    frame = shelltest::makeFrame();
+    wxWeakRef<AppMainFrame> alive(frame);
+    bool asked = false;
+    bool aliveAtItsEnd = false;
+    frame->CallAfter([&] {
+        asked = true;
+        alive->onQuit();
+    });
+    {
+        // as in the program, whose start-up runs before its event loop does
+        wxEventLoopBase* const loop = wxEventLoopBase::GetActive();
+        wxEventLoopBase::SetActive(nullptr);
+        frame->startup();
+        wxEventLoopBase::SetActive(loop);
+    }
+    aliveAtItsEnd = alive && alive->startupFinished();
+    EXPECT_TRUE(asked) << "the start-up took no input";
+    ASSERT_TRUE(aliveAtItsEnd) << "the window closed inside the start-up";
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return !alive; }, 30000)) << "the window did not close after the start-up";
     frame = alive ? alive.get() : shelltest::makeFrame();
 }
 

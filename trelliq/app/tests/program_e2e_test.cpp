@@ -602,8 +602,20 @@ TEST_P(ProgramEndToEnd, TheSimulatorDrawsTheTachosAndTheValueAsTheDesignPageDoes
                 return false;
         return true;
     }, 60)) << "the gauges are not in the frames";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    frame = settled([&] { return newestFrame(block); });
+    // the simulator draws its first frames while its faces and pictures still load: the frames are
+    // compared once one shows every gauge as the canvas does (or the last one, at the ceiling)
+    const auto alike = [&](const Picture& shownFrame) {
+        for (const auto& [g, r] : gauges) {
+            const Picture design = cut(canvas, origin->first + r.x, origin->second + r.y, r.width, r.height);
+            const Picture simulated = cut(shownFrame, panel.first + r.x, panel.second + r.y, r.width, r.height);
+            const int drawnHere = lightPixels(design), drawnThere = lightPixels(simulated);
+            if (differingShare(design, simulated) >= 0.05 || drawnThere == 0
+                || std::abs(double(drawnThere) / std::max(drawnHere, 1) - 1.0) > 0.3)
+                return false;
+        }
+        return true;
+    };
+    waitUntil([&] { return alike(frame = settled([&] { return newestFrame(block); })); }, 60);
     for (const auto& [g, r] : gauges) {
         SCOPED_TRACE(g->name);
         const Picture design = cut(canvas, origin->first + r.x, origin->second + r.y, r.width, r.height);
@@ -872,6 +884,33 @@ TEST_P(ProgramEndToEnd, TheSplashShowsItsPictureBeforeTheMainWindow)
     screen.activate(*main);
     screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+}
+
+// A user who does not wait for the splash: keys pressed into the main window while the splash still
+// stands are taken without a toolkit complaint, and Ctrl+Q then ends the program.
+TEST_P(ProgramEndToEnd, CtrlQAndKeysWhileTheSplashStandsAreTakenWithoutAComplaint)
+{
+    ProgramRun program(TRELLIQ_PROGRAM, {});
+    const auto isMain = [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; };
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMain, std::chrono::seconds(120))) << program.output();
+    const auto splashStands = [&] {
+        const std::vector<XWindow> windows = screen.windowsOf(program.pid());
+        return std::any_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.id != main->id; });
+    };
+    screen.activate(*main);
+    int pressedUnderSplash = 0;
+    for (int i = 0; i < 5 && splashStands(); ++i) {
+        screen.key(i % 2 ? "Shift_L" : "Down");
+        ++pressedUnderSplash;
+        if (!screen.inputHandled(*main))
+            break;
+    }
+    if (pressedUnderSplash == 0)
+        std::printf("the splash had gone before the first key\n");
+    screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+    EXPECT_EQ(program.toolkitComplaints(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramEndToEnd, ::testing::Values(Theme { "light", false }, Theme { "dark", true }),

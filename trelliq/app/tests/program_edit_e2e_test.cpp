@@ -516,6 +516,14 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
         return out;
     };
     const Picture before = pagePicture("timer-before");
+    // the page as it shows the timer, looked at again while it differs from `before` (a control
+    // enabled again fades back in, late on a busy machine); the last look
+    const auto pageAsBefore = [&](const std::string& which) {
+        Picture out = pagePicture(which);
+        waitUntil([&] { return out.pixels == before.pixels || (out = screen.settledPixels(*main, 350, 55, 600, 450)).pixels == before.pixels; }, 30);
+        screen.screenshot(*main, shot(which));
+        return out;
+    };
 
     // each refusal: the box, photographed, answered one way
     enum class Answer { Return, Escape, ClickOk };
@@ -576,7 +584,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
         EXPECT_FALSE(modified()) << title();
         // (after Escape the keyboard stays on Stopwatch for the Space that follows: no picture then)
         if (r.answer != Answer::Escape) {
-            EXPECT_EQ(pagePicture("timer-after-refusal-" + std::to_string(n)).pixels, before.pixels)
+            EXPECT_EQ(pageAsBefore("timer-after-refusal-" + std::to_string(n)).pixels, before.pixels)
                 << "the page shows another type or value after the refusal";
         }
     }
@@ -593,7 +601,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
         press();
         pause(600);
         EXPECT_FALSE(modified()) << title();
-        EXPECT_EQ(pagePicture("timer-same-type").pixels, before.pixels) << "the page shows another type or value";
+        EXPECT_EQ(pageAsBefore("timer-same-type").pixels, before.pixels) << "the page shows another type or value";
     }
 
     // a valid edit: the start limit typed and Tab

@@ -306,7 +306,7 @@ TEST_F(Pickers, TheSaveDialogAddsPngOnlyToABareNameOfTheFirstType)
                 files->SetFilterIndex(c.filter);
             // the native dialog takes the path a little later
             files->SetPath(wxString::FromUTF8(chosen));
-            EXPECT_TRUE(qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == chosen; }, 5000))
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == chosen; }, 60000))
                 << files->GetPath().utf8_string();
             if (c.filter >= 0) {
                 EXPECT_EQ(files->GetFilterIndex(), c.filter);
