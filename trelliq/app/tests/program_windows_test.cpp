@@ -616,3 +616,63 @@ TEST(ProgramWindows, TheSimulatorsTemporaryFilesGoWhenItsRunEnds)
 }
 
 } // namespace
+
+namespace {
+
+// At the program's size with the undo history and the setup check docked, the Channels page's add
+// and remove buttons are in view, or a scroll bar of the page brings them there.
+TEST(ProgramWindows, TheChannelListsButtonsAreReachedWithBothPanelsDocked)
+{
+    newSetup();
+    const ClosePanelsAtEnd closed;
+    trigger("actions/undoHistory");
+    trigger("actions/setupCheck");
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return UndoHistoryPanel::existing() && UndoHistoryPanel::existing()->IsShownOnScreen()
+                && SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen();
+        },
+        3000))
+        << "the panels do not show";
+    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    ASSERT_TRUE(channels);
+    configureTab().selectPage(channels);
+    ASSERT_TRUE(waitUntil([&] { return channels->IsShownOnScreen(); }, 3000));
+    for (const char* state : { "no channel", "a channel in the editor" }) {
+        SCOPED_TRACE(state);
+        if (state[0] == 'a') {
+            channels->list()->addChannel();
+            ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
+        }
+        // laid out: the buttons stay where they are
+        qor::testing::pumpUntilSteady([&] {
+            const wxRect r = channels->list()->removeButton()->GetScreenRect();
+            return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + ","
+                + std::to_string(r.height);
+        });
+        vork::gui::wx::testing::saveScreenshot(&frame(), "windows-channels-docked-panels-" + theme());
+        const wxRect page = frame().GetScreenRect();
+        for (wxWindow* button : { static_cast<wxWindow*>(channels->list()->addButton()),
+                 static_cast<wxWindow*>(channels->list()->removeButton()) }) {
+            SCOPED_TRACE(button->GetName().utf8_string());
+            ASSERT_TRUE(button->IsShown());
+            // every window above it shows it, or one of them scrolls to it
+            wxRect view = page;
+            wxWindow* scroller = nullptr;
+            for (wxWindow* w = button->GetParent(); w && !w->IsTopLevel(); w = w->GetParent()) {
+                view.Intersect(w->GetScreenRect());
+                if (!scroller && dynamic_cast<wxScrollHelperBase*>(w))
+                    scroller = w;
+            }
+            if (view.Contains(button->GetScreenRect()))
+                continue;
+            ASSERT_NE(scroller, nullptr) << "the button is out of view and nothing scrolls to it";
+            EXPECT_GT(scroller->GetScrollRange(wxVERTICAL), scroller->GetScrollThumb(wxVERTICAL))
+                << "the button is out of view and the page does not scroll to it";
+            // a bar of its own beside the page, not one that shows only while the pointer moves
+            EXPECT_LT(scroller->GetClientSize().x, scroller->GetSize().x) << "the page shows no scroll bar";
+        }
+    }
+}
+
+} // namespace
