@@ -19,6 +19,7 @@
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/app/status_bar.h"
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
@@ -534,6 +535,39 @@ TEST(ProgramWindows, NoTooltipOfTheMainWindowComesWhileADialogRuns)
     trigger("actions/about");
     EXPECT_EQ(answer.count(), 1);
     EXPECT_FALSE(came) << "a tooltip of the main window came while the dialog ran";
+    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+}
+
+// A window of the main window that sets a new tooltip while a dialog runs (the setup check's summary
+// in the status bar, as the check runs) shows it only once the dialog has ended.
+TEST(ProgramWindows, ATooltipSetWhileADialogRunsComesOnceItEnds)
+{
+    newSetup();
+    SetupCheckStatusPanel* summary = SetupCheckStatusPanel::instance();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return summary->IsShownOnScreen(); }));
+    const wxPoint at = summary->GetScreenRect().GetPosition() + summary->GetSize() / 2;
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+    ASSERT_TRUE(waitUntil([] { return viewablePopups().empty(); }, 5000));
+    const wxString tip = "Qwil Zeta: the check's newest summary";
+    bool held = false;
+    bool came = false;
+    vork::gui::wx::testing::DialogAnswerer answer("windows-tooltip-set-under-dialog-" + theme(), [&](wxDialog* d) {
+        ASSERT_FALSE(d->GetScreenRect().Contains(at)) << "the dialog covers the summary";
+        summary->SetToolTip(tip);
+        held = waitUntil([&] { return summary->GetToolTip() == nullptr; }, 5000);
+        sim.MouseMove(at + wxPoint(0, 2));
+        waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
+        sim.MouseMove(at);
+        came = waitUntil([] { return !viewablePopups().empty(); }, 3000);
+        d->EndModal(wxID_OK);
+    });
+    trigger("actions/about");
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_TRUE(held) << "the tooltip set while the dialog ran stayed on its window";
+    EXPECT_FALSE(came) << "the tooltip set while the dialog ran came over it";
+    EXPECT_EQ(summary->GetToolTipText(), tip) << "the newest tooltip is given back";
     sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
 }
 
