@@ -503,6 +503,23 @@ TEST(ProgramWindows, TheUnitPreferencesEditorShowsItsUnitWhole)
 
 namespace {
 
+/// The pointer brought onto the point from just below it (the toolkit sees it arrive): whether a
+/// tooltip shows then within the time.
+bool tooltipComesAt(wxUIActionSimulator& sim, const wxPoint& at, int milliseconds)
+{
+    sim.MouseMove(at + wxPoint(0, 2));
+    waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
+    sim.MouseMove(at);
+    return waitUntil([] { return !viewablePopups().empty(); }, milliseconds);
+}
+
+/// The pointer off to the main window's far corner; true once no tooltip shows.
+bool pointerAway(wxUIActionSimulator& sim)
+{
+    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+    return waitUntil([] { return viewablePopups().empty(); }, 5000);
+}
+
 // While a modal dialog runs, the windows under it show no tooltips over it: the pointer resting on
 // a toolbar button of the main window beside the dialog brings none.
 TEST(ProgramWindows, NoTooltipOfTheMainWindowComesWhileADialogRuns)
@@ -517,29 +534,22 @@ TEST(ProgramWindows, NoTooltipOfTheMainWindowComesWhileADialogRuns)
     const wxPoint at = tools->ClientToScreen(shown.GetPosition() + shown.GetSize() / 2);
     wxUIActionSimulator sim;
     // the tool's tooltip comes while nothing runs
-    sim.MouseMove(at + wxPoint(0, 2));
-    waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
-    sim.MouseMove(at);
-    ASSERT_TRUE(waitUntil([] { return !viewablePopups().empty(); }, 5000)) << "the tool has no tooltip";
-    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
-    ASSERT_TRUE(waitUntil([] { return viewablePopups().empty(); }, 5000));
+    ASSERT_TRUE(tooltipComesAt(sim, at, 5000)) << "the tool has no tooltip";
+    ASSERT_TRUE(pointerAway(sim));
     bool came = false;
     vork::gui::wx::testing::DialogAnswerer answer("windows-no-tooltip-over-dialog-" + theme(), [&](wxDialog* d) {
         ASSERT_FALSE(d->GetScreenRect().Contains(at)) << "the dialog covers the tool";
-        sim.MouseMove(at + wxPoint(0, 2));
-        waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
-        sim.MouseMove(at);
-        came = waitUntil([] { return !viewablePopups().empty(); }, 3000);
+        came = tooltipComesAt(sim, at, 3000);
         d->EndModal(wxID_OK);
     });
     trigger("actions/about");
     EXPECT_EQ(answer.count(), 1);
     EXPECT_FALSE(came) << "a tooltip of the main window came while the dialog ran";
-    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+    pointerAway(sim);
 }
 
 // A window of the main window that sets a new tooltip while a dialog runs (the setup check's summary
-// in the status bar, as the check runs) shows it only once the dialog has ended.
+// in the status bar, as the check runs) shows it only once the dialog has ended, the newest.
 TEST(ProgramWindows, ATooltipSetWhileADialogRunsComesOnceItEnds)
 {
     newSetup();
@@ -548,8 +558,7 @@ TEST(ProgramWindows, ATooltipSetWhileADialogRunsComesOnceItEnds)
     ASSERT_TRUE(waitUntil([&] { return summary->IsShownOnScreen(); }));
     const wxPoint at = summary->GetScreenRect().GetPosition() + summary->GetSize() / 2;
     wxUIActionSimulator sim;
-    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
-    ASSERT_TRUE(waitUntil([] { return viewablePopups().empty(); }, 5000));
+    ASSERT_TRUE(pointerAway(sim));
     const wxString tip = "Qwil Zeta: the check's newest summary";
     bool held = false;
     bool came = false;
@@ -557,10 +566,7 @@ TEST(ProgramWindows, ATooltipSetWhileADialogRunsComesOnceItEnds)
         ASSERT_FALSE(d->GetScreenRect().Contains(at)) << "the dialog covers the summary";
         summary->SetToolTip(tip);
         held = waitUntil([&] { return summary->GetToolTip() == nullptr; }, 5000);
-        sim.MouseMove(at + wxPoint(0, 2));
-        waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
-        sim.MouseMove(at);
-        came = waitUntil([] { return !viewablePopups().empty(); }, 3000);
+        came = tooltipComesAt(sim, at, 3000);
         d->EndModal(wxID_OK);
     });
     trigger("actions/about");
@@ -568,7 +574,9 @@ TEST(ProgramWindows, ATooltipSetWhileADialogRunsComesOnceItEnds)
     EXPECT_TRUE(held) << "the tooltip set while the dialog ran stayed on its window";
     EXPECT_FALSE(came) << "the tooltip set while the dialog ran came over it";
     EXPECT_EQ(summary->GetToolTipText(), tip) << "the newest tooltip is given back";
-    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+    ASSERT_TRUE(pointerAway(sim));
+    EXPECT_TRUE(tooltipComesAt(sim, at, 5000)) << "the summary's tooltip does not come once the dialog has ended";
+    pointerAway(sim);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
@@ -209,6 +210,40 @@ TEST(TagsEditor, ACommandTakesTheTypedNameUnlessTheUserMovedToACompletion)
         EXPECT_EQ(f.definitions().contains(vork::String(c.tag.c_str())), true);
         EXPECT_EQ(f.field(), "");
         EXPECT_FALSE(list->isPopupShown());
+    }
+}
+
+// A name left in the field when it loses the focus is entered once the focus has moved on, unless
+// the user typed on meanwhile (the focus came back) or entered it already.
+TEST(TagsEditor, ANameLeftInTheFieldIsEnteredUnlessTypedOnMeanwhile)
+{
+    struct Case
+    {
+        const char* name;
+        const char* meanwhile; ///< what the field holds once the focus has moved on (null: unchanged)
+        std::string tags;
+    };
+    const std::vector<Case> cases = {
+        { "left as typed", nullptr, "Qwil Left" },
+        { "typed on meanwhile", "Qwil Left On", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagsFrame f;
+        f.ui.answer(platform::ui::IDYES);
+        vork::gui::wx::TextEdit* field = f.editor->picker()->textField();
+        field->setValue(vork::String("Qwil Left"));
+        field->focusLost.emit();
+        if (c.meanwhile)
+            field->setValue(vork::String(c.meanwhile));
+        // the entry waits for the loop's next turn: a call queued after it has run once it has
+        EXPECT_EQ(f.tags(), "");
+        bool turned = false;
+        wxTheApp->CallAfter([&turned] { turned = true; });
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return turned; }));
+        EXPECT_EQ(f.tags(), c.tags);
+        EXPECT_EQ(f.field(), c.meanwhile ? c.meanwhile : "");
+        EXPECT_EQ(f.ui.texts().size(), c.meanwhile ? 0u : 1u);
     }
 }
 
