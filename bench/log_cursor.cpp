@@ -17,7 +17,9 @@
 //                                              process (for --compare and --compare-math)
 // Loops of a few cycles per read run at half speed or full speed depending on where they fall in
 // the instruction fetch lines: every loop here starts on a 64-byte line, the cursor's and the
-// anchors' alike, so that a change elsewhere in the program does not move the figures.
+// anchors' alike, so that a change elsewhere in the program does not move the figures. The blocks
+// the reads go into start on a 64-byte line too: with the same instructions, where the block lay on
+// the stack moved the one-value reads by 40 %.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("align-loops=64")
 #endif
@@ -129,7 +131,7 @@ struct MathSide
 /// One run of a math channel's samples, 64 a call; false when it had fewer than the reads.
 bool mathPass(zdm::SampleCursor& cursor)
 {
-    double block[64];
+    alignas(64) double block[64];
     for (std::int64_t k = 0; k < kReads; k += 64) {
         if (cursor.readReals(std::uint64_t(k), block, 64) != 64)
             return false;
@@ -167,7 +169,7 @@ void BM_MathLayer(benchmark::State& state)
 void cursorPass(zdm::SampleCursor& cursor)
 {
     static_assert(kReads % 64 == 0);
-    double block[64];
+    alignas(64) double block[64];
     for (std::int64_t k = 0; k < kReads; k += 64) {
         cursor.realsAt(50 + k * kStep, kStep, block, 64);
         benchmark::DoNotOptimize(block);
@@ -177,7 +179,7 @@ void cursorPass(zdm::SampleCursor& cursor)
 /// One run of the cursor's reads, one value a call.
 void cursorSinglePass(zdm::SampleCursor& cursor)
 {
-    double block[64];
+    alignas(64) double block[64];
     for (std::int64_t k = 0; k < kReads; ++k) {
         block[k & 63] = cursor.realAt(50 + k * kStep);
         if ((k & 63) == 63)
@@ -282,7 +284,7 @@ template <std::int32_t Mode> void steppingPass()
     benchmark::DoNotOptimize(period);
     benchmark::DoNotOptimize(step);
     const double periodReal = double(period);
-    double block[64];
+    alignas(64) double block[64];
     std::size_t i = 0;
     std::int64_t within = 50;
     for (std::int64_t k = 0; k < kReads; ++k) {
@@ -324,7 +326,7 @@ void BM_DividingLoop(benchmark::State& state)
     const std::vector<double>& v = samples();
     std::int64_t period = kPeriod;
     benchmark::DoNotOptimize(period);
-    double block[64];
+    alignas(64) double block[64];
     for (auto _ : state) {
         for (std::int64_t k = 0; k < kReads; ++k) {
             block[k & 63] = interpolate(v, period, 50 + k * kStep, mode);

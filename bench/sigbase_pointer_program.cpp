@@ -10,6 +10,7 @@
 //     (default 6 rounds of each kind, the common generated file; --window-manager runs openbox;
 //     --build takes the programs of another build folder, to compare builds side by side)
 #include "bench/generated_input.h"
+#include "bench/program_home.h"
 #include "testing/x_program.h"
 
 #include <X11/Xlib.h>
@@ -41,20 +42,6 @@ long long threadNanoseconds(pid_t pid, pid_t tid)
     long long ran = -1;
     in >> ran;
     return ran;
-}
-
-/// Nanoseconds every thread of the process has run.
-long long processNanoseconds(pid_t pid)
-{
-    long long sum = 0;
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream in(task.path() / "schedstat");
-        long long ran = 0;
-        if (in >> ran)
-            sum += ran;
-    }
-    return sum;
 }
 
 /// Waits until the main thread has used under 0.5 ms in each of three 250 ms spans in a row (at most
@@ -91,7 +78,7 @@ Round measureMove(Display* display, pid_t pid, int x, int y)
         XNextEvent(display, &event);
     }
     const long long main0 = threadNanoseconds(pid, pid);
-    const long long all0 = processNanoseconds(pid);
+    const long long all0 = bench::processNanoseconds(pid);
     const Clock::time_point moved = Clock::now();
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
     XSync(display, False);
@@ -118,7 +105,7 @@ Round measureMove(Display* display, pid_t pid, int x, int y)
         }
     }
     r.mainMs = static_cast<double>(threadNanoseconds(pid, pid) - main0) / 1e6;
-    r.allMs = static_cast<double>(processNanoseconds(pid) - all0) / 1e6;
+    r.allMs = static_cast<double>(bench::processNanoseconds(pid) - all0) / 1e6;
     if (!firstDone)
         r.firstBurstMs = r.mainMs;
     XSelectInput(display, DefaultRootWindow(display), NoEventMask);
@@ -157,26 +144,11 @@ int main(int argc, char** argv)
     }
     if (dbc.empty())
         dbc = bench::standardDbcFile();
-    if (dbc.empty() || !fs::exists(dbc)) {
-        std::fprintf(stderr, "the DBC input could not be made or found\n");
+    const auto copied
+        = bench::freshHomeWith("/tmp/pointer-program-XXXXXX", dbc, "large.dbc", registerProgram);
+    if (!copied)
         return 1;
-    }
-    char pattern[] = "/tmp/pointer-program-XXXXXX";
-    const fs::path home = mkdtemp(pattern);
-    for (const char* name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" }) {
-        const fs::path folder = home / name;
-        fs::create_directories(folder);
-        setenv(name, folder.c_str(), 1);
-    }
-    const fs::path file = home / "large.dbc";
-    fs::copy_file(dbc, file);
-    {
-        qor::testing::ProgramRun registering(registerProgram, {});
-        if (registering.waitForExit(60s) != 0) {
-            std::fprintf(stderr, "registration failed: %s\n", registering.output().c_str());
-            return 1;
-        }
-    }
+    const fs::path file = *copied;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no display\n");
@@ -245,6 +217,6 @@ int main(int argc, char** argv)
         manager->stop(2s);
     XCloseDisplay(display);
     std::error_code error;
-    fs::remove_all(home, error);
+    fs::remove_all(file.parent_path(), error);
     return 0;
 }

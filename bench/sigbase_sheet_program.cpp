@@ -9,6 +9,7 @@
 //
 //   editor_sheet_program_bench [ROUNDS]     (default 14)
 #include "bench/generated_input.h"
+#include "bench/program_home.h"
 #include "testing/x_program.h"
 
 #include <X11/Xatom.h>
@@ -48,20 +49,6 @@ double peakMiB(pid_t pid)
         if (line.rfind("VmHWM:", 0) == 0)
             return std::atof(line.c_str() + 6) / 1024.0;
     return 0;
-}
-
-/// Nanoseconds every thread of the process has run, from /proc/PID/task/*/schedstat.
-long long runNanoseconds(pid_t pid)
-{
-    long long sum = 0;
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream in(task.path() / "schedstat");
-        long long ran = 0;
-        if (in >> ran)
-            sum += ran;
-    }
-    return sum;
 }
 
 std::string titleOf(Display* display, Window window)
@@ -197,11 +184,11 @@ void settle(std::chrono::milliseconds time)
 /// of processor time it used from `since` on.
 double idleAfter(pid_t pid, long long since)
 {
-    long long last = runNanoseconds(pid);
+    long long last = bench::processNanoseconds(pid);
     const Clock::time_point end = Clock::now() + 60s;
     while (Clock::now() < end) {
         settle(300ms);
-        const long long now = runNanoseconds(pid);
+        const long long now = bench::processNanoseconds(pid);
         if (now - last < 1'000'000)
             break;
         last = now;
@@ -214,28 +201,12 @@ double idleAfter(pid_t pid, long long since)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 14;
-    const std::string dbc = bench::standardDbcFile();
-    if (dbc.empty()) {
-        std::fprintf(stderr, "the DBC input could not be made\n");
-        return 1;
-    }
     // The program's per-user folders in a fresh folder, as on a first run.
-    char pattern[] = "/tmp/sheet-program-XXXXXX";
-    const fs::path home = mkdtemp(pattern);
-    for (const char* name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" }) {
-        const fs::path folder = home / name;
-        fs::create_directories(folder);
-        setenv(name, folder.c_str(), 1);
-    }
-    const fs::path file = home / "large.dbc";
-    fs::copy_file(dbc, file);
-    {
-        qor::testing::ProgramRun registering(REGISTER_PROGRAM, {});
-        if (registering.waitForExit(60s) != 0) {
-            std::fprintf(stderr, "registration failed: %s\n", registering.output().c_str());
-            return 1;
-        }
-    }
+    const auto copied = bench::freshHomeWith(
+        "/tmp/sheet-program-XXXXXX", bench::standardDbcFile(), "large.dbc", REGISTER_PROGRAM);
+    if (!copied)
+        return 1;
+    const fs::path file = *copied;
 
     SheetWatch watch;
     if (!watch.ok()) {
@@ -269,7 +240,7 @@ int main(int argc, char** argv)
         Round round;
         // Rows to open: the visible rows in turn, every fourth round further down, the last row, and
         // once every row selected.
-        const long long keysFrom = runNanoseconds(program.pid());
+        const long long keysFrom = bench::processNanoseconds(program.pid());
         int rowOffset = (i % 4) * 20;
         round.what = "row at +" + std::to_string(rowOffset) + " px";
         if (i % 4 == 3) {
@@ -296,7 +267,7 @@ int main(int argc, char** argv)
         XSync(display, False);
         settle(200ms);
         watch.drain();
-        const long long cpuBefore = runNanoseconds(program.pid());
+        const long long cpuBefore = bench::processNanoseconds(program.pid());
         const Clock::time_point pressed = Clock::now();
         for (int c = 0; c < 2; ++c) {
             XTestFakeButtonEvent(display, 1, True, CurrentTime);
@@ -304,7 +275,7 @@ int main(int argc, char** argv)
         }
         XSync(display, False);
         const auto shown = watch.waitForSheet(30s);
-        const long long cpuAfter = runNanoseconds(program.pid());
+        const long long cpuAfter = bench::processNanoseconds(program.pid());
         if (shown) {
             round.ok = true;
             round.mappedMs = msSince(pressed, shown->first);
@@ -318,7 +289,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         idleAfter(program.pid(), cpuAfter);
         // Escape closes the sheet.
-        const long long closeFrom = runNanoseconds(program.pid());
+        const long long closeFrom = bench::processNanoseconds(program.pid());
         key(display, "Escape");
         settle(50ms);
         const double closeMs = idleAfter(program.pid(), closeFrom);
@@ -339,6 +310,6 @@ int main(int argc, char** argv)
     std::printf("program peak memory: %.1f MiB\n", peakMiB(program.pid()));
     program.stop(5s);
     std::error_code error;
-    fs::remove_all(home, error);
+    fs::remove_all(file.parent_path(), error);
     return painted.size() == results.size() ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include "editor/strings/res_string.h"
 
 #include "platform/ui/ui.h"
+#include "vork/gui/lock_keys.h"
 #include "vork/settings/gui/window_frame.h"
 
 #include <wx/accel.h>
@@ -343,9 +344,11 @@ void VSgbMainWin::UpdateStatusPanes()
             mStatusBar->SetPaneText(pane, text);
     };
     set(1, ExtMultiplexingPaneText());
-    set(2, wxGetKeyState(WXK_CAPITAL) ? "CAP" : "");
-    set(3, wxGetKeyState(WXK_NUMLOCK) ? "NUM" : "");
-    set(4, wxGetKeyState(WXK_SCROLL) ? "SCRL" : "");
+    // asked at every idle: the toolkit's own record, without a request to the display server
+    const vork::gui::LockKeys keys = vork::gui::lockKeys();
+    set(2, keys.caps ? "CAP" : "");
+    set(3, keys.num ? "NUM" : "");
+    set(4, keys.scroll ? "SCRL" : "");
 }
 
 void VSgbMainWin::ToggleToolBar()

@@ -175,7 +175,9 @@ TEST_F(XProgramTest, AWindowIsMovedFocusedAndClosedWhetherAManagerFramesItOrNot)
                 return w;
         return std::nullopt;
     };
-    for (const auto& [left, top] : { std::pair { 37, 41 }, std::pair { 611, 403 } }) {
+    for (const auto& place : { std::pair { 37, 41 }, std::pair { 611, 403 } }) {
+        const int left = place.first;
+        const int top = place.second;
         SCOPED_TRACE(std::to_string(left) + "," + std::to_string(top));
         x.moveWindow(*now(), left, top);
         EXPECT_TRUE(qor::testing::waitFor(

@@ -578,6 +578,8 @@ double SampleCursor::realAtOther(std::int64_t t)
     if (fastBegin_ < fastEnd_ && fastMode_ != kFastOtherTypes && currentDoubles_) {
         realTime_ = intervalTime_;
         realIndex_ = intervalIndex_;
+        realValues_ = fastValues_ + intervalIndex_;
+        realBetweenMask_ = fastMode_ == kFastHold ? 0 : ~std::uint64_t(0);
         realPeriod_ = std::uint64_t(period_);
     } else {
         realPeriod_ = 0;
@@ -586,40 +588,6 @@ double SampleCursor::realAtOther(std::int64_t t)
 }
 
 namespace {
-
-/// detail::interpolateDoubles between two samples with what does not depend on the fraction worked
-/// out once: the same operations on the same operands, so the same results.
-struct LinearSpan
-{
-    double low = 0.0;
-    double rise = 0.0; ///< high - low
-    double flipBase = 0.0; ///< with flipSign: the fraction from the smaller end, flipBase + flipSign * m
-    double flipSign = 1.0;
-    bool scaled = false; ///< above 1e24: low, rise in thousandths
-    void set(double a, double b)
-    {
-        const bool reversed = b < a;
-        double l = b < a ? b : a;
-        double h = a > b ? a : b;
-        // 1 + -m is 1 - m and 0 + 1 * m is m, exactly.
-        flipBase = reversed ? 1.0 : 0.0;
-        flipSign = reversed ? -1.0 : 1.0;
-        scaled = h > 1e24;
-        if (scaled) {
-            l /= 1000.0;
-            h /= 1000.0;
-        }
-        low = l;
-        rise = h - l;
-    }
-    double at(double fraction) const
-    {
-        const double f = flipBase + flipSign * fraction;
-        if (scaled) [[unlikely]]
-            return (low + rise * f) * 1000.0;
-        return low + rise * f;
-    }
-};
 
 /// detail::cubicBetween with its coefficients worked out once.
 struct CubicSpan
@@ -652,7 +620,7 @@ std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::u
     const std::uint64_t from = i;
     auto real = [values](std::uint64_t k) { return std::bit_cast<double>(values[k].payload()); };
     double y0 = 0.0;
-    LinearSpan linear;
+    detail::LinearSpan linear;
     CubicSpan cubic;
     auto enter = [&] {
         y0 = real(q);
@@ -693,6 +661,7 @@ std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::u
     }
     realTime_ = intervalTime;
     realIndex_ = q;
+    realValues_ = values + q;
     if (i != from)
         position_ = q + (lastWithin != 0);
     return i;

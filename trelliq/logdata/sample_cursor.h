@@ -24,6 +24,40 @@ inline double asDouble(const vork::Number& v)
     return v.type() == vork::Number::Double ? std::bit_cast<double>(v.payload()) : v.toDouble();
 }
 
+/// detail::interpolateDoubles between two samples with what does not depend on the fraction worked
+/// out once: the same operations on the same operands, so the same results.
+struct LinearSpan
+{
+    double low = 0.0;
+    double rise = 0.0; ///< high - low
+    double flipBase = 0.0; ///< with flipSign: the fraction from the smaller end, flipBase + flipSign * m
+    double flipSign = 1.0;
+    bool scaled = false; ///< above 1e24: low, rise in thousandths
+    void set(double a, double b)
+    {
+        const bool reversed = b < a;
+        double l = b < a ? b : a;
+        double h = a > b ? a : b;
+        // 1 + -m is 1 - m and 0 + 1 * m is m, exactly.
+        flipBase = reversed ? 1.0 : 0.0;
+        flipSign = reversed ? -1.0 : 1.0;
+        scaled = h > 1e24;
+        if (scaled) {
+            l /= 1000.0;
+            h /= 1000.0;
+        }
+        low = l;
+        rise = h - l;
+    }
+    double at(double fraction) const
+    {
+        const double f = flipBase + flipSign * fraction;
+        if (scaled) [[unlikely]]
+            return (low + rise * f) * 1000.0;
+        return low + rise * f;
+    }
+};
+
 } // namespace detail
 
 class SampleCursor
@@ -167,6 +201,7 @@ private:
         innerSpan_ = 0;
         holdSpan_ = 0;
         realPeriod_ = 0;
+        realSpanValues_ = nullptr;
     }
     /// Makes sample q of the prepared block, at time, the interval of the inline read.
     void enterInterval(std::uint64_t q, std::uint64_t time)
@@ -245,6 +280,10 @@ private:
     // (innerSpan_ 0 when not prepared). Their answers need the values from intervalValues_ on (and
     // intervalPrevious_ for cubic), or holdValue_ for hold; the cursor then stands on
     // intervalPosition_.
+    // Linear and cosine: the interpolation between the samples from realSpanValues_ on, worked out
+    // at the first read between them (null when none).
+    const vork::Number* realSpanValues_ = nullptr;
+    detail::LinearSpan realSpan_;
     std::uint64_t intervalTime_ = 0;
     std::uint64_t innerSpan_ = 0;
     std::uint64_t holdSpan_ = 0; ///< innerSpan_ when the inline read holds, else 0
@@ -259,6 +298,8 @@ private:
     std::uint64_t realTime_ = 0;
     std::uint64_t realPeriod_ = 0;
     std::uint64_t realIndex_ = 0;
+    const vork::Number* realValues_ = nullptr; ///< fastValues_ + realIndex_
+    std::uint64_t realBetweenMask_ = 0; ///< 0 when the inline read holds, else all ones
 };
 
 namespace detail {
@@ -399,6 +440,7 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
         within -= realPeriod_;
         realTime_ += realPeriod_;
         ++realIndex_;
+        ++realValues_;
     }
     // A prepared block implies a channel.
     if (channel_->infoRevision() != revision_) [[unlikely]]
@@ -406,20 +448,25 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
     // On a sample the cursor stands on it; between two, on the later one.
     const std::uint64_t q = realIndex_;
     position_ = q + (within != 0);
-    const vork::Number* v = fastValues_ + q;
+    const vork::Number* v = realValues_;
     const double y0 = std::bit_cast<double>(v[0].payload());
-    if (fastMode_ == kFastHold || within == 0) [[likely]]
+    // Hold, or on a sample: the earlier sample.
+    if ((within & realBetweenMask_) == 0) [[likely]]
         return y0;
     const double y1 = std::bit_cast<double>(v[1].payload());
     const double m = double(std::int64_t(within)) / fastPeriod_;
-    if (fastMode_ == kFastLinear)
-        return detail::interpolateDoubles(y0, y1, m);
     if (fastMode_ == kFastCubic) {
         // The first interval of the channel uses the first sample twice.
         const double previous = std::bit_cast<double>(fastValues_[q > 0 ? q - 1 : 0].payload());
         return detail::cubicBetween(previous, y0, y1, std::bit_cast<double>(v[2].payload()), m);
     }
-    return detail::interpolateDoubles(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+    if (realSpanValues_ != v) [[unlikely]] {
+        realSpan_.set(y0, y1);
+        realSpanValues_ = v;
+    }
+    if (fastMode_ == kFastLinear)
+        return realSpan_.at(m);
+    return realSpan_.at((1.0 - std::cos(m * std::numbers::pi)) / 2.0);
 }
 
 } // namespace zdm

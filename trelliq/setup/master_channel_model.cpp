@@ -24,15 +24,28 @@ bool sameText(const vork::String& a, const vork::String& b)
     return a.length() == b.length() && a == b;
 }
 
-bool carries(const vork::String& name, const wchar_t* suffix)
+// made once: every channel's name is looked at for them at each opening
+const vork::String& stringSuffix()
 {
-    return findChannelSuffix(name, vork::String(suffix)).has_value();
+    static const vork::String text(channel_suffix::string);
+    return text;
 }
 
-vork::String stripped(const vork::String& name, const wchar_t* suffix)
+const vork::String& revertSuffix()
+{
+    static const vork::String text(channel_suffix::revert);
+    return text;
+}
+
+bool carries(const vork::String& name, const vork::String& suffix)
+{
+    return findChannelSuffix(name, suffix).has_value();
+}
+
+vork::String stripped(const vork::String& name, const vork::String& suffix)
 {
     vork::String base = name;
-    cutChannelSuffix(base, vork::String(suffix));
+    cutChannelSuffix(base, suffix);
     return base;
 }
 
@@ -653,10 +666,10 @@ void MasterChannelModel::repairReferences()
         SetupChannel* channel = c.get();
         if (!channel || !channel->item()->isValid())
             continue;
-        if (carries(channel->getName(), channel_suffix::string)
+        if (carries(channel->getName(), stringSuffix())
             && !channel->item()->xrefTarget(RID_RAW_OUTPUT))
             repairRawChannel(*channel);
-        if (c && carries(channel->getName(), channel_suffix::revert)
+        if (c && carries(channel->getName(), revertSuffix())
             && !channel->item()->xrefTarget(RID_SENSOR_OUTPUT))
             associateOnChangeRevert(*channel);
     }
@@ -664,7 +677,7 @@ void MasterChannelModel::repairReferences()
 
 void MasterChannelModel::repairRawChannel(SetupChannel& text)
 {
-    const vork::String base = stripped(text.getName(), channel_suffix::string);
+    const vork::String base = stripped(text.getName(), stringSuffix());
     SetupChannel* raw = nullptr;
     for (const auto& c : channels_)
         if (SetupChannel* candidate = c.get();
@@ -684,7 +697,7 @@ void MasterChannelModel::repairRawChannel(SetupChannel& text)
 
 void MasterChannelModel::associateOnChangeRevert(SetupChannel& revert)
 {
-    const vork::String base = stripped(revert.getName(), channel_suffix::revert);
+    const vork::String base = stripped(revert.getName(), revertSuffix());
     vork::GuardedPtr<SetupChannel> keep(&revert);
     for (const auto& c : snapshot()) {
         SetupChannel* owner = c.get();
@@ -705,9 +718,9 @@ void MasterChannelModel::repairStringNames()
 {
     for (const auto& c : snapshot()) {
         SetupChannel* channel = c.get();
-        if (!channel || !carries(channel->getName(), channel_suffix::string))
+        if (!channel || !carries(channel->getName(), stringSuffix()))
             continue;
-        const vork::String base = stripped(channel->getName(), channel_suffix::string);
+        const vork::String base = stripped(channel->getName(), stringSuffix());
         if (findByName(base))
             continue;
         SetupUndoScope scope(*setup_, vork::translate("Fixup string channel name"));

@@ -296,33 +296,32 @@ void UnifiedChannel::updateUnitsChannel()
     if (!main || main->modifierKind() != 0)
         return;
     displayUnitsCached_ = false;
-    SetupUndoScope scope(getSetup(), tr("Update units channel"));
-    if (unitsDoNotApply()) {
-        removeUnitsChannel();
-        return;
-    }
-    const vork::UnitAndQuantity sensor = getSensorUnits();
+    // what the companion is to show; none where the row wants no companion
+    bool wanted = !unitsDoNotApply();
+    vork::UnitAndQuantity sensor;
     vork::UnitAndQuantity target;
-    switch (getUnitsMode()) {
-    case UnitsMode::Override:
-        target = main->unitsOverride();
-        break;
-    case UnitsMode::Output:
-        target = sensor;
-        break;
-    default:
-        if (sensor.empty()) {
-            removeUnitsChannel();
-            return;
-        }
-        target = getSetup().preferredUnit(sensor);
-        break;
-    }
-    if (target == sensor) {
-        removeUnitsChannel();
-        return;
+    if (wanted) {
+        sensor = getSensorUnits();
+        const UnitsMode mode = getUnitsMode();
+        if (mode == UnitsMode::Override)
+            target = main->unitsOverride();
+        else if (mode == UnitsMode::Output)
+            target = sensor;
+        else if (sensor.empty())
+            wanted = false;
+        else
+            target = getSetup().preferredUnit(sensor);
+        wanted = wanted && !(target == sensor);
     }
     SetupChannel* units = member(UnitsMember);
+    // a row without a companion that wants none has nothing to write: no undo step is opened
+    if (!wanted && !units)
+        return;
+    SetupUndoScope scope(getSetup(), tr("Update units channel"));
+    if (!wanted) {
+        removeUnitsChannel();
+        return;
+    }
     if (!units) {
         createUnitsChannel(target);
         return;

@@ -234,6 +234,15 @@ void DragEventHandler::begin(
     }
     if (!window_->HasCapture())
         window_->CaptureMouse();
+    // A release the toolkit had already taken in with the press still goes to the pressed window,
+    // past the top window's capture: the drag ends there too, or the pointer stays held and the
+    // next click is lost to the top window.
+    pressedWindow_ = wxFindWindowAtPoint(screenPosition);
+    if (wxWindow* pressed = pressedWindow_.get(); pressed && pressed != window_)
+        for (const auto& type : { wxEVT_LEFT_UP, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP })
+            pressed->Bind(type, &DragEventHandler::onPressedWindowButtonUp, this);
+    else
+        pressedWindow_ = nullptr;
     // while the pointer is grabbed the focused window's keys do not always pass the top window's
     // char hook: Escape is also taken from the focused window's key-down
     focusWindow_ = wxWindow::FindFocus();
@@ -324,6 +333,22 @@ void DragEventHandler::onButtonUp(wxMouseEvent& event)
     state_.mouseEvent = nullptr;
 }
 
+void DragEventHandler::onPressedWindowButtonUp(wxMouseEvent& event)
+{
+    // the pressed window sees its release as well
+    event.Skip();
+    if (window_)
+        onButtonUp(event);
+}
+
+void DragEventHandler::unbindPressedWindow()
+{
+    if (wxWindow* pressed = pressedWindow_.get())
+        for (const auto& type : { wxEVT_LEFT_UP, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP })
+            pressed->Unbind(type, &DragEventHandler::onPressedWindowButtonUp, this);
+    pressedWindow_ = nullptr;
+}
+
 void DragEventHandler::onKey(wxKeyEvent& event)
 {
     state_.mouseEvent = nullptr;
@@ -373,6 +398,7 @@ void DragEventHandler::endDrag(bool cancel)
         window_->ReleaseMouse();
     window_->RemoveEventHandler(this);
     window_ = nullptr;
+    unbindPressedWindow();
     if (focusWindow_) {
         focusWindow_->Unbind(wxEVT_KEY_DOWN, &DragEventHandler::onKey, this);
         focusWindow_ = nullptr;

@@ -108,6 +108,8 @@ private:
     void onHoverDestroyed(wxWindowDestroyEvent& event);
     void onMotion(wxMouseEvent& event);
     void onButtonUp(wxMouseEvent& event);
+    void onPressedWindowButtonUp(wxMouseEvent& event);
+    void unbindPressedWindow();
     void onKey(wxKeyEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
     void onWindowDestroyed(wxWindowDestroyEvent& event);
@@ -117,6 +119,7 @@ private:
     IDragHandler* handler_ = nullptr;
     wxWindow* window_ = nullptr;
     wxWeakRef<wxWindow> focusWindow_;
+    wxWeakRef<wxWindow> pressedWindow_;
     DragState state_;
     bool started_ = false;
     wxTimer timer_;

@@ -1042,6 +1042,35 @@ TEST_F(EditorAppTest, TitleAndExtMultiplexingPaneFollowTheActiveWindow)
     EXPECT_EQ(title, "Sigbase++ - " + std::string(252, 't') + "...");
 }
 
+// The status bar's lock panes follow the lock keys a user presses (read at every idle).
+TEST_F(EditorAppTest, LockPanesFollowTheLockKeys)
+{
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        const char* name;
+        int key;
+        int pane;
+        const char* text;
+    } cases[] = {
+        { "Caps Lock", WXK_CAPITAL, 2, "CAP" },
+        { "Num Lock", WXK_NUMLOCK, 3, "NUM" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = wxGetKeyState(static_cast<wxKeyCode>(c.key));
+        wxUIActionSimulator sim;
+        for (const bool on : { !before, before }) {
+            sim.KeyDown(c.key);
+            sim.KeyUp(c.key);
+            const std::string wanted = on ? c.text : "";
+            EXPECT_TRUE(qor::testing::pumpUntil(
+                [&] { return Main()->GetStatusBarPanes()->GetPaneText(c.pane) == wanted; }))
+                << Main()->GetStatusBarPanes()->GetPaneText(c.pane);
+        }
+    }
+}
+
 TEST_F(EditorAppTest, AcceleratorsOfTheMainWindowReachTheApplication)
 {
     ASSERT_TRUE(Start());

@@ -10,6 +10,7 @@
 #include "mfc/menu_resource.h"
 #include "vork/gui/drag_drop.h"
 
+#include <wx/dc.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>

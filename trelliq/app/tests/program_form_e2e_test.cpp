@@ -1312,6 +1312,23 @@ protected:
         return waitUntil([&] { return screen.waitForWindow(pid, [&](const XWindow& w) { return w.dialog && w.height <= 60; },
                                    std::chrono::milliseconds(50)).has_value(); }, 60000);
     }
+    /// A click into a text field, once the field shows it (a quick click that went to the window
+    /// behind it, the pointer left held by the click before, never shows).
+    bool clickInto(int x, int y, int clicks = 1)
+    {
+        const auto field = [&](const Picture& p) {
+            std::vector<std::uint32_t> out;
+            for (int row = std::max(0, y - 10); row < std::min(p.height, y + 10); ++row)
+                for (int column = std::max(0, x - 60); column < std::min(p.width, x + 60); ++column)
+                    out.push_back(p.at(column, row));
+            return out;
+        };
+        const std::vector<std::uint32_t> before = field(screen.pixels(main));
+        screen.click(main, x, y, 1, clicks);
+        settled();
+        // the focus frame and the caret show where the click went in
+        return waitUntil([&] { return field(screen.pixels(main)) != before; }, 30000);
+    }
     bool isGone(const XWindow& window)
     {
         for (const XWindow& w : screen.windowsOf(pid))
@@ -1333,6 +1350,8 @@ protected:
         if (!field.asksOnce)
             return;
         std::optional<XWindow> question = dialogShown(60000);
+        if (!question)
+            screen.screenshot(main, shot("typing-no-question"));
         ASSERT_TRUE(question) << "the field asks nothing";
         ASSERT_TRUE(answer(*question, "Return"));
     }
@@ -1427,8 +1446,16 @@ protected:
                 settled();
                 f.type(f.texts[i]);
                 settled(); // the typed text shown, the field still being edited
+                const Picture typed = screen.pixels(main);
                 reopened = false;
-                ASSERT_NO_FATAL_FAILURE(ends[i].end(f));
+                ends[i].end(f);
+                if (HasFatalFailure()) {
+                    // what the window showed before the key and shows now
+                    const std::string name = shot("typing-failed-" + std::to_string(&f - fields.data()) + "-" + std::to_string(i));
+                    qor::testing::saveScreenshot(typed, name + "-typed");
+                    screen.screenshot(main, name + "-now");
+                    return;
+                }
                 auto after = std::make_unique<SavedSetup>(saved);
                 ASSERT_TRUE(after->opened());
                 EXPECT_EQ(sortedLines(valueChanges(*before, *after)), sortedLines(f.changes(f.texts[i])))
@@ -1485,8 +1512,7 @@ protected:
     std::function<void(const std::string&)> typedAt(int x, int y, int clicks = 1)
     {
         return [this, x, y, clicks](const std::string& text) {
-            screen.click(main, x, y, 1, clicks);
-            settled();
+            ASSERT_TRUE(clickInto(x, y, clicks)) << "the field at " << x << "," << y << " took no click";
             if (clicks == 1)
                 screen.key("ctrl+a");
             screen.type(text);
@@ -1618,8 +1644,7 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
             } },
         { "the screen's tags", Design, canvas,
             [this](const std::string& text) {
-                screen.click(main, main.width - 90, 206);
-                settled();
+                ASSERT_TRUE(clickInto(main.width - 90, 206)) << "the tags field took no click";
                 screen.type(text);
                 // the completion list that typing may show and hide has come and gone
                 settled();

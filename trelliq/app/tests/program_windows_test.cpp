@@ -434,8 +434,10 @@ TEST(ProgramWindows, ImportScreenSaysTheOptionsHideEveryScreenOnlyWhenTheyDo)
         ScreenLibraryPanel* panel = dialog->panel();
         ASSERT_TRUE(waitUntil([&] { return panel->model().rowCount() > 0 && !panel->isBusy(); }, 20000));
         // the boxes as the case has them (the last case's are remembered), set by clicks
-        for (auto [box, ticked] : { std::pair { panel->hideFullSetupsBox(), !c.showFullSetups },
+        for (const auto& setting : { std::pair { panel->hideFullSetupsBox(), !c.showFullSetups },
                  std::pair { panel->hideDuplicatesBox(), true } }) {
+            auto* const box = setting.first;
+            const bool ticked = setting.second;
             ASSERT_NE(box, nullptr);
             if (box->GetValue() != ticked)
                 clickOn(box);
@@ -596,7 +598,9 @@ TEST(ProgramWindows, TheDesignBarsPictureButtonsStandOutFromTheirFace)
         { "the screen before", editor->previousPageButton() },
         { "the screen after", editor->nextPageButton() },
     };
-    for (const auto& [name, button] : buttons) {
+    for (const auto& entry : buttons) {
+        const char* const name = entry.first;
+        wxWindow* const button = entry.second;
         SCOPED_TRACE(name);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(waitUntil([&] { return button->IsShownOnScreen(); }));

@@ -1133,3 +1133,43 @@ TEST(SampleCursor, ListedBlockReadsFollowAnyOrderOfTimes)
                 }
             }
 }
+
+TEST(SampleCursor, OneValueReadsGoOnFromBlockReads)
+{
+    // One cursor reading on in time by turns in blocks and one value a call gives the doubles, and
+    // stands where, a cursor that reads only one value a call does: the one-value read takes up the
+    // interval the block read left.
+    struct Pattern
+    {
+        const char* name;
+        std::int64_t step;
+        std::uint64_t blockReads;
+        std::uint64_t singleReads;
+    };
+    const Pattern patterns[] = {
+        { "ten a sample, 17 then 5", 100, 17, 5 },
+        { "uneven steps, 3 then 9", 130, 3, 9 },
+        { "on the samples, 64 then 1", 1000, 64, 1 },
+        { "past a sample a call, 1 then 1", 1700, 1, 1 },
+    };
+    for (const std::int32_t mode : { 0, 1, 2, 3 })
+        for (const std::uint64_t blockSize : { 16u, 256u })
+            for (const Pattern& p : patterns) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << ", block " << blockSize << ", " << p.name);
+                Fixture f(mixedValues(400), 1000, {}, mode);
+                SampleCursor mixed(f.channel.get(), blockSize);
+                SampleCursor single(f.channel.get(), blockSize);
+                std::vector<double> got(p.blockReads);
+                std::int64_t t = 50;
+                while (t < 390000) {
+                    mixed.realsAt(t, p.step, got.data(), p.blockReads);
+                    for (std::uint64_t k = 0; k < p.blockReads; ++k, t += p.step)
+                        ASSERT_TRUE(sameReal(got[k], single.realAt(t))) << "block, time " << t;
+                    for (std::uint64_t k = 0; k < p.singleReads; ++k, t += p.step) {
+                        const double expected = single.realAt(t);
+                        ASSERT_TRUE(sameReal(mixed.realAt(t), expected)) << "one value, time " << t;
+                        ASSERT_EQ(mixed.index(), single.index()) << "time " << t;
+                    }
+                }
+            }
+}

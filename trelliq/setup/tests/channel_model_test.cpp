@@ -1392,6 +1392,53 @@ TEST_F(ChannelModels, ApplyingUnitPreferencesIsOneStep)
     EXPECT_TRUE(output("Water Temp:Sensor"));
 }
 
+// A units refresh writes only where the companion changes: a row that wants none and has none
+// records nothing; one whose sensor units are not the preferred ones gets its companion in one step,
+// and loses it once it shows its sensor's own units.
+TEST_F(ChannelModels, AUnitsRefreshRecordsAStepOnlyWhereTheCompanionChanges)
+{
+    setup().unitPreferences()->setAutoApply(false);
+    {
+        SetupUndoScope scope(setup(), vork::String("prefer"));
+        setup().unitPreferences()->model().add(vork::UnitAndQuantity { L"deg", L"angle" });
+    }
+    const struct
+    {
+        const char* name;
+        const wchar_t* unit; ///< the sensor's units ("" = none)
+        bool output; ///< the row shows its sensor's own units
+        const char* companion; ///< the companion's units after the refresh ("" = none)
+    } cases[] = {
+        { "No Units", L"", false, "" },
+        { "Preferred Already", L"deg", false, "" },
+        { "Not Preferred", L"rad", false, "deg" },
+        { "Own Units Shown", L"rad", true, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnifiedChannel* row = add(6, c.name);
+        if (*c.unit)
+            row->setSensorUnits(vork::UnitAndQuantity { c.unit, L"angle" });
+        if (c.output) {
+            // made first, then no longer wanted
+            row->updateUnitsChannel();
+            ASSERT_TRUE(row->member(UnifiedChannel::UnitsMember));
+            row->setUnitsMode(UnitsMode::Output);
+        }
+        const bool had = row->member(UnifiedChannel::UnitsMember) != nullptr;
+        const int before = steps();
+        row->updateUnitsChannel();
+        SetupChannel* units = row->member(UnifiedChannel::UnitsMember);
+        EXPECT_EQ(units ? text(units->getUnits().unit) : std::string(), c.companion);
+        EXPECT_EQ(steps(), before + (had != (units != nullptr) ? 1 : 0)) << lastUndo();
+        EXPECT_EQ(text(row->getName()), c.name);
+        // a second refresh finds nothing to do
+        const int after = steps();
+        row->updateUnitsChannel();
+        EXPECT_EQ(steps(), after);
+    }
+}
+
 // Opening a setup whose units companions no longer follow its preferences: with auto-apply on, the
 // rows are grouped first and the companions made or removed in the one pass at the end of the
 // opening; with it off the rows' own refresh does it. Either way the outcome is the same.

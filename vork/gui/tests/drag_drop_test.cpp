@@ -208,6 +208,40 @@ TEST(DragEventHandler, AReleaseLeavesAPointerTheDragDoesNotHold)
     }
 }
 
+// A quick click's release, taken in by the toolkit with its press, reaches the pressed window and
+// not the top window's capture: it ends the drag all the same, so the next click is not lost.
+TEST(DragEventHandler, AReleaseThatReachesThePressedWindowEndsTheDrag)
+{
+    struct Case
+    {
+        const char* name;
+        int button;
+        wxEventTypeTag<wxMouseEvent> release;
+    };
+    for (const Case c : { Case { "left", 1, wxEVT_LEFT_UP }, Case { "right", 3, wxEVT_RIGHT_UP } }) {
+        SCOPED_TRACE(c.name);
+        DragFixture f;
+        bool seen = false;
+        f.a->Bind(c.release, [&](wxMouseEvent& e) {
+            seen = true;
+            e.Skip();
+        });
+        f.begin(f.screen(f.a), nullptr, c.button);
+        ASSERT_TRUE(f.dragging());
+        wxMouseEvent up(c.release);
+        up.SetEventObject(f.a);
+        f.a->GetEventHandler()->ProcessEvent(up);
+        EXPECT_FALSE(f.dragging());
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr) << "the top window is left holding the pointer";
+        EXPECT_TRUE(seen) << "the pressed window did not see its release";
+        EXPECT_EQ(f.log, (Log { "click", "end nothing" }));
+        // a later release there belongs to no drag
+        f.log.clear();
+        f.a->GetEventHandler()->ProcessEvent(up);
+        EXPECT_TRUE(f.log.empty());
+    }
+}
+
 TEST(DragEventHandler, EscapeBeforeReleaseCancels)
 {
     DragFixture f;
