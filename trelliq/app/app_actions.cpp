@@ -50,7 +50,9 @@ const ActionRow kRows[] = {
     { "actions/exit", wxID_EXIT, "cross.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.onQuit(); } },
     { "actions/undo", -1, "undo.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onUndo(); } },
     { "actions/redo", -1, "redo.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onRedo(); } },
-    { "actions/undoHistory", -1, "history.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.onUndoHistory(); } },
+    // docking a panel moves the windows that the key asking for it still passes up through: the
+    // panels dock once the key is done
+    { "actions/undoHistory", -1, "history.png", [](AppMainFrame& f, bool, ActionEventArgs&) { f.CallAfter([&f] { f.onUndoHistory(); }); } },
     { "actions/editCut", -1, "cut.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },
     { "actions/editCopy", -1, "copy.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },
     { "actions/editPaste", -1, "paste.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.dispatchToActivePanel(args); } },
@@ -74,7 +76,7 @@ const ActionRow kRows[] = {
     { "actions/resetWorkspaceLayout", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.resetWorkspace(); } },
     { "actions/toggleFullscreen", -1, "fullscreen.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.setFullScreen(!f.IsFullScreen()); } },
     { "actions/hexCanIDs", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)args; AppMainFrame::setHexCanIds(checked); } },
-    { "actions/setupCheck", -1, "box-checked.png", [](AppMainFrame& f, bool, ActionEventArgs&) { f.showSetupCheck(); } },
+    { "actions/setupCheck", -1, "box-checked.png", [](AppMainFrame& f, bool, ActionEventArgs&) { f.CallAfter([&f] { f.showSetupCheck(); }); } },
     { "actions/programClock", -1, "program-clock.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.runDeviceCommand("actions/programClock"); } },
     { "actions/uploadFirmware", -1, "firmware-upload.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.runDeviceCommand("actions/uploadFirmware"); } },
     { "actions/scanVehicleObdii", -1, "obdii-scan.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.runDeviceCommand("actions/scanVehicleObdii"); } },

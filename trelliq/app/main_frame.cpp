@@ -227,6 +227,11 @@ public:
         } else if (type == wxEVT_MENU_CLOSE && popup_ && static_cast<wxMenuEvent&>(event).GetMenu() == popup_.get()) {
             popup_ = nullptr;
             allEnded();
+        } else if (type == wxEVT_IDLE && !open_.empty()) {
+            // the windows have their idle turn while a dialog runs: a tooltip set meanwhile is held too
+            if (auto* top = dynamic_cast<wxWindow*>(event.GetEventObject()); top && top->IsTopLevel()
+                && !isOwnedBy(top, open_.back()))
+                holdTooltipsUnder(top, open_.back());
         }
         return Event_Skip;
     }
@@ -308,32 +313,44 @@ private:
 #endif
 
     // The toolkit shows the tooltips of the windows under a modal dialog too, over the dialog:
-    // while it runs, every other window's tooltip is taken away and given back when it ends (unless
-    // its window set another meanwhile).
+    // while it runs, every other window's tooltip is taken away, the one a window sets meanwhile
+    // too, and the last of them given back when it ends (unless its window set another since).
     struct HeldTooltip
     {
         const wxDialog* dialog;
         wxWeakRef<wxWindow> window;
         wxString text;
     };
+    static bool isOwnedBy(const wxWindow* window, const wxDialog* dialog)
+    {
+        for (const wxWindow* w = window; w; w = w->GetParent())
+            if (w == dialog)
+                return true;
+        return false;
+    }
+    /// Takes the tooltips of the window and its children (not the top-level ones) away while the
+    /// dialog runs; a window's newest one is what it gets back.
+    void holdTooltipsUnder(wxWindow* window, const wxDialog* dialog)
+    {
+        if (const wxToolTip* tip = window->GetToolTip()) {
+            const wxString text = tip->GetTip();
+            window->UnsetToolTip();
+            const auto held = std::find_if(
+                held_.begin(), held_.end(), [window](const HeldTooltip& h) { return h.window.get() == window; });
+            if (held != held_.end())
+                held->text = text;
+            else
+                held_.push_back(HeldTooltip { dialog, window, text });
+        }
+        for (wxWindow* child : window->GetChildren())
+            if (!child->IsTopLevel())
+                holdTooltipsUnder(child, dialog);
+    }
     void holdTooltipsOff(const wxDialog* dialog)
     {
-        std::function<void(wxWindow*)> hold = [&](wxWindow* window) {
-            if (const wxToolTip* tip = window->GetToolTip()) {
-                held_.push_back(HeldTooltip { dialog, window, tip->GetTip() });
-                window->UnsetToolTip();
-            }
-            for (wxWindow* child : window->GetChildren())
-                if (!child->IsTopLevel())
-                    hold(child);
-        };
-        for (wxWindow* top : wxTopLevelWindows) {
-            bool owned = false;
-            for (const wxWindow* w = top; w && !owned; w = w->GetParent())
-                owned = w == dialog;
-            if (!owned)
-                hold(top);
-        }
+        for (wxWindow* top : wxTopLevelWindows)
+            if (!isOwnedBy(top, dialog))
+                holdTooltipsUnder(top, dialog);
     }
     void giveTooltipsBack(const wxDialog* dialog)
     {

@@ -9,6 +9,7 @@
 #include "vork/thread/app.h"
 
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <numeric>
@@ -202,6 +203,8 @@ void AutoCompleteHandler::showPopup(const String& text, const wxRect& anchor, vo
     if (!filter(text))
         return;
     currentIndex_ = ModelIndex();
+    currentChosen_ = false;
+    pointerAtShow_ = wxGetMousePosition();
     TransientWindow* popup = popup_.get();
     if (matches_.empty() || !popup) {
         hidePopup();
@@ -321,6 +324,7 @@ void AutoCompleteHandler::moveSelection(int step)
     else
         row = step < 0 ? rows - 1 : 0;
     chooseRow(row);
+    currentChosen_ = true;
     selectionMoved.emit();
 }
 
@@ -399,6 +403,7 @@ void AutoCompleteHandler::trackMouse(const wxPoint& screenPoint)
         selectRow(row);
     else
         selectRow(-1);
+    currentChosen_ = currentIndex_.isValid() && (currentChosen_ || screenPoint != pointerAtShow_);
 }
 
 int AutoCompleteHandler::onAppMouse(void* object, wxEvent& event)

@@ -77,6 +77,9 @@ public:
     bool isPopupShown() const { return shown_; }
     /// The highlighted item as an index of the model, or the invalid index.
     ModelIndex currentIndex() const { return currentIndex_; }
+    /// Whether the user moved the highlight to its row (a key, the wheel, the pointer moving over the
+    /// list) since the list last filtered; false while it stays on the best match picked for the text.
+    bool isCurrentChosen() const { return currentChosen_; }
     /// The items the last filtering kept, as indexes of the model in its order.
     const std::vector<ModelIndex>& matches() const { return matches_; }
     const String& lastText() const { return lastText_; }
@@ -143,6 +146,10 @@ private:
     bool autoSelect_ = true;
     bool shown_ = false;
     ModelIndex currentIndex_;
+    bool currentChosen_ = false;
+    /// Where the pointer was when the list last filtered: the list coming up under a resting pointer
+    /// is no move of the user's.
+    wxPoint pointerAtShow_;
     bool listening_ = false;
     bool inShowPopup_ = false;
 };

@@ -33,6 +33,7 @@
 #include "vork/gui/tab_control.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
+#include "vork/widgets/toolkit_theme.h"
 
 namespace {
 
@@ -119,18 +120,22 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     setGraphicSettings(&UserSettings::instance());
     // the pages lie in a scrolled area: a window smaller than a page's least size scrolls the page
     // instead of squeezing its controls
-    auto* scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-        wxHSCROLL | wxVSCROLL | wxBORDER_NONE | wxTAB_TRAVERSAL, "pageArea");
-    scrolled->SetScrollRate(10, 10);
-    // the area scrolls: its own least size is no part of the tab's
-    scrolled->SetMinSize(wxSize(1, 1));
-    scrolled->SetBackgroundColour(GetBackgroundColour());
-    scrolled->SetForegroundColour(GetForegroundColour());
-    pageArea_ = scrolled;
+    pageArea_ = makePageArea("pageArea");
+    // bars that show only while the pointer moves over the page give no sign that more of it lies
+    // beyond the window's edge
+    vork::gui::wx::showScrollBarsBesideContents(pageArea_);
     container_ = new vork::gui::wx::PageContainer(pageArea_);
     auto* area = new wxBoxSizer(wxVERTICAL);
     area->Add(container_, 1, wxEXPAND);
     pageArea_->SetSizer(area);
+    // The Design page shares what room there is between its panes itself, its canvas scrolling: it
+    // has an area of its own, whose bars lie over it and take no room it has given out already.
+    designArea_ = makePageArea("designArea");
+    designContainer_ = new vork::gui::wx::PageContainer(designArea_);
+    auto* designBox = new wxBoxSizer(wxVERTICAL);
+    designBox->Add(designContainer_, 1, wxEXPAND);
+    designArea_->SetSizer(designBox);
+    designArea_->Hide();
     blank_ = new vork::gui::wx::Panel(this, 0);
     container_->addPage(blank_);
     container_->showPage(blank_);
@@ -148,7 +153,7 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
         places_[static_cast<int>(place.place)] = page;
         items_->append(item);
         items_->notifyAllChanged();
-        container_->addPage(page);
+        (place.place == ConfigurePage::Design ? designContainer_ : container_)->addPage(page);
         pages_.push_back(page);
         // its drop-down lists measure wider once drawn: the page is laid out by those measures,
         // whenever it is first shown; of the CAN page the receive page alone (the transmit page's
@@ -163,6 +168,7 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(sidebar_, 0, wxEXPAND);
     row->Add(pageArea_, 1, wxEXPAND);
+    row->Add(designArea_, 1, wxEXPAND);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(row, 1, wxEXPAND);
     SetSizerAndFit(box);
@@ -225,7 +231,19 @@ AppPanel* ConfigureTab::commandTarget()
 
 wxWindow* ConfigureTab::currentPage() const
 {
-    return container_->currentPage();
+    return designArea_->IsShown() ? designContainer_->currentPage() : container_->currentPage();
+}
+
+wxScrolledWindow* ConfigureTab::makePageArea(const char* name)
+{
+    auto* scrolled = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+        wxHSCROLL | wxVSCROLL | wxBORDER_NONE | wxTAB_TRAVERSAL, name);
+    scrolled->SetScrollRate(10, 10);
+    // the area scrolls: its own least size is no part of the tab's
+    scrolled->SetMinSize(wxSize(1, 1));
+    scrolled->SetBackgroundColour(GetBackgroundColour());
+    scrolled->SetForegroundColour(GetForegroundColour());
+    return scrolled;
 }
 
 int ConfigureTab::rowOf(const wxWindow* page) const
@@ -255,7 +273,20 @@ void ConfigureTab::switchTo(wxWindow* page)
     const bool freeze = top && !top->IsBeingDeleted();
     if (freeze)
         top->Freeze();
-    container_->showPage(page);
+    const bool design = page == designTab();
+    // the page shown before is hidden in its own area
+    if (design) {
+        container_->showPage(blank_);
+        designContainer_->showPage(page);
+    } else {
+        designContainer_->showPage(nullptr);
+        container_->showPage(page);
+    }
+    if (designArea_->IsShown() != design) {
+        pageArea_->Show(!design);
+        designArea_->Show(design);
+        Layout();
+    }
     fitPageArea(true);
     if (freeze)
         top->Thaw();
@@ -263,26 +294,28 @@ void ConfigureTab::switchTo(wxWindow* page)
 
 void ConfigureTab::fitPageArea(bool toTop)
 {
-    wxWindow* page = container_->currentPage();
+    const bool design = designArea_->IsShown();
+    vork::gui::wx::PageContainer* container = design ? designContainer_ : container_;
+    wxScrolledWindow* scrolled = design ? designArea_ : pageArea_;
+    wxWindow* page = container->currentPage();
     // A page's own least size is a token one: what counts is what its contents need, as its
     // splitters count it. The Design page shares what room there is between its panes itself, the
     // canvas column giving way first: it needs its tree and its form whole.
     wxSize least(1, 1);
-    if (auto* design = dynamic_cast<ScreensTabPanel*>(page); design && design == designTab())
-        least = design->leastRoom();
+    if (auto* panel = dynamic_cast<ScreensTabPanel*>(page); panel && panel == designTab())
+        least = panel->leastRoom();
     else if (page)
         least = vork::gui::wx::SplitterLayout::contentsLeastOf(page);
     // set on both sides: the host's best size (its page's size as it is) would otherwise count
     least.IncTo(wxSize(1, 1));
-    auto* scrolled = static_cast<wxScrolledWindow*>(pageArea_);
-    if (least == container_->GetMinSize() && !toTop)
+    if (least == container->GetMinSize() && !toTop)
         return;
-    container_->SetMinSize(least);
+    container->SetMinSize(least);
     if (toTop)
         scrolled->Scroll(0, 0);
     scrolled->FitInside();
-    pageArea_->Layout();
-    container_->Layout();
+    scrolled->Layout();
+    container->Layout();
 }
 
 void ConfigureTab::onScreenActivated(int pageNumber)

@@ -13,6 +13,8 @@
 #include "vork/model/list_model.h"
 #include "vork/widgets/icon.h"
 
+#include <wx/scrolwin.h>
+
 class CanTab;
 class ConfigPageSidebar;
 class ScreensTab;
@@ -108,10 +110,16 @@ private:
     void onScreenActivated(int pageNumber);
     int rowOf(const wxWindow* page) const;
 
-    vork::RefCountedGuardedPtr<ConfigureItemModel> items_;
-    wxWindow* pageArea_ = nullptr; ///< a scrolled window
+    /// A scrolled area of the tab that pages lie in.
+    wxScrolledWindow* makePageArea(const char* name);
 
+    vork::RefCountedGuardedPtr<ConfigureItemModel> items_;
+    /// Every page but the Design page, its bars beside the page.
+    wxScrolledWindow* pageArea_ = nullptr;
     vork::gui::wx::PageContainer* container_ = nullptr;
+    /// The Design page alone, its bars laid over the page.
+    wxScrolledWindow* designArea_ = nullptr;
+    vork::gui::wx::PageContainer* designContainer_ = nullptr;
     wxWindow* blank_ = nullptr;
     ConfigPageSidebar* sidebar_ = nullptr;
     AppPanel* places_[12] = {};

@@ -104,7 +104,9 @@ TagPicker::TagPicker(wxWindow* parent, Setup& setup)
 
 void TagPicker::commitPendingEdit()
 {
-    if (autoComplete()->isPopupShown() && autoComplete()->currentIndex().isValid()) {
+    // the list's own pick for the text is no choice of the user's: a command takes what was typed
+    if (autoComplete()->isPopupShown() && autoComplete()->currentIndex().isValid()
+        && autoComplete()->isCurrentChosen()) {
         autoComplete()->acceptCurrent();
         return;
     }

@@ -51,7 +51,7 @@ class TagPicker : public vork::gui::wx::AbstractModelGridPicker, public vork::gu
 public:
     TagPicker(wxWindow* parent, Setup& setup);
 
-    /// A typed name ended as Return ends it: the completion list's highlighted tag, else the text.
+    /// A typed name ended by a command: the completion list's tag the user moved to, else the text.
     void commitPendingEdit() override;
 
     /// The drop-down request (button, Up, Down, F4).

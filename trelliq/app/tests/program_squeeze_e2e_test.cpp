@@ -2,6 +2,7 @@
 // theme: every page of the sidebar shown in turn by the keyboard, as a user walks them; the run ends
 // cleanly without a toolkit complaint on its standard error. A screenshot of each page.
 #include "trelliq/app/tests/program_run_steps.h"
+#include "trelliq/app/tests/program_edit_steps.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
 #include "testing/testsupport.h"
@@ -109,5 +110,115 @@ INSTANTIATE_TEST_SUITE_P(LeastSize, ProgramSqueezeEndToEnd,
                 c = '_';
         return name;
     });
+
+// --- the Channels page with the undo history and the setup check docked
+
+/// A user's own key for the setup check (the program binds none to it; the undo history has Ctrl+H).
+void bindSetupCheckKey()
+{
+    std::ofstream(programrun::dataFolder() / "user_actions.qortqact")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\" ?>\n<actions name=\"Qwil\">\n"
+           "    <group name=\"View\">\n        <action name=\"actions/setupCheck\" accel=\"Ctrl+Alt+K\"/>\n    </group>\n"
+           "</actions>\n";
+}
+
+/// The rectangle of the picture (inside it).
+qor::testing::Picture partOf(const qor::testing::Picture& picture, int x, int y, int width, int height)
+{
+    qor::testing::Picture part;
+    part.width = width;
+    part.height = height;
+    for (int row = y; row < y + height; ++row)
+        for (int column = x; column < x + width; ++column)
+            part.pixels.push_back(picture.at(column, row));
+    return part;
+}
+
+class ProgramDockedPanelsEndToEnd : public ::testing::TestWithParam<bool>
+{
+};
+
+// At the program's first size, a channel in the Channels page's editor, and both panels docked (the
+// undo history at the left, the setup check below), the page no longer fits the window: its list's
+// add button, seen before the panels came, is out of view, and the page's own scroll bar, dragged to
+// its end, brings it back, where a click adds a channel. The run ends cleanly without a toolkit
+// complaint.
+TEST_P(ProgramDockedPanelsEndToEnd, TheChannelListsButtonsAreReachedByThePagesScrollBar)
+{
+    const bool dark = GetParam();
+    programrun::firstRunWithTheme(dark);
+    bindSetupCheckKey();
+    programrun::ShownProgram shown;
+    ASSERT_TRUE(shown.main()) << "no main window\n" << shown.program().output();
+    XSession& screen = shown.screen;
+    const XWindow main = *shown.main();
+    const std::string prefix = std::string("e2e-docked-panels-") + (dark ? "dark" : "light") + "-channels-";
+    const auto title = [&] {
+        for (const XWindow& w : screen.windowsOf(shown.program().pid()))
+            if (w.id == main.id)
+                return w.title;
+        return std::string();
+    };
+    screen.settled(main, 2000);
+    // the Channels page by its row of the sidebar, the pointer then moved off onto the status bar
+    screen.click(main, 16, 67 + 34 * 3);
+    screen.settled(main, 2000);
+    screen.click(main, 400, main.height - 12);
+    screen.settled(main, 2000);
+    // a channel added and named: the editor shows its pages
+    screen.click(main, 213, main.height - 39);
+    screen.settled(main, 2000);
+    screen.type("Qwil");
+    screen.key("Return");
+    screen.click(main, 400, main.height - 12);
+    screen.settled(main, 2000);
+    ASSERT_TRUE(qor::testing::waitFor([&] { return title().rfind("*", 0) == 0; }, std::chrono::seconds(60))) << title();
+    // the picture of the list's add and remove buttons side by side, at the foot of the list while
+    // no panel is docked (the calibration table's buttons, one above the other, look alike one by one)
+    const qor::testing::Picture alone = screen.settledPixels(main);
+    screen.screenshot(main, prefix + "alone");
+    const qor::testing::Picture buttons = partOf(alone, 213 - 10, main.height - 39 - 7, 110, 14);
+    ASSERT_TRUE(qor::testing::findImage(alone, buttons));
+
+    // each panel by its key: docking while the key is on its way gave a toolkit complaint
+    screen.key("ctrl+h");
+    screen.settled(main, 2000);
+    screen.key("ctrl+alt+k");
+    screen.settled(main, 2000);
+    screen.screenshot(main, prefix + "docked");
+    ASSERT_FALSE(qor::testing::findImage(screen.settledPixels(main), buttons))
+        << "the buttons are in view with both panels docked: the page needs no bar";
+
+    // the bar's thumb, at the top of the page's right edge, dragged to the bottom
+    screen.drag(main, main.width - 7, 60, main.width - 7, main.height - 4);
+    screen.settled(main, 2000);
+    screen.screenshot(main, prefix + "scrolled");
+    const std::optional<std::pair<int, int>> at = qor::testing::findImage(screen.settledPixels(main), buttons);
+    ASSERT_TRUE(at) << "the page's scroll bar does not bring the add button into view";
+    const qor::testing::Picture before = screen.settledPixels(main);
+    // (the centre of the picture found; the add button's lies 45 pixels to its left)
+    screen.click(main, at->first - 45, at->second);
+    // a second channel in the list, its name open for typing
+    EXPECT_TRUE(qor::testing::waitFor([&] { return screen.pixels(main).pixels != before.pixels; }, std::chrono::seconds(60)))
+        << "the add button added no channel";
+    screen.type("Zeta");
+    screen.key("Return");
+    screen.settled(main, 2000);
+    screen.screenshot(main, prefix + "added");
+    // saved: both channels in the file
+    const fs::path saved = fs::path(std::getenv("HOME")) / (prefix + "saved.qorvx7");
+    ASSERT_EQ(shown.client()->method(shown.app(), u"SaveSetupAs", { automationtest::wireText(saved.u16string()) }).hr,
+        com::S_OK);
+    const editsteps::SavedSetup file(saved);
+    ASSERT_TRUE(file.opened());
+    EXPECT_TRUE(file.hasChannel("Qwil"));
+    EXPECT_TRUE(file.hasChannel("Zeta")) << "the add button reached by the bar added no channel";
+
+    EXPECT_EQ(shown.release(), 0) << shown.program().output();
+    EXPECT_EQ(shown.program().toolkitComplaints(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramDockedPanelsEndToEnd, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "dark" : "light"); });
 
 } // namespace program_squeeze_e2e

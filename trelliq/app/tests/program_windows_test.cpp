@@ -19,6 +19,7 @@
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/app/status_bar.h"
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
@@ -504,6 +505,23 @@ TEST(ProgramWindows, TheUnitPreferencesEditorShowsItsUnitWhole)
 
 namespace {
 
+/// The pointer brought onto the point from just below it (the toolkit sees it arrive): whether a
+/// tooltip shows then within the time.
+bool tooltipComesAt(wxUIActionSimulator& sim, const wxPoint& at, int milliseconds)
+{
+    sim.MouseMove(at + wxPoint(0, 2));
+    waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
+    sim.MouseMove(at);
+    return waitUntil([] { return !viewablePopups().empty(); }, milliseconds);
+}
+
+/// The pointer off to the main window's far corner; true once no tooltip shows.
+bool pointerAway(wxUIActionSimulator& sim)
+{
+    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+    return waitUntil([] { return viewablePopups().empty(); }, 5000);
+}
+
 // While a modal dialog runs, the windows under it show no tooltips over it: the pointer resting on
 // a toolbar button of the main window beside the dialog brings none.
 TEST(ProgramWindows, NoTooltipOfTheMainWindowComesWhileADialogRuns)
@@ -518,25 +536,49 @@ TEST(ProgramWindows, NoTooltipOfTheMainWindowComesWhileADialogRuns)
     const wxPoint at = tools->ClientToScreen(shown.GetPosition() + shown.GetSize() / 2);
     wxUIActionSimulator sim;
     // the tool's tooltip comes while nothing runs
-    sim.MouseMove(at + wxPoint(0, 2));
-    waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
-    sim.MouseMove(at);
-    ASSERT_TRUE(waitUntil([] { return !viewablePopups().empty(); }, 5000)) << "the tool has no tooltip";
-    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
-    ASSERT_TRUE(waitUntil([] { return viewablePopups().empty(); }, 5000));
+    ASSERT_TRUE(tooltipComesAt(sim, at, 5000)) << "the tool has no tooltip";
+    ASSERT_TRUE(pointerAway(sim));
     bool came = false;
     vork::gui::wx::testing::DialogAnswerer answer("windows-no-tooltip-over-dialog-" + theme(), [&](wxDialog* d) {
         ASSERT_FALSE(d->GetScreenRect().Contains(at)) << "the dialog covers the tool";
-        sim.MouseMove(at + wxPoint(0, 2));
-        waitUntil([&] { return wxGetMousePosition() == at + wxPoint(0, 2); }, 2000);
-        sim.MouseMove(at);
-        came = waitUntil([] { return !viewablePopups().empty(); }, 3000);
+        came = tooltipComesAt(sim, at, 3000);
         d->EndModal(wxID_OK);
     });
     trigger("actions/about");
     EXPECT_EQ(answer.count(), 1);
     EXPECT_FALSE(came) << "a tooltip of the main window came while the dialog ran";
-    sim.MouseMove(frame().GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+    pointerAway(sim);
+}
+
+// A window of the main window that sets a new tooltip while a dialog runs (the setup check's summary
+// in the status bar, as the check runs) shows it only once the dialog has ended, the newest.
+TEST(ProgramWindows, ATooltipSetWhileADialogRunsComesOnceItEnds)
+{
+    newSetup();
+    SetupCheckStatusPanel* summary = SetupCheckStatusPanel::instance();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return summary->IsShownOnScreen(); }));
+    const wxPoint at = summary->GetScreenRect().GetPosition() + summary->GetSize() / 2;
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(pointerAway(sim));
+    const wxString tip = "Qwil Zeta: the check's newest summary";
+    bool held = false;
+    bool came = false;
+    vork::gui::wx::testing::DialogAnswerer answer("windows-tooltip-set-under-dialog-" + theme(), [&](wxDialog* d) {
+        ASSERT_FALSE(d->GetScreenRect().Contains(at)) << "the dialog covers the summary";
+        summary->SetToolTip(tip);
+        held = waitUntil([&] { return summary->GetToolTip() == nullptr; }, 5000);
+        came = tooltipComesAt(sim, at, 3000);
+        d->EndModal(wxID_OK);
+    });
+    trigger("actions/about");
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_TRUE(held) << "the tooltip set while the dialog ran stayed on its window";
+    EXPECT_FALSE(came) << "the tooltip set while the dialog ran came over it";
+    EXPECT_EQ(summary->GetToolTipText(), tip) << "the newest tooltip is given back";
+    ASSERT_TRUE(pointerAway(sim));
+    EXPECT_TRUE(tooltipComesAt(sim, at, 5000)) << "the summary's tooltip does not come once the dialog has ended";
+    pointerAway(sim);
 }
 
 } // namespace
@@ -616,6 +658,66 @@ TEST(ProgramWindows, TheSimulatorsTemporaryFilesGoWhenItsRunEnds)
         tab->stopSimulator();
         EXPECT_TRUE(waitUntil([&] { return made().empty(); }, 5000))
             << "left in the temporary folder: " << (made().empty() ? std::string() : *made().begin());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// At the program's size with the undo history and the setup check docked, the Channels page's add
+// and remove buttons are in view, or a scroll bar of the page brings them there.
+TEST(ProgramWindows, TheChannelListsButtonsAreReachedWithBothPanelsDocked)
+{
+    newSetup();
+    const ClosePanelsAtEnd closed;
+    trigger("actions/undoHistory");
+    trigger("actions/setupCheck");
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return UndoHistoryPanel::existing() && UndoHistoryPanel::existing()->IsShownOnScreen()
+                && SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen();
+        },
+        3000))
+        << "the panels do not show";
+    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    ASSERT_TRUE(channels);
+    configureTab().selectPage(channels);
+    ASSERT_TRUE(waitUntil([&] { return channels->IsShownOnScreen(); }, 3000));
+    for (const char* state : { "no channel", "a channel in the editor" }) {
+        SCOPED_TRACE(state);
+        if (state[0] == 'a') {
+            channels->list()->addChannel();
+            ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
+        }
+        // laid out: the buttons stay where they are
+        qor::testing::pumpUntilSteady([&] {
+            const wxRect r = channels->list()->removeButton()->GetScreenRect();
+            return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + ","
+                + std::to_string(r.height);
+        });
+        vork::gui::wx::testing::saveScreenshot(&frame(), "windows-channels-docked-panels-" + theme());
+        const wxRect page = frame().GetScreenRect();
+        for (wxWindow* button : { static_cast<wxWindow*>(channels->list()->addButton()),
+                 static_cast<wxWindow*>(channels->list()->removeButton()) }) {
+            SCOPED_TRACE(button->GetName().utf8_string());
+            ASSERT_TRUE(button->IsShown());
+            // every window above it shows it, or one of them scrolls to it
+            wxRect view = page;
+            wxWindow* scroller = nullptr;
+            for (wxWindow* w = button->GetParent(); w && !w->IsTopLevel(); w = w->GetParent()) {
+                view.Intersect(w->GetScreenRect());
+                if (!scroller && dynamic_cast<wxScrollHelperBase*>(w))
+                    scroller = w;
+            }
+            if (view.Contains(button->GetScreenRect()))
+                continue;
+            ASSERT_NE(scroller, nullptr) << "the button is out of view and nothing scrolls to it";
+            EXPECT_GT(scroller->GetScrollRange(wxVERTICAL), scroller->GetScrollThumb(wxVERTICAL))
+                << "the button is out of view and the page does not scroll to it";
+            // a bar of its own beside the page, not one that shows only while the pointer moves
+            EXPECT_LT(scroller->GetClientSize().x, scroller->GetSize().x) << "the page shows no scroll bar";
+        }
     }
 }
 

@@ -428,6 +428,52 @@ TEST(AutoComplete, PointerBelowTheLastRowHoversOverNoRow)
     EXPECT_TRUE(f.chosen.empty());
 }
 
+// The highlight is the user's choice once a key, the wheel or the pointer moved it; the best match
+// the list picks for a text is not, nor is the row a pointer rests on as the list comes up under it.
+TEST(AutoComplete, TheHighlightIsAChoiceOnceTheUserMovedIt)
+{
+    Field f({ "cab", "car", "cat" });
+    ASSERT_TRUE(f.focus());
+    showText(f, "ca");
+    ASSERT_TRUE(f.handler->isPopupShown());
+    ModelGrid* grid = f.handler->grid();
+    const auto pointAt = [&](int row, int dx) {
+        const wxRect r = grid->rowRect(row);
+        return grid->viewport()->ClientToScreen(wxPoint(r.x + 10 + dx, r.y + r.height / 2));
+    };
+    // a motion the toolkit reports at that point of the screen
+    const auto pointerAt = [&](const wxPoint& screenPoint) {
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(grid->viewport()->ScreenToClient(screenPoint));
+        motion.SetEventObject(grid->viewport());
+        AutoCompleteHandler::onAppMouse(f.handler.get(), motion);
+    };
+    EXPECT_TRUE(f.handler->currentIndex().isValid());
+    EXPECT_FALSE(f.handler->isCurrentChosen()) << "the list's own pick";
+    f.handler->moveSelection(1);
+    EXPECT_TRUE(f.handler->isCurrentChosen()) << "a key moved it";
+    showText(f, "car");
+    EXPECT_FALSE(f.handler->isCurrentChosen()) << "typed on";
+    // the pointer resting over the second row as the list comes up there again
+    const wxPoint resting = pointAt(1, 0);
+    f.handler->hidePopup();
+    wxUIActionSimulator sim;
+    sim.MouseMove(resting);
+    ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == resting; }));
+    showText(f, "ca");
+    ASSERT_TRUE(f.handler->isPopupShown());
+    pointerAt(resting);
+    EXPECT_EQ(f.handler->hoverRow(), 1);
+    EXPECT_FALSE(f.handler->isCurrentChosen()) << "the list came up under the resting pointer";
+    pointerAt(pointAt(2, 0));
+    EXPECT_EQ(f.selectedRow(), 2);
+    EXPECT_TRUE(f.handler->isCurrentChosen()) << "the pointer moved over a row";
+    pointerAt(wxPoint(resting.x, f.handler->popup()->GetScreenRect().GetBottom()));
+    EXPECT_FALSE(f.handler->currentIndex().isValid());
+    EXPECT_FALSE(f.handler->isCurrentChosen()) << "the pointer left the rows";
+    EXPECT_TRUE(f.chosen.empty());
+}
+
 // With every item listed, the best match for an empty or unmatched text: the highlight stays on the
 // first row for an empty text unless an item matches it exactly (an empty item) or is nearest.
 TEST(AutoComplete, BestMatchForAnEmptyOrUnmatchedText)

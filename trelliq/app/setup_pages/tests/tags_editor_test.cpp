@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
@@ -23,6 +24,7 @@
 #include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
+#include "vork/widgets/pending_edit.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -141,6 +143,108 @@ TEST(TagsEditor, TypingANameThatMatchesATagAddsNothingUntilItIsEnteredOrChosen)
     f.editor->picker()->autoComplete()->itemChosen.emit(known.index(row, 0));
     EXPECT_EQ(f.tags(), "Ed9 Edge");
     EXPECT_EQ(f.field(), "");
+}
+
+// A command run while the completion list is open (the gate of every action ends the edit first)
+// takes the typed name, unless the user moved the highlight to a row: the best match the list picks
+// by itself for the text is no choice of the user's.
+TEST(TagsEditor, ACommandTakesTheTypedNameUnlessTheUserMovedToACompletion)
+{
+    enum Move { Nothing, DownKey, PointerOverRow, PointerThenTypedOn };
+    struct Case
+    {
+        const char* name;
+        Move move;
+        /// Typed; its tags stem + "1" and stem + "2" are defined (the user's tags outlive a setup).
+        std::string stem;
+        std::string tag;
+        bool asks;
+    };
+    const std::vector<Case> cases = {
+        { "the list's own pick", Nothing, "Zeta", "Zeta", true },
+        { "Down to the next row", DownKey, "Qwil", "Qwil2", false },
+        { "the pointer moved over a row", PointerOverRow, "Qwop", "Qwop2", false },
+        { "the pointer over a row, then typed on", PointerThenTypedOn, "Zeph", "Zeph", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagsFrame f;
+        f.define((c.stem + "1").c_str());
+        f.define((c.stem + "2").c_str());
+        TagPicker* picker = f.editor->picker();
+        vork::gui::wx::AutoCompleteHandler* list = picker->autoComplete();
+        vork::gui::wx::TextEdit* field = picker->textField();
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+        wxUIActionSimulator sim;
+        // the pointer rests away from where the list comes up
+        const wxRect frame = f.frame->GetScreenRect();
+        const wxPoint away(frame.GetRight() - 10, frame.GetBottom() - 10);
+        sim.MouseMove(away);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxGetMousePosition() == away; }));
+        const std::string typed = c.move == PointerThenTypedOn ? c.stem.substr(0, 3) : c.stem;
+        sim.Text(typed.c_str());
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->isPopupShown() && f.field() == typed; }));
+        ASSERT_EQ(list->matches().size(), 2u);
+        ASSERT_TRUE(list->currentIndex().isValid()) << "the list picks a match by itself";
+        EXPECT_FALSE(list->isCurrentChosen());
+        vork::gui::wx::ModelGrid* grid = list->grid();
+        if (c.move == DownKey) {
+            sim.Char(WXK_DOWN);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->isCurrentChosen(); }));
+        } else if (c.move != Nothing) {
+            const wxRect row = grid->rowRect(1);
+            const wxPoint over = grid->viewport()->ClientToScreen(wxPoint(row.x + 20, row.y + row.height / 2));
+            sim.MouseMove(over);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->hoverRow() == 1 && list->isCurrentChosen(); }));
+        }
+        if (c.move == PointerThenTypedOn) {
+            sim.Char(c.stem.back());
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.field() == c.stem; }));
+            EXPECT_FALSE(list->isCurrentChosen()) << "typing on is no choice of a row";
+        }
+        ASSERT_TRUE(list->isPopupShown());
+        f.ui.answer(platform::ui::IDYES);
+        EXPECT_TRUE(vork::gui::wx::commitFocusedEdit(f.frame));
+        EXPECT_EQ(f.tags(), c.tag);
+        EXPECT_EQ(f.ui.texts().size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(f.definitions().contains(vork::String(c.tag.c_str())), true);
+        EXPECT_EQ(f.field(), "");
+        EXPECT_FALSE(list->isPopupShown());
+    }
+}
+
+// A name left in the field when it loses the focus is entered once the focus has moved on, unless
+// the user typed on meanwhile (the focus came back) or entered it already.
+TEST(TagsEditor, ANameLeftInTheFieldIsEnteredUnlessTypedOnMeanwhile)
+{
+    struct Case
+    {
+        const char* name;
+        const char* meanwhile; ///< what the field holds once the focus has moved on (null: unchanged)
+        std::string tags;
+    };
+    const std::vector<Case> cases = {
+        { "left as typed", nullptr, "Qwil Left" },
+        { "typed on meanwhile", "Qwil Left On", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagsFrame f;
+        f.ui.answer(platform::ui::IDYES);
+        vork::gui::wx::TextEdit* field = f.editor->picker()->textField();
+        field->setValue(vork::String("Qwil Left"));
+        field->focusLost.emit();
+        if (c.meanwhile)
+            field->setValue(vork::String(c.meanwhile));
+        // the entry waits for the loop's next turn: a call queued after it has run once it has
+        EXPECT_EQ(f.tags(), "");
+        bool turned = false;
+        wxTheApp->CallAfter([&turned] { turned = true; });
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return turned; }));
+        EXPECT_EQ(f.tags(), c.tags);
+        EXPECT_EQ(f.field(), c.meanwhile ? c.meanwhile : "");
+        EXPECT_EQ(f.ui.texts().size(), c.meanwhile ? 0u : 1u);
+    }
 }
 
 class TagsEditorInvalid : public ::testing::TestWithParam<const char*>
