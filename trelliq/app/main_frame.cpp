@@ -702,6 +702,7 @@ void AppMainFrame::setSetup(std::shared_ptr<Setup> setup)
         old->setUndoHandler(nullptr);
     }
     setup_ = std::move(setup);
+    lockOfSetup_ = layoutLocked();
     if (SetupCheckFrame* checks = SetupCheckFrame::existing()) {
         checks->setSetup(setup_);
         connectSetupCheckNavigator();
@@ -799,7 +800,7 @@ void AppMainFrame::rebuildTitle()
         vork::String name = setup_->fileName();
         if (name.empty())
             name = vork::translate("Untitled");
-        shownModified_ = setup_->isModified();
+        shownModified_ = setupModified();
         if (shownModified_)
             name = "*" + name + " [Modified]";
         title = name + " - " + product::kFullName;
@@ -841,7 +842,7 @@ void AppMainFrame::onUpdateUi(wxUpdateUIEvent& event)
     if (event.GetEventObject() != this)
         return;
     updateActionStates();
-    if (setup_ && setup_->isModified() != shownModified_)
+    if (setup_ && setupModified() != shownModified_)
         requestTitleUpdate();
 }
 

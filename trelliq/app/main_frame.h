@@ -131,6 +131,8 @@ public:
     bool saveSetupNewVersion();
     bool saveScreenPackage(std::shared_ptr<Setup> setup);
     bool promptSaveSetup();
+    /// The setup's own changes, or a layout lock other than the one it was opened or last saved with.
+    bool setupModified() const;
     bool checkAndPromptSaveSetup();
     bool doCloseSetup();
     bool closeSetup();
@@ -168,6 +170,7 @@ public:
     void toggleLockLayout(bool checked, vork::gui::wx::ActionEventArgs& args);
     /// The lock state a setup starts with, which the user's own choice does not follow.
     void setLayoutLockForSetup(bool locked);
+    bool layoutLocked() const;
     /// How the setup at path starts when opened: as it was last saved here, else locked unless the
     /// user last unlocked the layout.
     static bool layoutLockedOnOpen(const vork::String& path);
@@ -323,6 +326,7 @@ private:
     bool startupFinished_ = false;
     bool startingUp_ = false; // startup() runs (its yields dispatch the user's keys)
     bool settingLayoutLock_ = false;
+    bool lockOfSetup_ = false; // the layout lock the setup was opened, made or last saved with
     bool titleUpdatePending_ = false;
     bool shownModified_ = false;
     bool startedWithArguments_ = false;

@@ -348,6 +348,14 @@ void AppMainFrame::toggleLockLayout(bool, ActionEventArgs&)
     // an opened setup starts as the user last left the lock
     if (!settingLayoutLock_)
         UserSettings::instance().setValue(kLayoutLockKey, lock->isChecked());
+    // a lock other than the saved one is an unsaved change of the setup
+    requestTitleUpdate();
+}
+
+bool AppMainFrame::layoutLocked() const
+{
+    const UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr;
+    return lock && lock->isChecked();
 }
 
 bool AppMainFrame::layoutLockedOnOpen(const vork::String& path)
@@ -366,6 +374,7 @@ void AppMainFrame::rememberLayoutLockOf(const vork::String& path)
     UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr;
     if (!lock || path.empty())
         return;
+    lockOfSetup_ = lock->isChecked();
     vork::String text = vork::String(lock->isChecked() ? L"1 " : L"0 ") + path;
     std::size_t kept = 1;
     for (const auto& [locked, saved] : savedLayoutLocks())
@@ -382,6 +391,8 @@ void AppMainFrame::setLayoutLockForSetup(bool locked)
     settingLayoutLock_ = true;
     lock->setChecked(locked);
     settingLayoutLock_ = false;
+    lockOfSetup_ = locked;
+    requestTitleUpdate();
 }
 
 void AppMainFrame::onQuit()

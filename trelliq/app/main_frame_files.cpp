@@ -394,10 +394,15 @@ bool AppMainFrame::promptSaveSetup()
     }
 }
 
+bool AppMainFrame::setupModified() const
+{
+    return setup_ && (setup_->isModified() || layoutLocked() != lockOfSetup_);
+}
+
 bool AppMainFrame::checkAndPromptSaveSetup()
 {
     trace("AppMainFrame::checkAndPromptSaveSetup");
-    if (setup_ && setup_->isModified())
+    if (setupModified())
         return promptSaveSetup();
     return true;
 }

@@ -402,6 +402,9 @@ TEST_F(Commands, AnOpenedSetupKeepsTheLockTheUserLastChose)
         lock->trigger(args);
     };
     ASSERT_TRUE(frame->openSetupFile(file));
+    // a lock change is an unsaved change of the setup: the setup is left unsaved each time
+    Script script("lock-discarded");
+    script.steps = { end(wxID_NO), end(wxID_NO), end(wxID_NO) };
     if (!lock->isChecked())
         userToggles(); // an earlier test's choice: locked again
     ASSERT_TRUE(lock->isChecked());
@@ -416,6 +419,9 @@ TEST_F(Commands, AnOpenedSetupKeepsTheLockTheUserLastChose)
     EXPECT_FALSE(lock->isChecked()) << "a new setup starts unlocked";
     ASSERT_TRUE(frame->openSetupFile(file));
     EXPECT_TRUE(lock->isChecked()) << "the user's lock was not kept";
+    EXPECT_GE(script.seen.size(), 1u) << "a lock change asked nothing before the setup was closed";
+    for (const auto& [title, text] : script.seen)
+        EXPECT_NE(text.find("Save Changes?"), std::string::npos) << text;
 }
 
 /// The layout lock's settings forgotten for a test and put back afterwards.
@@ -450,6 +456,9 @@ TEST_F(Commands, ASetupSavedHereComesBackWithTheLockItWasSavedWith)
         vork::gui::wx::ActionEventArgs args(lock);
         lock->trigger(args);
     };
+    // an unlock not saved is left unsaved when the next setup opens
+    Script script("lock-left-unsaved");
+    script.steps = { end(wxID_NO), end(wxID_NO) };
     const vork::String other = savedFile("other.qorvx7");
     const vork::String made = vork::joinPath(folder, "made.qorvx7");
 
@@ -478,6 +487,60 @@ TEST_F(Commands, ASetupSavedHereComesBackWithTheLockItWasSavedWith)
     EXPECT_FALSE(AppMainFrame::layoutLockedOnOpen(other));
     UserSettings::instance().setValue("app/layout_locked", vork::Variant());
     EXPECT_TRUE(AppMainFrame::layoutLockedOnOpen(other));
+}
+
+// A lock or unlock is an unsaved change of the setup: the title says so and closing asks; a save
+// keeps it and leaves the setup unmodified; toggling back to the saved lock is no change.
+TEST_F(Commands, ALockChangeIsAChangeOfTheSetupThatASaveKeeps)
+{
+    vork::gui::wx::UiAction* lock = frame->actions()->find("actions/lockLayout");
+    ASSERT_NE(lock, nullptr);
+    const NoLockSettings none;
+    auto userToggles = [&] {
+        vork::gui::wx::ActionEventArgs args(lock);
+        lock->trigger(args);
+    };
+    auto titleIs = [&](const char* title) { return pumpUntil([&] { return frame->GetTitle() == title; }); };
+    const vork::String file = savedFile("locks.qorvx7");
+    const vork::String other = savedFile("other.qorvx7");
+    ASSERT_TRUE(frame->openSetupFile(file));
+    ASSERT_TRUE(lock->isChecked());
+    const char* const saved = "locks.qorvx7 - Qor Trelliq Studio";
+    EXPECT_TRUE(titleIs(saved)) << "an opened setup: " << frame->GetTitle();
+
+    userToggles();
+    EXPECT_TRUE(titleIs("*locks.qorvx7 [Modified] - Qor Trelliq Studio")) << "unlocked: " << frame->GetTitle();
+    userToggles();
+    EXPECT_TRUE(titleIs(saved)) << "locked again as it was opened: " << frame->GetTitle();
+
+    for (const bool keepIt : { false, true }) {
+        SCOPED_TRACE(keepIt ? "saved from the question" : "saved first");
+        userToggles();
+        ASSERT_FALSE(lock->isChecked());
+        Script script(keepIt ? "lock-asked" : "lock-saved");
+        if (keepIt) {
+            // the question on closing saves it
+            script.steps = { end(wxID_SAVE) };
+            EXPECT_TRUE(frame->closeSetup());
+            ASSERT_EQ(script.seen.size(), 1u) << "closing did not ask";
+            EXPECT_NE(script.seen[0].second.find("Save Changes?"), std::string::npos);
+        } else {
+            ASSERT_TRUE(frame->saveSetup());
+            EXPECT_TRUE(script.seen.empty());
+            EXPECT_TRUE(titleIs(saved)) << "saved: " << frame->GetTitle();
+            EXPECT_TRUE(frame->closeSetup());
+            EXPECT_TRUE(script.seen.empty()) << "a saved lock asked again";
+        }
+        ASSERT_TRUE(frame->openSetupFile(other));
+        ASSERT_TRUE(frame->openSetupFile(file));
+        EXPECT_FALSE(lock->isChecked()) << "the saved unlock was lost";
+        EXPECT_TRUE(titleIs(saved)) << "reopened: " << frame->GetTitle();
+        userToggles(); // locked again, and saved so
+        ASSERT_TRUE(frame->saveSetup());
+        ASSERT_TRUE(frame->openSetupFile(other));
+        ASSERT_TRUE(frame->openSetupFile(file));
+        EXPECT_TRUE(lock->isChecked()) << "the saved lock was lost";
+    }
 }
 
 // The setups saved here are kept newest first, each once, the last fifty.

@@ -71,6 +71,45 @@ void openInFreshProgram(std::optional<programrun::ShownProgram>& shown, const fs
     showDesignPage(*shown);
 }
 
+/// The main window's title as the window system shows it.
+std::string titleOf(programrun::ShownProgram& shown)
+{
+    const XWindow main = *shown.main();
+    for (const XWindow& w : shown.screen.windowsOf(shown.program().pid()))
+        if (w.id == main.id)
+            return w.title;
+    return {};
+}
+
+bool titleSaysModified(programrun::ShownProgram& shown)
+{
+    return titleOf(shown).find("[Modified]") != std::string::npos;
+}
+
+/// The first item of the canvas's menu (Lock Layout or Unlock Layout) chosen by the keyboard, and
+/// the Design page then showing the layout as wanted.
+void toggleLockByTheCanvasMenu(programrun::ShownProgram& shown, bool wantUnlocked)
+{
+    const XWindow main = *shown.main();
+    shown.screen.click(main, 560, 700, 3);
+    ASSERT_TRUE(qor::testing::waitFor([&] { return shown.screen.pointerGrabbed(); }, std::chrono::seconds(60)))
+        << "no menu opened on the canvas";
+    shown.screen.key("Down");
+    shown.screen.key("Return");
+    ASSERT_TRUE(qor::testing::waitFor([&] { return unlocked(shown) == wantUnlocked; }, std::chrono::seconds(60)))
+        << "the canvas's menu did not " << (wantUnlocked ? "unlock" : "lock") << " the layout";
+}
+
+/// Ctrl+S: the title no longer says modified and the file was written again.
+void saveByCtrlS(programrun::ShownProgram& shown, const fs::path& file)
+{
+    const fs::file_time_type written = fs::last_write_time(file);
+    shown.screen.key("ctrl+s");
+    EXPECT_TRUE(qor::testing::waitFor(
+        [&] { return !titleSaysModified(shown) && fs::last_write_time(file) != written; }, std::chrono::seconds(60)))
+        << "Ctrl+S did not save the setup: " << titleOf(shown);
+}
+
 void endCleanly(std::optional<programrun::ShownProgram>& shown)
 {
     EXPECT_EQ(shown->release(), 0) << shown->program().output();
@@ -101,7 +140,6 @@ TEST_P(ProgramLockEndToEnd, ASetupComesBackInAFreshProcessWithTheLockItWasSavedW
     shown->screen.key("Return");
     ASSERT_TRUE(qor::testing::waitFor([&] { return !unlocked(*shown); }, std::chrono::seconds(60)))
         << "the canvas's Lock Layout did not lock the layout";
-    // (the lock alone leaves the setup unmodified: Ctrl+S would not save it)
     const fs::path lockedFile = fs::path(std::getenv("HOME")) / shot("locked.qorvx7");
     ASSERT_EQ(
         shown->client()->method(shown->app(), u"SaveSetupAs", { automationtest::wireText(lockedFile.u16string()) }).hr,
@@ -112,6 +150,36 @@ TEST_P(ProgramLockEndToEnd, ASetupComesBackInAFreshProcessWithTheLockItWasSavedW
     ASSERT_NO_FATAL_FAILURE(openInFreshProgram(shown, lockedFile));
     shown->screen.screenshot(*shown->main(), shot("reopened-locked"));
     EXPECT_FALSE(unlocked(*shown)) << "a setup saved locked came back unlocked";
+    ASSERT_NO_FATAL_FAILURE(endCleanly(shown));
+}
+
+// Locking by the canvas's menu is an unsaved change: the title says so, Ctrl+S saves it, and a fresh
+// process opens the setup locked; unlocking and Ctrl+S likewise bring it back unlocked.
+TEST_P(ProgramLockEndToEnd, ALockOrUnlockSavedByCtrlSComesBackInAFreshProcess)
+{
+    const fs::path file = fs::path(std::getenv("HOME")) / shot("ctrl-s.qorvx7");
+    std::optional<programrun::ShownProgram> shown(std::in_place);
+    ASSERT_TRUE(shown->main()) << "no main window\n" << shown->program().output();
+    ASSERT_EQ(shown->client()->method(shown->app(), u"SaveSetupAs", { automationtest::wireText(file.u16string()) }).hr,
+        com::S_OK);
+    ASSERT_NO_FATAL_FAILURE(endCleanly(shown));
+
+    for (const bool lock : { true, false }) {
+        SCOPED_TRACE(lock ? "locked" : "unlocked");
+        ASSERT_NO_FATAL_FAILURE(openInFreshProgram(shown, file));
+        ASSERT_EQ(unlocked(*shown), lock) << "the setup did not come back as saved";
+        ASSERT_FALSE(titleSaysModified(*shown)) << titleOf(*shown);
+        ASSERT_NO_FATAL_FAILURE(toggleLockByTheCanvasMenu(*shown, !lock));
+        EXPECT_TRUE(qor::testing::waitFor([&] { return titleSaysModified(*shown); }, std::chrono::seconds(60)))
+            << "the lock change left the setup unmodified: " << titleOf(*shown);
+        ASSERT_NO_FATAL_FAILURE(saveByCtrlS(*shown, file));
+        shown->screen.screenshot(*shown->main(), shot(lock ? "ctrl-s-locked" : "ctrl-s-unlocked"));
+        ASSERT_NO_FATAL_FAILURE(endCleanly(shown));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(openInFreshProgram(shown, file));
+    EXPECT_TRUE(unlocked(*shown)) << "a setup unlocked and saved by Ctrl+S came back locked";
+    EXPECT_FALSE(titleSaysModified(*shown)) << titleOf(*shown);
     ASSERT_NO_FATAL_FAILURE(endCleanly(shown));
 }
 
