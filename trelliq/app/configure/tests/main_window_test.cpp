@@ -244,6 +244,12 @@ TEST_F(MainWindow, TheScreenListPopupOpensOnTheEditedPageAndCloses)
     design().showPage(number);
     std::vector<int> chosen;
     auto openPopup = [&] {
+        // the focus given back once the last list went (the main window takes it late), so that
+        // it does not close the new one
+        qor::testing::pumpUntil([] {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && !dynamic_cast<ScreenListPopup*>(wxGetTopLevelParent(focus));
+        }, 2000);
         design().selectScreen();
         ScreenListPopup* popup = design().popup();
         if (popup)
