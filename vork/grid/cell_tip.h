@@ -42,6 +42,12 @@ public:
     void hide();
 
     bool isShown() const;
+    /// The program went idle while the tip shows: it goes when its owner went, was hidden or
+    /// disabled, or another top-level window showed.
+    void checkShown();
+    /// The pointer moved over window (not necessarily the owner) to screen: the tip goes when that
+    /// is outside its owner.
+    void pointerMovedTo(const wxWindow* window, const wxPoint& screen);
     /// The pointer is over the owner now.
     bool pointerOverOwner() const;
     /// The shown tip's screen rectangle; empty when none shows.
@@ -58,7 +64,8 @@ public:
 
 private:
     void show();
-    void onWatch();
+    /// Counts the tip among the shown ones the program's events are watched for.
+    void setWatched(bool watched);
     void onTopActivate(wxActivateEvent& event);
     void onTopMove(wxMoveEvent& event);
     void watchTop();
@@ -72,7 +79,7 @@ private:
     wxWeakRef<wxWindow> window_;
     CellTipWindow* tipWindow() const;
     wxTimer delay_;
-    wxTimer watch_;
+    bool watched_ = false;
     wxString text_;
     wxRect cell_;
     wxPoint pointer_;

@@ -11,6 +11,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/panel.h>
 #include <wx/popupwin.h>
 #include <wx/uiaction.h>
@@ -299,6 +300,86 @@ TEST_F(CellTipOnScreen, ItGoesWhenThePointerLeavesAKeyADialogOrTheWindowMoves)
         f.frame->Move(f.frame->GetPosition() + wxPoint(20, 10));
         EXPECT_TRUE(pumpUntil([&] { return !tip()->isShown(); }, 2000));
     }
+}
+
+// A shown tip also goes when, without a move of the pointer, its grid is hidden (a page change) or
+// its window disabled.
+TEST_F(CellTipOnScreen, AShownTipGoesWhenTheGridCannotTakeThePointer)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        { "the window disabled", [&] { f.frame->Disable(); }, [&] { f.frame->Enable(); } },
+        { "the grid hidden", [&] { f.grid->Hide(); }, [&] { f.grid->Show(); } },
+    };
+    int row = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tipOver(row, 0));
+        c.before();
+        EXPECT_TRUE(pumpUntil([&] { return !tip()->isShown(); }, 2000)) << "the tip stayed";
+        c.after();
+        ASSERT_TRUE(pumpUntil([&] { return f.grid->IsShownOnScreen() && f.frame->IsEnabled(); }));
+        row += 3;
+    }
+}
+
+// A move the program sees over another of its windows takes a shown tip away when it is outside the
+// grid (its leaving went unseen), not when it is still over the grid's cells.
+TEST_F(CellTipOnScreen, AMoveOverAnotherWindowOutsideTheGridEndsTheTip)
+{
+    struct Case
+    {
+        const char* name;
+        bool overTheCells;
+        bool stays;
+    };
+    const Case cases[] = {
+        { "beside the grid", false, false },
+        { "over the grid's cells", true, true },
+    };
+    int row = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tipOver(row, 0));
+        const wxPoint cell = f.frame->ScreenToClient(cellCentre(f.grid, row + 2, 1));
+        const wxPoint beside(f.frame->GetClientSize().x + 30, cell.y);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetEventObject(f.frame);
+        move.SetPosition(c.overTheCells ? cell : beside);
+        f.frame->GetEventHandler()->ProcessEvent(move);
+        EXPECT_EQ(tip()->isShown(), c.stays);
+        row += 3;
+    }
+}
+
+/// Counts the timer events the program handles.
+class TimerEvents : public wxEventFilter
+{
+public:
+    TimerEvents() { wxEvtHandler::AddFilter(this); }
+    ~TimerEvents() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_TIMER)
+            ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+};
+
+// While the pointer rests under a shown tip, no timer wakes the program, and the tip stays.
+TEST_F(CellTipOnScreen, ARestingPointerWakesNothing)
+{
+    ASSERT_TRUE(tipOver(4, 1));
+    TimerEvents timers;
+    pumpFor(1000);
+    EXPECT_TRUE(tip()->isShown());
+    EXPECT_EQ(timers.count, 0);
 }
 
 // A tip that waits for the hover delay does not come when, by then, the grid is hidden or its
