@@ -63,24 +63,17 @@ public:
             wxEvtHandler::AddFilter(watch);
         }
     }
-    static int& shownTips()
-    {
-        static int count = 0;
-        return count;
-    }
-
     int FilterEvent(wxEvent& event) override
     {
-        if (shownTips() == 0)
-            return Event_Skip;
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_IDLE && event.GetEventObject() == wxAppConsole::GetInstance()) {
             for (CellTip* tip : std::vector<CellTip*>(liveTips()))
                 if (tip->isShown())
                     tip->checkShown();
         } else if (type == wxEVT_MOTION || type == wxEVT_ENTER_WINDOW) {
+            const auto shown = [](const CellTip* tip) { return tip->isShown(); };
             auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-            if (!window)
+            if (!window || std::none_of(liveTips().begin(), liveTips().end(), shown))
                 return Event_Skip;
             const wxPoint at = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
             for (CellTip* tip : std::vector<CellTip*>(liveTips()))
@@ -251,7 +244,6 @@ CellTip::~CellTip()
     if (pointerTip == this)
         pointerTip = nullptr;
     delay_.Stop();
-    setWatched(false);
     unwatchTop();
     if (wxWindow* window = window_.get())
         window->Destroy();
@@ -318,17 +310,8 @@ void CellTip::leave()
 void CellTip::hide()
 {
     delay_.Stop();
-    setWatched(false);
     if (window_ && window_->IsShown())
         window_->Hide();
-}
-
-void CellTip::setWatched(bool watched)
-{
-    if (watched == watched_)
-        return;
-    watched_ = watched;
-    ShownTipWatch::shownTips() += watched ? 1 : -1;
 }
 
 bool CellTip::isShown() const
@@ -365,7 +348,6 @@ void CellTip::show()
         windowsWhenShown_ = shownWindows();
     window_->Show();
     window_->Refresh();
-    setWatched(true);
 }
 
 std::vector<const wxWindow*> CellTip::shownWindows() const

@@ -64,8 +64,6 @@ public:
 
 private:
     void show();
-    /// Counts the tip among the shown ones the program's events are watched for.
-    void setWatched(bool watched);
     void onTopActivate(wxActivateEvent& event);
     void onTopMove(wxMoveEvent& event);
     void watchTop();
@@ -79,7 +77,6 @@ private:
     wxWeakRef<wxWindow> window_;
     CellTipWindow* tipWindow() const;
     wxTimer delay_;
-    bool watched_ = false;
     wxString text_;
     wxRect cell_;
     wxPoint pointer_;

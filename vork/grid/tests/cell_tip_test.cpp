@@ -302,10 +302,12 @@ TEST_F(CellTipOnScreen, ItGoesWhenThePointerLeavesAKeyADialogOrTheWindowMoves)
     }
 }
 
-// A shown tip also goes when, without a move of the pointer, its grid is hidden (a page change) or
-// its window disabled.
+// A shown tip also goes when, without a move of the pointer, its grid is hidden (a page change),
+// its window disabled or another window shown: once the program goes idle, and by the check it makes
+// then on its own, whatever the pointer's crossing events told the grid.
 TEST_F(CellTipOnScreen, AShownTipGoesWhenTheGridCannotTakeThePointer)
 {
+    wxFrame* other = nullptr;
     struct Case
     {
         const char* name;
@@ -315,17 +317,34 @@ TEST_F(CellTipOnScreen, AShownTipGoesWhenTheGridCannotTakeThePointer)
     const Case cases[] = {
         { "the window disabled", [&] { f.frame->Disable(); }, [&] { f.frame->Enable(); } },
         { "the grid hidden", [&] { f.grid->Hide(); }, [&] { f.grid->Show(); } },
+        { "another window shown",
+            [&] {
+                other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 400), wxSize(120, 80));
+                other->Show();
+            },
+            [&] { other->Destroy(); } },
     };
-    int row = 2;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(tipOver(row, 0));
-        c.before();
-        EXPECT_TRUE(pumpUntil([&] { return !tip()->isShown(); }, 2000)) << "the tip stayed";
-        c.after();
-        ASSERT_TRUE(pumpUntil([&] { return f.grid->IsShownOnScreen() && f.frame->IsEnabled(); }));
-        row += 3;
+    for (bool idle : { false, true }) {
+        int row = 2;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (idle ? ", the program idle" : ", the check alone"));
+            ASSERT_TRUE(tipOver(row, 0));
+            c.before();
+            if (idle) {
+                EXPECT_TRUE(pumpUntil([&] { return !tip()->isShown(); }, 2000)) << "the tip stayed";
+            } else {
+                tip()->checkShown();
+                EXPECT_FALSE(tip()->isShown()) << "the tip stayed";
+            }
+            c.after();
+            ASSERT_TRUE(pumpUntil([&] { return f.grid->IsShownOnScreen() && f.frame->IsEnabled(); }));
+            row += 3;
+        }
     }
+    // nothing changed: the tip stays
+    ASSERT_TRUE(tipOver(3, 1));
+    tip()->checkShown();
+    EXPECT_TRUE(tip()->isShown());
 }
 
 // A move the program sees over another of its windows takes a shown tip away when it is outside the
