@@ -57,11 +57,11 @@ class ShownTipWatch : public wxEventFilter
 public:
     static void install()
     {
-        static ShownTipWatch* watch = nullptr;
-        if (!watch) {
-            watch = new ShownTipWatch; // lives with the process, as the toolkit's filter list does
-            wxEvtHandler::AddFilter(watch);
-        }
+        // lives with the process, as the toolkit's filter list does
+        [[maybe_unused]] static const bool added = [] {
+            wxEvtHandler::AddFilter(new ShownTipWatch);
+            return true;
+        }();
     }
     int FilterEvent(wxEvent& event) override
     {

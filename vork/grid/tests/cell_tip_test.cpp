@@ -162,6 +162,13 @@ protected:
         return pumpUntil([&] { return tip() && tip()->isShown(); }, 3000);
     }
     CellTip* tip() const { return f.grid->cellTip(); }
+    /// What happens to the grid or its window, and how it is undone.
+    struct Change
+    {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> after;
+    };
 
     GridFrame f { wxSize(300, 320) };
     std::vector<std::string> pressed;
@@ -308,13 +315,7 @@ TEST_F(CellTipOnScreen, ItGoesWhenThePointerLeavesAKeyADialogOrTheWindowMoves)
 TEST_F(CellTipOnScreen, AShownTipGoesWhenTheGridCannotTakeThePointer)
 {
     wxFrame* other = nullptr;
-    struct Case
-    {
-        const char* name;
-        std::function<void()> before;
-        std::function<void()> after;
-    };
-    const Case cases[] = {
+    const Change cases[] = {
         { "the window disabled", [&] { f.frame->Disable(); }, [&] { f.frame->Enable(); } },
         { "the grid hidden", [&] { f.grid->Hide(); }, [&] { f.grid->Show(); } },
         { "another window shown",
@@ -326,7 +327,7 @@ TEST_F(CellTipOnScreen, AShownTipGoesWhenTheGridCannotTakeThePointer)
     };
     for (bool idle : { false, true }) {
         int row = 2;
-        for (const Case& c : cases) {
+        for (const Change& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (idle ? ", the program idle" : ", the check alone"));
             ASSERT_TRUE(tipOver(row, 0));
             c.before();
@@ -406,13 +407,7 @@ TEST_F(CellTipOnScreen, ARestingPointerWakesNothing)
 TEST_F(CellTipOnScreen, AWaitingTipDoesNotComeWhenTheGridCannotTakeThePointer)
 {
     wxUIActionSimulator sim;
-    struct Case
-    {
-        const char* name;
-        std::function<void()> before;
-        std::function<void()> after;
-    };
-    const Case cases[] = {
+    const Change cases[] = {
         { "the window disabled", [&] { f.frame->Disable(); }, [&] { f.frame->Enable(); } },
         { "the grid hidden", [&] { f.grid->Hide(); }, [&] { f.grid->Show(); } },
         { "the pointer warped away",
@@ -420,7 +415,7 @@ TEST_F(CellTipOnScreen, AWaitingTipDoesNotComeWhenTheGridCannotTakeThePointer)
             [] {} },
     };
     int row = 2;
-    for (const Case& c : cases) {
+    for (const Change& c : cases) {
         SCOPED_TRACE(c.name);
         const wxPoint at = cellCentre(f.grid, row, 0);
         sim.MouseMove(at + wxPoint(0, 2));
