@@ -10,6 +10,8 @@ namespace bench {
 class DiscardingWriter final : public zorov_ldf::VWriteInterface
 {
 public:
+    // Like the import's writer: the texts only the DBC operations use are not made.
+    DiscardingWriter() { mWritesText = false; }
     void DBWriteDBHeader(const std::string&) override { }
     void DBWriteProtocolVersion(const std::string&) override { }
     void DBWriteLanguageVersion(const std::string&) override { }
