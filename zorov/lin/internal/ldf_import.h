@@ -115,7 +115,8 @@ private:
     public:
         template <class Lookup> T* get(const char* key, Lookup lookup)
         {
-            Entry& known = mEntries[(reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
+            Entry& known
+                = mEntries[(reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
             if (known.key == key) {
                 const char* name = known.object->GetName();
                 if (name && std::strcmp(name, key) == 0)

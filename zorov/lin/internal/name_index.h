@@ -149,7 +149,8 @@ private:
     {
         const std::size_t mask = mSlots.size() - 1;
         std::size_t at = code & mask;
-        while (mSlots[at].code && !(mSlots[at].code == code && mEntries[mSlots[at].entry].first == name))
+        while (mSlots[at].code
+            && !(mSlots[at].code == code && zorov_ldf::sameName(mEntries[mSlots[at].entry].first, name)))
             at = (at + 1) & mask;
         return at;
     }

@@ -548,7 +548,8 @@ TEST_F(LdfImport, OnlyTheDiagnosticFrameNamesGiveDiagnosticSlots)
         SCOPED_TRACE(test.frame);
         std::string text = baseLdf();
         if (test.declared)
-            text = edited(text, "  F2: 17, M {\n", std::string("  ") + test.frame + ": 18, M {\n  }\n  F2: 17, M {\n");
+            text = edited(
+                text, "  F2: 17, M {\n", std::string("  ") + test.frame + ": 18, M {\n  }\n  F2: 17, M {\n");
         text = edited(text, "Schedule_tables {\n}\n",
             std::string("Schedule_tables {\n  T1 {\n    ") + test.frame + " delay 10 ms;\n  }\n}\n");
         LINdbDatabase* db = open(text);
