@@ -6,6 +6,8 @@
 
 #include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/panels/setup_check_frame.h"
+#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/channel_sensor_type_selector.h"
@@ -14,6 +16,7 @@
 #include "vork/grid/header_view.h"
 #include "vork/gui/splitter.h"
 #include "vork/widgets/spin_box.h"
+#include "vork/widgets/toolkit_theme.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "testing/testsupport.h"
 #include "testing/toolkit_complaints.h"
@@ -448,12 +451,83 @@ TEST_P(ChannelListSqueezed, TheButtonRowStaysWholeAtTheSashsStop)
     EXPECT_EQ(complaints.take(), "");
 }
 
+/// Every scrolling window shown below `parent` that the layout gave less room than its scroll bars
+/// need, one a line.
+void findBarsSqueezed(wxWindow* parent, std::string& out)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        const vork::gui::wx::ScrollBarsRoom bars = vork::gui::wx::scrollBarsLeastRoom(child);
+        const wxSize size = child->GetSize();
+        if (size.x < bars.width || size.y < bars.height)
+            out += controlText(child) + " in " + typeName(parent) + " is below its bars' room "
+                + std::to_string(bars.width) + "x" + std::to_string(bars.height) + "\n";
+        findBarsSqueezed(child, out);
+    }
+}
+
+class DockedPanelsSqueezed : public PagesSqueezed
+{
+};
+
+// The Channels page with a channel in its editor and both panels docked (the undo history at the
+// left, the setup check below): the window gives the page no less room than its scroll bars need,
+// the list's add and remove buttons are in view or the page's bar scrolls to them, and the toolkit
+// stays quiet.
+TEST_P(DockedPanelsSqueezed, TheChannelListsButtonsAreReachedAndTheBarsHaveTheirRoom)
+{
+    const ClosePanelsAtEnd closed;
+    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    ASSERT_TRUE(channels);
+    configureTab().selectPage(channels);
+    ASSERT_TRUE(waitUntil([&] { return channels->IsShownOnScreen(); }, 3000));
+    channels->list()->addChannel();
+    ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
+    trigger("actions/undoHistory");
+    trigger("actions/setupCheck");
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return UndoHistoryPanel::existing() && UndoHistoryPanel::existing()->IsShownOnScreen()
+                && SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen();
+        },
+        3000))
+        << "the panels do not show";
+    settle();
+    vork::gui::wx::testing::saveScreenshot(&frame(), shot("channels-docked-panels"));
+    std::string squeezed;
+    findBarsSqueezed(&frame(), squeezed);
+    EXPECT_EQ(squeezed, "");
+    const wxRect window = frame().GetScreenRect();
+    for (wxWindow* button : { static_cast<wxWindow*>(channels->list()->addButton()),
+             static_cast<wxWindow*>(channels->list()->removeButton()) }) {
+        SCOPED_TRACE(button->GetName().utf8_string());
+        ASSERT_TRUE(button->IsShown());
+        // every window above it shows it, or one of them scrolls to it with a bar of its own
+        wxRect view = window;
+        wxWindow* scroller = nullptr;
+        for (wxWindow* w = button->GetParent(); w && !w->IsTopLevel(); w = w->GetParent()) {
+            view.Intersect(w->GetScreenRect());
+            if (!scroller && dynamic_cast<wxScrollHelperBase*>(w))
+                scroller = w;
+        }
+        if (view.Contains(button->GetScreenRect()))
+            continue;
+        ASSERT_NE(scroller, nullptr) << "the button is out of view and nothing scrolls to it";
+        const wxRect shown = scroller->GetScreenRect();
+        EXPECT_TRUE(shown.Intersect(window) == shown) << "the page's bars lie outside the window";
+        EXPECT_LT(scroller->GetClientSize().x, scroller->GetSize().x) << "the page shows no upright bar";
+    }
+    EXPECT_EQ(complaints.take(), "");
+}
+
 std::string sizeName(const ::testing::TestParamInfo<WindowSize>& info)
 {
     return fileName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChannelListSqueezed, ::testing::ValuesIn(kSizes), sizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, DockedPanelsSqueezed, ::testing::ValuesIn(kSizes), sizeName);
 // The pages at the program's size and at the window's least size (where a page smaller than its
 // contents scrolls).
 INSTANTIATE_TEST_SUITE_P(ProgramSize, PagesSqueezed, ::testing::Values(kSizes[0]), sizeName);
