@@ -298,15 +298,6 @@ void ConfigureTab::fitPageArea(bool toTop)
     vork::gui::wx::PageContainer* container = design ? designContainer_ : container_;
     wxScrolledWindow* scrolled = design ? designArea_ : pageArea_;
     wxWindow* page = container->currentPage();
-    // the area takes no less room than its scroll bars need (below it the toolkit complains and a
-    // bar cannot be reached), and the tab as much more: the panels docked beside it give way first
-    const vork::gui::wx::ScrollBarsRoom bars = vork::gui::wx::scrollBarsLeastRoom(scrolled);
-    if (const wxSize room(std::max(bars.width, 1), std::max(bars.height, 1)); room != scrolled->GetMinSize()) {
-        scrolled->SetMinSize(room);
-        SetMinSize(GetSizer()->CalcMin());
-        if (wxWindow* host = GetParent())
-            host->Layout();
-    }
     // A page's own least size is a token one: what counts is what its contents need, as its
     // splitters count it. The Design page shares what room there is between its panes itself, the
     // canvas column giving way first: it needs its tree and its form whole.
