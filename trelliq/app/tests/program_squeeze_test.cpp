@@ -258,6 +258,19 @@ std::string fileName(std::string text)
     return text;
 }
 
+/// The Channels page shown with a new channel in its editor; null when it does not come.
+ChannelsTab* channelsWithAChannel()
+{
+    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    if (!channels)
+        return nullptr;
+    configureTab().selectPage(channels);
+    if (!waitUntil([&] { return channels->IsShownOnScreen(); }, 3000))
+        return nullptr;
+    channels->list()->addChannel();
+    return waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000) ? channels : nullptr;
+}
+
 struct WindowSize
 {
     const char* name;
@@ -321,12 +334,8 @@ void PagesSqueezed::visitEveryPage(bool dragSashes)
 
 void PagesSqueezed::visitEveryChannelKind(bool dragSashes)
 {
-    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    ChannelsTab* channels = channelsWithAChannel();
     ASSERT_TRUE(channels);
-    configureTab().selectPage(channels);
-    ASSERT_TRUE(waitUntil([&] { return channels->IsShownOnScreen(); }, 3000));
-    channels->list()->addChannel();
-    ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
     ChannelSensorTypeSelector* types = channels->editor()->typeSelector();
     int shown = 0;
     for (int k = static_cast<int>(SensorKind::Linear); k <= static_cast<int>(SensorKind::Integrator); ++k) {
@@ -423,12 +432,8 @@ class ChannelListSqueezed : public PagesSqueezed
 // near stop, and with the window at its least size (the page scrolls), the toolkit quiet.
 TEST_P(ChannelListSqueezed, TheButtonRowStaysWholeAtTheSashsStop)
 {
-    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    ChannelsTab* channels = channelsWithAChannel();
     ASSERT_TRUE(channels);
-    configureTab().selectPage(channels);
-    ASSERT_TRUE(waitUntil([&] { return channels->IsShownOnScreen(); }, 3000));
-    channels->list()->addChannel();
-    ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
     vork::gui::wx::SplitterLayout* layout = channels->splitter()->layout();
     const vork::String kept = layout->saveState();
     int position = 0;
@@ -472,18 +477,13 @@ class DockedPanelsSqueezed : public PagesSqueezed
 };
 
 // The Channels page with a channel in its editor and both panels docked (the undo history at the
-// left, the setup check below): the window gives the page no less room than its scroll bars need,
-// the list's add and remove buttons are in view or the page's bar scrolls to them, and the toolkit
-// stays quiet.
-TEST_P(DockedPanelsSqueezed, TheChannelListsButtonsAreReachedAndTheBarsHaveTheirRoom)
+// left, the setup check below): the page and the panels' grids have the room their scroll bars need
+// and the toolkit stays quiet (the windows' tests see the list's buttons reached).
+TEST_P(DockedPanelsSqueezed, TheChannelsPageAndThePanelsGridsHaveTheirScrollBarsRoom)
 {
     const ClosePanelsAtEnd closed;
-    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    ChannelsTab* channels = channelsWithAChannel();
     ASSERT_TRUE(channels);
-    configureTab().selectPage(channels);
-    ASSERT_TRUE(waitUntil([&] { return channels->IsShownOnScreen(); }, 3000));
-    channels->list()->addChannel();
-    ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
     trigger("actions/undoHistory");
     trigger("actions/setupCheck");
     ASSERT_TRUE(waitUntil(
@@ -498,26 +498,6 @@ TEST_P(DockedPanelsSqueezed, TheChannelListsButtonsAreReachedAndTheBarsHaveTheir
     std::string squeezed;
     findBarsSqueezed(&frame(), squeezed);
     EXPECT_EQ(squeezed, "");
-    const wxRect window = frame().GetScreenRect();
-    for (wxWindow* button : { static_cast<wxWindow*>(channels->list()->addButton()),
-             static_cast<wxWindow*>(channels->list()->removeButton()) }) {
-        SCOPED_TRACE(button->GetName().utf8_string());
-        ASSERT_TRUE(button->IsShown());
-        // every window above it shows it, or one of them scrolls to it with a bar of its own
-        wxRect view = window;
-        wxWindow* scroller = nullptr;
-        for (wxWindow* w = button->GetParent(); w && !w->IsTopLevel(); w = w->GetParent()) {
-            view.Intersect(w->GetScreenRect());
-            if (!scroller && dynamic_cast<wxScrollHelperBase*>(w))
-                scroller = w;
-        }
-        if (view.Contains(button->GetScreenRect()))
-            continue;
-        ASSERT_NE(scroller, nullptr) << "the button is out of view and nothing scrolls to it";
-        const wxRect shown = scroller->GetScreenRect();
-        EXPECT_TRUE(shown.Intersect(window) == shown) << "the page's bars lie outside the window";
-        EXPECT_LT(scroller->GetClientSize().x, scroller->GetSize().x) << "the page shows no upright bar";
-    }
     EXPECT_EQ(complaints.take(), "");
 }
 
