@@ -247,8 +247,9 @@ void TagsEditor::enterTag(const SetupItemPtr& item, TagsModel& tags, const vork:
 void TagsEditor::onFieldLeft()
 {
     const vork::String typed = picker_->textField()->getValue();
-    // (the focus also goes to the question of a name being entered, and to the definitions)
-    if (entering_ || picker_->definitionsOpen() || typed.trimmed().empty() || !wxTheApp)
+    // (the focus also goes to the question of a name being entered; to the definitions too, which
+    // the entry put off waits out)
+    if (entering_ || typed.trimmed().empty() || !wxTheApp)
         return;
     vork::GuardedPtr<TagsEditor> self(this);
     SetupItemPtr item = item_;
