@@ -6,8 +6,6 @@
 
 #include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
-#include "trelliq/app/panels/setup_check_frame.h"
-#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/channel_sensor_type_selector.h"
@@ -484,15 +482,7 @@ TEST_P(DockedPanelsSqueezed, TheChannelsPageAndThePanelsGridsHaveTheirScrollBars
     const ClosePanelsAtEnd closed;
     ChannelsTab* channels = channelsWithAChannel();
     ASSERT_TRUE(channels);
-    trigger("actions/undoHistory");
-    trigger("actions/setupCheck");
-    ASSERT_TRUE(waitUntil(
-        [] {
-            return UndoHistoryPanel::existing() && UndoHistoryPanel::existing()->IsShownOnScreen()
-                && SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen();
-        },
-        3000))
-        << "the panels do not show";
+    ASSERT_TRUE(dockBothPanels()) << "the panels do not show";
     settle();
     vork::gui::wx::testing::saveScreenshot(&frame(), shot("channels-docked-panels"));
     std::string squeezed;
