@@ -202,6 +202,10 @@ TEST(WindowGeometryOnTheServer, AWindowShownLongAfterItWasPutShowsThereFromTheSt
         // laid out at the size it shows at: the notebook spans the window's own area
         const std::optional<XWindow> seen = onServer(window);
         ASSERT_TRUE(seen);
+        // and so it is known to the program: its place with the frame, the frame's edges
+        EXPECT_EQ(text(vork::outerRect(window)), text(c.place));
+        EXPECT_EQ(vork::frameEdges(window),
+            (vork::FrameEdges { seen->frameLeft, seen->frameRight, seen->frameTop, seen->frameBottom }));
         EXPECT_TRUE(qor::testing::pumpUntil([&] { return inside->GetSize().x == seen->width; }, 20000))
             << "notebook " << inside->GetSize().x << " wide in " << seen->width;
         if (c.dialog) {
