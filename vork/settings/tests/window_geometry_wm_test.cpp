@@ -11,6 +11,7 @@
 #include "vork/base/string.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
