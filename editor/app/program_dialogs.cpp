@@ -97,8 +97,8 @@ bool RunFileDialog(VSgbFileDialog& request)
         style |= wxFD_OVERWRITE_PROMPT;
     if (request.open && (request.flags & OFN_FILEMUSTEXIST))
         style |= wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(DialogParent(), wxString::FromUTF8(request.title), wxString::FromUTF8(folder),
-        wxString::FromUTF8(given.filename().string()), Wildcard(request.filters), style);
+    wxFileDialog dialog(DialogParent(), wxString::FromUTF8(request.title), ToolkitFileName(folder),
+        ToolkitFileName(given.filename().string()), Wildcard(request.filters), style);
     if (!request.filters.empty())
         dialog.SetFilterIndex(std::clamp(request.filterIndex, 1, static_cast<int>(request.filters.size())) - 1);
     if (request.separator) {
@@ -118,7 +118,7 @@ bool RunFolderDialog(VSgbFolderDialog& request)
 {
     auto* owner = static_cast<wxWindow*>(request.owner);
     wxDirDialog dialog(owner ? owner : DialogParent(), wxString::FromUTF8(request.title),
-        wxString::FromUTF8(DialogFolderOf(request.path)), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        ToolkitFileName(DialogFolderOf(request.path)), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     request.path = FileSystemPathOf(dialog.GetPath());
@@ -155,7 +155,7 @@ void RemoveFileDialogs()
 
 bool PromptDatabaseFile(std::string& path, bool& readOnly)
 {
-    wxFileDialog dialog(nullptr, "Open", wxString::FromUTF8(DialogFolderOf(GetLastFileOpenDir())), wxString(),
+    wxFileDialog dialog(nullptr, "Open", ToolkitFileName(DialogFolderOf(GetLastFileOpenDir())), wxString(),
         "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     gReadOnlyChoice = false;
     dialog.SetExtraControlCreator([](wxWindow* parent) -> wxWindow* {
@@ -172,7 +172,7 @@ bool PromptDatabaseFile(std::string& path, bool& readOnly)
 
 bool PromptNewDatabaseFile(std::string& path)
 {
-    wxFileDialog dialog(nullptr, "New Database", wxString::FromUTF8(DialogFolderOf(GetLastFileOpenDir())),
+    wxFileDialog dialog(nullptr, "New Database", ToolkitFileName(DialogFolderOf(GetLastFileOpenDir())),
         "NewDatabase.dbc", "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;

@@ -452,6 +452,55 @@ TEST_F(FramesTest, ClosingOneOfSeveralViewsKeepsTheDocument)
     }
 }
 
+// A view no document holds closes at once, with no question.
+TEST_F(FramesTest, AViewWithoutADocumentCloses)
+{
+    CountingView view;
+    EXPECT_TRUE(view.OnClose(false));
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+// No save question for a document without changes, nor for one the program closes itself (its
+// frames closed as another file opens or the program ends): only a user's close of changes asks.
+TEST_F(FramesTest, OnlyAChangedDocumentAUserClosesIsAskedAbout)
+{
+    const struct
+    {
+        const char* name;
+        bool changed;
+        std::function<void(VMultiViewDocTemplate&, CDocumentHolder&)> close;
+    } cases[] = {
+        { "unchanged, another file opened", false,
+            [](VMultiViewDocTemplate& docTemplate, CDocumentHolder&) {
+                ASSERT_NE(docTemplate.OpenDocumentFile("/data/two.thg", true), nullptr);
+            } },
+        { "unchanged, its frame closed", false,
+            [this](VMultiViewDocTemplate&, CDocumentHolder&) {
+                ASSERT_NE(main->MDIGetActive(), nullptr);
+                EXPECT_TRUE(main->MDIGetActive()->Close(false));
+            } },
+        { "changed, its frames closed by the program", true,
+            [](VMultiViewDocTemplate&, CDocumentHolder& document) { EXPECT_TRUE(document.CloseAllFrames()); } },
+    };
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDocumentHolder* document = docTemplate->OpenDocumentFile("/data/one.thg", true);
+        ASSERT_NE(document, nullptr);
+        document->Modify(c.changed);
+        ui.clear();
+        ui.answer(platform::ui::IDCANCEL); // were a question asked, the document would stay
+        const int opens = log.opens;
+        c.close(*docTemplate, *document);
+        wxTheApp->ProcessIdle();
+        EXPECT_TRUE(ui.boxes().empty()) << "a save question";
+        EXPECT_EQ(log.alive, log.opens - opens) << "the document stays";
+        docTemplate->CloseOnlyDocument();
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(log.alive, 0);
+    }
+}
+
 TEST_F(FramesTest, FramesTakeTheTemplatesMenuAndAccelerators)
 {
     VMultiViewDocTemplate* withMenu = MakeTemplate(7);

@@ -32,6 +32,7 @@ TEST_F(XProgramTest, AWindowIsFoundByItsProcessAndTitle)
     EXPECT_EQ(window->width, 200);
     EXPECT_EQ(window->height, 120);
     EXPECT_FALSE(window->dialog);
+    EXPECT_FALSE(window->popup);
     EXPECT_TRUE(x.windowsOf(probe.pid() + 100000).empty()) << "another process owns no window";
     EXPECT_FALSE(x.waitForTitle(probe.pid(), "Other", 100ms));
 }
