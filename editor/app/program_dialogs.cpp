@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <filesystem>
 #include <system_error>
 
@@ -81,6 +82,27 @@ wxString Wildcard(const std::vector<std::pair<std::string, std::string>>& filter
     return wildcard;
 }
 
+// The chosen file's path: the toolkit's dialog gives a name that is not UTF-8 back as an empty
+// text, its chooser underneath has the bytes.
+std::string ChosenPath(const wxWindow& dialog, const wxString& given)
+{
+    if (!given.empty())
+        return FileSystemPathOf(given);
+    using GetFilename = char* (*)(void*);
+    using Release = void (*)(void*);
+    static const auto getFilename = reinterpret_cast<GetFilename>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filename"));
+    static const auto release = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "g_free"));
+    void* chooser = dialog.GetHandle();
+    if (!getFilename || !release || !chooser)
+        return {};
+    char* bytes = getFilename(chooser);
+    if (!bytes)
+        return {};
+    std::string path(bytes);
+    release(bytes);
+    return path;
+}
+
 wxWindow* DialogParent()
 {
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -109,7 +131,7 @@ bool RunFileDialog(VSgbFileDialog& request)
     gSeparatorChoice = nullptr;
     if (answer != wxID_OK)
         return false;
-    request.path = FileSystemPathOf(dialog.GetPath());
+    request.path = ChosenPath(dialog, dialog.GetPath());
     request.filterIndex = dialog.GetFilterIndex() + 1;
     return true;
 }
@@ -121,7 +143,7 @@ bool RunFolderDialog(VSgbFolderDialog& request)
         ToolkitFileName(DialogFolderOf(request.path)), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    request.path = FileSystemPathOf(dialog.GetPath());
+    request.path = ChosenPath(dialog, dialog.GetPath());
     return true;
 }
 
@@ -165,7 +187,7 @@ bool PromptDatabaseFile(std::string& path, bool& readOnly)
     });
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = FileSystemPathOf(dialog.GetPath());
+    path = ChosenPath(dialog, dialog.GetPath());
     readOnly = gReadOnlyChoice;
     return true;
 }
@@ -176,7 +198,7 @@ bool PromptNewDatabaseFile(std::string& path)
         "NewDatabase.dbc", "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = FileSystemPathOf(dialog.GetPath());
+    path = ChosenPath(dialog, dialog.GetPath());
     return true;
 }
 

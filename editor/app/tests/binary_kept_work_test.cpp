@@ -286,9 +286,10 @@ TEST_F(SigbaseFileNames, TheOpenDialogStartsInTheLastFoldersBytesAtTheNextStart)
     screen.key("ctrl+a");
     screen.type("second.dbc");
     Settled(*open);
-    screen.screenshot(*open, "binary_open_dialog_name_typed");
     const bool opened = screen.keyUntil("Return", [&] { return Window(program, "second.dbc", 1s).has_value(); }, 60s);
-    ASSERT_TRUE(opened) << "the dialog started elsewhere; " << Titles(program);
+    if (!opened)
+        screen.screenshot("binary_open_dialog_not_opened");
+    ASSERT_TRUE(opened) << "the dialog started elsewhere; " << Titles(program) << program.output();
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
 }
