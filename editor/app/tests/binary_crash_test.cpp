@@ -140,7 +140,9 @@ protected:
         qor::testing::waitFor(
             [&] {
                 screen.activate(sheet);
-                screen.click(sheet, 74, 449); // Add...
+                // Add..., a row above the buttons along the sheet's bottom: a window manager's
+                // frame takes its title bar from the sheet's height
+                screen.click(sheet, 74, sheet.height - 81);
                 chooser = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Choose Objects"; }, 5s);
                 return chooser.has_value();
             },
