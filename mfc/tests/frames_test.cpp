@@ -366,6 +366,34 @@ TEST_F(FramesTest, TheOneDocumentChecksGoToTheHandlerOrThrow)
     mfc::SetAssertHandler(before);
 }
 
+// A template whose document list keeps what it is given but not its one document.
+class UnheldDocumentTemplate : public VMultiViewDocTemplate
+{
+public:
+    using VMultiViewDocTemplate::VMultiViewDocTemplate;
+    void AddDocument(CDocumentHolder* document) override { CDocTemplate::AddDocument(document); }
+    void RemoveDocument(CDocumentHolder* document) override { CDocTemplate::RemoveDocument(document); }
+};
+
+// An open whose new document the template does not hold stops at the check, which names its line.
+TEST_F(FramesTest, AnOpenWhoseDocumentIsNotTheTemplatesStopsAtTheCheck)
+{
+    auto* docTemplate = new UnheldDocumentTemplate(&app->GetDocManager(), 7, "Frame title\nThing\n\n\n.thg",
+        [this] { return std::make_unique<LoggedDocument>(log); }, [](CCreateContext&) { return nullptr; });
+    app->AddDocTemplate(docTemplate);
+    const mfc::AssertHandler before = mfc::SetAssertHandler(nullptr);
+    try {
+        docTemplate->OpenDocumentFile("/data/one.thg", true);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::logic_error& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find("pDocument == m_pOnlyDoc"), std::string::npos) << what;
+        EXPECT_NE(what.find("line 160"), std::string::npos) << what;
+    }
+    mfc::SetAssertHandler(before);
+    EXPECT_EQ(log.opens, 0) << "no file read";
+}
+
 TEST_F(FramesTest, ClosingTheFrameClosesItsDocument)
 {
     VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
