@@ -1596,6 +1596,15 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         wxWeakRef<wxDialog> weak(dialog);
         title = dialog->GetTitle().utf8_string();
         hasHelpButton = dialog->FindWindow(wxID_HELP) != nullptr;
+        // a key goes where the keyboard is: under a window manager the dialog has it once the
+        // manager has given it the focus, some time after it opened
+        if (c.leave == Leave::F1 || c.leave == Leave::Return || c.leave == Leave::Escape)
+            qor::testing::pumpUntil(
+                [&] {
+                    wxWindow* focus = wxWindow::FindFocus();
+                    return focus && wxGetTopLevelParent(focus) == dialog;
+                },
+                30000);
         switch (c.leave) {
         case Leave::F1:
         case Leave::HelpButton:
