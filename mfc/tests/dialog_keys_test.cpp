@@ -154,6 +154,42 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonFromTheControlsThatHaveNoUseForI
     }
 }
 
+// A key that comes to the dialog while the toolkit still names a control of another window as the
+// keyboard's (the dialog just given the keyboard by a window manager) is the dialog's: Return presses
+// its default button, a marked letter its control.
+TEST_F(DialogKeys, AKeyThatComesToTheDialogIsItsOwnWhateverFocusIsStillNamed)
+{
+    using D = KeysDialog;
+    const struct
+    {
+        const char* name;
+        int key;
+        std::vector<int> pressed;
+    } cases[] = {
+        { "Return", WXK_RETURN, { wxID_OK } },
+        { "a marked letter", 'N', { D::kNo } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysDialog& keys = Shown(D::kChoice);
+        field->SetFocus();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == field; }, 5000));
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = c.key;
+        key.SetEventObject(keys.FindWindow(D::kChoice));
+        keys.ProcessWindowEvent(key);
+        EXPECT_EQ(keys.pressed, c.pressed);
+        // a key that came to the other window stays that window's
+        keys.pressed.clear();
+        wxKeyEvent other(wxEVT_CHAR_HOOK);
+        other.m_keyCode = c.key;
+        other.SetEventObject(field);
+        keys.ProcessWindowEvent(other);
+        EXPECT_TRUE(keys.pressed.empty());
+        dialog.reset();
+    }
+}
+
 // A marked letter typed where the focus takes no text presses what it marks; in a field it is text.
 TEST_F(DialogKeys, AMarkedLetterPressesItsControlWhereTheFocusTakesNoText)
 {
