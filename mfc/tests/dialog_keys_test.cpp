@@ -168,6 +168,7 @@ TEST_F(DialogKeys, AKeyThatComesToTheDialogIsItsOwnWhateverFocusIsStillNamed)
     } cases[] = {
         { "Return", WXK_RETURN, { wxID_OK } },
         { "a marked letter", 'N', { D::kNo } },
+        { "F1", WXK_F1, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,8 +178,10 @@ TEST_F(DialogKeys, AKeyThatComesToTheDialogIsItsOwnWhateverFocusIsStillNamed)
         wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.m_keyCode = c.key;
         key.SetEventObject(keys.FindWindow(D::kChoice));
+        const int helps = keys.helps;
         keys.ProcessWindowEvent(key);
         EXPECT_EQ(keys.pressed, c.pressed);
+        EXPECT_EQ(keys.helps, helps + (c.key == WXK_F1 ? 1 : 0));
         // a key that came to the other window stays that window's
         keys.pressed.clear();
         wxKeyEvent other(wxEVT_CHAR_HOOK);
@@ -259,8 +262,12 @@ TEST_F(DialogKeys, AMarkedBoxOrRadioButtonTellsItsNewState)
 TEST_F(DialogKeys, F1AsksForTheDialogsHelp)
 {
     KeysDialog& keys = Shown(KeysDialog::kField);
+    // a control with help of its own is not asked: the dialog's page is the dialog's
+    int fieldHelps = 0;
+    keys.FindWindow(KeysDialog::kField)->Bind(wxEVT_HELP, [&](wxHelpEvent&) { ++fieldHelps; });
     wxUIActionSimulator().Char(WXK_F1);
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return keys.helps == 1; }, 2000));
+    EXPECT_EQ(fieldHelps, 0);
     EXPECT_TRUE(keys.pressed.empty());
 }
 
