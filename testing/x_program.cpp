@@ -510,7 +510,7 @@ std::vector<XWindow> XSession::windowsOf(pid_t pid)
         for (unsigned long type : impl_->cardinals(window, impl_->typeAtom, XA_ATOM))
             dialog = dialog || type == impl_->dialogAtom;
         info.dialog = dialog;
-        info.popup = attributes.override_redirect;
+        info.popup = attributes.override_redirect != False;
         Window child = 0;
         XTranslateCoordinates(display, window, root, 0, 0, &info.x, &info.y, &child);
         info.width = attributes.width;
@@ -1058,6 +1058,16 @@ bool writePng(const Picture& picture, const std::filesystem::path& path)
     image.height = static_cast<png_uint_32>(picture.height);
     image.format = PNG_FORMAT_BGRA;
     return png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0, nullptr) != 0;
+}
+
+bool looksAlike(const Picture& a, const Picture& b, int tolerance)
+{
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+        return false;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (channelDistance(a.pixels[i], b.pixels[i]) > tolerance)
+            return false;
+    return true;
 }
 
 std::optional<std::pair<int, int>> findImage(const Picture& screen, const Picture& icon, int tolerance)

@@ -83,13 +83,17 @@ bool saveScreenshot(const Picture& picture, const std::string& name);
 /// `tolerance`; nothing when it is not there.
 std::optional<std::pair<int, int>> findImage(const Picture& screen, const Picture& icon, int tolerance = 24);
 
+/// True when both pictures have one size and every pixel's colour channels lie within `tolerance`:
+/// the same values and text, whatever shade a control's state gives its face.
+bool looksAlike(const Picture& a, const Picture& b, int tolerance = 24);
+
 /// A top-level window of the X server.
 struct XWindow
 {
     unsigned long id = 0;
     std::string title;
     bool dialog = false; // marked as a dialog or a transient of another window
-    bool popup = false; // bypasses a window manager (override-redirect): a menu, a tip, a list's drop-down
+    bool popup = false; // placed by the program alone (override-redirect): a menu, a list, a tip
     int x = 0, y = 0, width = 0, height = 0; // the program's own area on the screen
     /// The window manager's frame around that area (its _NET_FRAME_EXTENTS); 0 without one.
     int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;

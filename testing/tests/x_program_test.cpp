@@ -35,6 +35,12 @@ TEST_F(XProgramTest, AWindowIsFoundByItsProcessAndTitle)
     EXPECT_FALSE(window->popup);
     EXPECT_TRUE(x.windowsOf(probe.pid() + 100000).empty()) << "another process owns no window";
     EXPECT_FALSE(x.waitForTitle(probe.pid(), "Other", 100ms));
+
+    // a window placing itself, as a menu does, is told from a box
+    ProgramRun menu(X_PROBE_WINDOW, { "Probe menu", "popup" });
+    const std::optional<XWindow> popup = x.waitForTitle(menu.pid(), "Probe menu", 20s);
+    ASSERT_TRUE(popup) << menu.output();
+    EXPECT_TRUE(popup->popup);
 }
 
 // A window that is gone by the time the session looks at it or acts on it ends nothing: a program's
@@ -276,6 +282,36 @@ TEST(FindImageTest, AnIconIsFoundAsDrawnOrRecolouredAndNotElsewhere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(qor::testing::findImage(c.screen, icon), c.centre);
+    }
+}
+
+TEST(LooksAlikeTest, AShadeIsAlikeAnotherColourOrSizeIsNot)
+{
+    using qor::testing::Picture;
+    const Picture face { 2, 2, { 0xFF2D2D30u, 0xFF2D2D30u, 0xFFFFFFFFu, 0xFF000000u } };
+    const auto with = [&](std::size_t i, std::uint32_t pixel) {
+        Picture out = face;
+        out.pixels[i] = pixel;
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        Picture other;
+        bool alike;
+    } cases[] = {
+        { "the same", face, true },
+        { "a face one shade darker", with(0, 0xFF2C2C2Fu), true },
+        { "an arrow's edge blended over it", with(0, 0xFF23232Au), true },
+        { "a shade at the tolerance in one channel", with(1, 0xFF2D2D48u), true },
+        { "just past it", with(1, 0xFF2D2D49u), false },
+        { "a glyph's pixel turned dark", with(2, 0xFF404040u), false },
+        { "another size", Picture { 4, 1, face.pixels }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qor::testing::looksAlike(face, c.other), c.alike);
+        EXPECT_EQ(qor::testing::looksAlike(c.other, face), c.alike);
     }
 }
 
