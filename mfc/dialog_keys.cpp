@@ -127,9 +127,17 @@ void OnDialogKey(wxTopLevelWindow& dialog, bool helpFromFocus, wxKeyEvent& event
 {
     const int key = event.GetKeyCode();
     wxWindow* focus = wxWindow::FindFocus();
-    // no control has the keyboard while the dialog is in front: the keys are the dialog's own
-    const bool none = !focus && dialog.IsActive();
-    const bool inside = none || (focus && (focus == &dialog || dialog.IsDescendant(focus)));
+    const auto within = [&dialog](wxWindow* window) {
+        return window && (window == &dialog || dialog.IsDescendant(window));
+    };
+    // no control has the keyboard while the dialog is in front, or the toolkit still names another
+    // window's control while the key came to this dialog (a window manager gave the dialog the
+    // keyboard before any of its controls took it): the keys are the dialog's own
+    const bool stale = !within(focus) && within(dynamic_cast<wxWindow*>(event.GetEventObject()));
+    const bool none = (!focus && dialog.IsActive()) || stale;
+    if (none)
+        focus = nullptr;
+    const bool inside = none || within(focus);
     if (key == WXK_F1 && !event.HasAnyModifiers()) {
         AskHelp(helpFromFocus && focus && inside ? *focus : dialog);
         return;

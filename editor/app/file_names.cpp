@@ -2,6 +2,7 @@
 
 #include "platform/codepage/codepage.h"
 
+#include <wx/strconv.h>
 #include <wx/string.h>
 
 #include <filesystem>
@@ -52,6 +53,15 @@ std::string FileSystemPathOf(const wxString& given)
     if (!Exists(std::filesystem::path(utf8).parent_path()) && !byteFolder.empty() && Exists(byteFolder))
         return bytes;
     return utf8;
+}
+
+wxString ToolkitFileName(const std::string& path)
+{
+    if (platform::codepage::isValidUtf8(path))
+        return wxString::FromUTF8(path);
+    const wxString converted(path.c_str(), *wxConvFileName);
+    // a conversion that refuses the byte (no display yet) shows the name at least
+    return converted.empty() ? ShownPath(path) : converted;
 }
 
 wxString ShownPath(const std::string& path)

@@ -14,6 +14,10 @@ namespace editor {
 /// put a new one in) and the UTF-8 form does not.
 std::string FileSystemPathOf(const wxString& given);
 
+/// The path as the toolkit's file dialogs take it (a folder to start in, a name to offer): a byte
+/// that is no UTF-8 as the toolkit's own character for it, so the dialog reaches that very file.
+wxString ToolkitFileName(const std::string& path);
+
 /// The path as text for a window: valid UTF-8, a byte that is no UTF-8 shown as U+FFFD.
 wxString ShownPath(const std::string& path);
 

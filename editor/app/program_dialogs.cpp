@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <filesystem>
 #include <system_error>
 
@@ -81,6 +82,27 @@ wxString Wildcard(const std::vector<std::pair<std::string, std::string>>& filter
     return wildcard;
 }
 
+// The chosen file's path: the toolkit's dialog gives a name that is not UTF-8 back as an empty
+// text, its chooser underneath has the bytes.
+std::string ChosenPath(const wxWindow& dialog, const wxString& given)
+{
+    if (!given.empty())
+        return FileSystemPathOf(given);
+    using GetFilename = char* (*)(void*);
+    using Release = void (*)(void*);
+    static const auto getFilename = reinterpret_cast<GetFilename>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filename"));
+    static const auto release = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "g_free"));
+    void* chooser = dialog.GetHandle();
+    if (!getFilename || !release || !chooser)
+        return {};
+    char* bytes = getFilename(chooser);
+    if (!bytes)
+        return {};
+    std::string path(bytes);
+    release(bytes);
+    return path;
+}
+
 wxWindow* DialogParent()
 {
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -97,8 +119,8 @@ bool RunFileDialog(VSgbFileDialog& request)
         style |= wxFD_OVERWRITE_PROMPT;
     if (request.open && (request.flags & OFN_FILEMUSTEXIST))
         style |= wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(DialogParent(), wxString::FromUTF8(request.title), wxString::FromUTF8(folder),
-        wxString::FromUTF8(given.filename().string()), Wildcard(request.filters), style);
+    wxFileDialog dialog(DialogParent(), wxString::FromUTF8(request.title), ToolkitFileName(folder),
+        ToolkitFileName(given.filename().string()), Wildcard(request.filters), style);
     if (!request.filters.empty())
         dialog.SetFilterIndex(std::clamp(request.filterIndex, 1, static_cast<int>(request.filters.size())) - 1);
     if (request.separator) {
@@ -109,7 +131,7 @@ bool RunFileDialog(VSgbFileDialog& request)
     gSeparatorChoice = nullptr;
     if (answer != wxID_OK)
         return false;
-    request.path = FileSystemPathOf(dialog.GetPath());
+    request.path = ChosenPath(dialog, dialog.GetPath());
     request.filterIndex = dialog.GetFilterIndex() + 1;
     return true;
 }
@@ -118,10 +140,10 @@ bool RunFolderDialog(VSgbFolderDialog& request)
 {
     auto* owner = static_cast<wxWindow*>(request.owner);
     wxDirDialog dialog(owner ? owner : DialogParent(), wxString::FromUTF8(request.title),
-        wxString::FromUTF8(DialogFolderOf(request.path)), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        ToolkitFileName(DialogFolderOf(request.path)), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    request.path = FileSystemPathOf(dialog.GetPath());
+    request.path = ChosenPath(dialog, dialog.GetPath());
     return true;
 }
 
@@ -155,7 +177,7 @@ void RemoveFileDialogs()
 
 bool PromptDatabaseFile(std::string& path, bool& readOnly)
 {
-    wxFileDialog dialog(nullptr, "Open", wxString::FromUTF8(DialogFolderOf(GetLastFileOpenDir())), wxString(),
+    wxFileDialog dialog(nullptr, "Open", ToolkitFileName(DialogFolderOf(GetLastFileOpenDir())), wxString(),
         "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     gReadOnlyChoice = false;
     dialog.SetExtraControlCreator([](wxWindow* parent) -> wxWindow* {
@@ -165,18 +187,18 @@ bool PromptDatabaseFile(std::string& path, bool& readOnly)
     });
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = FileSystemPathOf(dialog.GetPath());
+    path = ChosenPath(dialog, dialog.GetPath());
     readOnly = gReadOnlyChoice;
     return true;
 }
 
 bool PromptNewDatabaseFile(std::string& path)
 {
-    wxFileDialog dialog(nullptr, "New Database", wxString::FromUTF8(DialogFolderOf(GetLastFileOpenDir())),
+    wxFileDialog dialog(nullptr, "New Database", ToolkitFileName(DialogFolderOf(GetLastFileOpenDir())),
         "NewDatabase.dbc", "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = FileSystemPathOf(dialog.GetPath());
+    path = ChosenPath(dialog, dialog.GetPath());
     return true;
 }
 

@@ -331,12 +331,12 @@ bool VSgbAppSettings::WriteIntList(std::string_view name, const std::vector<int>
 
 std::string GetLastFileOpenDir()
 {
-    return GetAppProfileString("Settings", "LastFileOpenDir", "");
+    return GetAppProfileFileName("Settings", "LastFileOpenDir", "");
 }
 
 void SetLastFileOpenDir(const std::string& folder)
 {
-    WriteAppProfileString("Settings", "LastFileOpenDir", folder);
+    WriteAppProfileFileName("Settings", "LastFileOpenDir", folder);
 }
 
 } // namespace editor

@@ -121,13 +121,13 @@ bool AskFileName(std::string& path, const std::string& title,
     if (!initialFolder.empty())
         dialog.initialFolder = initialFolder;
     else if (folderKey)
-        dialog.initialFolder = GetAppProfileString(kSettings, folderKey, "");
+        dialog.initialFolder = GetAppProfileFileName(kSettings, folderKey, "");
     if (!runFileDialog(dialog))
         return false;
     if (filterKey)
         WriteAppProfileInt(kSettings, filterKey, dialog.filterIndex);
     if (folderKey)
-        WriteAppProfileString(kSettings, folderKey, FolderOfPath(dialog.path));
+        WriteAppProfileFileName(kSettings, folderKey, FolderOfPath(dialog.path));
     flags = dialog.flags;
     path = dialog.path;
     return true;
@@ -201,13 +201,13 @@ bool AskDatabaseSaveName(std::string& path, int& formats, const std::string& tit
     dialog.flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
     dialog.filterIndex = std::min(GetAppProfileInt(kSettings, "LastFileSaveFilter", 2),
         std::max(1, static_cast<int>(dialog.filters.size())));
-    dialog.initialFolder = GetAppProfileString(kSettings, "LastFileOpenDir", "");
+    dialog.initialFolder = GetAppProfileFileName(kSettings, "LastFileOpenDir", "");
     dialog.path = path;
     if (!runFileDialog(dialog))
         return false;
     formats = zodAllowed && dialog.filterIndex == 1 ? kSaveFormatZod : kSaveFormatDbc;
     WriteAppProfileInt(kSettings, "LastFileSaveFilter", dialog.filterIndex);
-    WriteAppProfileString(kSettings, "LastFileOpenDir", FolderOfPath(dialog.path));
+    WriteAppProfileFileName(kSettings, "LastFileOpenDir", FolderOfPath(dialog.path));
     path = dialog.path;
     if (!hasExtension(path)) {
         stripTrailingDot(path);

@@ -154,6 +154,45 @@ TEST_F(DialogKeys, ReturnPressesTheDefaultButtonFromTheControlsThatHaveNoUseForI
     }
 }
 
+// A key that comes to the dialog while the toolkit still names a control of another window as the
+// keyboard's (the dialog just given the keyboard by a window manager) is the dialog's: Return presses
+// its default button, a marked letter its control.
+TEST_F(DialogKeys, AKeyThatComesToTheDialogIsItsOwnWhateverFocusIsStillNamed)
+{
+    using D = KeysDialog;
+    const struct
+    {
+        const char* name;
+        int key;
+        std::vector<int> pressed;
+    } cases[] = {
+        { "Return", WXK_RETURN, { wxID_OK } },
+        { "a marked letter", 'N', { D::kNo } },
+        { "F1", WXK_F1, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysDialog& keys = Shown(D::kChoice);
+        field->SetFocus();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == field; }, 5000));
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = c.key;
+        key.SetEventObject(keys.FindWindow(D::kChoice));
+        const int helps = keys.helps;
+        keys.ProcessWindowEvent(key);
+        EXPECT_EQ(keys.pressed, c.pressed);
+        EXPECT_EQ(keys.helps, helps + (c.key == WXK_F1 ? 1 : 0));
+        // a key that came to the other window stays that window's
+        keys.pressed.clear();
+        wxKeyEvent other(wxEVT_CHAR_HOOK);
+        other.m_keyCode = c.key;
+        other.SetEventObject(field);
+        keys.ProcessWindowEvent(other);
+        EXPECT_TRUE(keys.pressed.empty());
+        dialog.reset();
+    }
+}
+
 // A marked letter typed where the focus takes no text presses what it marks; in a field it is text.
 TEST_F(DialogKeys, AMarkedLetterPressesItsControlWhereTheFocusTakesNoText)
 {
@@ -223,8 +262,12 @@ TEST_F(DialogKeys, AMarkedBoxOrRadioButtonTellsItsNewState)
 TEST_F(DialogKeys, F1AsksForTheDialogsHelp)
 {
     KeysDialog& keys = Shown(KeysDialog::kField);
+    // a control with help of its own is not asked: the dialog's page is the dialog's
+    int fieldHelps = 0;
+    keys.FindWindow(KeysDialog::kField)->Bind(wxEVT_HELP, [&](wxHelpEvent&) { ++fieldHelps; });
     wxUIActionSimulator().Char(WXK_F1);
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return keys.helps == 1; }, 2000));
+    EXPECT_EQ(fieldHelps, 0);
     EXPECT_TRUE(keys.pressed.empty());
 }
 

@@ -366,6 +366,34 @@ TEST_F(FramesTest, TheOneDocumentChecksGoToTheHandlerOrThrow)
     mfc::SetAssertHandler(before);
 }
 
+// A template whose document list keeps what it is given but not its one document.
+class UnheldDocumentTemplate : public VMultiViewDocTemplate
+{
+public:
+    using VMultiViewDocTemplate::VMultiViewDocTemplate;
+    void AddDocument(CDocumentHolder* document) override { CDocTemplate::AddDocument(document); }
+    void RemoveDocument(CDocumentHolder* document) override { CDocTemplate::RemoveDocument(document); }
+};
+
+// An open whose new document the template does not hold stops at the check, which names its line.
+TEST_F(FramesTest, AnOpenWhoseDocumentIsNotTheTemplatesStopsAtTheCheck)
+{
+    auto* docTemplate = new UnheldDocumentTemplate(&app->GetDocManager(), 7, "Frame title\nThing\n\n\n.thg",
+        [this] { return std::make_unique<LoggedDocument>(log); }, [](CCreateContext&) { return nullptr; });
+    app->AddDocTemplate(docTemplate);
+    const mfc::AssertHandler before = mfc::SetAssertHandler(nullptr);
+    try {
+        docTemplate->OpenDocumentFile("/data/one.thg", true);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::logic_error& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find("pDocument == m_pOnlyDoc"), std::string::npos) << what;
+        EXPECT_NE(what.find("line 160"), std::string::npos) << what;
+    }
+    mfc::SetAssertHandler(before);
+    EXPECT_EQ(log.opens, 0) << "no file read";
+}
+
 TEST_F(FramesTest, ClosingTheFrameClosesItsDocument)
 {
     VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
@@ -449,6 +477,55 @@ TEST_F(FramesTest, ClosingOneOfSeveralViewsKeepsTheDocument)
         for (CountingView* view : extra)
             delete view;
         EXPECT_EQ(document->GetViewsVector().size(), 1u);
+    }
+}
+
+// A view no document holds closes at once, with no question.
+TEST_F(FramesTest, AViewWithoutADocumentCloses)
+{
+    CountingView view;
+    EXPECT_TRUE(view.OnClose(false));
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+// No save question for a document without changes, nor for one the program closes itself (its
+// frames closed as another file opens or the program ends): only a user's close of changes asks.
+TEST_F(FramesTest, OnlyAChangedDocumentAUserClosesIsAskedAbout)
+{
+    const struct
+    {
+        const char* name;
+        bool changed;
+        std::function<void(VMultiViewDocTemplate&, CDocumentHolder&)> close;
+    } cases[] = {
+        { "unchanged, another file opened", false,
+            [](VMultiViewDocTemplate& docTemplate, CDocumentHolder&) {
+                ASSERT_NE(docTemplate.OpenDocumentFile("/data/two.thg", true), nullptr);
+            } },
+        { "unchanged, its frame closed", false,
+            [this](VMultiViewDocTemplate&, CDocumentHolder&) {
+                ASSERT_NE(main->MDIGetActive(), nullptr);
+                EXPECT_TRUE(main->MDIGetActive()->Close(false));
+            } },
+        { "changed, its frames closed by the program", true,
+            [](VMultiViewDocTemplate&, CDocumentHolder& document) { EXPECT_TRUE(document.CloseAllFrames()); } },
+    };
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDocumentHolder* document = docTemplate->OpenDocumentFile("/data/one.thg", true);
+        ASSERT_NE(document, nullptr);
+        document->Modify(c.changed);
+        ui.clear();
+        ui.answer(platform::ui::IDCANCEL); // were a question asked, the document would stay
+        const int opens = log.opens;
+        c.close(*docTemplate, *document);
+        wxTheApp->ProcessIdle();
+        EXPECT_TRUE(ui.boxes().empty()) << "a save question";
+        EXPECT_EQ(log.alive, log.opens - opens) << "the document stays";
+        docTemplate->CloseOnlyDocument();
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(log.alive, 0);
     }
 }
 

@@ -140,7 +140,9 @@ protected:
         qor::testing::waitFor(
             [&] {
                 screen.activate(sheet);
-                screen.click(sheet, 74, 449); // Add...
+                // Add..., a row above the buttons along the sheet's bottom: a window manager's
+                // frame takes its title bar from the sheet's height
+                screen.click(sheet, 74, sheet.height - 81);
                 chooser = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Choose Objects"; }, 5s);
                 return chooser.has_value();
             },
@@ -328,59 +330,9 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
     SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
     const std::optional<XWindow> main = Window(program, "timing");
     ASSERT_TRUE(main) << Titles(program) << program.output();
-    // The network's context menu in the tree (Networks opened first): Timing Analysis...
-    std::optional<XWindow> options;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(*main);
-            screen.key("Escape");
-            screen.click(*main, 16, 118);
-            screen.inputHandled(*main);
-            screen.click(*main, 100, 141, 3);
-            screen.inputHandled(*main); // its menu up
-            screen.key("t");
-            options = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis"; }, 5s);
-            return options.has_value();
-        },
-        60s);
-    if (!options)
-        screen.screenshot("binary_crash_no_timing_analysis");
-    ASSERT_TRUE(options) << Titles(program);
-    Settled(*options);
-    screen.screenshot(*options, "binary_crash_timing_options");
-    std::optional<XWindow> scenarios;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(*options);
-            screen.click(*options, 102, 377); // Define scenarios...
-            scenarios = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis - Scenarios"; }, 5s);
-            return scenarios.has_value();
-        },
-        30s);
-    ASSERT_TRUE(scenarios) << Titles(program);
-    Settled(*scenarios);
-    std::optional<XWindow> naming;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(*scenarios);
-            screen.click(*scenarios, 471, 21); // New...
-            naming = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis - New Scenario"; }, 5s);
-            return naming.has_value();
-        },
-        30s);
-    ASSERT_TRUE(naming) << Titles(program);
-    Settled(*naming);
-    screen.activate(*naming);
-    screen.click(*naming, 210, 52);
-    screen.type("EndToEnd");
-    Settled(*naming);
-    screen.screenshot(*naming, "binary_crash_scenario_name");
-    screen.click(*naming, 207, 96); // OK
-    ASSERT_TRUE(Gone(program, "New Scenario")) << Titles(program);
-    screen.inputHandled(*main);
-    // the dialog may have moved to its remembered place meanwhile
-    scenarios = Window(program, "Timing Analysis - Scenarios", 10s);
-    ASSERT_TRUE(scenarios) << Titles(program);
+    std::optional<XWindow> scenarios = NewTimingScenario(program, *main, "EndToEnd");
+    ASSERT_TRUE(scenarios);
+    screen.screenshot(*scenarios, "binary_crash_scenario_new");
     // A double click on MOTOR_CMD's cycle time, as the user did, then its cell edited with F2.
     screen.activate(*scenarios);
     screen.click(*scenarios, 180, 102, 1, 2);
@@ -412,7 +364,7 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
                 return false;
         return true;
     };
-    options = Window(program, "Timing Analysis", 10s);
+    const std::optional<XWindow> options = Window(program, "Timing Analysis", 10s);
     if (options && options->title == "Timing Analysis")
         screen.click(*options, 325, 427); // Close
     ASSERT_TRUE(qor::testing::waitFor(closed, 30s)) << Titles(program);

@@ -259,4 +259,90 @@ TEST_F(SigbaseFileNames, TheRecentListOpensAFileWhoseNameIsNotUtf8AtTheNextStart
     EditAndSaveTheFile(program, *main);
 }
 
+// The Open dialog starts in the folder of the file opened last, at the next start too, though the
+// folder's name is not UTF-8: a name typed there opens the file of that folder.
+TEST_F(SigbaseFileNames, TheOpenDialogStartsInTheLastFoldersBytesAtTheNextStart)
+{
+    const fs::path depot = folder / "d\xe9p\xf4t";
+    fs::create_directory(depot);
+    fs::copy_file(original, depot / "first.dbc");
+    fs::copy_file(original, depot / "second.dbc");
+    {
+        SigbaseRun program(SIGBASE_PROGRAM, { (depot / "first.dbc").string() });
+        ASSERT_TRUE(Window(program, "first.dbc")) << Titles(program) << program.output();
+        EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    }
+    SigbaseRun program(SIGBASE_PROGRAM, {});
+    const std::optional<XWindow> empty = Window(program, "Sigbase++");
+    ASSERT_TRUE(empty) << Titles(program) << program.output();
+    const std::optional<XWindow> open = MenuUntilWindow(program, *empty, { "alt+f", "o" }, "Open", 10s);
+    ASSERT_TRUE(open && open->dialog) << Titles(program);
+    Settled(*open);
+    screen.screenshot(*open, "binary_open_dialog_in_a_folder_not_utf8");
+    // a name without a folder in the location field: the dialog's own folder gives the rest
+    screen.activate(*open);
+    screen.key("ctrl+l");
+    screen.inputHandled(*open);
+    screen.key("ctrl+a");
+    screen.type("second.dbc");
+    Settled(*open);
+    const bool opened = screen.keyUntil("Return", [&] { return Window(program, "second.dbc", 1s).has_value(); }, 60s);
+    if (!opened)
+        screen.screenshot("binary_open_dialog_not_opened");
+    ASSERT_TRUE(opened) << "the dialog started elsewhere; " << Titles(program) << program.output();
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+}
+
+// The File menu shows the recent entry of a name that is not UTF-8 readably (the byte as U+FFFD),
+// in the light and the dark theme: a picture of the open menu once it has stopped changing.
+TEST_F(SigbaseFileNames, TheFileMenuShowsARecentNameThatIsNotUtf8)
+{
+    {
+        SigbaseRun program(SIGBASE_PROGRAM, { latin1.string() });
+        ASSERT_TRUE(Window(program, "glage.dbc")) << Titles(program) << program.output();
+        EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    }
+    const struct
+    {
+        const char* name;
+        const char* gtkTheme;
+    } themes[] = { { "light", "" }, { "dark", "Adwaita:dark" } };
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.name);
+        std::vector<std::pair<std::string, std::string>> env;
+        if (*theme.gtkTheme)
+            env.emplace_back("GTK_THEME", theme.gtkTheme);
+        SigbaseRun program(SIGBASE_PROGRAM, {}, env);
+        const std::optional<XWindow> main = Window(program, "Sigbase++");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        // the menu is a window of its own that bypasses a window manager, mapped once it is open
+        std::optional<XWindow> menu;
+        qor::testing::waitFor(
+            [&] {
+                screen.activate(*main);
+                screen.key("Escape");
+                screen.inputHandled(*main);
+                screen.key("alt+f");
+                menu = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.popup; }, 5s);
+                return menu.has_value();
+            },
+            60s);
+        ASSERT_TRUE(menu) << "no File menu; " << Titles(program);
+        ASSERT_GT(screen.settledPixels(*menu).width, 0);
+        ASSERT_TRUE(screen.screenshot(*menu, std::string("binary_file_menu_recent_not_utf8_") + theme.name));
+        screen.key("Escape");
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.popup)
+                        return false;
+                return true;
+            },
+            30s))
+            << "the menu stays open";
+        EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    }
+}
+
 } // namespace

@@ -733,55 +733,8 @@ TEST_P(SigbaseScenarioCells, ATimeTypedOverTheOldOneIsTheNewTime)
     SigbaseRun program(editor::testing::sigbaseProgram(), { sample.string() });
     const std::optional<XWindow> main = Window(program, "scenario");
     ASSERT_TRUE(main) << Titles(program) << program.output();
-    std::optional<XWindow> options;
-    qor::testing::waitFor(
-        [&] {
-            // the network's menu in the tree (Networks opened first): Timing Analysis...
-            screen.activate(*main);
-            screen.key("Escape");
-            screen.click(*main, 16, 118);
-            screen.sync();
-            screen.click(*main, 100, 141, 3);
-            screen.sync();
-            screen.key("t");
-            options = Titled(program, "Timing Analysis", 5s);
-            return options.has_value();
-        },
-        60s);
-    ASSERT_TRUE(options) << Titles(program);
-    std::optional<XWindow> scenarios;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(*options);
-            screen.click(*options, 102, 377); // Define scenarios...
-            scenarios = Titled(program, "Timing Analysis - Scenarios", 5s);
-            return scenarios.has_value();
-        },
-        30s);
-    ASSERT_TRUE(scenarios) << Titles(program);
-    std::optional<XWindow> naming;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(*scenarios);
-            screen.click(*scenarios, 471, 21); // New...
-            naming = Titled(program, "Timing Analysis - New Scenario", 5s);
-            return naming.has_value();
-        },
-        30s);
-    ASSERT_TRUE(naming) << Titles(program);
-    ASSERT_TRUE(qor::testing::waitFor(
-        [&] {
-            screen.activate(*naming);
-            screen.click(*naming, 210, 52);
-            screen.key("ctrl+a");
-            screen.type("Zeta");
-            return qor::testing::waitFor([&] { return Region(*naming, 150, 42, 300, 62) != Region(*naming, 150, 2, 300, 22); }, 2s);
-        },
-        30s));
-    screen.click(*naming, 207, 96); // OK
-    ASSERT_TRUE(Gone(program, "New Scenario")) << Titles(program);
-    scenarios = Titled(program, "Timing Analysis - Scenarios", 10s);
-    ASSERT_TRUE(scenarios) << Titles(program);
+    std::optional<XWindow> scenarios = NewTimingScenario(program, *main, "Zeta");
+    ASSERT_TRUE(scenarios);
     screen.activate(*scenarios);
     const auto changed = [&](const std::function<void()>& act) {
         const std::vector<std::uint32_t> before = Region(*scenarios, 0, 90, scenarios->width, 114);
@@ -812,7 +765,7 @@ TEST_P(SigbaseScenarioCells, ATimeTypedOverTheOldOneIsTheNewTime)
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     screen.click(*scenarios, 389, 367); // OK
     ASSERT_TRUE(Gone(program, "Timing Analysis - Scenarios")) << Titles(program);
-    options = Titled(program, "Timing Analysis", 10s);
+    const std::optional<XWindow> options = Titled(program, "Timing Analysis", 10s);
     ASSERT_TRUE(options) << Titles(program);
     screen.activate(*options);
     screen.click(*options, 325, 427); // Close

@@ -192,6 +192,90 @@ std::optional<qor::testing::XWindow> SigbaseSteps::MenuUntilWindow(ProgramRun& p
     return Window(program, part);
 }
 
+std::optional<qor::testing::XWindow> SigbaseSteps::NewTimingScenario(
+    ProgramRun& program, const XWindow& main, const std::string& name)
+{
+    const auto titled = [&](const std::string& title, std::chrono::milliseconds timeout) {
+        return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, timeout);
+    };
+    // each window again until the next is up: a window still busy with its start drops input
+    std::optional<XWindow> options;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(main);
+            screen.key("Escape");
+            screen.click(main, 16, 118);
+            screen.inputHandled(main);
+            screen.click(main, 100, 141, 3);
+            screen.inputHandled(main); // its menu up
+            screen.key("t");
+            options = titled("Timing Analysis", 5s);
+            return options.has_value();
+        },
+        60s);
+    if (!options) {
+        ADD_FAILURE() << "no Timing Analysis: " << Titles(program);
+        return std::nullopt;
+    }
+    std::optional<XWindow> scenarios;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*options);
+            screen.click(*options, 102, 377); // Define scenarios...
+            scenarios = titled("Timing Analysis - Scenarios", 5s);
+            return scenarios.has_value();
+        },
+        30s);
+    if (!scenarios) {
+        ADD_FAILURE() << "no scenarios: " << Titles(program);
+        return std::nullopt;
+    }
+    std::optional<XWindow> naming;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*scenarios);
+            screen.click(*scenarios, 471, 21); // New...
+            naming = titled("Timing Analysis - New Scenario", 5s);
+            return naming.has_value();
+        },
+        30s);
+    if (!naming) {
+        ADD_FAILURE() << "no New Scenario: " << Titles(program);
+        return std::nullopt;
+    }
+    // the name field's strip differs from the empty one above it once the name shows
+    const auto strip = [&](int top) {
+        const qor::testing::Picture shown = screen.pixels(*naming);
+        std::vector<std::uint32_t> pixels;
+        for (int y = top; y < top + 20 && y < shown.height; ++y)
+            for (int x = 150; x < 300 && x < shown.width; ++x)
+                pixels.push_back(shown.at(x, y));
+        return pixels;
+    };
+    if (!qor::testing::waitFor(
+            [&] {
+                screen.activate(*naming);
+                screen.click(*naming, 210, 52);
+                screen.key("ctrl+a");
+                screen.type(name);
+                return qor::testing::waitFor([&] { return strip(42) != strip(2); }, 2s);
+            },
+            30s)) {
+        ADD_FAILURE() << "the name does not show";
+        return std::nullopt;
+    }
+    screen.click(*naming, 207, 96); // OK
+    if (!Gone(program, "New Scenario")) {
+        ADD_FAILURE() << "New Scenario stays: " << Titles(program);
+        return std::nullopt;
+    }
+    // the dialog may have moved to its remembered place meanwhile
+    scenarios = titled("Timing Analysis - Scenarios", 10s);
+    if (!scenarios)
+        ADD_FAILURE() << "no scenarios after the name: " << Titles(program);
+    return scenarios;
+}
+
 bool SigbaseSteps::OkOnSignalSheet(ProgramRun& program, const XWindow& sheet)
 {
     screen.click(sheet, sheet.width - 45, sheet.height - 22);

@@ -74,6 +74,11 @@ protected:
     std::optional<XWindow> MenuUntilWindow(ProgramRun& program, const XWindow& main,
         const std::vector<std::string>& keys, const std::string& part, std::chrono::milliseconds perTry);
 
+    /// Timing Analysis from the network's menu in the explorer (Networks opened first), its Define
+    /// scenarios... and New... with `name` typed and OK; the scenarios window once the naming dialog
+    /// has gone (the scenario then holds the list's first row), none when a step did not come.
+    std::optional<XWindow> NewTimingScenario(ProgramRun& program, const XWindow& main, const std::string& name);
+
     /// OK, the right one of the buttons along a sheet's bottom; true once no signal sheet is left.
     bool OkOnSignalSheet(ProgramRun& program, const XWindow& sheet);
 

@@ -67,4 +67,31 @@ TEST(FileNames, TheToolkitsNameGivesTheFileSystemsBytesBack)
     EXPECT_EQ(editor::ShownPath("r\xc3\xa9glage.dbc"), wxString::FromUTF8("r\xc3\xa9glage.dbc"));
 }
 
+// A remembered path handed to the toolkit's dialog reaches the very bytes it names: what the toolkit
+// passes on to the file system, and what its answer gives back.
+TEST(FileNames, APathHandedToTheToolkitKeepsItsBytes)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "plain", "/data/car.dbc" },
+        { "UTF-8", "/data/d\xc3\xa9p\xc3\xb4t" },
+        { "a Latin-1 folder", "/data/d\xe9p\xf4t" },
+        { "a sequence cut short", "/data/x\xc3" },
+        { "bytes no UTF-8 has", "/data/\xff\xfe" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString handed = editor::ToolkitFileName(c.bytes);
+        EXPECT_FALSE(handed.empty());
+        const wxCharBuffer passedOn = handed.mb_str(*wxConvFileName);
+        ASSERT_TRUE(passedOn.data());
+        EXPECT_EQ(std::string(passedOn.data()), c.bytes);
+        EXPECT_EQ(editor::FileSystemPathOf(handed), c.bytes);
+    }
+    EXPECT_EQ(editor::ToolkitFileName(""), wxString());
+}
+
 } // namespace

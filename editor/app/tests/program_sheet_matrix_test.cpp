@@ -1596,6 +1596,17 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         wxWeakRef<wxDialog> weak(dialog);
         title = dialog->GetTitle().utf8_string();
         hasHelpButton = dialog->FindWindow(wxID_HELP) != nullptr;
+        // a key goes where the keyboard is: the dialog has it once the pointer rests on it (without
+        // a window manager) or the manager has given it the focus, some time after it opened
+        if (c.leave == Leave::F1 || c.leave == Leave::Return || c.leave == Leave::Escape) {
+            const wxRect area = dialog->GetScreenRect();
+            wxUIActionSimulator().MouseMove(area.x + 3, area.y + 3);
+            qor::testing::pumpUntil(
+                [&] {
+                    return dialog->IsActive();
+                },
+                30000);
+        }
         switch (c.leave) {
         case Leave::F1:
         case Leave::HelpButton:

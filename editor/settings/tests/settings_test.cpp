@@ -350,5 +350,38 @@ TEST_F(StoredSettings, LastFileOpenDir)
     EXPECT_EQ(GetAppProfileString("Settings", "LastFileOpenDir", ""), "/data/dbc");
 }
 
+// The folder the Open dialog starts in next time is the last one's bytes, a name that is not UTF-8
+// too, through the stored file; one of valid UTF-8 is stored as the text it was before.
+TEST_F(StoredSettings, TheLastOpenFolderKeepsItsBytes)
+{
+    const struct
+    {
+        const char* name;
+        std::string folder;
+        std::string stored; // what the store holds for it
+    } cases[] = {
+        { "plain", "/data/dbc", "text=\"/data/dbc\"" },
+        { "UTF-8", "/d\xc3\xa9p\xc3\xb4t", "text=\"/d\xc3\xa9p\xc3\xb4t\"" },
+        { "Latin-1", "/d\xe9p\xf4t", "hex=" },
+        { "a sequence cut short", "/x\xc3", "hex=" },
+        { "bytes no UTF-8 has", "/\xff\xfe", "hex=" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        SetLastFileOpenDir(c.folder);
+        const std::filesystem::path store = reg::storeFile(reg::HKEY_CURRENT_USER);
+        const std::string stored = qor::testing::readFile(store);
+        const std::size_t entry = stored.find("LastFileOpenDir");
+        ASSERT_NE(entry, std::string::npos) << stored;
+        const std::string line = stored.substr(entry, stored.find('\n', entry) - entry);
+        EXPECT_NE(line.find(c.stored), std::string::npos) << line;
+        // as the next start finds it
+        reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
+        qor::testing::writeFile(store, stored);
+        EXPECT_EQ(GetLastFileOpenDir(), c.folder);
+    }
+}
+
 } // namespace
 } // namespace editor

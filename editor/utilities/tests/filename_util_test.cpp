@@ -69,6 +69,45 @@ TEST_F(FileDialogs, DbcOpenRemembersFolderAndFilter)
     EXPECT_EQ(asked[1].initialFolder, "/data/cars/");
 }
 
+// Each question that remembers its folder hands the next one the chosen folder's bytes, a name that
+// is not UTF-8 too.
+TEST_F(FileDialogs, TheNextQuestionStartsInTheChosenFoldersBytes)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(std::string&)> ask;
+    } rows[] = {
+        { "DBC", [](std::string& path) {
+             unsigned flags = 0;
+             return AskDbcFileName(path, "Open", flags, true);
+         } },
+        { "database", [](std::string& path) {
+             unsigned flags = 0;
+             return AskDatabaseFileName(path, "Open", flags, true);
+         } },
+        { "database to save", [](std::string& path) {
+             int formats = kSaveFormatDbc;
+             return AskDatabaseSaveName(path, formats, "Save");
+         } },
+        { "script", [](std::string& path) { return AskScriptFileName(path); } },
+        { "XML export", [](std::string& path) { return AskXmlExportFileName(path); } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
+        asked.clear();
+        answerPath = "/data/d\xe9p\xf4t/engine.dbc";
+        std::string path;
+        ASSERT_TRUE(row.ask(path));
+        answerPath = "/data/other.dbc";
+        path.clear();
+        ASSERT_TRUE(row.ask(path));
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[1].initialFolder, "/data/d\xe9p\xf4t/");
+    }
+}
+
 // A question with one filter starts at that filter, whatever index was stored.
 TEST_F(FileDialogs, OneFilterQuestionsStartAtTheirFilter)
 {
