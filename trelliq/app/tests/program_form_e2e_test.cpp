@@ -1264,11 +1264,12 @@ inline void bindCtrlWToCloseSetup()
 class ProgramTypingEndToEnd : public ProgramFormEndToEnd
 {
 protected:
-    /// The window of the program that is no main window and no completion list (one line high).
+    /// The window of the program that is no main window and no completion list (one line high, or
+    /// several lines without a title).
     std::optional<XWindow> dialogShown(int milliseconds)
     {
         return screen.waitForWindow(
-            pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.height > 60; },
+            pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.height > 60 && !w.title.empty(); },
             std::chrono::milliseconds(milliseconds));
     }
     bool gone(const XWindow& window)
@@ -2059,6 +2060,34 @@ TEST_P(ProgramTypingEndToEnd, AShiftLightChannelChosenBeforeAnyLightIsSavedAndFo
     finish(program);
 }
 
+// A shift light's limit typed straight into its chosen cell (no F2, no double-click) starts the
+// cell's edit with the typed digits; Return takes it, and the save holds that light's limit.
+TEST_P(ProgramTypingEndToEnd, AShiftLightLimitTypedIntoItsChosenCellIsTaken)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "light-typed", [&] {
+        showPage(Setup);
+        screen.click(main, 700, 94);
+        settled();
+        screen.type("GPSi_Speed");
+        completionShown();
+        screen.key("Return");
+        settled();
+    }));
+    auto before = std::make_unique<SavedSetup>(saved);
+    screen.click(main, 920, 149);
+    settled();
+    screen.type("6500");
+    settled();
+    screen.screenshot(main, shot("lights-limit-typed"));
+    screen.key("Return");
+    ASSERT_TRUE(becomesModified()) << "the typed limit was not taken: " << title();
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    SavedSetup file(saved);
+    EXPECT_EQ(sortedLines(valueChanges(*before, file)), sortedLines(newLight(1, 6500))) << valueChanges(*before, file);
+    finish(program);
+}
+
 // A timer's Speed Timer quick setup with a range that does not rise (From 100, To 60) is refused with a
 // box that says why; the dialog stays, and Escape there leaves the timer as it was. A rising range is
 // taken: the timer starts above From and stops at To.
@@ -2210,6 +2239,7 @@ struct FieldWalk
     const char* previous = "shift+Tab";
     int first = 3; ///< the number typed at the walk's first stop, one step more at each next one
     int step = 1;
+    std::size_t least = 0; ///< the stops that take a text at the least
 };
 
 /// A stop of a walk as the run that ends each typed text by Tab saw it.
@@ -2225,6 +2255,20 @@ struct WalkStop
 class ProgramTypingWalkEndToEnd : public ProgramTypingEndToEnd
 {
 protected:
+    /// Waits until the program has handled the steps before and drawn what they asked for; with
+    /// `moving` set, but for that many pixels that change from one picture to the next (the outline
+    /// that runs round a chosen gauge).
+    void walkSettled()
+    {
+        if (!moving) {
+            settled();
+            return;
+        }
+        caughtUp();
+        screen.settled(main, moving);
+        caughtUp();
+    }
+    int moving = 0;
     /// The texts tried at a stop until one is taken: a number, a colour's name, a channel.
     static std::vector<std::string> candidates(const FieldWalk& walk, int at)
     {
@@ -2236,13 +2280,13 @@ protected:
         walk.start();
         for (int i = 0; i < std::abs(at); ++i)
             screen.key(at < 0 ? walk.previous : walk.next);
-        settled();
+        walkSettled();
     }
     void typeAtStop(const std::string& text)
     {
         screen.key("ctrl+a");
         screen.type(text);
-        settled();
+        walkSettled();
     }
     /// A box the program shows now (a refusal, a question), or none.
     std::optional<XWindow> boxShown() { return dialogShown(200); }
@@ -2273,29 +2317,29 @@ protected:
                     if (std::getenv("QOR_WALK_PICTURES"))
                         screen.screenshot(main, shot(saved.stem().string() + "-" + std::to_string(index) + "-" + text));
                     screen.key("Tab");
-                    settled();
+                    walkSettled();
                     bool refused = false;
                     if (std::optional<XWindow> box = boxShown()) {
                         screen.screenshot(*box, shot("walk-box-" + std::to_string(index)));
                         EXPECT_TRUE(answer(*box, "Return"));
-                        settled();
+                        walkSettled();
                         refused = !modified();
                         if (refused) {
                             // the text taken back; the field keeps its value
                             screen.key("Escape");
-                            settled();
+                            walkSettled();
                         } else
                             stop.asks = true;
                     }
-                    if (refused)
+                    // a text refused, or one the control does not take (a number in a channel's
+                    // chooser), is followed by the next
+                    if (refused || !modified())
                         continue;
-                    if (modified()) {
-                        ctrlS();
-                        if (HasFatalFailure())
-                            return out;
-                        stop.text = text;
-                        stop.changes = savedChanges(before);
-                    }
+                    ctrlS();
+                    if (HasFatalFailure())
+                        return out;
+                    stop.text = text;
+                    stop.changes = savedChanges(before);
                     break;
                 }
                 std::printf("%s, stop %d: %s\n", walks[w].name, at, stop.changes.empty() ? "nothing taken" : stop.text.c_str());
@@ -2354,6 +2398,9 @@ protected:
                 + std::to_string(stop.changes.size()) + " value(s)\n";
         std::printf("fields walked:\n%s", summary.c_str());
         EXPECT_GE(stops.size(), leastFields) << "the walks met fewer fields than the pages have:\n" << summary;
+        for (std::size_t w = 0; w < walks.size(); ++w)
+            EXPECT_GE(std::count_if(stops.begin(), stops.end(), [w](const WalkStop& stop) { return stop.walk == w; }), walks[w].least)
+                << walks[w].name << " took fewer texts than it has fields";
         finish(program);
         const std::string byTab = withoutOwnFileName(SavedSetup(saved).dump());
 
@@ -2377,9 +2424,9 @@ protected:
             if (choose)
                 choose();
             screen.click(main, otherX, otherY);
-            settled();
+            walkSettled();
             screen.click(main, x, y);
-            settled();
+            walkSettled();
         };
     }
     /// A click into a field of the form (window coordinates), for a walk to start there.
@@ -2389,7 +2436,7 @@ protected:
             if (choose)
                 choose();
             screen.click(main, x, y);
-            settled();
+            walkSettled();
         };
     }
 };
@@ -2403,13 +2450,14 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryDesignFormFieldBeingTypedIsKeptByEveryKey
         const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
         ASSERT_TRUE(tile) << "no value gauge in the palette";
         screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + 330);
-        settled();
+        walkSettled();
     }));
+    moving = 2000;
     const std::vector<FieldWalk> walks = {
         { "a value gauge's form", Design, fieldAt([this] { selectGauge(); }, main.width - 80, 209), 4, 30 },
         { "the screen's form", Design, fieldAt([this] {
               screen.click(main, 560, 700);
-              settled();
+              walkSettled();
           }, main.width - 84, 116), 2, 20 },
     };
     walkTwice(program, walks, 8);
@@ -2422,18 +2470,18 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryListPageFieldBeingTypedIsKeptByEveryKeyTh
     ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-lists", [&] {
         addItem(Channels, "Gear");
         screen.click(main, 368, 296); // a linear channel: Scalar and Offset
-        settled();
+        walkSettled();
         addItem(Alarms, "Oil");
         addItem(Warnings, "Hot");
         addItem(Timers, "Lap");
     }));
     const std::vector<FieldWalk> walks = {
-        { "a channel's form", Channels, fieldAt(firstRow(), 805, 69), 0, 30 },
+        { "a channel's form", Channels, fieldAt(firstRow(), 805, 69), 0, 32 },
         { "an alarm's name", Alarms, fieldAt(firstRow(), 722, 69), 0, 1 },
         { "an alarm condition's cells", Alarms, cellAt(firstRow(), 764, 152, 472, 152), 0, 3, "Right", "Left" },
         { "an alarm's timeouts", Alarms, fieldAt(firstRow(), 590, 730), 0, 6 },
-        { "a warning's form", Warnings, fieldAt(firstRow(), 722, 69), 0, 30 },
-        { "a timer's form", Timers, fieldAt(firstRow(), 632, 69), 0, 30 },
+        { "a warning's form", Warnings, fieldAt(firstRow(), 722, 69), 0, 14 },
+        { "a timer's form", Timers, fieldAt(firstRow(), 632, 69), 0, 26 },
     };
     walkTwice(program, walks, 15);
 }
@@ -2446,28 +2494,31 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryCanAndSetupFieldOrCellBeingTypedIsKeptByE
     ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-can", [&] {
         showPage(Can);
         screen.click(main, 88, 770);
-        settled();
+        walkSettled();
         screen.type("Boost");
         screen.key("Return");
-        settled();
+        walkSettled();
         // the shift lights follow a channel, typed and taken from its completion list
         showPage(Setup);
         screen.click(main, 700, 94);
-        settled();
+        walkSettled();
         screen.type("GPSi_Speed");
-        settled();
+        walkSettled();
         screen.key("Return");
-        settled();
+        walkSettled();
     }));
     std::vector<FieldWalk> walks = {
         { "a receive signal's cells", Can, cellAt({}, 340, 527, 150, 527), 0, 10, "Right", "Left" },
-        { "a shift light's limits", Setup, cellAt({}, 300, 149, 920, 149), 0, 7, "Down", "Up", 5000, 100 },
+        { "a shift light's limits", Setup, cellAt({}, 300, 149, 920, 149), 0, 7, "Down", "Up", 5000, 100, 8 },
     };
     // each part of the Setup page from its row in the page's tree on
+    static const char* const parts[] = { "the Setup page's second part", "the Setup page's third part",
+        "the Setup page's fourth part", "the Setup page's fifth part", "the Setup page's sixth part",
+        "the Setup page's seventh part" };
     for (int part = 1; part < 7; ++part)
-        walks.push_back({ "a part of the Setup page", Setup, [this, part] {
+        walks.push_back({ parts[part - 1], Setup, [this, part] {
                              screen.click(main, 120, 66 + 21 * part);
-                             settled();
+                             walkSettled();
                          }, 0, 12 });
     walkTwice(program, walks, 8);
 }
