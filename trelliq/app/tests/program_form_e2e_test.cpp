@@ -1402,6 +1402,9 @@ protected:
                  ASSERT_TRUE(question) << "Ctrl+Q asked nothing";
                  screen.screenshot(*question, shot("typing-quit-question"));
                  ASSERT_TRUE(answer(*question, "Escape"));
+                 // a completion list open when the key came may be listed before the question
+                 if (std::optional<XWindow> next = dialogShown(2000))
+                     ASSERT_TRUE(answer(*next, "Escape"));
                  // (the title follows once the program is idle)
                  EXPECT_TRUE(becomesModified()) << title();
                  ASSERT_NO_FATAL_FAILURE(ctrlS());
@@ -1413,6 +1416,8 @@ protected:
                  std::optional<XWindow> question = dialogShown(60000);
                  ASSERT_TRUE(question) << "Ctrl+W asked nothing";
                  ASSERT_TRUE(answer(*question, "Return"));
+                 if (std::optional<XWindow> next = dialogShown(2000))
+                     ASSERT_TRUE(answer(*next, "Return"));
                  ASSERT_TRUE(waitUntil([&] { return qor::testing::readFile(saved) != before
                                               && title().find(saved.stem().string()) == std::string::npos; },
                      15000))
@@ -2509,7 +2514,8 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryCanAndSetupFieldOrCellBeingTypedIsKeptByE
     }));
     std::vector<FieldWalk> walks = {
         { "a receive signal's cells", Can, cellAt({}, 340, 527, 150, 527), 0, 10, "Right", "Left" },
-        { "a shift light's limits", Setup, cellAt({}, 300, 149, 920, 149), 0, 7, "Down", "Up", 5000, 100, 8 },
+        // the seven lights (the flash light's limit has tests of its own)
+        { "a shift light's limits", Setup, cellAt({}, 300, 149, 920, 149), 0, 6, "Down", "Up", 5000, 100, 7 },
     };
     // each part of the Setup page from its row in the page's tree on
     static const char* const parts[] = { "the Setup page's second part", "the Setup page's third part",
