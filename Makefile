@@ -8,13 +8,16 @@ BUILD_TYPE ?= RelWithDebInfo
 # FUZZ_JOBS). JOBS=n overrides.
 NPROC := $(shell nproc 2>/dev/null || echo 1)
 MEM_JOBS := $(shell awk '/^MemAvailable:/ { j = int($$2 / 3145728); print (j < 1 ? 1 : j) }' /proc/meminfo 2>/dev/null)
-ifeq ($(origin JOBS), undefined)
+# An empty JOBS or CTEST_JOBS (as a script passes on what it was not given) counts as not given.
+ifeq ($(strip $(JOBS)),)
 JOBS := $(shell n=$(NPROC); m=$(MEM_JOBS); if [ -n "$$m" ] && [ "$$m" -lt "$$n" ]; then n=$$m; fi; echo $$n)
 endif
 ifeq ($(origin FUZZ_JOBS), undefined)
 FUZZ_JOBS := $(shell j=$$(( $(JOBS) / 2 )); [ $$j -lt 1 ] && j=1; echo $$j)
 endif
-CTEST_JOBS ?= $(NPROC)
+ifeq ($(strip $(CTEST_JOBS)),)
+CTEST_JOBS := $(NPROC)
+endif
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
 	libwxgtk3.2-dev libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-regex-dev \

@@ -2,6 +2,7 @@
 // DBC text, and the parse with the passes that the database import will run. The files come from
 // bench/gen_ldf.py at scales 0.25, 0.5 and 1.
 #include "bench/generated_input.h"
+#include "bench/ldf_discarding_writer.h"
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/converter_internal.h"
 #include "zorov/ldf/internal/parse_tree.h"
@@ -33,39 +34,6 @@ public:
             text.append(piece);
     }
     std::string text;
-};
-
-// Takes the calls of the passes as the database import's writer will (no DBC text), and keeps
-// nothing: the cost of the parse and the passes without the LIN objects.
-class DiscardingWriter final : public zorov_ldf::VWriteInterface
-{
-public:
-    void DBWriteDBHeader(const std::string&) override { }
-    void DBWriteProtocolVersion(const std::string&) override { }
-    void DBWriteLanguageVersion(const std::string&) override { }
-    void DBWriteSpeedDefinition(double) override { }
-    void DBWriteMasterNode(zorov_ldf::Symbol*, float, float, const zorov_ldf::VGJ2602_frame_factors*) override
-    {
-    }
-    void DBWriteSlaveNode(zorov_ldf::Symbol*) override { }
-    void DBWriteBeginSignalDefinition(zorov_ldf::Symbol*, int, int, zorov_ldf::Symbol*,
-        const zorov_ldf::VGSignal_byte_array_defList*) override
-    {
-    }
-    void DBWriteSubscriber(zorov_ldf::Symbol*) override { }
-    void DBWriteBeginFrameDefinition(
-        zorov_ldf::Symbol*, int, zorov_ldf::Symbol*, int, const std::string&) override
-    {
-    }
-    void DBWriteFrameSignal(zorov_ldf::Symbol*, int, const std::string&, float, float) override { }
-    void DBWriteBeginScheduleTable(zorov_ldf::Symbol*, int) override { }
-    void DBWriteFrameAttributeDefinition(const std::string&, float, float, float) override { }
-    void DBWriteFrameAttributeValue(int, const std::string&, float) override { }
-    void DBWriteDiagnosticAddress(zorov_ldf::Symbol*, int) override { }
-    void DBWriteDiagnosticFrames() override { }
-    void DBWriteValueDescription(int, const std::string&, const std::string&) override { }
-    int DBWriteFile() override { return 0; }
-    void DBWriteStatistics() override { }
 };
 
 void report(benchmark::State& state, const std::string& path)
@@ -113,7 +81,7 @@ void BM_ParseAndPassesForADatabase(benchmark::State& state)
     const std::string& path = bench::ldfFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         zorov_ldf::SetDatabaseWriterFactory(
-            [](const zorov_ldf::WriterSetup&) { return std::make_unique<DiscardingWriter>(); });
+            [](const zorov_ldf::WriterSetup&) { return std::make_unique<bench::DiscardingWriter>(); });
         if (zorov_ldf::ParseFile(path.c_str()) != 0)
             state.SkipWithError("parse failed");
         zorov_ldf::PrintDB("Zurividid", "Korvid");

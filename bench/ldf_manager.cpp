@@ -7,13 +7,17 @@
 //                                     per megabyte, peak memory against the file size; then the same
 //                                     warm (an open after a first one in the process), and the LDF's
 //                                     conversion to DBC text alone, fresh and warm, against the DBC open
-//   ldf_manager_bench --phase ldf|dbc|text|parse|scan|floor|floordbc [warm]   one open (text: the LDF
-//                                     parsed and written as DBC text in memory; parse: the LDF's parse
-//                                     alone, the step every LDF open starts with; scan: the tokens of
-//                                     that parse alone, each with its value, made and freed; floor: the
-//                                     LDF read and its tokens only counted, floordbc the same over the
-//                                     DBC file) in this process, the first or, with warm, the one after
-//                                     a first (for --compare)
+//   ldf_manager_bench --phase ldf|dbc|text|parse|scan|floor|floordbc|names|passes [warm]   one open
+//                                     (text: the LDF parsed and written as DBC text in memory; parse:
+//                                     the LDF's parse alone, the step every LDF open starts with; scan:
+//                                     the tokens of that parse alone, each with its value, made and
+//                                     freed; floor: the LDF read and its tokens only counted, floordbc
+//                                     the same over the DBC file; names: the LDF's tokens as the
+//                                     scanner forms them, without values, each name entered in the
+//                                     run's name table, the least any reader of these tokens does;
+//                                     passes: the parse and every pass with a database writer that
+//                                     keeps nothing, the open without the LIN objects) in this process,
+//                                     the first or, with warm, the one after a first (for --compare)
 //   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
 //   ldf_manager_bench --phase record ldf|dbc FILE   one open with its allocations traced (run with
 //                                     LD_PRELOAD=libc_malloc_debug.so.0 and MALLOC_TRACE, as --compare
@@ -23,6 +27,7 @@
 //                                     that open made again (each filled), nothing else (for --compare)
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
+#include "bench/ldf_discarding_writer.h"
 #include "zorov/core/heap.h"
 #include "zorov/db/manager.h"
 #include "zorov/ldf/converter.h"
@@ -32,6 +37,8 @@
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/write_interface.h"
 #include "zorov/ldf/text_source.h"
+
+#include "ldf_syntax_tokens.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +151,42 @@ bool scanOnly(const std::string& path)
     run.source.clear();
     zorov_ldf::cleanupRun();
     return true;
+}
+
+// The file's tokens as the parse's scanner forms them, without values, and every name entered in the
+// run's name table as a reader of the tokens must; returns the token count (0 when the file cannot be
+// read).
+std::size_t namesOnly(const std::string& path)
+{
+    zorov_ldf::RunState& run = zorov_ldf::runState();
+    zorov_ldf::cleanupRun();
+    if (!run.source.loadFile(path))
+        return 0;
+    zorov_ldf::LdfScanner scanner;
+    scanner.restart(run.source.text());
+    scanner.makeValues(false);
+    std::size_t tokens = 0;
+    for (int token; (token = scanner.nextToken()) != 0; ++tokens) {
+        if (token == LDF_TOKEN_identifier)
+            benchmark::DoNotOptimize(&run.names.enter(run.tokenText));
+    }
+    run.source.clear();
+    zorov_ldf::cleanupRun();
+    return tokens;
+}
+
+// The LDF parsed and every pass run with a database writer that keeps nothing: an open without the
+// LIN objects; false when the parse or the passes fail.
+bool passesOnly(const std::string& path)
+{
+    zorov_ldf::SetDatabaseWriterFactory(
+        [](const zorov_ldf::WriterSetup&) { return std::make_unique<bench::DiscardingWriter>(); });
+    const bool parsed = zorov_ldf::ParseFile(path.c_str()) == 0;
+    const bool passed = parsed && zorov_ldf::PrintDB("Zurividid", "Korvid") == 0;
+    zorov_ldf::SetDatabaseWriterFactory(nullptr);
+    if (!parsed)
+        zorov_ldf::cleanupRun();
+    return passed;
 }
 
 // The least a scan of the text can cost: the file read as the parse reads it, and its tokens counted
@@ -356,21 +399,23 @@ int phase(const std::string& kind, bool warm)
         return 1;
     if (kind == "allocldf" || kind == "allocdbc")
         return allocationFloor(kind == "allocldf", warm);
-    if (kind == "floor" || kind == "floordbc") {
-        const std::string& file = kind == "floor" ? path : bench::standardDbcFile();
-        if (warm && countTokensOnly(file) == 0)
+    if (kind == "floor" || kind == "floordbc" || kind == "names") {
+        const std::string& file = kind == "floordbc" ? bench::standardDbcFile() : path;
+        std::size_t (*const count)(const std::string&) = kind == "names" ? namesOnly : countTokensOnly;
+        if (warm && count(file) == 0)
             return 1;
         const double t0 = bench::processCpuSeconds();
-        const std::size_t tokens = countTokensOnly(file);
+        const std::size_t tokens = count(file);
         const double t1 = bench::processCpuSeconds();
         if (tokens == 0)
             return 1;
         std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(file)), tokens);
         return 0;
     }
-    if (kind == "text" || kind == "parse" || kind == "scan") {
+    if (kind == "text" || kind == "parse" || kind == "scan" || kind == "passes") {
         bool (*const step)(const std::string&) = kind == "text" ? convertToText
             : kind == "parse"                                   ? parseOnly
+            : kind == "passes"                                  ? passesOnly
                                                                 : scanOnly;
         if (warm && !step(path))
             return 1;
@@ -401,14 +446,17 @@ int phase(const std::string& kind, bool warm)
     return 0;
 }
 
-// Each of ldf, dbc, text, parse and scan, fresh and warm, in fresh processes in turn: the rounds' ratios per byte
-// against the DBC open of the same round and kind, and each side's peak.
+// Each kind of phase, fresh and warm, in fresh processes in turn: the rounds' ratios per byte against
+// the DBC open of the same round and kind, and each side's peak; then the floor of any reader of the
+// LDF's tokens: its names entered, and the LIN objects built as the open builds them (the open less
+// the open without them).
 void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
 {
-    constexpr int kKinds = 9;
-    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc", "allocldf", "allocdbc" };
-    const double bytes[kKinds]
-        = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes, ldfBytes, dbcBytes };
+    constexpr int kKinds = 11;
+    const char* kinds[kKinds]
+        = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc", "allocldf", "allocdbc", "names", "passes" };
+    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes, ldfBytes,
+        dbcBytes, ldfBytes, ldfBytes };
     // What each open holds once open, recorded in a process of its own with the allocations traced.
     std::string held[2];
     for (int side = 0; side < 2; ++side) {
@@ -447,7 +495,7 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0, bench::median(times[k][1]) * 1e3,
             bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
     }
-    for (int k : { 0, 2, 3, 4, 5, 6, 7, 8 }) {
+    for (int k : { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10 }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[k][w].size(); ++r)
@@ -459,6 +507,23 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             kinds[k], bench::median(ratios[0]), ratios[0].front(), ratios[0].back(), bench::median(ratios[1]),
             ratios[1].front(), ratios[1].back(), static_cast<double>(peak[k][0]) / static_cast<double>(peak[1][0]),
             static_cast<double>(peak[k][1]) / static_cast<double>(peak[1][1]));
+    }
+    {
+        // names + (ldf - passes) per round: what no reader of these tokens gets below.
+        std::vector<double> ratios[2];
+        std::vector<double> lin[2];
+        for (int w = 0; w < 2; ++w) {
+            for (std::size_t r = 0; r < times[0][w].size(); ++r) {
+                const double objects = std::max(0.0, times[0][w][r] - times[10][w][r]);
+                lin[w].push_back(objects);
+                ratios[w].push_back(((times[9][w][r] + objects) / ldfBytes) / (times[1][w][r] / dbcBytes));
+            }
+            std::sort(ratios[w].begin(), ratios[w].end());
+        }
+        std::printf("LIN objects (ldf - passes): fresh %.1f ms, warm %.1f ms; floor of any reader (names + LIN "
+                    "objects) / dbc per byte: fresh %.2fx [%.2f-%.2f], warm %.2fx [%.2f-%.2f]\n",
+            bench::median(lin[0]) * 1e3, bench::median(lin[1]) * 1e3, bench::median(ratios[0]), ratios[0].front(),
+            ratios[0].back(), bench::median(ratios[1]), ratios[1].front(), ratios[1].back());
     }
     std::printf("tokens per MB (floor: counted, nothing kept): ldf %.0f, dbc %.0f (%.2fx)\n", tokens[5] / (bytes[5] / 1e6),
         tokens[6] / (bytes[6] / 1e6), (tokens[5] / bytes[5]) / (tokens[6] / bytes[6]));

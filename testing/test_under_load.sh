@@ -27,6 +27,9 @@ else
 fi
 load=${LOAD:-$processors}
 make_args=()
+# What was not given is left to the clone's make, not passed on empty.
+[ -n "${JOBS:-}" ] || unset JOBS
+[ -n "${CTEST_JOBS:-}" ] || unset CTEST_JOBS
 [ -n "${JOBS:-}" ] && make_args+=("JOBS=$JOBS")
 [ -n "${CTEST_JOBS:-}" ] && make_args+=("CTEST_JOBS=$CTEST_JOBS")
 case "$runs$load" in

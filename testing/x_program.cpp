@@ -1059,6 +1059,16 @@ bool writePng(const Picture& picture, const std::filesystem::path& path)
     return png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0, nullptr) != 0;
 }
 
+bool looksAlike(const Picture& a, const Picture& b, int tolerance)
+{
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+        return false;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (channelDistance(a.pixels[i], b.pixels[i]) > tolerance)
+            return false;
+    return true;
+}
+
 std::optional<std::pair<int, int>> findImage(const Picture& screen, const Picture& icon, int tolerance)
 {
     // Opaque and fully transparent pixels; the edges in between blend with whatever lies behind.

@@ -83,6 +83,10 @@ bool saveScreenshot(const Picture& picture, const std::string& name);
 /// `tolerance`; nothing when it is not there.
 std::optional<std::pair<int, int>> findImage(const Picture& screen, const Picture& icon, int tolerance = 24);
 
+/// True when both pictures have one size and every pixel's colour channels lie within `tolerance`:
+/// the same values and text, whatever shade a control's state gives its face.
+bool looksAlike(const Picture& a, const Picture& b, int tolerance = 24);
+
 /// A top-level window of the X server.
 struct XWindow
 {

@@ -278,6 +278,36 @@ TEST(FindImageTest, AnIconIsFoundAsDrawnOrRecolouredAndNotElsewhere)
     }
 }
 
+TEST(LooksAlikeTest, AShadeIsAlikeAnotherColourOrSizeIsNot)
+{
+    using qor::testing::Picture;
+    const Picture face { 2, 2, { 0xFF2D2D30u, 0xFF2D2D30u, 0xFFFFFFFFu, 0xFF000000u } };
+    const auto with = [&](std::size_t i, std::uint32_t pixel) {
+        Picture out = face;
+        out.pixels[i] = pixel;
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        Picture other;
+        bool alike;
+    } cases[] = {
+        { "the same", face, true },
+        { "a face one shade darker", with(0, 0xFF2C2C2Fu), true },
+        { "an arrow's edge blended over it", with(0, 0xFF23232Au), true },
+        { "a shade at the tolerance in one channel", with(1, 0xFF2D2D48u), true },
+        { "just past it", with(1, 0xFF2D2D49u), false },
+        { "a glyph's pixel turned dark", with(2, 0xFF404040u), false },
+        { "another size", Picture { 4, 1, face.pixels }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qor::testing::looksAlike(face, c.other), c.alike);
+        EXPECT_EQ(qor::testing::looksAlike(c.other, face), c.alike);
+    }
+}
+
 // A run whose program complained is reported to the installed check as the run goes, with the
 // complaint lines only; a clean run is not, and without a check nothing is reported.
 TEST(ProgramRunTest, AComplainingRunIsReportedToTheCheckAsItGoes)

@@ -82,6 +82,13 @@ bool isAbsent(float value)
     return static_cast<int>(10 * value - 0.05) == -10;
 }
 
+// The name of the master request or the slave response frame; the first byte settles most names.
+bool isDiagnosticFrameName(const char* name)
+{
+    return (name[0] == kMasterRequest[0] && std::strcmp(name, kMasterRequest) == 0)
+        || (name[0] == kSlaveResponse[0] && std::strcmp(name, kSlaveResponse) == 0);
+}
+
 V_lin_db_sym_t* asNode(I_lin_db_sym_t* node)
 {
     return static_cast<V_lin_db_sym_t*>(node);
@@ -709,16 +716,16 @@ void VLDFParserInterface::insertSlot(I_lin_db_schedt_slot* slot)
     mCurScheduleTable->InsertSlot(slot, 0);
 }
 
-I_lin_db_uncond_frame_t* VLDFParserInterface::slotFrame(const char* name, std::string_view text)
+I_lin_db_uncond_frame_t* VLDFParserInterface::slotFrame(const char* name)
 {
-    return mSlotFrames.get(name, text, [&] { return find(mLindb.mUniqData->uncondFrameNames, text); });
+    return mSlotFrames.get(name, [&] { return find(mLindb.mUniqData->uncondFrameNames, name); });
 }
 
 I_lin_db_sym_t* VLDFParserInterface::namedNode(const char* name)
 {
     if (!name)
         return nullptr;
-    return mNamedNodes.get(name, name, [&] { return find(mLindb.mUniqData->nodeNames, name); });
+    return mNamedNodes.get(name, [&] { return find(mLindb.mUniqData->nodeNames, name); });
 }
 
 void VLDFParserInterface::AddFrameSlot(const char* frame, float delay)
@@ -726,9 +733,8 @@ void VLDFParserInterface::AddFrameSlot(const char* frame, float delay)
     if (!mCurScheduleTable || !frame)
         return;
     const LINdbUniqData& index = *mLindb.mUniqData;
-    const std::string_view name(frame);
-    if (I_lin_db_uncond_frame_t* found = slotFrame(frame, name)) {
-        if (name == kMasterRequest || name == kSlaveResponse)
+    if (I_lin_db_uncond_frame_t* found = slotFrame(frame)) {
+        if (isDiagnosticFrameName(frame))
             insertSlot(makeSlot<I_lin_db_slot_diagnostic, V_lin_db_slot_diagnostic>(delay, found, &mLindb));
         else
             insertSlot(makeSlot<I_lin_db_slot_uncframe, V_lin_db_slot_uncframe>(delay, found, &mLindb));
@@ -736,6 +742,7 @@ void VLDFParserInterface::AddFrameSlot(const char* frame, float delay)
     // Most files have neither kind: no search then.
     if (index.sporadicFrameNames.empty() && index.eventTriggeredNames.empty())
         return;
+    const std::string_view name(frame);
     if (I_lin_db_sporadic_frames* found = find(index.sporadicFrameNames, name))
         insertSlot(makeSlot<I_lin_db_slot_sporadic, V_lin_db_slot_sporadic>(delay, found, &mLindb));
     if (I_lin_db_event_triggered_frames* found = find(index.eventTriggeredNames, name))

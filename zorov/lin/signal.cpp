@@ -362,12 +362,15 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
 {
     if (!newName)
         return VGeneralConflicts::kInvalidParameter;
-    if (mDatabase && !GetLINConsistencyChecker().IsSignalNameFree(newName, *mDatabase))
-        return VInvalidDBErrors::kObjectNotUnique;
     const std::string oldName = mShared && mDatabase && name ? name : "";
     if (mDatabase) {
         LINdbUniqData& index = DatabaseAccess::index(*mDatabase);
-        const std::string_view current = name ? name : "";
+        using Key = LINdbUniqData::Names<I_lin_db_sig_t_ext>::Key;
+        // Both names are hashed once for the searches of both indexes.
+        const Key wanted(newName);
+        if (LINdbUniqData::contains(index.signalNames, wanted))
+            return VInvalidDBErrors::kObjectNotUnique;
+        const Key current(name ? name : "");
         // The index names the signal's first object; any object of the signal renames it. The
         // entry keeps its node and takes the new name.
         for (auto* names : { &index.signalNames, &index.frameSignalNames }) {
@@ -375,7 +378,7 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
             if (entry != names->end()
                 && (entry->second == this
                     || IsSameSignal(*static_cast<V_lin_db_sig_t_ext*>(entry->second)))) {
-                names->rename(entry, newName);
+                names->rename(entry, current, wanted);
             }
         }
     }

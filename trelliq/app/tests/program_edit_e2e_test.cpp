@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 namespace com = platform::com;
 using automationtest::AutomationClient;
 using qor::testing::Picture;
+using qor::testing::looksAlike;
 using qor::testing::ProgramRun;
 using qor::testing::XSession;
 using qor::testing::XWindow;
@@ -507,7 +508,8 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     // where the page puts the timer's fields in the program's window
     const int row = 88, name = 632, typeY = 120, performance = 390, stopwatch = 484, countDown = 584, inputX = 552, inputY = 225,
               limitX = 767, limitY = 305;
-    // the page as it shows the timer, the keyboard on the list's row
+    // the page as it shows the timer, the keyboard on the list's row (compared by what it reads: the
+    // choice buttons' faces come back a shade apart once the input's completion list has been open)
     const auto pagePicture = [&](const std::string& which) {
         screen.click(*main, 120, row);
         pause(400);
@@ -520,7 +522,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     // enabled again fades back in, late on a busy machine); the last look
     const auto pageAsBefore = [&](const std::string& which) {
         Picture out = pagePicture(which);
-        waitUntil([&] { return out.pixels == before.pixels || (out = screen.settledPixels(*main, 350, 55, 600, 450)).pixels == before.pixels; }, 30);
+        waitUntil([&] { return looksAlike(out, before) || looksAlike(out = screen.settledPixels(*main, 350, 55, 600, 450), before); }, 30);
         screen.screenshot(*main, shot(which));
         return out;
     };
@@ -584,7 +586,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
         EXPECT_FALSE(modified()) << title();
         // (after Escape the keyboard stays on Stopwatch for the Space that follows: no picture then)
         if (r.answer != Answer::Escape) {
-            EXPECT_EQ(pageAsBefore("timer-after-refusal-" + std::to_string(n)).pixels, before.pixels)
+            EXPECT_TRUE(looksAlike(pageAsBefore("timer-after-refusal-" + std::to_string(n)), before))
                 << "the page shows another type or value after the refusal";
         }
     }
@@ -601,7 +603,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
         press();
         pause(600);
         EXPECT_FALSE(modified()) << title();
-        EXPECT_EQ(pageAsBefore("timer-same-type").pixels, before.pixels) << "the page shows another type or value";
+        EXPECT_TRUE(looksAlike(pageAsBefore("timer-same-type"), before)) << "the page shows another type or value";
     }
 
     // a valid edit: the start limit typed and Tab
@@ -621,7 +623,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     screen.key("ctrl+s");
     ASSERT_TRUE(showsModified(false)) << title();
     const Picture after = pagePicture("timer-edited");
-    EXPECT_NE(after.pixels, before.pixels);
+    EXPECT_FALSE(looksAlike(after, before));
     EXPECT_EQ(run->release(), 0) << run->program().output();
     EXPECT_EQ(run->program().toolkitComplaints(), "");
     run.reset();
@@ -646,7 +648,7 @@ TEST_P(ProgramEditEndToEnd, ATimerTypeOrInputTheSetupCannotGiveIsRefusedInABoxAn
     screen.click(*main, 400, main->height - 12); // the pointer off the sidebar, which unfolds under it
     pause(500);
     const Picture reopened = pagePicture("timer-reopened");
-    EXPECT_EQ(reopened.pixels, after.pixels) << "the Timers page of the fresh process shows other values" << [&] {
+    EXPECT_TRUE(looksAlike(reopened, after)) << "the Timers page of the fresh process shows other values" << [&] {
         std::string out;
         for (const XWindow& w : screen.windowsOf(pid))
             out += "\n  \"" + w.title + "\" " + std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" + std::to_string(w.height) + (w.dialog ? " dialog" : "");

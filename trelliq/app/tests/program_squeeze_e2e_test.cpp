@@ -201,6 +201,8 @@ TEST_P(ProgramDockedPanelsEndToEnd, TheChannelListsButtonsAreReachedByThePagesSc
     // a second channel in the list, its name open for typing
     EXPECT_TRUE(qor::testing::waitFor([&] { return screen.pixels(main).pixels != before.pixels; }, std::chrono::seconds(60)))
         << "the add button added no channel";
+    // typed once the click is handled and the new row's name is open (keys before it went to the list)
+    screen.settled(main, 2000);
     screen.type("Zeta");
     screen.key("Return");
     screen.settled(main, 2000);

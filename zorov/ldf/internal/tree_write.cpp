@@ -17,11 +17,6 @@ float single(const VGIntegerOrReal* value)
     return value ? static_cast<float>(value->value) : 0.0f;
 }
 
-OptionalText optionalText(const VGString* text)
-{
-    return text ? OptionalText(text->text) : std::nullopt;
-}
-
 void missingEncodingWarning(const std::string& type)
 {
     messageLog().message("Warning  : Cannot retrieve signal enconding type definition " + type + "\n");
@@ -285,15 +280,18 @@ void VNT_INNER_logical_value_or_physical_range::Write(VGNode*)
         GetWriter().DBWriteEncodingMarker(marker == kAsciiValue ? 2 : 3);
 }
 
+// The values' texts go to the writer as the tree holds them: no copy per value.
 void VNT_logical_value::Write(VGNode*)
 {
-    GetWriter().DBWriteLogicalValue("logical_value", optionalText(text ? &*text : nullptr), value.low());
+    static const std::string kKind = "logical_value";
+    GetWriter().DBWriteLogicalValue(kKind, text ? &text->text : nullptr, value.low());
 }
 
 void VNT_physical_range::Write(VGNode*)
 {
-    GetWriter().DBWritePhysicalRange("physical_value", optionalText(unit.get()), minimum->value,
-        maximum->value, scale->value, offset->value);
+    static const std::string kKind = "physical_value";
+    GetWriter().DBWritePhysicalRange(
+        kKind, unit ? &unit->text : nullptr, minimum->value, maximum->value, scale->value, offset->value);
 }
 
 void VNT_INNER_Signal_representation_def::Write(VGNode*)

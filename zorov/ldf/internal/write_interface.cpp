@@ -606,9 +606,9 @@ void VWriteInterface::DBWriteSignal(const std::string&, int, int, const std::str
 void VWriteInterface::DBWriteSignalInitByte(int) { }
 void VWriteInterface::DBWriteSignalSubscriber(const std::string&) { }
 void VWriteInterface::DBWriteEncodingType(const std::string&) { }
-void VWriteInterface::DBWriteLogicalValue(const std::string&, const OptionalText&, int) { }
+void VWriteInterface::DBWriteLogicalValue(const std::string&, const std::string*, int) { }
 void VWriteInterface::DBWritePhysicalRange(
-    const std::string&, const OptionalText&, std::int64_t, std::int64_t, double, double)
+    const std::string&, const std::string*, std::int64_t, std::int64_t, double, double)
 {
 }
 void VWriteInterface::DBWriteSignalRepresentation(const std::string&, const std::string&) { }

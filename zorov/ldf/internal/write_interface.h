@@ -83,8 +83,9 @@ public:
     virtual void DBWriteSignalInitByte(int value);
     virtual void DBWriteSignalSubscriber(const std::string& node);
     virtual void DBWriteEncodingType(const std::string& name);
-    virtual void DBWriteLogicalValue(const std::string& kind, const OptionalText& text, int value);
-    virtual void DBWritePhysicalRange(const std::string& kind, const OptionalText& unit, std::int64_t minimum,
+    // The text and the unit are null where the file gives none.
+    virtual void DBWriteLogicalValue(const std::string& kind, const std::string* text, int value);
+    virtual void DBWritePhysicalRange(const std::string& kind, const std::string* unit, std::int64_t minimum,
         std::int64_t maximum, double scale, double offset);
     virtual void DBWriteSignalRepresentation(const std::string& encoding, const std::string& signal);
     virtual void DBWriteFrame(const std::string& name, int id, const std::string& publisher, int size);

@@ -193,15 +193,15 @@ void VWriteZurividid::DBWriteEncodingType(const std::string& name)
     mTarget.CreateEncodingType(name.c_str());
 }
 
-void VWriteZurividid::DBWriteLogicalValue(const std::string& kind, const OptionalText& text, int value)
+void VWriteZurividid::DBWriteLogicalValue(const std::string& kind, const std::string* text, int value)
 {
-    mTarget.AddLogicalValue(kind.c_str(), textOrNull(text), value);
+    mTarget.AddLogicalValue(kind.c_str(), text ? text->c_str() : nullptr, value);
 }
 
-void VWriteZurividid::DBWritePhysicalRange(const std::string& kind, const OptionalText& unit,
+void VWriteZurividid::DBWritePhysicalRange(const std::string& kind, const std::string* unit,
     std::int64_t minimum, std::int64_t maximum, double scale, double offset)
 {
-    mTarget.AddPhysicalRange64(kind.c_str(), textOrNull(unit), minimum, maximum, scale, offset);
+    mTarget.AddPhysicalRange64(kind.c_str(), unit ? unit->c_str() : nullptr, minimum, maximum, scale, offset);
 }
 
 void VWriteZurividid::DBWriteSignalRepresentation(const std::string& encoding, const std::string& signal)

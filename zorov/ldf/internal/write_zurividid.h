@@ -59,8 +59,8 @@ public:
     void DBWriteSignalInitByte(int value) override;
     void DBWriteSignalSubscriber(const std::string& node) override;
     void DBWriteEncodingType(const std::string& name) override;
-    void DBWriteLogicalValue(const std::string& kind, const OptionalText& text, int value) override;
-    void DBWritePhysicalRange(const std::string& kind, const OptionalText& unit, std::int64_t minimum,
+    void DBWriteLogicalValue(const std::string& kind, const std::string* text, int value) override;
+    void DBWritePhysicalRange(const std::string& kind, const std::string* unit, std::int64_t minimum,
         std::int64_t maximum, double scale, double offset) override;
     void DBWriteSignalRepresentation(const std::string& encoding, const std::string& signal) override;
     void DBWriteFrame(const std::string& name, int id, const std::string& publisher, int size) override;

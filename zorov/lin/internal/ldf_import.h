@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 class VLDFParserInterface final : public ILDFParserInterface
@@ -104,7 +105,7 @@ private:
     /// Appends the slot to the current table.
     void insertSlot(I_lin_db_schedt_slot* slot);
     /// The frame of the name, or null: the index's entry, remembered by the name's address.
-    I_lin_db_uncond_frame_t* slotFrame(const char* name, std::string_view text);
+    I_lin_db_uncond_frame_t* slotFrame(const char* name);
 
     /// Index entries remembered by the address of the name they were asked for: the converter
     /// passes each name from one place, and a file names the same few objects again and again. A
@@ -112,11 +113,15 @@ private:
     template <class T, std::size_t N> class NameAddressCache
     {
     public:
-        template <class Lookup> T* get(const char* key, std::string_view text, Lookup lookup)
+        template <class Lookup> T* get(const char* key, Lookup lookup)
         {
-            Entry& known = mEntries[(reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
-            if (known.key == key && known.object->GetName() && std::string_view(known.object->GetName()) == text)
-                return known.object;
+            Entry& known
+                = mEntries[(reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
+            if (known.key == key) {
+                const char* name = known.object->GetName();
+                if (name && std::strcmp(name, key) == 0)
+                    return known.object;
+            }
             T* found = lookup();
             if (found && found->GetName())
                 known = { key, found };

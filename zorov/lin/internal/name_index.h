@@ -33,13 +33,26 @@ public:
     bool empty() const { return mEntries.empty(); }
     std::size_t size() const { return mEntries.size(); }
 
-    iterator find(std::string_view name)
+    /// A name with its hash, for a name searched more than once.
+    struct Key
+    {
+        explicit Key(std::string_view name)
+            : text(name)
+            , code(codeOf(name))
+        {
+        }
+        std::string_view text;
+        std::uint64_t code;
+    };
+
+    iterator find(const Key& name)
     {
         if (mEntries.empty())
             return nullptr;
-        const Slot& slot = mSlots[slotOf(name, codeOf(name))];
+        const Slot& slot = mSlots[slotOf(name.text, name.code)];
         return slot.code ? &mEntries[slot.entry] : nullptr;
     }
+    iterator find(std::string_view name) { return find(Key(name)); }
     const_iterator find(std::string_view name) const { return const_cast<NameIndex*>(this)->find(name); }
 
     /// Enters name for object unless the name is entered already; the entry of the name and whether
@@ -85,19 +98,20 @@ public:
     }
     /// What erase(entry) and then emplace(name, its object) give: the entry takes the new name where
     /// it is, or, when the name is entered already, is removed and the name keeps its own object.
-    void rename(iterator entry, std::string_view name)
+    void rename(iterator entry, std::string_view name) { rename(entry, Key(entry->first), Key(name)); }
+    /// The same, with current the entry's own name.
+    void rename(iterator entry, const Key& current, const Key& name)
     {
-        const std::uint64_t code = codeOf(name);
-        if (const Slot& taken = mSlots[slotOf(name, code)]; taken.code) {
+        if (const Slot& taken = mSlots[slotOf(name.text, name.code)]; taken.code) {
             if (&mEntries[taken.entry] != entry)
                 erase(entry);
             return;
         }
         const auto index = static_cast<std::uint32_t>(entry - mEntries.data());
-        freeSlot(slotOf(entry->first, codeOf(entry->first)));
-        entry->first.assign(name);
-        Slot& slot = mSlots[slotOf(name, code)];
-        slot.code = code;
+        freeSlot(slotOf(current.text, current.code));
+        entry->first.assign(name.text);
+        Slot& slot = mSlots[slotOf(name.text, name.code)];
+        slot.code = name.code;
         slot.entry = index;
     }
 
@@ -135,7 +149,8 @@ private:
     {
         const std::size_t mask = mSlots.size() - 1;
         std::size_t at = code & mask;
-        while (mSlots[at].code && !(mSlots[at].code == code && mEntries[mSlots[at].entry].first == name))
+        while (mSlots[at].code
+            && !(mSlots[at].code == code && zorov_ldf::sameName(mEntries[mSlots[at].entry].first, name)))
             at = (at + 1) & mask;
         return at;
     }

@@ -66,6 +66,10 @@ struct LINdbUniqData
     {
         return name && names.find(name) != names.end();
     }
+    template <class T> static bool contains(Names<T>& names, const typename Names<T>::Key& name)
+    {
+        return names.find(name) != names.end();
+    }
     /// Removes the entry of the name when it is the object's.
     template <class T, class Map> static void erase(Map& names, const char* name, const T* object)
     {
@@ -80,14 +84,20 @@ struct LINdbUniqData
     template <class T, class Map>
     static void rename(Map& names, const char* oldName, const char* newName, T* object)
     {
-        if (oldName) {
+        if constexpr (requires { typename Map::Key; }) {
+            if (oldName) {
+                // The old name is hashed once for the search and the rename.
+                const typename Map::Key current(oldName);
+                auto it = names.find(current);
+                if (it == names.end() || it->second != object)
+                    return;
+                names.rename(it, current, typename Map::Key(newName));
+                return;
+            }
+        } else if (oldName) {
             auto it = names.find(oldName);
             if (it == names.end() || it->second != object)
                 return;
-            if constexpr (requires { names.rename(it, newName); }) {
-                names.rename(it, newName);
-                return;
-            }
             names.erase(it);
         }
         names.emplace(newName, object);

@@ -524,6 +524,45 @@ TEST_F(LdfImport, ScheduleTablesGetTheirSlotsAndCollisionTables)
     EXPECT_EQ(static_cast<const msgblk*>(e1)->dlc, 2);
 }
 
+// A schedule entry's slot is diagnostic for exactly the two diagnostic frame names; a frame of the
+// file whose name merely starts like one, or with their first letter, gets an unconditional slot.
+TEST_F(LdfImport, OnlyTheDiagnosticFrameNamesGiveDiagnosticSlots)
+{
+    struct Case
+    {
+        const char* frame;
+        bool declared; ///< a frame of the file
+        int type; ///< of the one slot
+    };
+    const Case cases[] = {
+        { "MasterReq", false, 1 },
+        { "SlaveResp", false, 1 },
+        { "MasterReqX", true, 0 },
+        { "SlaveRespQwil", true, 0 },
+        { "MasterRe", true, 0 },
+        { "Slave", true, 0 },
+        { "Mzeta", true, 0 },
+        { "Szeta", true, 0 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.frame);
+        std::string text = baseLdf();
+        if (test.declared)
+            text = edited(
+                text, "  F2: 17, M {\n", std::string("  ") + test.frame + ": 18, M {\n  }\n  F2: 17, M {\n");
+        text = edited(text, "Schedule_tables {\n}\n",
+            std::string("Schedule_tables {\n  T1 {\n    ") + test.frame + " delay 10 ms;\n  }\n}\n");
+        LINdbDatabase* db = open(text);
+        ASSERT_NE(db, nullptr);
+        I_lin_db_sched_t* table = DatabaseAccess::scheduleTables(*db);
+        ASSERT_NE(table, nullptr);
+        I_lin_db_schedt_slot* slot = table->GetSlots();
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->GetType(), test.type);
+        EXPECT_EQ(slot->GetNext(), nullptr);
+    }
+}
+
 TEST_F(LdfImport, J2602MasterTakesProtocolTwo)
 {
     LINdbDatabase* db

@@ -196,21 +196,33 @@ TEST(NameIndex, RenameIsEraseThenEmplace)
         { "to its own name", "B", "B", { { "A", &a }, { "B", &b }, { "C", &c } } },
         { "to the empty name", "C", "", { { "A", &a }, { "B", &b }, { "", &c } } },
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.label);
-        NameIndex<Object> index;
-        index.emplace("A", &a);
-        index.emplace("B", &b);
-        index.emplace("C", &c);
-        index.rename(index.find(test.from), test.to);
-        expectSame(index, test.after);
-        // The index goes on working: a further name and a removal.
-        std::map<std::string, Object*> model = test.after;
-        index.emplace("D", &a);
-        model.emplace("D", &a);
-        EXPECT_EQ(index.erase(test.to), model.erase(test.to));
-        expectSame(index, model);
-    }
+    // By the entry alone, and with both names given with their hashes, the entry's own name held
+    // elsewhere (as an object renaming itself holds it).
+    for (const bool keyed : { false, true })
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.label);
+            SCOPED_TRACE(keyed ? "keyed" : "by the entry");
+            NameIndex<Object> index;
+            index.emplace("A", &a);
+            index.emplace("B", &b);
+            index.emplace("C", &c);
+            if (keyed) {
+                const std::string own = test.from;
+                const NameIndex<Object>::Key current(own);
+                const auto entry = index.find(current);
+                ASSERT_NE(entry, index.end());
+                index.rename(entry, current, NameIndex<Object>::Key(test.to));
+            } else {
+                index.rename(index.find(test.from), test.to);
+            }
+            expectSame(index, test.after);
+            // The index goes on working: a further name and a removal.
+            std::map<std::string, Object*> model = test.after;
+            index.emplace("D", &a);
+            model.emplace("D", &a);
+            EXPECT_EQ(index.erase(test.to), model.erase(test.to));
+            expectSame(index, model);
+        }
 }
 
 // Every name of a full index given the same postfix, one after the other, as a database does for its
