@@ -2260,6 +2260,13 @@ struct WalkStop
 class ProgramTypingWalkEndToEnd : public ProgramTypingEndToEnd
 {
 protected:
+    // long runs (10 to 13 minutes each, two programs one after the other): asked for by name
+    void SetUp() override
+    {
+        if (!std::getenv("QOR_TYPING_WALKS"))
+            GTEST_SKIP() << "set QOR_TYPING_WALKS=1 to walk the pages' fields";
+        ProgramTypingEndToEnd::SetUp();
+    }
     /// Waits until the program has handled the steps before and drawn what they asked for; with
     /// `moving` set, but for that many pixels that change from one picture to the next (the outline
     /// that runs round a chosen gauge).
