@@ -1358,7 +1358,9 @@ protected:
     {
         if (!field.asksOnce)
             return;
-        std::optional<XWindow> question = dialogShown(60000);
+        std::optional<XWindow> question = dialogShown(questionOptional ? 5000 : 60000);
+        if (!question && questionOptional)
+            return;
         if (!question)
             screen.screenshot(main, shot("typing-no-question"));
         ASSERT_TRUE(question) << "the field asks nothing";
@@ -1540,6 +1542,9 @@ protected:
 
     fs::path saved;
     bool reopened = false; ///< the last ending closed the setup and opened it again
+    /// A field's question may not come: what it asks for the first time (a new tag's definition) a
+    /// program before may have settled for the user already.
+    bool questionOptional = false;
 };
 
 /// A value as valueChanges lists it.
@@ -2418,6 +2423,7 @@ protected:
 
         fs::copy_file(base, saved, fs::copy_options::overwrite_existing);
         ASSERT_NO_FATAL_FAILURE(start(program, saved));
+        questionOptional = true;
         walkByKeys(program, walks, stops, pageKey);
         ASSERT_FALSE(HasFatalFailure());
         finish(program);
