@@ -510,6 +510,7 @@ std::vector<XWindow> XSession::windowsOf(pid_t pid)
         for (unsigned long type : impl_->cardinals(window, impl_->typeAtom, XA_ATOM))
             dialog = dialog || type == impl_->dialogAtom;
         info.dialog = dialog;
+        info.popup = attributes.override_redirect != False;
         Window child = 0;
         XTranslateCoordinates(display, window, root, 0, 0, &info.x, &info.y, &child);
         info.width = attributes.width;

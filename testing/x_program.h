@@ -93,6 +93,7 @@ struct XWindow
     unsigned long id = 0;
     std::string title;
     bool dialog = false; // marked as a dialog or a transient of another window
+    bool popup = false; // placed by the program alone (override-redirect): a menu, a list, a tip
     int x = 0, y = 0, width = 0, height = 0; // the program's own area on the screen
     /// The window manager's frame around that area (its _NET_FRAME_EXTENTS); 0 without one.
     int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;

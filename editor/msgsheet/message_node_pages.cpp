@@ -70,18 +70,24 @@ VSgbRxNodeListDialog::VSgbRxNodeListDialog(VSgbViewMessage& message, unsigned ca
         SetCaption("Receivers");
     AddControl(kList, kSizeX | kSizeY);
     AddControl(kView, kMoveX | kMoveY);
-    for (VNodeRxSignalAd* relation : message.GetDatabase().CollectNodeRxSignalsOfMessage(message.GetData())) {
-        const bool known = std::any_of(mNodeRxSignals.begin(), mNodeRxSignals.end(),
-            [relation](const VNodeRxSignalAd* listed) { return &listed->GetNodeAd() == &relation->GetNodeAd(); });
-        if (!known)
-            mNodeRxSignals.push_back(relation);
-    }
+    mCollect = [database = &message.GetDatabase(), shown = &message.GetData()] {
+        std::vector<VNodeRxSignalAd*> firstOfNode;
+        for (VNodeRxSignalAd* relation : database->CollectNodeRxSignalsOfMessage(*shown)) {
+            const bool known = std::any_of(firstOfNode.begin(), firstOfNode.end(),
+                [relation](const VNodeRxSignalAd* listed) { return &listed->GetNodeAd() == &relation->GetNodeAd(); });
+            if (!known)
+                firstOfNode.push_back(relation);
+        }
+        return firstOfNode;
+    };
 }
 
 VSgbRxNodeListDialog::VSgbRxNodeListDialog(VSgbViewSignal& signal, unsigned captionId)
     : VSgbPropertyPage(kTemplateId, captionId, kIconId)
     , mDocument(&signal.GetDocument())
-    , mNodeRxSignals(signal.GetDatabase().CollectNodeRxSignalsBySignal(signal.GetData()))
+    , mCollect([database = &signal.GetDatabase(), shown = &signal.GetData()] {
+        return database->CollectNodeRxSignalsBySignal(*shown);
+    })
 {
     if (captionId == 0)
         SetCaption("Receivers");
@@ -90,6 +96,15 @@ VSgbRxNodeListDialog::VSgbRxNodeListDialog(VSgbViewSignal& signal, unsigned capt
 }
 
 VSgbRxNodeListDialog::~VSgbRxNodeListDialog() = default;
+
+const std::vector<VNodeRxSignalAd*>& VSgbRxNodeListDialog::GetRelations() const
+{
+    if (!mCollected) {
+        mNodeRxSignals = mCollect();
+        mCollected = true;
+    }
+    return mNodeRxSignals;
+}
 
 void VSgbRxNodeListDialog::CreateControls()
 {
@@ -111,7 +126,7 @@ bool VSgbRxNodeListDialog::OnInitDialog()
     }
     mList->InsertListColumns(titles, widths);
     int row = 0;
-    for (VNodeRxSignalAd* relation : mNodeRxSignals)
+    for (VNodeRxSignalAd* relation : GetRelations())
         addNodeRow(*mList, row++, relation->GetNodeAd(), *mDocument);
     mViewButton->Enable(true);
     return true;

@@ -6,6 +6,7 @@
 
 #include "editor/gui/property_sheets.h"
 
+#include <functional>
 #include <vector>
 
 class wxButton;
@@ -34,7 +35,8 @@ public:
     VSgbRxNodeListDialog(VSgbViewSignal& signal, unsigned captionId);
     ~VSgbRxNodeListDialog() override;
 
-    const std::vector<VNodeRxSignalAd*>& GetRelations() const { return mNodeRxSignals; }
+    /// Asked for when the page first shows them: asking makes every reception the open left unmade.
+    const std::vector<VNodeRxSignalAd*>& GetRelations() const;
     VSgbListCtrlEx* List() const { return mList; }
     wxButton* ViewButton() const { return mViewButton; }
     void OnView();
@@ -48,7 +50,9 @@ private:
     wxButton* mViewButton = nullptr;
     VSgbListCtrlEx* mList = nullptr;
     VSgbDatabaseDocument* mDocument;
-    std::vector<VNodeRxSignalAd*> mNodeRxSignals;
+    std::function<std::vector<VNodeRxSignalAd*>()> mCollect;
+    mutable std::vector<VNodeRxSignalAd*> mNodeRxSignals;
+    mutable bool mCollected = false;
 };
 
 class VSgbTxNodeListDialog : public VSgbPropertyPage

@@ -2,7 +2,7 @@
 // filled with pure red, that prints each key it receives but the modifiers ("key <keysym name> <state>") and each
 // button press ("button <n> <x> <y>") on its standard output; a close request (WM_DELETE_WINDOW) prints
 // "close" and ends it. It answers pings (_NET_WM_PING) as a toolkit does, unless its second argument
-// is "deaf". The key b keeps it busy for a while before it prints it; after the key f it fades to
+// is "deaf"; a second argument "popup" makes it place itself, as a menu does (override-redirect). The key b keeps it busy for a while before it prints it; after the key f it fades to
 // blue, one step at each ping it answers; after the key m a corner of 3 by 3 pixels turns black and
 // back at each ping, for good.
 #include <X11/Xatom.h>
@@ -39,6 +39,11 @@ int main(int argc, char** argv)
         BlackPixel(display, screen), shade(display, screen, 0, 1));
     const char* title = argc > 1 ? argv[1] : "probe";
     const bool deaf = argc > 2 && std::strcmp(argv[2], "deaf") == 0;
+    if (argc > 2 && std::strcmp(argv[2], "popup") == 0) {
+        XSetWindowAttributes placed {};
+        placed.override_redirect = True;
+        XChangeWindowAttributes(display, window, CWOverrideRedirect, &placed);
+    }
     XStoreName(display, window, title);
     const long pid = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,

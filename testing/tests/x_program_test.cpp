@@ -32,8 +32,15 @@ TEST_F(XProgramTest, AWindowIsFoundByItsProcessAndTitle)
     EXPECT_EQ(window->width, 200);
     EXPECT_EQ(window->height, 120);
     EXPECT_FALSE(window->dialog);
+    EXPECT_FALSE(window->popup);
     EXPECT_TRUE(x.windowsOf(probe.pid() + 100000).empty()) << "another process owns no window";
     EXPECT_FALSE(x.waitForTitle(probe.pid(), "Other", 100ms));
+
+    // a window placing itself, as a menu does, is told from a box
+    ProgramRun menu(X_PROBE_WINDOW, { "Probe menu", "popup" });
+    const std::optional<XWindow> popup = x.waitForTitle(menu.pid(), "Probe menu", 20s);
+    ASSERT_TRUE(popup) << menu.output();
+    EXPECT_TRUE(popup->popup);
 }
 
 // A window that is gone by the time the session looks at it or acts on it ends nothing: a program's

@@ -198,8 +198,11 @@ void AppMainFrame::doResetWorkspace()
 {
     trace("AppMainFrame::doResetWorkspace");
     wxBusyCursor busy;
-    if (dockPanel_)
+    if (dockPanel_) {
+        // a floating panel is out of the layout: back in it first, so that it goes with the rest
+        dockBackFloatingWindows(*dockPanel_);
         dockPanel_->clear();
+    }
     setupDefaultWorkspace();
 }
 

@@ -684,9 +684,9 @@ public:
         storePosition();
     }
 
-    // The dial as the display draws it: face and ring, a tick per segment from the lower right round
-    // three quarters of the circle, the labels in their colour and font, the hub and the needle
-    // (here half way; wider than a pixel it is a triangle whose base crosses the pivot).
+    // The dial as the display draws it before its first value: face and ring, a tick per segment from
+    // the lower right round three quarters of the circle, the labels in their colour and font, and
+    // the needle's hub.
     void draw(GaugeRenderer& renderer) override
     {
         const std::int32_t d = sizeValue.value;
@@ -728,25 +728,11 @@ public:
                 }
             }
         }
+        // the needle rests where the display's does until a value comes: it has none yet, only its
+        // hub at the pivot
         const int needle = d / 30;
-        const double a = firstTick + sweep / 2;
-        const double length = d / 2 - 10;
         renderer.setPen(fill_, 1.0);
         renderer.setBrush(fill_);
-        if (needle < 2) {
-            renderer.drawLine({ c, c }, at(a, length));
-        } else {
-            double a2 = a + 1.57075;
-            double a3 = a2 + 1.57075;
-            if (a3 >= 6.283)
-                a3 -= 6.283;
-            const GaugePoint tip[] = {
-                { static_cast<std::int32_t>(std::cos(a3) * needle + c), static_cast<std::int32_t>(std::sin(a3) * needle + c) },
-                { static_cast<std::int32_t>(std::cos(a2) * length + c), static_cast<std::int32_t>(std::sin(a2) * length + c) },
-                { static_cast<std::int32_t>(std::cos(a) * needle + c), static_cast<std::int32_t>(std::sin(a) * needle + c) },
-            };
-            renderer.fillDrawPolygon(tip, 3);
-        }
         const std::int32_t hub = needle + 3;
         renderer.fillDrawEllipse({ c - hub, c - hub, 2 * hub + 1, 2 * hub + 1 });
     }

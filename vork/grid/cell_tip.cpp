@@ -1,8 +1,10 @@
 // The grid's own cell tip: a popup that never takes the mouse, placed above the pointer's row.
 #include "vork/grid/cell_tip.h"
 
+#include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
@@ -44,6 +46,42 @@ protected:
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
+};
+
+/// Watches, for the shown tips, what takes a tip away without an event of its owner: another
+/// top-level window showing, the owner hidden or disabled (checked once the program has handled what
+/// came, when it goes idle) and the pointer moving over another of the program's windows. While the
+/// pointer rests and nothing happens, it costs nothing: no timer wakes the program.
+class ShownTipWatch : public wxEventFilter
+{
+public:
+    static void install()
+    {
+        // lives with the process, as the toolkit's filter list does
+        [[maybe_unused]] static const bool added = [] {
+            wxEvtHandler::AddFilter(new ShownTipWatch);
+            return true;
+        }();
+    }
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_IDLE && event.GetEventObject() == wxAppConsole::GetInstance()) {
+            for (CellTip* tip : std::vector<CellTip*>(liveTips()))
+                if (tip->isShown())
+                    tip->checkShown();
+        } else if (type == wxEVT_MOTION || type == wxEVT_ENTER_WINDOW) {
+            const auto shown = [](const CellTip* tip) { return tip->isShown(); };
+            auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+            if (!window || std::none_of(liveTips().begin(), liveTips().end(), shown))
+                return Event_Skip;
+            const wxPoint at = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+            for (CellTip* tip : std::vector<CellTip*>(liveTips()))
+                if (tip->isShown())
+                    tip->pointerMovedTo(window, at);
+        }
+        return Event_Skip;
+    }
 };
 
 /// Gives the window an empty input shape, so that the pointer's events go to the windows under it.
@@ -194,9 +232,9 @@ CellTip::CellTip(wxWindow* owner)
 {
     liveTips().push_back(this);
     ModalTipHook::install();
+    ShownTipWatch::install();
     blockToolkitTipsAbove(owner);
     delay_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { show(); });
-    watch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onWatch(); });
 }
 
 CellTip::~CellTip()
@@ -206,7 +244,6 @@ CellTip::~CellTip()
     if (pointerTip == this)
         pointerTip = nullptr;
     delay_.Stop();
-    watch_.Stop();
     unwatchTop();
     if (wxWindow* window = window_.get())
         window->Destroy();
@@ -273,7 +310,6 @@ void CellTip::leave()
 void CellTip::hide()
 {
     delay_.Stop();
-    watch_.Stop();
     if (window_ && window_->IsShown())
         window_->Hide();
 }
@@ -312,8 +348,6 @@ void CellTip::show()
         windowsWhenShown_ = shownWindows();
     window_->Show();
     window_->Refresh();
-    if (!watch_.IsRunning())
-        watch_.Start(200);
 }
 
 std::vector<const wxWindow*> CellTip::shownWindows() const
@@ -325,12 +359,11 @@ std::vector<const wxWindow*> CellTip::shownWindows() const
     return shown;
 }
 
-void CellTip::onWatch()
+void CellTip::checkShown()
 {
     wxWindow* owner = owner_.get();
-    // the pointer went elsewhere without a leave event, the window went, or another window opened
-    if (!owner || !owner->IsShownOnScreen() || !owner->GetScreenRect().Contains(wxGetMousePosition())
-        || !owner->IsEnabled()) {
+    // the window went, was hidden or disabled, or another window opened
+    if (!owner || !owner->IsShownOnScreen() || !owner->IsEnabled()) {
         hide();
         return;
     }
@@ -339,6 +372,16 @@ void CellTip::onWatch()
             hide();
             return;
         }
+}
+
+void CellTip::pointerMovedTo(const wxWindow* window, const wxPoint& screen)
+{
+    wxWindow* owner = owner_.get();
+    // the owner's own moves come to its grid; a move elsewhere without a leave event ends the tip
+    if (window == owner || window == window_.get())
+        return;
+    if (!owner || !owner->GetScreenRect().Contains(screen))
+        hide();
 }
 
 void CellTip::watchTop()

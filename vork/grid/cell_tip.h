@@ -42,6 +42,12 @@ public:
     void hide();
 
     bool isShown() const;
+    /// The program went idle while the tip shows: it goes when its owner went, was hidden or
+    /// disabled, or another top-level window showed.
+    void checkShown();
+    /// The pointer moved over window (not necessarily the owner) to screen: the tip goes when that
+    /// is outside its owner.
+    void pointerMovedTo(const wxWindow* window, const wxPoint& screen);
     /// The pointer is over the owner now.
     bool pointerOverOwner() const;
     /// The shown tip's screen rectangle; empty when none shows.
@@ -58,7 +64,6 @@ public:
 
 private:
     void show();
-    void onWatch();
     void onTopActivate(wxActivateEvent& event);
     void onTopMove(wxMoveEvent& event);
     void watchTop();
@@ -72,7 +77,6 @@ private:
     wxWeakRef<wxWindow> window_;
     CellTipWindow* tipWindow() const;
     wxTimer delay_;
-    wxTimer watch_;
     wxString text_;
     wxRect cell_;
     wxPoint pointer_;

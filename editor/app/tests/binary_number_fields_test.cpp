@@ -164,13 +164,14 @@ protected:
             30s);
     }
 
-    /// A window of the program other than the main window and the sheet: a box or a question.
+    /// A window of the program other than the main window and the sheet: a box or a question (not
+    /// a menu still open on the way to it).
     std::optional<XWindow> Box(ProgramRun& program, const std::string& sheet, std::chrono::milliseconds timeout)
     {
         return screen.waitForWindow(
             program.pid(),
             [&](const XWindow& w) {
-                return w.dialog && w.title != sheet && w.title.find("Sigbase++ -") == std::string::npos
+                return w.dialog && !w.popup && w.title != sheet && w.title.find("Sigbase++ -") == std::string::npos
                     && w.width > 120 && w.height > 60;
             },
             timeout);

@@ -897,6 +897,33 @@ TEST_F(SignalSheetTest, WithoutNodeSignalTablesTheReceiversAreShownReadOnly)
     EXPECT_EQ(UndoSteps(), before); // nothing changed: nothing applied
 }
 
+// The receptions a file's open leaves unmade (every node reception of the database) are made when
+// the Receivers page first shows, not when the sheet opens on any other page.
+TEST_F(SignalSheetTest, OnlyTheReceiversPageMakesTheReceptionsOfTheOpen)
+{
+    ASSERT_TRUE(db().HasPendingReceptions());
+    run("Volts",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbRxNodeListDialog* receivers = sheet.MappedReceiversPage();
+            ASSERT_NE(receivers, nullptr);
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                CPropertyPage* page = sheet.GetPage(i);
+                SCOPED_TRACE(page->GetCaption());
+                if (page == receivers)
+                    continue;
+                sheet.SetActivePage(i);
+                EXPECT_TRUE(db().HasPendingReceptions());
+            }
+            sheet.SetActivePage(pageIndex(sheet, *receivers));
+            EXPECT_FALSE(db().HasPendingReceptions());
+            ASSERT_EQ(receivers->List()->GetItemCount(), 1);
+            ASSERT_EQ(receivers->GetRelations().size(), 1u);
+            EXPECT_EQ(receivers->GetRelations().front()->GetNodeAd().GetName(), "N2");
+            EXPECT_EQ(&receivers->GetRelations().front()->GetMessageSignalAd().GetSignalAd(), &signal("Volts"));
+        },
+        false);
+}
+
 // The page as a relation sheet shows it: on another view's signal, nothing editable.
 class RelationFormSheet : public VSgbObjectSheet
 {

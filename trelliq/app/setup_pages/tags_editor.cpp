@@ -130,13 +130,25 @@ void TagPicker::openDefinitions()
             d->accept();
     });
     vork::GuardedPtr<TagPicker> self(this);
+    definitionsOpen_ = true;
     const int answer = dialog->ShowModal();
+    if (self)
+        definitionsOpen_ = false;
     if (answer == wxID_OK && self) {
         tagsChosen.emit(dialog->selectedTags());
         if (self)
             textField()->setValue(vork::String());
     }
     dialog->Destroy();
+    // back to the field, where a name cancelled with the dialog is still being typed
+    if (self && textField()->IsShownOnScreen())
+        textField()->SetFocus();
+}
+
+bool TagPicker::hasFocusInside() const
+{
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == textField() || focus == button());
 }
 
 // --- TagsEditor
@@ -167,6 +179,7 @@ TagsEditor::TagsEditor(wxWindow* parent, SetupItemPtr item)
     });
     picker_->tagsChosen.connect(this, [this](const std::vector<vork::String>& names) { onTagsChosen(names); });
     picker_->textField()->focusLost.connect(this, [this] { onFieldLeft(); });
+    picker_->button()->Bind(wxEVT_KILL_FOCUS, &TagsEditor::onPickerButtonLeft, this);
 
     refresh();
     Bind(wxEVT_UPDATE_UI, &TagsEditor::onUpdateUi, this);
@@ -175,6 +188,7 @@ TagsEditor::TagsEditor(wxWindow* parent, SetupItemPtr item)
 
 TagsEditor::~TagsEditor()
 {
+    picker_->button()->Unbind(wxEVT_KILL_FOCUS, &TagsEditor::onPickerButtonLeft, this);
     item_->removeListener(this);
     buttons_.clear();
     picker_->setModel(nullptr);
@@ -233,15 +247,19 @@ void TagsEditor::enterTag(const SetupItemPtr& item, TagsModel& tags, const vork:
 void TagsEditor::onFieldLeft()
 {
     const vork::String typed = picker_->textField()->getValue();
-    // (the focus also goes to the question of a name being entered)
+    // (the focus also goes to the question of a name being entered; to the definitions too, which
+    // the entry put off waits out)
     if (entering_ || typed.trimmed().empty() || !wxTheApp)
         return;
     vork::GuardedPtr<TagsEditor> self(this);
     SetupItemPtr item = item_;
     wxTheApp->CallAfter([self, item, typed] {
         if (TagsEditor* editor = self.get()) {
-            // (entered meanwhile by Return, or typed on since the focus came back)
-            if (!editor->entering_ && editor->picker()->textField()->getValue() == typed)
+            // (entered meanwhile by Return, typed on since the focus came back, still at the picker
+            // or in the definitions its button opened)
+            TagPicker* picker = editor->picker();
+            if (!editor->entering_ && !picker->definitionsOpen() && !picker->hasFocusInside()
+                && picker->textField()->getValue() == typed)
                 editor->onTagEntered(typed);
             return;
         }
@@ -250,6 +268,12 @@ void TagsEditor::onFieldLeft()
             enterTag(item, tags, typed, nullptr);
         }
     });
+}
+
+void TagsEditor::onPickerButtonLeft(wxFocusEvent& event)
+{
+    event.Skip();
+    onFieldLeft();
 }
 
 void TagsEditor::onTagEntered(const vork::String& text)

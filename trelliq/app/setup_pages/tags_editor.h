@@ -56,13 +56,19 @@ public:
 
     /// The drop-down request (button, Up, Down, F4).
     void openPopup() override;
-    /// Runs the tag definitions dialog; OK hands on its selected tags and clears the field.
+    /// Runs the tag definitions dialog; OK hands on its selected tags and clears the field. The
+    /// keyboard comes back to the field either way.
     void openDefinitions();
+    /// True while the definitions dialog runs.
+    bool definitionsOpen() const { return definitionsOpen_; }
+    /// The keyboard is in the field or on the picker's button.
+    bool hasFocusInside() const;
 
     vork::Signal<const std::vector<vork::String>&> tagsChosen;
 
 private:
     Setup& setup_;
+    bool definitionsOpen_ = false;
 };
 
 class TagsEditor : public vork::gui::wx::Panel, public SetupNodeListener
@@ -96,9 +102,11 @@ public:
 
 private:
     void onUpdateUi(wxUpdateUIEvent& event);
-    /// A name left typed in the field when the keyboard goes elsewhere (Tab, a click) is entered once
-    /// the focus has settled, for the item even when this editor has gone with its form by then.
+    /// A name left typed in the field when the keyboard leaves the picker (Tab, a click) is entered
+    /// once the focus has settled, for the item even when this editor has gone with its form by then;
+    /// not when the keyboard went to the picker's own button or its definitions dialog.
     void onFieldLeft();
+    void onPickerButtonLeft(wxFocusEvent& event);
 
     SetupItemPtr item_;
     TagDefinitionsModel& definitions_;

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/weakref.h>
 #include <sys/stat.h>
 
@@ -416,6 +417,45 @@ TEST_F(FrameFixture, SocketRequestsWaitWhileAModalDialogRuns)
     EXPECT_TRUE(pumpUntil([&] { return frame->setup() && frame->setup()->path() == other; }));
     EXPECT_EQ(frame->waitingIpcRequests(), 0u);
     EXPECT_EQ(answerer.count(), 1);
+}
+
+// A popup menu counts as running while the toolkit shows it, as a modal dialog does: an exit or a
+// socket request waits for it and ending the dialogs closes it. Once the toolkit has taken it down it
+// counts no longer, even before its close event has come (or should none come).
+TEST_F(FrameFixture, APopupMenuRunsOnlyWhileTheToolkitShowsIt)
+{
+    ASSERT_TRUE(frame->isServingIpc());
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return frame->IsShownOnScreen(); }));
+
+    // a real popup, ended as an exit request ends it
+    wxMenu menu;
+    menu.Append(wxID_ANY, "Qwil");
+    bool runningInside = false;
+    bool ended = false;
+    frame->CallAfter([&] {
+        runningInside = frame->modalDialogRunning();
+        ended = frame->endModalDialogs();
+    });
+    frame->PopupMenu(&menu, 10, 10);
+    EXPECT_TRUE(runningInside);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(pumpUntil([&] { return !frame->modalDialogRunning(); }));
+
+    // taken down by the toolkit with its close event still to come
+    wxMenu other;
+    other.Append(wxID_ANY, "Zeta");
+    other.m_popupShown = true;
+    wxMenuEvent opened(wxEVT_MENU_OPEN, wxID_ANY, &other);
+    opened.SetEventObject(&other);
+    frame->GetEventHandler()->ProcessEvent(opened);
+    EXPECT_TRUE(frame->modalDialogRunning());
+    other.m_popupShown = false;
+    EXPECT_FALSE(frame->modalDialogRunning());
+    EXPECT_FALSE(frame->endModalDialogs()) << "nothing left to end";
+    EXPECT_EQ(askOverSocket(kIpcRaiseFrame, u""), 1);
+    EXPECT_EQ(frame->waitingIpcRequests(), 0u) << "a request waited for a menu no longer shown";
 }
 
 // The program's main window is the frame made last; a frame that goes leaves another one in

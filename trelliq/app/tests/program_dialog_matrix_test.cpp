@@ -135,6 +135,12 @@ bool isHelpWindow(const XWindow& w)
     return w.title.rfind("Help: ", 0) == 0;
 }
 
+/// A height in the window: `y` itself, or for a negative one that far above its bottom edge.
+int fromTop(const XWindow& window, int y)
+{
+    return y < 0 ? window.height + y : y;
+}
+
 /// How a run of the dialog is ended.
 enum class Ending { HelpClosed, Escape, AutomationExit, HelpThenAutomationExit, MainWindowClosed };
 
@@ -163,9 +169,11 @@ struct DialogRow
     const char* page; // the sidebar page shown first by its icon, or "row:N" by its row ("" for none)
     bool addChannel; // a new item through the page's add button first (a change an action asks to save)
     bool hasHelp; // F1 opens the help book
-    // without an action: the click in the main window that opens it
+    // without an action: the click in the main window that opens it (a negative height counts from
+    // the window's bottom edge: the page's controls there stand as high above it whatever the height
+    // a window manager's frame leaves the window)
     int clickX = -1;
-    int clickY = -1;
+    int clickY = 0;
     bool dark = true; // run in the dark theme too
     int menuItemY = -1; // the click opens a menu: then the item at this height in it
     // a file (under the home folder) typed into the opened chooser with Return: the dialog under
@@ -178,8 +186,8 @@ struct DialogRow
     std::vector<const char*> steps = {};
     bool takesF1 = false; // F1 is a key it records: it ends, and the question it may bring is answered by Escape
     // the steps in the main window after the page and the new item, before the dialog is opened:
-    // keys ("Tab*13" presses Tab 13 times), "click:X,Y", "type:TEXT", or "place:TILE" (the gauge of
-    // the palette's tile dragged onto the screen)
+    // keys ("Tab*13" presses Tab 13 times), "click:X,Y" (a negative Y as for clickY), "type:TEXT", or
+    // "place:TILE" (the gauge of the palette's tile dragged onto the screen)
     std::vector<const char*> before = {};
     const char* title = nullptr; // the title of the dialog under test, when the row names it
     int clickButton = 1; // the mouse button of the click
@@ -245,8 +253,8 @@ const DialogRow kDialogs[] = {
     // a Text channel's list in the advanced form with a mask the simple form cannot hold, then
     // "Advanced" cleared: the question whether to simplify it
     { .name = "SimplifyQuestion", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
-        .clickX = 400, .clickY = 770,
-        .before = { "Tab*13", "Down*3", "click:400,770", "click:505,770", "click:505,770", "click:600,650", "Down*2",
+        .clickX = 400, .clickY = -50,
+        .before = { "Tab*13", "Down*3", "click:400,-50", "click:505,-50", "click:505,-50", "click:600,650", "Down*2",
             "Left*2", "F2", "ctrl+a", "type:6", "Return" }, .title = "Text Channel" },
     // a Filter channel's first filter edited (F2), then F4 in its editor (as its button): Configure Filter
     { .name = "FilterPicker", .action = "", .page = "channels.x100.png", .addChannel = true, .hasHelp = true,
@@ -295,7 +303,7 @@ const DialogRow kDialogs[] = {
     // Bind CAN1 of the Simulator page's menu (a right click with Home held, the simulator running):
     // Select CAN Port
     { .name = "SelectCanPort", .action = "", .page = "simulator.x100.png", .addChannel = false, .hasHelp = true,
-        .clickX = 150, .clickY = 680, .menuItemY = 16, .clickButton = 3, .heldKey = "Home",
+        .clickX = 150, .clickY = -140, .menuItemY = 16, .clickButton = 3, .heldKey = "Home",
         .simulatorRunning = true },
     // a new timer's Quick Setup menu: Distance Timer... and Speed Range Timer... (the Logger and
     // Timers pages by their rows: their icons are not told apart in one of the themes)
@@ -401,7 +409,7 @@ protected:
     {
         if (step.rfind("click:", 0) == 0) {
             const std::size_t comma = step.find(',');
-            screen.click(main, std::stoi(step.substr(6, comma - 6)), std::stoi(step.substr(comma + 1)));
+            screen.click(main, std::stoi(step.substr(6, comma - 6)), fromTop(main, std::stoi(step.substr(comma + 1))));
         } else if (step.rfind("type:", 0) == 0) {
             screen.type(step.substr(5));
         } else if (step.rfind("reopen:", 0) == 0) {
@@ -549,8 +557,8 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         fs::copy_file(fs::path(TRELLIQ_TEST_DATA) / "engine.obdbc", file, fs::copy_options::overwrite_existing);
     }
     if (c.dialog.simulatorRunning) {
-        // its Start button, then the host it starts
-        screen.click(*main, 234, 680);
+        // its Start button (at the page's foot), then the host it starts
+        screen.click(*main, 234, fromTop(*main, -140));
         ASSERT_TRUE(waitUntil([&] { return simulatorHostOf(program.pid()) != 0; }, 60s)) << "no simulator host";
         settle(*main);
         screen.activate(*main);
@@ -582,7 +590,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                 screen.hold(held.key, true);
                 screen.inputHandled(*main);
             }
-            screen.click(*main, c.dialog.clickX, c.dialog.clickY, c.dialog.clickButton);
+            screen.click(*main, c.dialog.clickX, fromTop(*main, c.dialog.clickY), c.dialog.clickButton);
         }
         if (c.dialog.menuItemY >= 0) {
             std::optional<XWindow> menu = newDialog(program.pid(), { main->id }, 60s);
@@ -982,7 +990,7 @@ struct RefusedField
     int page; // the sidebar row of its page
     bool gauge; // a horizontal bar placed on the Design page and chosen first
     bool add; // a new item from the page's list first
-    int x, y; // the field in the main window; x from the right edge when negative
+    int x, y; // the field in the main window; x from the right edge, y from the bottom one when negative
     const char* start; // the key that opens its editor after the click ("" for none)
     const char* typed;
     const char* end; // the key that ends the edit
@@ -991,7 +999,7 @@ struct RefusedField
 const RefusedField kRefusedFields[] = {
     { "GaugeNumber", 1, true, false, -80, 595, "", "abc", "Return" },
     { "GaugeColour", 1, true, false, -110, 451, "", "Zzz", "Return" },
-    { "AlarmDelay", 4, false, true, 590, 730, "", "100", "Return" },
+    { "AlarmDelay", 4, false, true, 590, -90, "", "100", "Return" },
     { "TimerStartLimit", 6, false, true, 767, 305, "", "abc", "Tab" },
     { "ShiftLightLimit", 11, false, false, 920, 149, "F2", "abc", "Return" },
 };
@@ -1126,7 +1134,7 @@ TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
     screen.screenshot(*main, shot("before"));
 
     const int x = c.field.x < 0 ? main->width + c.field.x : c.field.x;
-    screen.click(*main, x, c.field.y);
+    screen.click(*main, x, fromTop(*main, c.field.y));
     screen.inputHandled(*main);
     if (*c.field.start) {
         screen.key(c.field.start);

@@ -772,14 +772,15 @@ TEST(ProgramShutDown, TheLastInstanceLeavingRemovesTheUsersEmptyTemporaryFolder)
         ASSERT_TRUE(main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; },
                         std::chrono::seconds(120)))
             << program.output();
-        ASSERT_TRUE(fs::is_directory(own)) << program.output();
-        if (c.workLeft)
-            qor::testing::writeFile(own / "left.tmp", "work");
-        // the user's key once the splash has gone (the start-up is done)
+        // the folder is made by the start-up, done once the splash has gone
         EXPECT_TRUE(waitUntil([&] {
             const std::vector<XWindow> windows = screen.windowsOf(program.pid());
             return std::all_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.id == main->id; });
         }, 30)) << "the splash stays";
+        ASSERT_TRUE(fs::is_directory(own)) << program.output();
+        if (c.workLeft)
+            qor::testing::writeFile(own / "left.tmp", "work");
+        // the user's key
         screen.activate(*main);
         screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
@@ -827,8 +828,14 @@ TEST_P(ProgramEndToEnd, TheStartUpBoxOfAMissingSetupIsCoveredByNothing)
     std::optional<XWindow> main;
     ASSERT_TRUE(main = screen.waitForWindow(program.pid(), [&](const XWindow& w) { return !w.dialog && w.id != box->id; },
                     std::chrono::seconds(30)));
+    // the user's key once the main window stands alone (the start-up it goes on with is done) and
+    // has the keyboard, and again while a busy program has not taken it
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<XWindow> windows = screen.windowsOf(program.pid());
+        return std::all_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.id == main->id; });
+    }, 60)) << "the box or the splash stays";
     screen.activate(*main);
-    screen.key("ctrl+q");
+    screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
 }
 

@@ -189,6 +189,18 @@ void trigger(const char* actionId)
     action->trigger(args);
 }
 
+bool dockBothPanels()
+{
+    trigger("actions/undoHistory");
+    trigger("actions/setupCheck");
+    return waitUntil(
+        [] {
+            return UndoHistoryPanel::existing() && UndoHistoryPanel::existing()->IsShownOnScreen()
+                && SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen();
+        },
+        3000);
+}
+
 bool waitUntil(const std::function<bool()>& done, int milliseconds)
 {
     return qor::testing::pumpUntil(done, milliseconds);

@@ -26,6 +26,8 @@ ConfigureTab& configureTab();
 void newSetup();
 /// Triggers a main window action as its menu item or shortcut does.
 void trigger(const char* actionId);
+/// The undo history and the setup check docked by their actions; false when they do not show.
+bool dockBothPanels();
 /// Runs the event loop until done() or the time is up; done()'s last answer.
 bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000);
 /// A click of the simulated mouse in the middle of a window, as a user clicks.

@@ -56,14 +56,16 @@ void settle(ShownProgram& run)
     run.screen.settled(*run.main(), 2000);
 }
 
-/// Moves the main window and waits until the program has seen it at its new place.
+/// Moves the main window's frame corner (its own corner without a window manager) to (x, y) and waits
+/// until the program has seen it at its new place.
 bool moveMain(ShownProgram& run, int x, int y)
 {
-    run.screen.moveWindow(*run.main(), x, y);
+    const XWindow main = *run.main();
+    run.screen.moveWindow(main, x + main.frameLeft, y + main.frameTop);
     const bool there = programrun::waitUntil([&] {
         for (const XWindow& w : run.screen.windowsOf(run.program().pid()))
-            if (w.id == run.main()->id)
-                return w.x == x && w.y == y;
+            if (w.id == main.id)
+                return w.outerX() == x && w.outerY() == y;
         return false;
     }, std::chrono::seconds(60));
     return there && run.screen.inputHandled(*run.main());
@@ -228,8 +230,8 @@ TEST_P(WindowPlaceEndToEnd, TheMovedWindowComesBackWhereItWasLeft)
     EXPECT_NE(text.find("\"geometry/main\":\"37,21,"), std::string::npos) << text;
     ShownProgram again;
     ASSERT_TRUE(again.main()) << again.program().output();
-    EXPECT_EQ(again.main()->x, 37);
-    EXPECT_EQ(again.main()->y, 21);
+    EXPECT_EQ(again.main()->outerX(), 37);
+    EXPECT_EQ(again.main()->outerY(), 21);
     EXPECT_EQ(endProgram(again, Ending::CloseBox), 0) << again.program().output();
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -113,12 +114,14 @@ INSTANTIATE_TEST_SUITE_P(LeastSize, ProgramSqueezeEndToEnd,
 
 // --- the Channels page with the undo history and the setup check docked
 
-/// A user's own key for the setup check (the program binds none to it; the undo history has Ctrl+H).
+/// A user's own keys for the setup check and for Reset Workspace Layout (the program binds none to
+/// them; the undo history has Ctrl+H).
 void bindSetupCheckKey()
 {
     std::ofstream(programrun::dataFolder() / "user_actions.qortqact")
         << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\" ?>\n<actions name=\"Qwil\">\n"
-           "    <group name=\"View\">\n        <action name=\"actions/setupCheck\" accel=\"Ctrl+Alt+K\"/>\n    </group>\n"
+           "    <group name=\"View\">\n        <action name=\"actions/setupCheck\" accel=\"Ctrl+Alt+K\"/>\n"
+           "        <action name=\"actions/resetWorkspaceLayout\" accel=\"Ctrl+Alt+R\"/>\n    </group>\n"
            "</actions>\n";
 }
 
@@ -222,5 +225,121 @@ TEST_P(ProgramDockedPanelsEndToEnd, TheChannelListsButtonsAreReachedByThePagesSc
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramDockedPanelsEndToEnd, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "dark" : "light"); });
+
+// --- Reset Workspace Layout right after the panels were docked or floated
+
+struct ResetCase
+{
+    const char* name;
+    bool floated; ///< the undo history floated (a double click on its caption) before the reset
+    bool settledFirst; ///< the docking has settled before the reset is asked for
+    bool byMenu; ///< View > Reset Workspace Layout by the keyboard, else the user's key
+};
+
+class ProgramResetLayoutEndToEnd : public ::testing::TestWithParam<ResetCase>
+{
+};
+
+// The undo history and the setup check docked by their keys (the undo history floated then in one
+// case), then View > Reset Workspace Layout by its key or by the menu and the question answered Yes
+// by Return: the window shows the configure tab alone as before the panels came (its sidebar and
+// the page's right part as they were), the floated panel has gone, and the run ends cleanly
+// without a toolkit complaint.
+TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
+{
+    const ResetCase& c = GetParam();
+    programrun::firstRunWithTheme(false);
+    bindSetupCheckKey();
+    programrun::ShownProgram shown;
+    ASSERT_TRUE(shown.main()) << "no main window\n" << shown.program().output();
+    XSession& screen = shown.screen;
+    const XWindow main = *shown.main();
+    const pid_t pid = shown.program().pid();
+    const std::string prefix = std::string("e2e-reset-layout-") + c.name + "-";
+    screen.settled(main, 2000);
+    // the Channels page by its row of the sidebar, the pointer then moved off onto the status bar
+    screen.click(main, 16, 67 + 34 * 3);
+    screen.click(main, 400, main.height - 12);
+    const qor::testing::Picture alone = screen.settledPixels(main);
+    const auto others = [&] {
+        std::size_t count = 0;
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id != main.id)
+                ++count;
+        return count;
+    };
+    ASSERT_EQ(others(), 0u);
+
+    screen.key("ctrl+h");
+    if (c.settledFirst)
+        screen.settled(main, 2000);
+    screen.key("ctrl+alt+k");
+    if (c.settledFirst)
+        screen.settled(main, 2000);
+    if (c.floated) {
+        // a double click on the undo history's caption, at the top of the panel docked at the left:
+        // two clicks, each ended before the next begins
+        screen.click(main, 40, 62);
+        screen.click(main, 40, 62);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return others() == 1; }, std::chrono::seconds(60)))
+            << "the undo history did not float";
+        // back in the main window (the floated frame came up under the pointer and took the keys)
+        screen.click(main, 400, main.height - 12);
+    }
+    screen.screenshot(main, prefix + "docked");
+    std::vector<unsigned long> before;
+    for (const XWindow& w : screen.windowsOf(pid))
+        before.push_back(w.id);
+    if (c.byMenu) {
+        screen.key("alt+v");
+        screen.key("Down");
+        screen.key("Return");
+    } else {
+        screen.key("ctrl+alt+r");
+    }
+    // (a floated panel's frame is a dialog too)
+    const std::optional<XWindow> question = screen.waitForWindow(
+        pid, [&](const XWindow& w) { return w.dialog && std::find(before.begin(), before.end(), w.id) == before.end(); },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(question) << "no question";
+    screen.settled(*question, 400);
+    screen.screenshot(*question, prefix + "question");
+    screen.activate(*question);
+    const auto gone = [&] {
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id == question->id)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(screen.keyUntil("Return", gone, std::chrono::seconds(60))) << "the question stays";
+    // the configure tab alone again, as before the panels came
+    ASSERT_TRUE(qor::testing::waitFor([&] { return others() == 0; }, std::chrono::seconds(60)))
+        << "a floated panel stays";
+    screen.click(main, 400, main.height - 12);
+    const qor::testing::Picture reset = screen.settledPixels(main);
+    screen.screenshot(main, prefix + "reset");
+    // (the list may show the keyboard's frame now, the sidebar's chosen row another shade)
+    const int sidebar = 34, right = 360;
+    EXPECT_TRUE(partOf(reset, 0, 52, sidebar, 100).pixels == partOf(alone, 0, 52, sidebar, 100).pixels)
+        << "the sidebar is not at the window's left edge";
+    EXPECT_TRUE(partOf(reset, right, 120, main.width - right - 10, main.height - 150).pixels
+        == partOf(alone, right, 120, main.width - right - 10, main.height - 150).pixels)
+        << "a panel is still docked";
+
+    EXPECT_EQ(shown.release(), 0) << shown.program().output();
+    EXPECT_EQ(shown.program().toolkitComplaints(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramResetLayoutEndToEnd,
+    ::testing::Values(ResetCase { "key-after-docking", false, true, false },
+        ResetCase { "key-while-docking", false, false, false }, ResetCase { "menu-after-docking", false, true, true },
+        ResetCase { "menu-after-floating", true, true, true }),
+    [](const ::testing::TestParamInfo<ResetCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == '-')
+                ch = '_';
+        return name;
+    });
 
 } // namespace program_squeeze_e2e

@@ -14,6 +14,7 @@
 #include "vork/grid/header_view.h"
 #include "vork/gui/splitter.h"
 #include "vork/widgets/spin_box.h"
+#include "vork/widgets/toolkit_theme.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "testing/testsupport.h"
 #include "testing/toolkit_complaints.h"
@@ -255,6 +256,19 @@ std::string fileName(std::string text)
     return text;
 }
 
+/// The Channels page shown with a new channel in its editor; null when it does not come.
+ChannelsTab* channelsWithAChannel()
+{
+    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    if (!channels)
+        return nullptr;
+    configureTab().selectPage(channels);
+    if (!waitUntil([&] { return channels->IsShownOnScreen(); }, 3000))
+        return nullptr;
+    channels->list()->addChannel();
+    return waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000) ? channels : nullptr;
+}
+
 struct WindowSize
 {
     const char* name;
@@ -318,12 +332,8 @@ void PagesSqueezed::visitEveryPage(bool dragSashes)
 
 void PagesSqueezed::visitEveryChannelKind(bool dragSashes)
 {
-    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    ChannelsTab* channels = channelsWithAChannel();
     ASSERT_TRUE(channels);
-    configureTab().selectPage(channels);
-    ASSERT_TRUE(waitUntil([&] { return channels->IsShownOnScreen(); }, 3000));
-    channels->list()->addChannel();
-    ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
     ChannelSensorTypeSelector* types = channels->editor()->typeSelector();
     int shown = 0;
     for (int k = static_cast<int>(SensorKind::Linear); k <= static_cast<int>(SensorKind::Integrator); ++k) {
@@ -420,12 +430,8 @@ class ChannelListSqueezed : public PagesSqueezed
 // near stop, and with the window at its least size (the page scrolls), the toolkit quiet.
 TEST_P(ChannelListSqueezed, TheButtonRowStaysWholeAtTheSashsStop)
 {
-    auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
+    ChannelsTab* channels = channelsWithAChannel();
     ASSERT_TRUE(channels);
-    configureTab().selectPage(channels);
-    ASSERT_TRUE(waitUntil([&] { return channels->IsShownOnScreen(); }, 3000));
-    channels->list()->addChannel();
-    ASSERT_TRUE(waitUntil([&] { return channels->editor()->channel() != nullptr; }, 3000));
     vork::gui::wx::SplitterLayout* layout = channels->splitter()->layout();
     const vork::String kept = layout->saveState();
     int position = 0;
@@ -448,12 +454,52 @@ TEST_P(ChannelListSqueezed, TheButtonRowStaysWholeAtTheSashsStop)
     EXPECT_EQ(complaints.take(), "");
 }
 
+/// Every scrolling window shown below `parent` that the layout gave less room than its scroll bars
+/// need, one a line.
+void findBarsSqueezed(wxWindow* parent, std::string& out)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        const vork::gui::wx::ScrollBarsRoom bars = vork::gui::wx::scrollBarsLeastRoom(child);
+        const wxSize size = child->GetSize();
+        if (size.x < bars.width || size.y < bars.height)
+            out += controlText(child) + " in " + typeName(parent) + " is below its bars' room "
+                + std::to_string(bars.width) + "x" + std::to_string(bars.height) + "\n";
+        findBarsSqueezed(child, out);
+    }
+}
+
+class DockedPanelsSqueezed : public PagesSqueezed
+{
+};
+
+// The Channels page with a channel in its editor and both panels docked (the undo history at the
+// left, the setup check below): the page and the panels' grids have the room their scroll bars need
+// and the toolkit stays quiet (the windows' tests see the list's buttons reached).
+TEST_P(DockedPanelsSqueezed, TheChannelsPageAndThePanelsGridsHaveTheirScrollBarsRoom)
+{
+    const ClosePanelsAtEnd closed;
+    ChannelsTab* channels = channelsWithAChannel();
+    ASSERT_TRUE(channels);
+    ASSERT_TRUE(dockBothPanels()) << "the panels do not show";
+    settle();
+    vork::gui::wx::testing::saveScreenshot(&frame(), shot("channels-docked-panels"));
+    std::string squeezed;
+    findBarsSqueezed(&frame(), squeezed);
+    EXPECT_EQ(squeezed, "");
+    EXPECT_EQ(complaints.take(), "");
+}
+
 std::string sizeName(const ::testing::TestParamInfo<WindowSize>& info)
 {
     return fileName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChannelListSqueezed, ::testing::ValuesIn(kSizes), sizeName);
+// (at the least size the page and both panels' grids are laid out below their bars' room: not yet
+// mended)
+INSTANTIATE_TEST_SUITE_P(ProgramSize, DockedPanelsSqueezed, ::testing::Values(kSizes[0]), sizeName);
 // The pages at the program's size and at the window's least size (where a page smaller than its
 // contents scrolls).
 INSTANTIATE_TEST_SUITE_P(ProgramSize, PagesSqueezed, ::testing::Values(kSizes[0]), sizeName);

@@ -671,15 +671,7 @@ TEST(ProgramWindows, TheChannelListsButtonsAreReachedWithBothPanelsDocked)
 {
     newSetup();
     const ClosePanelsAtEnd closed;
-    trigger("actions/undoHistory");
-    trigger("actions/setupCheck");
-    ASSERT_TRUE(waitUntil(
-        [] {
-            return UndoHistoryPanel::existing() && UndoHistoryPanel::existing()->IsShownOnScreen()
-                && SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen();
-        },
-        3000))
-        << "the panels do not show";
+    ASSERT_TRUE(dockBothPanels()) << "the panels do not show";
     auto* channels = dynamic_cast<ChannelsTab*>(configureTab().page(ConfigurePage::Channels));
     ASSERT_TRUE(channels);
     configureTab().selectPage(channels);

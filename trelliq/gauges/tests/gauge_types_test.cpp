@@ -216,10 +216,16 @@ struct PolygonRecorder : GaugeRenderer
     std::vector<GaugeColour> brushes;
 };
 
-/// Keeps the lines drawn with the pen width of each, and the texts with their colours.
+/// Keeps the lines drawn with the pen width of each, the texts with their colours and the ellipses
+/// with their brushes.
 struct LineRecorder : PolygonRecorder
 {
     void setPen(const GaugeColour&, double w) override { width = w; }
+    void fillDrawEllipse(const GaugeRect& r) override
+    {
+        ellipses.push_back(r);
+        ellipseBrushes.push_back(brush);
+    }
     void setFont(const GaugeFont&, const GaugeColour& colour) override { textColour = colour; }
     void drawLine(GaugePoint a, GaugePoint b) override { lines.push_back({ a, b, width }); }
     void drawText(const vork::String& text, GaugePoint at) override
@@ -240,54 +246,69 @@ struct LineRecorder : PolygonRecorder
     std::vector<std::string> texts;
     std::vector<GaugeColour> textColours;
     std::vector<GaugePoint> textPoints;
+    std::vector<GaugeRect> ellipses;
+    std::vector<GaugeColour> ellipseBrushes;
 };
 
-// The designer shows the dial the display draws: a tick per step from the lower right clockwise round
-// three quarters of the circle, a label every second tick in the label colour, the needle a triangle
-// from across the pivot (a dial of 100 pixels has a needle 3 wide).
-TEST(RoundTacho, TheDialIsTheDisplaysTicksFromTheLowerRightClockwiseLabelsAndANeedle)
+// The designer shows the dial the display draws before its first value: a tick per step from the
+// lower right clockwise round three quarters of the circle, a label every second tick in the label
+// colour, and of the needle only its hub at the pivot in the needle's colour (the display draws the
+// needle at the first value), whether the needle would be a triangle (from 60 pixels) or a line.
+TEST(RoundTacho, TheDialIsTheDisplaysTicksFromTheLowerRightClockwiseLabelsAndTheHub)
 {
-    GaugePage p;
-    std::shared_ptr<Gauge> gauge;
+    struct Case
     {
-        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
-        gauge = p.model().addGauge(11, { 0, 0, 100, 100 });
-    }
-    ASSERT_NE(gauge, nullptr);
-    LineRecorder recorder;
-    gauge->draw(recorder);
-    ASSERT_EQ(recorder.polygons.size(), 1u) << "the needle";
-    ASSERT_EQ(recorder.lines.size(), 17u) << "0 to 8000 in steps of 500: 17 ticks";
-    for (const LineRecorder::Line& l : recorder.lines)
-        for (const GaugePoint& point : { l.from, l.to }) {
-            EXPECT_GE(point.x, 0);
-            EXPECT_LE(point.x, 100);
-            EXPECT_GE(point.y, 0);
-            EXPECT_LE(point.y, 100);
+        std::int16_t diameter;
+        GaugeRect hub; ///< radius: the needle's width (a 30th of the diameter) and 3
+    };
+    const Case cases[] = {
+        { 100, { 44, 44, 13, 13 } },
+        { 50, { 21, 21, 9, 9 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.diameter);
+        const std::int16_t d = c.diameter;
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(11, { 0, 0, d, d });
         }
-    const auto outer = [&](int i) { return recorder.lines[static_cast<std::size_t>(i)].to; };
-    EXPECT_GT(outer(0).x, 75) << "the first tick at the lower right";
-    EXPECT_GT(outer(0).y, 75);
-    EXPECT_LT(outer(4).x, 50) << "then the bottom, going clockwise";
-    EXPECT_GT(outer(4).y, 90);
-    EXPECT_LT(outer(8).x, 10) << "half way: at the left";
-    EXPECT_LT(outer(12).x, 50) << "then the top";
-    EXPECT_LT(outer(12).y, 10);
-    EXPECT_GT(outer(16).x, 75) << "the last tick at the upper right";
-    EXPECT_LT(outer(16).y, 25);
-    EXPECT_EQ(recorder.texts, (std::vector<std::string> { "0", "1", "2", "3", "4", "5", "6", "7", "8" }));
-    // the labels in the stored label colour, which is the page's text colour
-    const GaugeColour labels = gauge->item()->getColour(VID_TEXT_RGB, GaugeColour { 1, 2, 3, 255 });
-    EXPECT_NE(labels, (GaugeColour { 1, 2, 3, 255 })) << "a label colour is stored";
-    for (const GaugeColour& c : recorder.textColours)
-        EXPECT_EQ(c, labels);
-    const std::vector<GaugePoint>& needle = recorder.polygons.front();
-    ASSERT_EQ(needle.size(), 3u);
-    EXPECT_LT(needle[1].x, 15) << "half way the needle points left";
-    EXPECT_NEAR(needle[1].y, 50, 2);
-    for (const GaugePoint& base : { needle[0], needle[2] }) {
-        EXPECT_NEAR(base.x, 50, 1) << "its base crosses the pivot";
-        EXPECT_NEAR(std::abs(base.y - 50), 3, 1);
+        ASSERT_NE(gauge, nullptr);
+        LineRecorder recorder;
+        gauge->draw(recorder);
+        EXPECT_TRUE(recorder.polygons.empty()) << "no needle before a value";
+        ASSERT_EQ(recorder.lines.size(), 17u) << "0 to 8000 in steps of 500: 17 ticks and no needle";
+        for (const LineRecorder::Line& l : recorder.lines)
+            for (const GaugePoint& point : { l.from, l.to }) {
+                EXPECT_GE(point.x, 0);
+                EXPECT_LE(point.x, d);
+                EXPECT_GE(point.y, 0);
+                EXPECT_LE(point.y, d);
+            }
+        const auto outer = [&](int i) { return recorder.lines[static_cast<std::size_t>(i)].to; };
+        EXPECT_GT(outer(0).x, d * 3 / 4) << "the first tick at the lower right";
+        EXPECT_GT(outer(0).y, d * 3 / 4);
+        EXPECT_LT(outer(4).x, d / 2) << "then the bottom, going clockwise";
+        EXPECT_GT(outer(4).y, d * 9 / 10);
+        EXPECT_LT(outer(8).x, d / 10) << "half way: at the left";
+        EXPECT_LT(outer(12).x, d / 2) << "then the top";
+        EXPECT_LT(outer(12).y, d / 10);
+        EXPECT_GT(outer(16).x, d * 3 / 4) << "the last tick at the upper right";
+        EXPECT_LT(outer(16).y, d / 4);
+        EXPECT_EQ(recorder.texts, (std::vector<std::string> { "0", "1", "2", "3", "4", "5", "6", "7", "8" }));
+        // the labels in the stored label colour, which is the page's text colour
+        const GaugeColour labels = gauge->item()->getColour(VID_TEXT_RGB, GaugeColour { 1, 2, 3, 255 });
+        EXPECT_NE(labels, (GaugeColour { 1, 2, 3, 255 })) << "a label colour is stored";
+        for (const GaugeColour& colour : recorder.textColours)
+            EXPECT_EQ(colour, labels);
+        // the face, then the hub in the needle's colour
+        ASSERT_EQ(recorder.ellipses.size(), 2u);
+        EXPECT_EQ(recorder.ellipses[0], (GaugeRect { 0, 0, d, d }));
+        EXPECT_EQ(recorder.ellipses[1], c.hub);
+        const GaugeColour needle = gauge->item()->getColour(VID_FILL_RGB, GaugeColour { 1, 2, 3, 255 });
+        EXPECT_NE(needle, (GaugeColour { 1, 2, 3, 255 })) << "a needle colour is stored";
+        EXPECT_EQ(recorder.ellipseBrushes[1], needle);
     }
 }
 

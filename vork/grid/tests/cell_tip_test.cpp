@@ -11,6 +11,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/panel.h>
 #include <wx/popupwin.h>
 #include <wx/uiaction.h>
@@ -161,6 +162,13 @@ protected:
         return pumpUntil([&] { return tip() && tip()->isShown(); }, 3000);
     }
     CellTip* tip() const { return f.grid->cellTip(); }
+    /// What happens to the grid or its window, and how it is undone.
+    struct Change
+    {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> after;
+    };
 
     GridFrame f { wxSize(300, 320) };
     std::vector<std::string> pressed;
@@ -301,18 +309,105 @@ TEST_F(CellTipOnScreen, ItGoesWhenThePointerLeavesAKeyADialogOrTheWindowMoves)
     }
 }
 
+// A shown tip also goes when, without a move of the pointer, its grid is hidden (a page change),
+// its window disabled or another window shown: once the program goes idle, and by the check it makes
+// then on its own, whatever the pointer's crossing events told the grid.
+TEST_F(CellTipOnScreen, AShownTipGoesWhenTheGridCannotTakeThePointer)
+{
+    wxFrame* other = nullptr;
+    const Change cases[] = {
+        { "the window disabled", [&] { f.frame->Disable(); }, [&] { f.frame->Enable(); } },
+        { "the grid hidden", [&] { f.grid->Hide(); }, [&] { f.grid->Show(); } },
+        { "another window shown",
+            [&] {
+                other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 400), wxSize(120, 80));
+                other->Show();
+            },
+            [&] { other->Destroy(); } },
+    };
+    for (bool idle : { false, true }) {
+        int row = 2;
+        for (const Change& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (idle ? ", the program idle" : ", the check alone"));
+            ASSERT_TRUE(tipOver(row, 0));
+            c.before();
+            if (idle) {
+                EXPECT_TRUE(pumpUntil([&] { return !tip()->isShown(); }, 2000)) << "the tip stayed";
+            } else {
+                tip()->checkShown();
+                EXPECT_FALSE(tip()->isShown()) << "the tip stayed";
+            }
+            c.after();
+            ASSERT_TRUE(pumpUntil([&] { return f.grid->IsShownOnScreen() && f.frame->IsEnabled(); }));
+            row += 3;
+        }
+    }
+    // nothing changed: the tip stays
+    ASSERT_TRUE(tipOver(3, 1));
+    tip()->checkShown();
+    EXPECT_TRUE(tip()->isShown());
+}
+
+// A move the program sees over another of its windows takes a shown tip away when it is outside the
+// grid (its leaving went unseen), not when it is still over the grid's cells.
+TEST_F(CellTipOnScreen, AMoveOverAnotherWindowOutsideTheGridEndsTheTip)
+{
+    struct Case
+    {
+        const char* name;
+        bool overTheCells;
+        bool stays;
+    };
+    const Case cases[] = {
+        { "beside the grid", false, false },
+        { "over the grid's cells", true, true },
+    };
+    int row = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tipOver(row, 0));
+        const wxPoint cell = f.frame->ScreenToClient(cellCentre(f.grid, row + 2, 1));
+        const wxPoint beside(f.frame->GetClientSize().x + 30, cell.y);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetEventObject(f.frame);
+        move.SetPosition(c.overTheCells ? cell : beside);
+        f.frame->GetEventHandler()->ProcessEvent(move);
+        EXPECT_EQ(tip()->isShown(), c.stays);
+        row += 3;
+    }
+}
+
+/// Counts the timer events the program handles.
+class TimerEvents : public wxEventFilter
+{
+public:
+    TimerEvents() { wxEvtHandler::AddFilter(this); }
+    ~TimerEvents() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_TIMER)
+            ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+};
+
+// While the pointer rests under a shown tip, no timer wakes the program, and the tip stays.
+TEST_F(CellTipOnScreen, ARestingPointerWakesNothing)
+{
+    ASSERT_TRUE(tipOver(4, 1));
+    TimerEvents timers;
+    pumpFor(1000);
+    EXPECT_TRUE(tip()->isShown());
+    EXPECT_EQ(timers.count, 0);
+}
+
 // A tip that waits for the hover delay does not come when, by then, the grid is hidden or its
 // window disabled (as a modal dialog's run disables it) or the pointer went without a leave event.
 TEST_F(CellTipOnScreen, AWaitingTipDoesNotComeWhenTheGridCannotTakeThePointer)
 {
     wxUIActionSimulator sim;
-    struct Case
-    {
-        const char* name;
-        std::function<void()> before;
-        std::function<void()> after;
-    };
-    const Case cases[] = {
+    const Change cases[] = {
         { "the window disabled", [&] { f.frame->Disable(); }, [&] { f.frame->Enable(); } },
         { "the grid hidden", [&] { f.grid->Hide(); }, [&] { f.grid->Show(); } },
         { "the pointer warped away",
@@ -320,7 +415,7 @@ TEST_F(CellTipOnScreen, AWaitingTipDoesNotComeWhenTheGridCannotTakeThePointer)
             [] {} },
     };
     int row = 2;
-    for (const Case& c : cases) {
+    for (const Change& c : cases) {
         SCOPED_TRACE(c.name);
         const wxPoint at = cellCentre(f.grid, row, 0);
         sim.MouseMove(at + wxPoint(0, 2));

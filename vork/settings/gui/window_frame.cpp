@@ -46,11 +46,14 @@ struct Toolkit
     int (*visible)(void*) = nullptr;
     unsigned long (*connect)(void*, const char*, void (*)(), void*, void (*)(void*, void*), int) = nullptr;
     void (*disconnect)(void*, unsigned long) = nullptr;
+    void (*requestedPlace)(void*, int*, int*) = nullptr;
+    void (*placeServerWindow)(void*, int, int, int, int) = nullptr;
+    void (*queueResize)(void*) = nullptr;
 
     bool complete() const
     {
         return realized && mapped && realize && gdkWindow && getAllocation && setAllocation && requestedSize && resize
-            && xid && visible && connect && disconnect;
+            && xid && visible && connect && disconnect && requestedPlace && placeServerWindow && queueResize;
     }
 };
 
@@ -76,6 +79,9 @@ const Toolkit* toolkit()
         lookUp(t.visible, "gtk_widget_get_visible");
         lookUp(t.connect, "g_signal_connect_data");
         lookUp(t.disconnect, "g_signal_handler_disconnect");
+        lookUp(t.requestedPlace, "gtk_window_get_position");
+        lookUp(t.placeServerWindow, "gdk_window_move_resize");
+        lookUp(t.queueResize, "gtk_widget_queue_resize");
         return t;
     }();
     return found.complete() ? &found : nullptr;
@@ -140,6 +146,21 @@ struct FirstLayout
     unsigned long handler = 0;
 };
 
+// Puts the server window of a top-level window not shown yet where and as large as the toolkit asks
+// for it. The toolkit configures it only as the window shows, and not when the size asked for is
+// the window's allocation already; meanwhile it lays the window out at the size the server last
+// reported for it (a pixel or two after a realizing) whenever the server reports one.
+void placeOnServerAsRequested(const Toolkit& gtk, void* widget)
+{
+    void* gdk = gtk.gdkWindow(widget);
+    if (!gdk)
+        return;
+    int width = 0, height = 0, x = 0, y = 0;
+    gtk.requestedSize(widget, &width, &height);
+    gtk.requestedPlace(widget, &x, &y);
+    gtk.placeServerWindow(gdk, x, y, std::max(width, 1), std::max(height, 1));
+}
+
 void layOutAsItShows(void* container, void* data)
 {
     const Toolkit* gtk = toolkit();
@@ -157,6 +178,10 @@ void layOutAsItShows(void* container, void* data)
         allocation = Allocation { 0, 0, width, height };
         gtk->setAllocation(container, &allocation);
     }
+    // the server window as large as that allocation, and, for a window that waited hidden with no
+    // layout pending, the whole window laid out afresh in it
+    placeOnServerAsRequested(*gtk, container);
+    gtk->queueResize(container);
     if (wxTopLevelWindow* window = pending->window.get())
         window->SendSizeEvent();
     gtk->disconnect(container, pending->handler); // deletes `pending`
@@ -189,6 +214,7 @@ Window xWindowOf(const Toolkit& gtk, wxTopLevelWindow* window, bool realize)
             allocation.width = 1;
             gtk.setAllocation(widget, &allocation);
         }
+        placeOnServerAsRequested(gtk, widget);
         auto* pending = new FirstLayout { wxWeakRef<wxTopLevelWindow>(window), 0 };
         pending->handler = gtk.connect(widget, "check-resize", reinterpret_cast<void (*)()>(&layOutAsItShows), pending,
             &forgetFirstLayout, 0);
@@ -309,7 +335,10 @@ bool windowManagerRuns()
     return display && managerWindow(display) != 0;
 }
 
-FrameEdges frameEdges(wxTopLevelWindow* window)
+namespace {
+
+// The edges as frameEdges finds them, the toolkit's guess left as it is.
+FrameEdges askedEdges(wxTopLevelWindow* window)
 {
     FrameEdges edges;
     const Toolkit* gtk = toolkit();
@@ -365,6 +394,49 @@ FrameEdges frameEdges(wxTopLevelWindow* window)
     return FrameEdges();
 }
 
+// Makes the toolkit's guess of the frame around a window that has not shown yet `edges`, the `kept`
+// size staying as it was given.
+void takeEdges(wxTopLevelWindow* window, const FrameEdges& edges, KeptSize kept)
+{
+    const Toolkit* gtk = toolkit();
+    if (!window || !gtk || window->IsShown() || edges.size() == wxSize(0, 0))
+        return;
+#ifdef __WXGTK__
+    auto& guess = window->m_decorSize;
+    if (FrameEdges { guess.left, guess.right, guess.top, guess.bottom } == edges)
+        return;
+    const wxSize outer = window->GetSize();
+    const wxSize client = window->GetClientSize();
+    guess.left = edges.left;
+    guess.right = edges.right;
+    guess.top = edges.top;
+    guess.bottom = edges.bottom;
+    if (kept == KeptSize::Client) {
+        // the toolkit's record of the outer size changes, and with it the window's own area
+        window->SetSize(client + edges.size());
+    } else {
+        // the record stays: only the window's own area is sized anew
+        const wxSize own = outer - edges.size();
+        gtk->resize(window->GetHandle(), std::max(own.x, 1), std::max(own.y, 1));
+    }
+    forgetShownPlace(window);
+#else
+    (void)kept;
+#endif
+}
+
+} // namespace
+
+FrameEdges frameEdges(wxTopLevelWindow* window)
+{
+    // The toolkit takes the manager's answer in only as its loop next runs: a window still hidden
+    // then would be sized by it once more, after it was sized by the real frame here already. The
+    // answer is its guess from now on, the window's own area staying as it was made.
+    const FrameEdges edges = askedEdges(window);
+    takeEdges(window, edges, KeptSize::Client);
+    return edges;
+}
+
 wxRect outerRect(wxTopLevelWindow* window)
 {
     if (!window)
@@ -404,7 +476,9 @@ void sizeByTheRealFrame(wxTopLevelWindow* window, const wxSize& outer)
     const Toolkit* gtk = toolkit();
     if (!gtk || !windowManagerRuns())
         return;
-    const wxSize own = outer - frameEdges(window).size();
+    const FrameEdges edges = askedEdges(window);
+    takeEdges(window, edges, KeptSize::Outer);
+    const wxSize own = outer - edges.size();
     int width = 0, height = 0;
     gtk->requestedSize(window->GetHandle(), &width, &height);
     if (wxSize(width, height) != own)
@@ -433,34 +507,8 @@ void setOuterSize(wxTopLevelWindow* window, const wxSize& outer)
 
 void trustRealFrame(wxTopLevelWindow* window, KeptSize kept)
 {
-    const Toolkit* gtk = toolkit();
-    if (!window || !gtk || window->IsShown())
-        return;
-    const FrameEdges edges = frameEdges(window);
-    if (edges.size() == wxSize(0, 0))
-        return;
-#ifdef __WXGTK__
-    auto& guess = window->m_decorSize;
-    if (FrameEdges { guess.left, guess.right, guess.top, guess.bottom } == edges)
-        return;
-    const wxSize outer = window->GetSize();
-    const wxSize client = window->GetClientSize();
-    guess.left = edges.left;
-    guess.right = edges.right;
-    guess.top = edges.top;
-    guess.bottom = edges.bottom;
-    if (kept == KeptSize::Client) {
-        // the toolkit's record of the outer size changes, and with it the window's own area
-        window->SetSize(client + edges.size());
-    } else {
-        // the record stays: only the window's own area is sized anew
-        const wxSize own = outer - edges.size();
-        gtk->resize(window->GetHandle(), std::max(own.x, 1), std::max(own.y, 1));
-    }
-    forgetShownPlace(window);
-#else
-    (void)kept;
-#endif
+    if (window && !window->IsShown())
+        takeEdges(window, askedEdges(window), kept);
 }
 
 void moveOuter(wxTopLevelWindow* window, const wxPoint& corner)

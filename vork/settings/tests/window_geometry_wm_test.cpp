@@ -133,6 +133,92 @@ TEST(WindowGeometryOnTheServer, AFramePutAtItsOuterRectangleShowsThereFromTheSta
     }
 }
 
+// The guess of the frame the toolkit holds for a window (all 0 before the manager has named one).
+vork::FrameEdges toolkitGuess(const wxTopLevelWindow* window)
+{
+    const auto& guess = window->m_decorSize;
+    return vork::FrameEdges { guess.left, guess.right, guess.top, guess.bottom };
+}
+
+// Windows put while hidden and shown only after the loop has run on (a main window an automation
+// client shows later, a dialog kept hidden): the manager's answer about the frame comes in while
+// they are hidden. Each still shows at its outer rectangle and its size from its first appearance
+// on, laid out at that size, without a toolkit complaint.
+TEST(WindowGeometryOnTheServer, AWindowShownLongAfterItWasPutShowsThereFromTheStart)
+{
+    struct Case
+    {
+        const char* name;
+        bool dialog;
+        wxRect place;
+    };
+    const Case cases[] = {
+        { "the first frame", false, wxRect(120, 90, 640, 420) },
+        { "a later frame", false, wxRect(200, 130, 560, 400) },
+        { "a dialog", true, wxRect(260, 170, 430, 320) },
+    };
+    wxFrame* owner = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string title = std::string("Qwil late ") + c.name;
+        wxTopLevelWindow* window = nullptr;
+        wxWindow* inside = nullptr;
+        if (c.dialog) {
+            auto* dialog = new wxDialog(owner, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+            auto* book = new wxNotebook(dialog, wxID_ANY);
+            book->AddPage(new wxPanel(book), "Zeta");
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(book, 1, wxEXPAND);
+            dialog->SetSizer(sizer);
+            window = dialog;
+            inside = book;
+        } else {
+            wxFrame* frame = mainLikeFrame(title.c_str());
+            window = frame;
+            for (wxWindow* child : frame->GetChildren())
+                if (wxDynamicCast(child, wxNotebook))
+                    inside = child;
+        }
+        vork::setOuterRect(window, c.place);
+        // the loop runs on with the window hidden until the toolkit has taken in what the manager
+        // said about the frame
+        const vork::FrameEdges real = vork::frameEdges(window);
+        int idle = 0;
+        qor::testing::pumpUntil(
+            [&] {
+                idle = toolkitGuess(window) == real && !wxTheApp->Pending() ? idle + 1 : 0;
+                return idle >= 5;
+            },
+            20000);
+        EXPECT_EQ(toolkitGuess(window), real);
+        window->Show();
+        const std::optional<wxRect> first = shownOuter(window);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(text(*first), text(c.place)) << "first shown";
+        const std::optional<wxRect> settled = settledOuter(window);
+        ASSERT_TRUE(settled);
+        EXPECT_EQ(text(*settled), text(c.place));
+        // laid out at the size it shows at: the notebook spans the window's own area
+        const std::optional<XWindow> seen = onServer(window);
+        ASSERT_TRUE(seen);
+        // and so it is known to the program: its place with the frame, the frame's edges
+        EXPECT_EQ(text(vork::outerRect(window)), text(c.place));
+        EXPECT_EQ(vork::frameEdges(window),
+            (vork::FrameEdges { seen->frameLeft, seen->frameRight, seen->frameTop, seen->frameBottom }));
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return inside->GetSize().x == seen->width; }, 20000))
+            << "notebook " << inside->GetSize().x << " wide in " << seen->width;
+        if (c.dialog) {
+            destroy(window);
+            destroy(owner);
+        } else if (!owner) {
+            owner = static_cast<wxFrame*>(window);
+        } else {
+            destroy(window);
+        }
+    }
+}
+
 // A dialog centred on a frame is centred with both frames counted, at its first opening and at a
 // second one brought back from the first's geometry text, at the client size it had.
 TEST(WindowGeometryOnTheServer, ADialogOpensCentredAndComesBackFromItsText)

@@ -213,37 +213,58 @@ TEST(TagsEditor, ACommandTakesTheTypedNameUnlessTheUserMovedToACompletion)
     }
 }
 
-// A name left in the field when it loses the focus is entered once the focus has moved on, unless
-// the user typed on meanwhile (the focus came back) or entered it already.
+// A name left in the field when the keyboard leaves the picker is entered once the focus has moved
+// on, unless the user typed on meanwhile (the focus came back) or entered it already; the picker's
+// own button is no leaving.
 TEST(TagsEditor, ANameLeftInTheFieldIsEnteredUnlessTypedOnMeanwhile)
 {
+    enum Goes { Elsewhere, ToTheButton, ByTheButtonElsewhere, BackAndTypedOn };
     struct Case
     {
         const char* name;
-        const char* meanwhile; ///< what the field holds once the focus has moved on (null: unchanged)
+        Goes goes;
+        /// Typed (a name of its own: the user's tags outlive a setup).
+        std::string typed;
+        std::string field; ///< what the field holds once the focus has moved on
         std::string tags;
     };
     const std::vector<Case> cases = {
-        { "left as typed", nullptr, "Qwil Left" },
-        { "typed on meanwhile", "Qwil Left On", "" },
+        { "left as typed", Elsewhere, "Qwil Left", "", "Qwil Left" },
+        { "to the picker's button", ToTheButton, "Qwil Button", "Qwil Button", "" },
+        { "by the picker's button elsewhere", ByTheButtonElsewhere, "Qwil Passed", "", "Qwil Passed" },
+        { "typed on meanwhile", BackAndTypedOn, "Qwil Back", "Qwil Back On", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TagsFrame f;
+        // a control beside the editor that takes the keyboard
+        auto* elsewhere = new vork::gui::wx::Button(f.frame, vork::String("Qwop"));
         f.ui.answer(platform::ui::IDYES);
         vork::gui::wx::TextEdit* field = f.editor->picker()->textField();
-        field->setValue(vork::String("Qwil Left"));
-        field->focusLost.emit();
-        if (c.meanwhile)
-            field->setValue(vork::String(c.meanwhile));
-        // the entry waits for the loop's next turn: a call queued after it has run once it has
-        EXPECT_EQ(f.tags(), "");
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+        field->setValue(vork::String(c.typed.c_str()));
+        const auto moveTo = [](wxWindow* window) {
+            window->SetFocus();
+            return qor::testing::pumpUntil([window] { return wxWindow::FindFocus() == window; });
+        };
+        if (c.goes == ToTheButton || c.goes == ByTheButtonElsewhere) {
+            ASSERT_TRUE(moveTo(f.editor->picker()->button()));
+        }
+        if (c.goes == Elsewhere || c.goes == ByTheButtonElsewhere) {
+            ASSERT_TRUE(moveTo(elsewhere));
+        }
+        if (c.goes == BackAndTypedOn) {
+            // left and come back before the loop turned, and typed on
+            field->focusLost.emit();
+            field->setValue(vork::String(c.field.c_str()));
+        }
+        // the entry waits for the loop's next turn: a call queued now has run once it has
         bool turned = false;
         wxTheApp->CallAfter([&turned] { turned = true; });
         ASSERT_TRUE(qor::testing::pumpUntil([&] { return turned; }));
         EXPECT_EQ(f.tags(), c.tags);
-        EXPECT_EQ(f.field(), c.meanwhile ? c.meanwhile : "");
-        EXPECT_EQ(f.ui.texts().size(), c.meanwhile ? 0u : 1u);
+        EXPECT_EQ(f.field(), c.field);
+        EXPECT_EQ(f.ui.texts().size(), c.tags.empty() ? 0u : 1u);
     }
 }
 
@@ -380,29 +401,82 @@ TEST(TagsEditor, CancellingTheDialogAddsNothing)
     EXPECT_EQ(f.tags(), "");
 }
 
+// The definitions opened while a name is being typed (the field has the keyboard): the dialog's
+// selection is dropped at Cancel, and the typed name stays in the field, not entered behind the
+// dialog nor asked about; the keyboard comes back to the field, where the name is still typed.
 TEST(TagsEditor, CancellingTheDialogDropsItsSelectionAndKeepsTheTypedText)
 {
-    TagsFrame f;
-    f.define("Ed8 Kept");
-    f.editor->picker()->textField()->setValue(vork::String("Ed8"));
-    const int steps = f.doc.steps();
-    vork::gui::wx::testing::DialogAnswerer answerer("tags_editor_cancel_selected", [&](wxDialog* d) {
-        auto* dialog = dynamic_cast<TagsDefinitionsDialog*>(d);
-        ASSERT_TRUE(dialog);
-        vork::gui::wx::AbstractModelGrid* g = dialog->grid();
-        vork::ModelSelection selection;
-        for (int row = 0; row < g->model()->rowCount(); ++row)
-            if (vork::toUtf8(g->model()->text(g->model()->index(row, 0), vork::RoleDisplay)) == "Ed8 Kept")
-                selection.add(g->index(row, 0));
-        g->setSelection(selection);
-        ASSERT_EQ(dialog->selectedTags().size(), 1u);
-        d->EndModal(wxID_CANCEL);
-    });
-    f.editor->picker()->openDefinitions();
-    EXPECT_EQ(answerer.count(), 1);
-    EXPECT_EQ(f.doc.steps(), steps);
-    EXPECT_EQ(f.tags(), "");
-    EXPECT_EQ(f.field(), "Ed8");
+    enum Open { Called, F4Key, ButtonClicked };
+    struct Case
+    {
+        const char* name;
+        Open open;
+        /// Typed: a name no definition starts with (no completion list takes the keys), each its own
+        /// (the user's tags outlive a setup)
+        std::string typed;
+    };
+    const Case cases[] = {
+        { "the drop-down request", Called, "Qwen8" },
+        { "F4 in the field", F4Key, "Qwen9" },
+        { "a click on the picker's button", ButtonClicked, "Qwen10" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagsFrame f;
+        f.define("Ed8 Kept");
+        vork::gui::wx::TextEdit* field = f.editor->picker()->textField();
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+        wxUIActionSimulator sim;
+        sim.Text(c.typed.c_str());
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.field() == c.typed; }));
+        const int steps = f.doc.steps();
+        bool selected = false;
+        vork::gui::wx::testing::DialogAnswerer answerer("tags_editor_cancel_selected", [&](wxDialog* d) {
+            auto* dialog = dynamic_cast<TagsDefinitionsDialog*>(d);
+            ASSERT_TRUE(dialog);
+            vork::gui::wx::AbstractModelGrid* g = dialog->grid();
+            vork::ModelSelection selection;
+            for (int row = 0; row < g->model()->rowCount(); ++row)
+                if (vork::toUtf8(g->model()->text(g->model()->index(row, 0), vork::RoleDisplay)) == "Ed8 Kept")
+                    selection.add(g->index(row, 0));
+            g->setSelection(selection);
+            selected = dialog->selectedTags().size() == 1;
+            d->EndModal(wxID_CANCEL);
+        });
+        if (c.open == Called) {
+            f.editor->picker()->openDefinitions();
+        } else if (c.open == F4Key) {
+            sim.Char(WXK_F4);
+        } else {
+            const wxRect button = f.editor->picker()->button()->GetScreenRect();
+            const wxPoint centre(button.x + button.width / 2, button.y + button.height / 2);
+            sim.MouseMove(centre);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxGetMousePosition() == centre; }));
+            sim.MouseClick();
+        }
+        const auto dialogShown = [] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (dynamic_cast<TagsDefinitionsDialog*>(top) && top->IsShown())
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return answerer.count() == 1 && !dialogShown(); }, 30000));
+        EXPECT_TRUE(selected);
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == field; }))
+            << "the keyboard is not back in the field";
+        // whatever the dialog's taking of the keyboard put off has run once a call queued now has
+        bool turned = false;
+        wxTheApp->CallAfter([&turned] { turned = true; });
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return turned; }));
+        EXPECT_EQ(f.doc.steps(), steps);
+        EXPECT_EQ(f.tags(), "");
+        EXPECT_EQ(f.field(), c.typed);
+        EXPECT_EQ(f.ui.texts(), std::vector<std::string> {}) << "a question behind the dialog";
+        // the name is still being typed: leaving the field now enters it
+        f.ui.answer(platform::ui::IDYES);
+        EXPECT_TRUE(vork::gui::wx::commitFocusedEdit(f.frame));
+        EXPECT_EQ(f.tags(), c.typed);
+    }
 }
 
 TEST(TagsEditor, ATagButtonStandsInTheTagColours)
