@@ -1264,12 +1264,11 @@ inline void bindCtrlWToCloseSetup()
 class ProgramTypingEndToEnd : public ProgramFormEndToEnd
 {
 protected:
-    /// The window of the program that is no main window and no completion list (one line high, or
-    /// several lines without a title).
+    /// The window of the program that is no main window and no completion list (one line high).
     std::optional<XWindow> dialogShown(int milliseconds)
     {
         return screen.waitForWindow(
-            pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.height > 60 && !w.title.empty(); },
+            pid, [&](const XWindow& w) { return w.dialog && w.id != main.id && w.height > 60; },
             std::chrono::milliseconds(milliseconds));
     }
     bool gone(const XWindow& window)
