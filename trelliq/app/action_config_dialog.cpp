@@ -4,6 +4,7 @@
 #include "trelliq/settings/shell_messages.h"
 #include "vork/base/format.h"
 #include "vork/base/translator.h"
+#include "vork/grid/grid_find.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/action_handler.h"
 #include "vork/gui/icon_label.h"
@@ -110,6 +111,21 @@ ActionConfigDialog::ActionConfigDialog(wxWindow* parent, AppActions& actions)
     actionRenderer_->policy.rows = rows_.get();
     actions_->setRenderer(actionRenderer_.get());
     actions_->setRelativeColumnSizes({ 0.7f, 0.3f });
+    findCategory_ = std::make_unique<GridKbdFindController>();
+    findCategory_->attach(categories_);
+    findAction_ = std::make_unique<GridKbdFindController>();
+    findAction_->attach(actions_);
+    // Return in either list answers Ok, as it does where no control takes it
+    for (ModelGridAuto* grid : { categories_, actions_ })
+        grid->viewport()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            const int key = event.GetKeyCode();
+            if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE) {
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                runGuarded(ok);
+                return;
+            }
+            event.Skip();
+        });
 
     auto* keyText = new Label(this, vork::translate("Keyboard Command:"));
     shortcut_ = new Label(this, vork::String());

@@ -16,6 +16,7 @@ class wxComboBox;
 
 namespace vork::gui::wx {
 class Button;
+class GridKbdFindController;
 class Label;
 class ModelGridAuto;
 } // namespace vork::gui::wx
@@ -114,4 +115,7 @@ private:
     vork::gui::wx::Label* shortcut_ = nullptr;
     vork::gui::wx::Button* setup_ = nullptr;
     vork::gui::wx::Button* clear_ = nullptr;
+    /// A name typed in either list chooses the row that starts with it.
+    std::unique_ptr<vork::gui::wx::GridKbdFindController> findCategory_;
+    std::unique_ptr<vork::gui::wx::GridKbdFindController> findAction_;
 };

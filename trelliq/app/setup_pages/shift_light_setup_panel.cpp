@@ -47,6 +47,7 @@ ShiftLightSetupPanel::ShiftLightSetupPanel(wxWindow* parent)
 
     grid_->setModel(model_.get());
     grid_->setEditorFactory(model_.get());
+    grid_->setEditTriggers(grid_->editTriggers() | 0x80); // typing edits the current cell
     grid_->setAxesSpacing(1);
     grid_->setColumnAxisValue(float(FromDIP(48)));
     createHeaderView(grid_);

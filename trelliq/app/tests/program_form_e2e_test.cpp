@@ -42,6 +42,7 @@ using editsteps::SavedSetup;
 using editsteps::storedHex;
 using editsteps::Theme;
 using editsteps::valueChanges;
+using editsteps::withoutOwnFileName;
 using qor::testing::Picture;
 using qor::testing::ProgramRun;
 using qor::testing::XSession;
@@ -1356,7 +1357,9 @@ protected:
     {
         if (!field.asksOnce)
             return;
-        std::optional<XWindow> question = dialogShown(60000);
+        std::optional<XWindow> question = dialogShown(questionOptional ? 5000 : 60000);
+        if (!question && questionOptional)
+            return;
         if (!question)
             screen.screenshot(main, shot("typing-no-question"));
         ASSERT_TRUE(question) << "the field asks nothing";
@@ -1400,6 +1403,9 @@ protected:
                  ASSERT_TRUE(question) << "Ctrl+Q asked nothing";
                  screen.screenshot(*question, shot("typing-quit-question"));
                  ASSERT_TRUE(answer(*question, "Escape"));
+                 // a completion list open when the key came may be listed before the question
+                 if (std::optional<XWindow> next = dialogShown(2000))
+                     ASSERT_TRUE(answer(*next, "Escape"));
                  // (the title follows once the program is idle)
                  EXPECT_TRUE(becomesModified()) << title();
                  ASSERT_NO_FATAL_FAILURE(ctrlS());
@@ -1411,6 +1417,8 @@ protected:
                  std::optional<XWindow> question = dialogShown(60000);
                  ASSERT_TRUE(question) << "Ctrl+W asked nothing";
                  ASSERT_TRUE(answer(*question, "Return"));
+                 if (std::optional<XWindow> next = dialogShown(2000))
+                     ASSERT_TRUE(answer(*next, "Return"));
                  ASSERT_TRUE(waitUntil([&] { return qor::testing::readFile(saved) != before
                                               && title().find(saved.stem().string()) == std::string::npos; },
                      15000))
@@ -1533,6 +1541,9 @@ protected:
 
     fs::path saved;
     bool reopened = false; ///< the last ending closed the setup and opened it again
+    /// A field's question may not come: what it asks for the first time (a new tag's definition) a
+    /// program before may have settled for the user already.
+    bool questionOptional = false;
 };
 
 /// A value as valueChanges lists it.
@@ -2058,6 +2069,34 @@ TEST_P(ProgramTypingEndToEnd, AShiftLightChannelChosenBeforeAnyLightIsSavedAndFo
     finish(program);
 }
 
+// A shift light's limit typed straight into its chosen cell (no F2, no double-click) starts the
+// cell's edit with the typed digits; Return takes it, and the save holds that light's limit.
+TEST_P(ProgramTypingEndToEnd, AShiftLightLimitTypedIntoItsChosenCellIsTaken)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "light-typed", [&] {
+        showPage(Setup);
+        screen.click(main, 700, 94);
+        settled();
+        screen.type("GPSi_Speed");
+        completionShown();
+        screen.key("Return");
+        settled();
+    }));
+    auto before = std::make_unique<SavedSetup>(saved);
+    screen.click(main, 920, 149);
+    settled();
+    screen.type("6500");
+    settled();
+    screen.screenshot(main, shot("lights-limit-typed"));
+    screen.key("Return");
+    ASSERT_TRUE(becomesModified()) << "the typed limit was not taken: " << title();
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    SavedSetup file(saved);
+    EXPECT_EQ(sortedLines(valueChanges(*before, file)), sortedLines(newLight(1, 6500))) << valueChanges(*before, file);
+    finish(program);
+}
+
 // A timer's Speed Timer quick setup with a range that does not rise (From 100, To 60) is refused with a
 // box that says why; the dialog stays, and Escape there leaves the timer as it was. A rising range is
 // taken: the timer starts above From and stops at To.
@@ -2123,6 +2162,385 @@ TEST_P(ProgramTypingEndToEnd, ASpeedTimerRangeThatDoesNotRiseIsRefusedAndARising
     finish(program);
 }
 
+/// The line of a file that names the text, or none.
+std::string lineNaming(const std::string& text, const std::string& wanted)
+{
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(wanted) != std::string::npos)
+            return line;
+    return {};
+}
+
+// Keyboard Shortcuts takes the entry typed whole in its lists where others start alike: "Save Setup
+// A" in the File actions chooses Save Setup As... (not Save Setup), "Cont" in the categories chooses
+// Context Menu (not Configure); Setup... then gives the chosen action the key pressed, and Return in
+// the list (Ok) keeps both in the user's keyboard scheme.
+TEST_P(ProgramTypingEndToEnd, KeyboardShortcutsTakesTheEntryTypedInItsLists)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    std::thread call([&] {
+        AutomationClient other(programrun::socketPath());
+        const com::AutomationReply made = other.create(u"QorTrelliq.Application");
+        if (made.hr == com::S_OK) {
+            other.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/keyboardShortcuts") });
+            other.release(made.result.integer);
+        }
+    });
+    std::optional<XWindow> dialog = screen.waitForTitle(pid, "Configure Keyboard Shortcuts", std::chrono::seconds(60));
+    EXPECT_TRUE(dialog) << "no Keyboard Shortcuts";
+    const auto typedIn = [&](const char* name, int x, int y, const std::string& text) {
+        screen.activate(*dialog);
+        screen.click(*dialog, x, y);
+        settled(*dialog);
+        screen.type(text);
+        settled(*dialog);
+        screen.screenshot(*dialog, shot(std::string("keyboard-shortcuts-typed-") + name));
+    };
+    const auto setUp = [&](const char* key) {
+        screen.key("alt+s");
+        std::optional<XWindow> prompt = screen.waitForTitle(pid, "Waiting For Key Sequence", std::chrono::seconds(60));
+        ASSERT_TRUE(prompt) << "Setup... asks for no key";
+        screen.activate(*prompt);
+        ASSERT_TRUE(screen.keyUntil(key, [&] { return isGone(*prompt); }, std::chrono::seconds(60)));
+        settled(*dialog);
+    };
+    if (dialog) {
+        settled(*dialog);
+        // the File actions' first row, then the typed name
+        typedIn("action", 221, 101, "Save Setup A");
+        EXPECT_NO_FATAL_FAILURE(setUp("F9"));
+        // the categories' first row, then the typed name
+        typedIn("category", 40, 101, "Cont");
+        EXPECT_NO_FATAL_FAILURE(setUp("F8"));
+        // the keyboard back in the categories (Setup... has it), on the chosen row
+        screen.activate(*dialog);
+        screen.click(*dialog, 40, 227);
+        settled(*dialog);
+        EXPECT_TRUE(screen.keyUntil("Return", [&] { return isGone(*dialog); }, std::chrono::seconds(60)))
+            << "Return did not end Keyboard Shortcuts";
+    }
+    call.join();
+    const std::string scheme = qor::testing::readFile(programrun::dataFolder() / "user_actions.qortqact");
+    EXPECT_NE(lineNaming(scheme, "\"actions/fileSaveAs\"").find("F9"), std::string::npos) << scheme;
+    EXPECT_EQ(lineNaming(scheme, "\"actions/fileSave\"").find("F9"), std::string::npos) << scheme;
+    // Context Menu's first action is Configure View; Configure's would be Unit Preferences
+    EXPECT_NE(lineNaming(scheme, "\"actions/context/configureView\"").find("F8"), std::string::npos) << scheme;
+    EXPECT_EQ(lineNaming(scheme, "\"actions/unitPreferences\"").find("F8"), std::string::npos) << scheme;
+    finish(program);
+}
+
+// --- every field of a page, reached by Tab as a user reaches it, ended by a key while still typed
+
+/// The fields of a page reached from one field by Tab (Shift+Tab backwards), or the cells of a grid
+/// by the arrow keys: the walk meets each field and cell the page's form has, whatever it holds, in
+/// the order the keyboard meets them.
+struct FieldWalk
+{
+    const char* name;
+    int page;
+    /// Chooses what the form edits and puts the keyboard into the walk's first field.
+    std::function<void()> start;
+    int back;    ///< stops walked back from there
+    int forward; ///< stops walked on from there
+    const char* next = "Tab";
+    const char* previous = "shift+Tab";
+    int first = 3; ///< the number typed at the walk's first stop, one step more at each next one
+    int step = 1;
+    std::size_t least = 0; ///< the stops that take a text at the least
+};
+
+/// A stop of a walk as the run that ends each typed text by Tab saw it.
+struct WalkStop
+{
+    std::size_t walk = 0;
+    int at = 0;       ///< Tabs from the walk's first field (Shift+Tabs when negative)
+    std::string text; ///< the text typed there
+    std::vector<std::string> changes; ///< the saved values it changed, sorted
+    bool asks = false; ///< the field asked a question once ended (a new tag's definition), answered Yes
+};
+
+class ProgramTypingWalkEndToEnd : public ProgramTypingEndToEnd
+{
+protected:
+    // long runs (10 to 13 minutes each, two programs one after the other): asked for by name
+    void SetUp() override
+    {
+        if (!std::getenv("QOR_TYPING_WALKS"))
+            GTEST_SKIP() << "set QOR_TYPING_WALKS=1 to walk the pages' fields";
+        ProgramTypingEndToEnd::SetUp();
+    }
+    /// Waits until the program has handled the steps before and drawn what they asked for; with
+    /// `moving` set, but for that many pixels that change from one picture to the next (the outline
+    /// that runs round a chosen gauge).
+    void walkSettled()
+    {
+        if (!moving) {
+            settled();
+            return;
+        }
+        caughtUp();
+        screen.settled(main, moving);
+        caughtUp();
+    }
+    int moving = 0;
+    /// The texts tried at a stop until one is taken: a number, a colour's name, a channel.
+    static std::vector<std::string> candidates(const FieldWalk& walk, int at)
+    {
+        return { std::to_string(walk.first + walk.step * (at + walk.back)), "Olive", "GPSi_Speed" };
+    }
+    /// The keyboard moved to the stop: the walk started again and its keys pressed there.
+    void reach(const FieldWalk& walk, int at)
+    {
+        walk.start();
+        for (int i = 0; i < std::abs(at); ++i)
+            screen.key(at < 0 ? walk.previous : walk.next);
+        walkSettled();
+    }
+    void typeAtStop(const std::string& text)
+    {
+        screen.key("ctrl+a");
+        screen.type(text);
+        walkSettled();
+    }
+    /// A box the program shows now (a refusal, a question), or none.
+    std::optional<XWindow> boxShown() { return dialogShown(200); }
+    /// The values a save changed against the one before, sorted; the save then the one before.
+    std::vector<std::string> savedChanges(std::unique_ptr<SavedSetup>& before)
+    {
+        auto after = std::make_unique<SavedSetup>(saved);
+        EXPECT_TRUE(after->opened());
+        std::vector<std::string> out = sortedLines(valueChanges(*before, *after));
+        before = std::move(after);
+        return out;
+    }
+    /// Every stop of the walks, each text ended by Tab and the setup saved when it changed: what each
+    /// field does with a text a user commits the plain way.
+    std::vector<WalkStop> walkByTab(const std::vector<FieldWalk>& walks)
+    {
+        std::vector<WalkStop> out;
+        auto before = std::make_unique<SavedSetup>(saved);
+        std::size_t index = 0;
+        for (std::size_t w = 0; w < walks.size(); ++w) {
+            showPage(walks[w].page);
+            for (int at = -walks[w].back; at <= walks[w].forward; ++at, ++index) {
+                SCOPED_TRACE(std::string(walks[w].name) + ", stop " + std::to_string(at));
+                WalkStop stop { w, at };
+                for (const std::string& text : candidates(walks[w], at)) {
+                    reach(walks[w], at);
+                    typeAtStop(text);
+                    if (std::getenv("QOR_WALK_PICTURES"))
+                        screen.screenshot(main, shot(saved.stem().string() + "-" + std::to_string(index) + "-" + text));
+                    screen.key("Tab");
+                    walkSettled();
+                    bool refused = false;
+                    if (std::optional<XWindow> box = boxShown()) {
+                        screen.screenshot(*box, shot("walk-box-" + std::to_string(index)));
+                        EXPECT_TRUE(answer(*box, "Return"));
+                        walkSettled();
+                        refused = !modified();
+                        if (refused) {
+                            // the text taken back; the field keeps its value
+                            screen.key("Escape");
+                            walkSettled();
+                        } else
+                            stop.asks = true;
+                    }
+                    // a text refused, or one the control does not take (a number in a channel's
+                    // chooser), is followed by the next
+                    if (refused || !modified())
+                        continue;
+                    ctrlS();
+                    if (HasFatalFailure())
+                        return out;
+                    stop.text = text;
+                    stop.changes = savedChanges(before);
+                    break;
+                }
+                std::printf("%s, stop %d: %s\n", walks[w].name, at, stop.changes.empty() ? "nothing taken" : stop.text.c_str());
+                std::fflush(stdout);
+                if (!stop.changes.empty())
+                    out.push_back(stop);
+            }
+        }
+        return out;
+    }
+    /// The stops where a text is taken, each typed again in a program over the same setup and, still
+    /// being typed, ended by one of the keys that save, quit, close or move on (each in turn): every
+    /// save changes exactly what the text ended by Tab changed.
+    void walkByKeys(std::optional<ProgramRun>& program, const std::vector<FieldWalk>& walks,
+        const std::vector<WalkStop>& stops, const char* pageKey)
+    {
+        auto before = std::make_unique<SavedSetup>(saved);
+        std::size_t turn = 0;
+        int shown = -1;
+        for (const WalkStop& stop : stops) {
+            const FieldWalk& walk = walks[stop.walk];
+            const std::vector<Ending> ends = endings(walk.page == Design ? "alt+Right" : pageKey);
+            const Ending& end = ends[turn++ % ends.size()];
+            SCOPED_TRACE(std::string(walk.name) + ", stop " + std::to_string(stop.at) + " (" + stop.text + ") ended by " + end.name);
+            if (shown != walk.page || reopened) {
+                showPage(walk.page);
+                shown = walk.page;
+            }
+            reach(walk, stop.at);
+            typeAtStop(stop.text);
+            const Picture typed = screen.pixels(main);
+            reopened = false;
+            OpenEdit field { walk.name, walk.page, {}, {}, {}, {}, stop.asks };
+            end.end(field);
+            if (HasFatalFailure()) {
+                const std::string name = shot("walk-failed-" + std::to_string(&stop - stops.data()));
+                qor::testing::saveScreenshot(typed, name + "-typed");
+                screen.screenshot(main, name + "-now");
+                return;
+            }
+            EXPECT_EQ(savedChanges(before), stop.changes);
+        }
+    }
+    /// The walks run twice over one setup: ended by Tab in one program, by the keys in another; the
+    /// two saved setups are the same, and a fresh process over the second saves that setup whole.
+    void walkTwice(std::optional<ProgramRun>& program, const std::vector<FieldWalk>& walks, std::size_t leastFields,
+        const char* pageKey = "ctrl+shift+s")
+    {
+        const fs::path base = saved.string() + ".base";
+        fs::copy_file(saved, base, fs::copy_options::overwrite_existing);
+        const std::vector<WalkStop> stops = walkByTab(walks);
+        ASSERT_FALSE(HasFatalFailure());
+        std::string summary;
+        for (const WalkStop& stop : stops)
+            summary += std::string(walks[stop.walk].name) + " " + std::to_string(stop.at) + " " + stop.text + ": "
+                + std::to_string(stop.changes.size()) + " value(s)\n";
+        std::printf("fields walked:\n%s", summary.c_str());
+        EXPECT_GE(stops.size(), leastFields) << "the walks met fewer fields than the pages have:\n" << summary;
+        for (std::size_t w = 0; w < walks.size(); ++w)
+            EXPECT_GE(std::count_if(stops.begin(), stops.end(), [w](const WalkStop& stop) { return stop.walk == w; }), walks[w].least)
+                << walks[w].name << " took fewer texts than it has fields";
+        finish(program);
+        const std::string byTab = withoutOwnFileName(SavedSetup(saved).dump());
+
+        fs::copy_file(base, saved, fs::copy_options::overwrite_existing);
+        ASSERT_NO_FATAL_FAILURE(start(program, saved));
+        questionOptional = true;
+        walkByKeys(program, walks, stops, pageKey);
+        ASSERT_FALSE(HasFatalFailure());
+        finish(program);
+        SavedSetup byKeys(saved);
+        ASSERT_TRUE(byKeys.opened());
+        EXPECT_EQ(lineDifferences(byTab, withoutOwnFileName(byKeys.dump())), "") << "the keys left another setup than Tab";
+        ASSERT_NO_FATAL_FAILURE(start(program, saved));
+        expectItsSaveHoldsTheSetup(program, saved, byKeys.dump());
+        fs::remove(base);
+    }
+    /// A click on a cell of a grid (window coordinates), the one before on another cell, so the
+    /// second is chosen but not edited whatever the grid's keyboard was before.
+    std::function<void()> cellAt(const std::function<void()>& choose, int otherX, int otherY, int x, int y)
+    {
+        return [this, choose, otherX, otherY, x, y] {
+            if (choose)
+                choose();
+            screen.click(main, otherX, otherY);
+            walkSettled();
+            screen.click(main, x, y);
+            walkSettled();
+        };
+    }
+    /// A click into a field of the form (window coordinates), for a walk to start there.
+    std::function<void()> fieldAt(const std::function<void()>& choose, int x, int y)
+    {
+        return [this, choose, x, y] {
+            if (choose)
+                choose();
+            screen.click(main, x, y);
+            walkSettled();
+        };
+    }
+};
+
+// The Design page: every field of a value gauge's form and of the screen's form (nothing chosen).
+TEST_P(ProgramTypingWalkEndToEnd, EveryDesignFormFieldBeingTypedIsKeptByEveryKeyThatEndsIt)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-design", [&] {
+        showPage(Design);
+        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
+        ASSERT_TRUE(tile) << "no value gauge in the palette";
+        screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + 330);
+        walkSettled();
+    }));
+    moving = 2000;
+    const std::vector<FieldWalk> walks = {
+        { "a value gauge's form", Design, fieldAt([this] { selectGauge(); }, main.width - 80, 209), 4, 30 },
+        { "the screen's form", Design, fieldAt([this] {
+              screen.click(main, 560, 700);
+              walkSettled();
+          }, main.width - 84, 116), 2, 20 },
+    };
+    walkTwice(program, walks, 8);
+}
+
+// The list pages: every field and condition cell of a channel, an alarm, a warning and a timer.
+TEST_P(ProgramTypingWalkEndToEnd, EveryListPageFieldBeingTypedIsKeptByEveryKeyThatEndsIt)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-lists", [&] {
+        addItem(Channels, "Gear");
+        screen.click(main, 368, 296); // a linear channel: Scalar and Offset
+        walkSettled();
+        addItem(Alarms, "Oil");
+        addItem(Warnings, "Hot");
+        addItem(Timers, "Lap");
+    }));
+    const std::vector<FieldWalk> walks = {
+        { "a channel's form", Channels, fieldAt(firstRow(), 805, 69), 0, 32 },
+        { "an alarm's name", Alarms, fieldAt(firstRow(), 722, 69), 0, 1 },
+        { "an alarm condition's cells", Alarms, cellAt(firstRow(), 764, 152, 472, 152), 0, 3, "Right", "Left" },
+        { "an alarm's timeouts", Alarms, fieldAt(firstRow(), 590, 730), 0, 6 },
+        { "a warning's form", Warnings, fieldAt(firstRow(), 722, 69), 0, 14 },
+        { "a timer's form", Timers, fieldAt(firstRow(), 632, 69), 0, 26 },
+    };
+    walkTwice(program, walks, 15);
+}
+
+// The CAN Receive page's port fields and signal cells, and the Setup page's fields and shift light
+// cells.
+TEST_P(ProgramTypingWalkEndToEnd, EveryCanAndSetupFieldOrCellBeingTypedIsKeptByEveryKeyThatEndsIt)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-can", [&] {
+        showPage(Can);
+        screen.click(main, 88, 770);
+        walkSettled();
+        screen.type("Boost");
+        screen.key("Return");
+        walkSettled();
+        // the shift lights follow a channel, typed and taken from its completion list
+        showPage(Setup);
+        screen.click(main, 700, 94);
+        walkSettled();
+        screen.type("GPSi_Speed");
+        walkSettled();
+        screen.key("Return");
+        walkSettled();
+    }));
+    std::vector<FieldWalk> walks = {
+        { "a receive signal's cells", Can, cellAt({}, 340, 527, 150, 527), 0, 10, "Right", "Left" },
+        // the seven lights (the flash light's limit has tests of its own)
+        { "a shift light's limits", Setup, cellAt({}, 300, 149, 920, 149), 0, 6, "Down", "Up", 5000, 100, 7 },
+    };
+    // each part of the Setup page from its row in the page's tree on
+    static const char* const parts[] = { "the Setup page's second part", "the Setup page's third part",
+        "the Setup page's fourth part", "the Setup page's fifth part", "the Setup page's sixth part",
+        "the Setup page's seventh part" };
+    for (int part = 1; part < 7; ++part)
+        walks.push_back({ parts[part - 1], Setup, [this, part] {
+                             screen.click(main, 120, 66 + 21 * part);
+                             walkSettled();
+                         }, 0, 12 });
+    walkTwice(program, walks, 8);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
@@ -2130,5 +2548,8 @@ INSTANTIATE_TEST_SUITE_P(Themes, ProgramTypingEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
 
-} // namespace program_form_e2e
+// The fields a walk meets do not differ by theme: one theme walks them.
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramTypingWalkEndToEnd, ::testing::Values(Theme { "light", false }),
+    [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
 
+} // namespace program_form_e2e
