@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/wrapsizer.h>
 
+#include <utility>
+
 #include "platform/ui/ui.h"
 #include "trelliq/app/setup_pages/tags_definitions_dialog.h"
 #include "trelliq/gauges/gauge_properties.h"
@@ -180,6 +182,7 @@ TagsEditor::TagsEditor(wxWindow* parent, SetupItemPtr item)
     picker_->tagsChosen.connect(this, [this](const std::vector<vork::String>& names) { onTagsChosen(names); });
     picker_->textField()->focusLost.connect(this, [this] { onFieldLeft(); });
     picker_->button()->Bind(wxEVT_KILL_FOCUS, &TagsEditor::onPickerButtonLeft, this);
+    picker_->textField()->Bind(wxEVT_KEY_DOWN, &TagsEditor::onFieldKey, this);
 
     refresh();
     Bind(wxEVT_UPDATE_UI, &TagsEditor::onUpdateUi, this);
@@ -189,6 +192,7 @@ TagsEditor::TagsEditor(wxWindow* parent, SetupItemPtr item)
 TagsEditor::~TagsEditor()
 {
     picker_->button()->Unbind(wxEVT_KILL_FOCUS, &TagsEditor::onPickerButtonLeft, this);
+    picker_->textField()->Unbind(wxEVT_KEY_DOWN, &TagsEditor::onFieldKey, this);
     item_->removeListener(this);
     buttons_.clear();
     picker_->setModel(nullptr);
@@ -244,21 +248,29 @@ void TagsEditor::enterTag(const SetupItemPtr& item, TagsModel& tags, const vork:
     tags.addTag(name);
 }
 
+void TagsEditor::onFieldKey(wxKeyEvent& event)
+{
+    event.Skip();
+    tabbedOn_ = event.GetKeyCode() == WXK_TAB && !event.ShiftDown() && !event.ControlDown() && !event.AltDown();
+}
+
 void TagsEditor::onFieldLeft()
 {
     const vork::String typed = picker_->textField()->getValue();
+    // Tab is a user leaving the typing, also where it lands on the picker's own button
+    const bool tabbed = std::exchange(tabbedOn_, false);
     // (the focus also goes to the question of a name being entered; to the definitions too, which
     // the entry put off waits out)
     if (entering_ || typed.trimmed().empty() || !wxTheApp)
         return;
     vork::GuardedPtr<TagsEditor> self(this);
     SetupItemPtr item = item_;
-    wxTheApp->CallAfter([self, item, typed] {
+    wxTheApp->CallAfter([self, item, typed, tabbed] {
         if (TagsEditor* editor = self.get()) {
             // (entered meanwhile by Return, typed on since the focus came back, still at the picker
             // or in the definitions its button opened)
             TagPicker* picker = editor->picker();
-            if (!editor->entering_ && !picker->definitionsOpen() && !picker->hasFocusInside()
+            if (!editor->entering_ && !picker->definitionsOpen() && (tabbed || !picker->hasFocusInside())
                 && picker->textField()->getValue() == typed)
                 editor->onTagEntered(typed);
             return;

@@ -107,12 +107,14 @@ private:
     /// not when the keyboard went to the picker's own button or its definitions dialog.
     void onFieldLeft();
     void onPickerButtonLeft(wxFocusEvent& event);
+    void onFieldKey(wxKeyEvent& event);
 
     SetupItemPtr item_;
     TagDefinitionsModel& definitions_;
     vork::RefCountedGuardedPtr<TagsModel> tags_;
     bool dirty_ = false;
     bool entering_ = false; ///< a name is being entered (its question may be open)
+    bool tabbedOn_ = false; ///< the field left by Tab, onto the picker's button or past it
     TagPicker* picker_ = nullptr;
     std::vector<TagButton*> buttons_;
     wxWrapSizer* tagRow_ = nullptr;

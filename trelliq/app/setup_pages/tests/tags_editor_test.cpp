@@ -215,10 +215,10 @@ TEST(TagsEditor, ACommandTakesTheTypedNameUnlessTheUserMovedToACompletion)
 
 // A name left in the field when the keyboard leaves the picker is entered once the focus has moved
 // on, unless the user typed on meanwhile (the focus came back) or entered it already; the picker's
-// own button is no leaving.
+// own button is no leaving, but Tab onto it is.
 TEST(TagsEditor, ANameLeftInTheFieldIsEnteredUnlessTypedOnMeanwhile)
 {
-    enum Goes { Elsewhere, ToTheButton, ByTheButtonElsewhere, BackAndTypedOn };
+    enum Goes { Elsewhere, ToTheButton, TabbedOntoTheButton, ByTheButtonElsewhere, BackAndTypedOn };
     struct Case
     {
         const char* name;
@@ -231,6 +231,7 @@ TEST(TagsEditor, ANameLeftInTheFieldIsEnteredUnlessTypedOnMeanwhile)
     const std::vector<Case> cases = {
         { "left as typed", Elsewhere, "Qwil Left", "", "Qwil Left" },
         { "to the picker's button", ToTheButton, "Qwil Button", "Qwil Button", "" },
+        { "Tab onto the picker's button", TabbedOntoTheButton, "Qwil Tabbed", "", "Qwil Tabbed" },
         { "by the picker's button elsewhere", ByTheButtonElsewhere, "Qwil Passed", "", "Qwil Passed" },
         { "typed on meanwhile", BackAndTypedOn, "Qwil Back", "Qwil Back On", "" },
     };
@@ -252,6 +253,12 @@ TEST(TagsEditor, ANameLeftInTheFieldIsEnteredUnlessTypedOnMeanwhile)
         }
         if (c.goes == Elsewhere || c.goes == ByTheButtonElsewhere) {
             ASSERT_TRUE(moveTo(elsewhere));
+        }
+        if (c.goes == TabbedOntoTheButton) {
+            wxUIActionSimulator sim;
+            sim.Char(WXK_TAB);
+            wxWindow* button = f.editor->picker()->button();
+            ASSERT_TRUE(qor::testing::pumpUntil([button] { return wxWindow::FindFocus() == button; }));
         }
         if (c.goes == BackAndTypedOn) {
             // left and come back before the loop turned, and typed on
