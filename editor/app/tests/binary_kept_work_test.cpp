@@ -37,6 +37,17 @@ KeptWorkFolder KeptWork()
 }
 
 /// The names of the files in the folder.
+/// The themes a run is shown in, each with the environment that gives it.
+struct ThemeRun
+{
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> env;
+};
+std::vector<ThemeRun> ThemeRuns()
+{
+    return { { "light", {} }, { "dark", { { "GTK_THEME", "Adwaita:dark" } } } };
+}
+
 std::set<std::string> NamesIn(const fs::path& folder)
 {
     std::set<std::string> names;
@@ -153,16 +164,9 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
 // database; the next start offers it again, and No deletes it.
 TEST_F(SigbaseKeptWork, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)
 {
-    const struct
-    {
-        const char* name;
-        const char* gtkTheme;
-    } themes[] = { { "light", "" }, { "dark", "Adwaita:dark" } };
-    for (const auto& theme : themes) {
+    for (const ThemeRun& theme : ThemeRuns()) {
         SCOPED_TRACE(theme.name);
-        std::vector<std::pair<std::string, std::string>> env;
-        if (*theme.gtkTheme)
-            env.emplace_back("GTK_THEME", theme.gtkTheme);
+        const auto& env = theme.env;
         const std::optional<KeptPiece> piece = KeptWork().keep(original, "socialledge.dbc", [&](const fs::path& copy) {
             fs::copy_file(original, copy);
             return true;
@@ -303,16 +307,9 @@ TEST_F(SigbaseFileNames, TheFileMenuShowsARecentNameThatIsNotUtf8)
         ASSERT_TRUE(Window(program, "glage.dbc")) << Titles(program) << program.output();
         EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
     }
-    const struct
-    {
-        const char* name;
-        const char* gtkTheme;
-    } themes[] = { { "light", "" }, { "dark", "Adwaita:dark" } };
-    for (const auto& theme : themes) {
+    for (const ThemeRun& theme : ThemeRuns()) {
         SCOPED_TRACE(theme.name);
-        std::vector<std::pair<std::string, std::string>> env;
-        if (*theme.gtkTheme)
-            env.emplace_back("GTK_THEME", theme.gtkTheme);
+        const auto& env = theme.env;
         SigbaseRun program(SIGBASE_PROGRAM, {}, env);
         const std::optional<XWindow> main = Window(program, "Sigbase++");
         ASSERT_TRUE(main) << Titles(program) << program.output();

@@ -1264,6 +1264,13 @@ inline void bindCtrlWToCloseSetup()
 class ProgramTypingEndToEnd : public ProgramFormEndToEnd
 {
 protected:
+    /// A value gauge dragged from the palette onto the design page, `down` pixels below its tile.
+    void dropValueGauge(int down = 330)
+    {
+        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
+        ASSERT_TRUE(tile) << "no value gauge in the palette";
+        screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + down);
+    }
     /// The window of the program that is no main window and no completion list (one line high).
     std::optional<XWindow> dialogShown(int milliseconds)
     {
@@ -1613,10 +1620,8 @@ TEST_P(ProgramTypingEndToEnd, ADesignFormFieldALimitCellOrASignalNameBeingTypedI
     std::optional<ProgramRun> program;
     ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "design", [&] {
         showPage(Design);
-        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
-        ASSERT_TRUE(tile) << "no value gauge in the palette";
         for (const int down : { 330, 430 }) {
-            screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + down);
+            ASSERT_NO_FATAL_FAILURE(dropValueGauge(down));
             settled();
         }
         // the shift lights follow a channel, typed and taken from its completion list
@@ -1960,9 +1965,7 @@ TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeybo
     std::optional<ProgramRun> program;
     ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "script", [&] {
         showPage(Design);
-        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
-        ASSERT_TRUE(tile) << "no value gauge in the palette";
-        screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + 330);
+        ASSERT_NO_FATAL_FAILURE(dropValueGauge());
         settled();
     }));
     selectGauge();
@@ -2464,9 +2467,7 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryDesignFormFieldBeingTypedIsKeptByEveryKey
     std::optional<ProgramRun> program;
     ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-design", [&] {
         showPage(Design);
-        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
-        ASSERT_TRUE(tile) << "no value gauge in the palette";
-        screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + 330);
+        ASSERT_NO_FATAL_FAILURE(dropValueGauge());
         walkSettled();
     }));
     moving = 2000;
