@@ -178,7 +178,7 @@ TEST(WindowGeometryOnTheServer, AWindowShownLongAfterItWasPutShowsThereFromTheSt
             wxFrame* frame = mainLikeFrame(title.c_str());
             window = frame;
             for (wxWindow* child : frame->GetChildren())
-                if (wxDynamicCast(child, wxNotebook))
+                if (dynamic_cast<wxNotebook*>(child))
                     inside = child;
         }
         vork::setOuterRect(window, c.place);
