@@ -6,6 +6,7 @@
 #include "vork/stream/archive.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/scroll_bars.h"
+#include "vork/widgets/toolkit_theme.h"
 #include "vork/xml/archive_xml.h"
 
 #include <algorithm>
@@ -609,6 +610,13 @@ void AbstractGrid::hideScrollBars()
     scrollBarsHidden_ = true;
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
     hideCustomScrollBars();
+    placeViewport();
+}
+
+void AbstractGrid::setScrollBarsBesideCells(bool on)
+{
+    scrollBarsBeside_ = on;
+    showScrollBarsBesideContents(this, on);
     placeViewport();
 }
 

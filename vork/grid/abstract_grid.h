@@ -174,6 +174,11 @@ public:
     const SmartColour& gridLineColour() const { return gridLineColour_; }
     const SmartColour& textColour() const;
     void hideScrollBars();
+    /// The toolkit's scroll bars get room of their own beside the cells and show whenever the cells
+    /// do not fit, in place of bars laid over the cells that fade in and out as the pointer moves
+    /// (the default).
+    void setScrollBarsBesideCells(bool on);
+    bool scrollBarsBesideCells() const { return scrollBarsBeside_; }
     void viewportTakesOwnKeys() { viewport_->takesOwnKeys = true; }
     /// Column widths as an XML text; loading swallows every error.
     String saveColumnWidths(int archiveFlags = 0);
@@ -458,6 +463,7 @@ private:
     bool forceDisabledLook_ = false;
     bool greyWhenDisabled_ = true;
     bool scrollBarsHidden_ = false;
+    bool scrollBarsBeside_ = false;
     bool placingForBars_ = false;
     bool lastFocusState_ = false;
     bool useTrackedFocus_ = false;

@@ -101,6 +101,8 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
     SetStateImages(VSgbImageListStatus(false).Images());
     // the selection shows whether the keyboard is here or in the tree beside
     followFocusItself();
+    // bars that stay: laid over the rows they fade in and out with every pointer move
+    setScrollBarsBesideCells(true);
     onGetItemText = [this](int row, int column) { return mLogic.GetCellText(row, column); };
     // A row's texts and status are asked only when it is drawn.
     onGetStateImage = [this](int row) { return static_cast<unsigned>(mLogic.GetStatusIcon(row)) & LVIS_STATEIMAGEMASK; };

@@ -850,6 +850,53 @@ TEST(GridScrollBars, DefaultThemeKeepsTheToolkitsBars)
     EXPECT_EQ(f.grid->viewport()->GetSize(), f.grid->GetClientSize());
 }
 
+// A grid lays the toolkit's bars over its cells unless told otherwise. Told to give them room of
+// their own, the bars show beside the cells while the cells do not fit that way, and the viewport
+// keeps to the room left; told again, the bars go back over the cells.
+TEST(GridScrollBars, BarsBesideTheCellsTakeRoomOfTheirOwnWhileTheCellsDoNotFit)
+{
+    const struct
+    {
+        const char* name;
+        int rows;
+        int columns;
+        bool vertical;
+        bool horizontal;
+    } cases[] = {
+        { "all cells fit", 3, 2, false, false },
+        { "too many rows", 200, 1, true, false },
+        { "too wide", 3, 30, false, true },
+        { "both", 200, 30, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFrame f(wxSize(300, 200));
+        TestGrid* grid = f.grid;
+        grid->setDefaultColumnSize(80);
+        grid->setTable(c.rows, c.columns);
+        f.settle();
+        EXPECT_FALSE(grid->scrollBarsBesideCells());
+        EXPECT_EQ(toolkitOverlayScrolling(grid), 1) << "the toolkit's default";
+        EXPECT_EQ(grid->GetClientSize(), grid->GetSize());
+        for (const bool beside : { true, false, true }) {
+            SCOPED_TRACE(beside ? "beside" : "over");
+            grid->setScrollBarsBesideCells(beside);
+            EXPECT_EQ(grid->scrollBarsBesideCells(), beside);
+            EXPECT_EQ(toolkitOverlayScrolling(grid), beside ? 0 : 1);
+            const wxSize outer = grid->GetSize();
+            const auto settled = [&] {
+                const wxSize inner = grid->GetClientSize();
+                const bool width = beside && c.vertical ? inner.x < outer.x : inner.x == outer.x;
+                const bool height = beside && c.horizontal ? inner.y < outer.y : inner.y == outer.y;
+                return width && height && grid->viewport()->GetRect() == wxRect(inner);
+            };
+            EXPECT_TRUE(qor::testing::pumpUntil(settled, 10000))
+                << "client " << grid->GetClientSize().x << "x" << grid->GetClientSize().y << " of " << outer.x << "x"
+                << outer.y << ", viewport " << grid->viewport()->GetSize().x << "x" << grid->viewport()->GetSize().y;
+        }
+    }
+}
+
 // Scroll bits given are kept as given, none gives both; in the dark theme a default or themed border
 // becomes a simple one and an explicit border stays; other style bits pass.
 TEST(GridScrollBars, CreationStyle)

@@ -15,6 +15,7 @@
 #include <wx/window.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <stdexcept>
 
@@ -149,6 +150,20 @@ std::string compareGoldenIn(
                 }
         }
     return {};
+}
+
+int toolkitOverlayScrolling(const wxWindow* window)
+{
+    using Get = int (*)(void*);
+    using Type = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    static const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
+    static const auto type = reinterpret_cast<Type>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    void* widget = window ? static_cast<void*>(window->GetHandle()) : nullptr;
+    if (!get || !type || !isA || !widget || !isA(widget, type()))
+        return -1;
+    return get(widget) ? 1 : 0;
 }
 
 } // namespace vork::gui::wx::testing

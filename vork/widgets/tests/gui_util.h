@@ -24,6 +24,10 @@ wxImage grabScreen(const wxRect& area);
 /// that simulated keys reach it; true once it has the focus.
 bool focusForTyping(wxWindow* window);
 
+/// Whether the toolkit lays the window's scroll bars over its contents (1) or gives them room of
+/// their own (0); -1 where the window is no scrolled window of the toolkit's.
+int toolkitOverlayScrolling(const wxWindow* window);
+
 /// Sets the application's theme number while it lives. The test main makes a plain toolkit
 /// application, so the first scope makes an application object of the program's kind beside it.
 class ThemeScope

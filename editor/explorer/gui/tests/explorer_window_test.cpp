@@ -686,6 +686,30 @@ TEST_F(ExplorerWindowTest, ADoubleClickOnAHeaderDividerGivesTheColumnItsOptimalW
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-optimal-width");
 }
 
+// The explorer's list gives its scroll bars room of their own beside the rows, so they stay shown
+// and do not fade in and out as the pointer moves; the editor's other lists keep them laid over
+// their rows.
+TEST_F(ExplorerWindowTest, TheListsScrollBarsHaveRoomOfTheirOwn)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    auto* other = new VSgbListCtrlEx(frames.back(), wxID_ANY);
+    VSgbExplListView& list = window.ListView();
+    EXPECT_EQ(vork::gui::wx::testing::toolkitOverlayScrolling(other), 1);
+    for (const VSgbExplBranch branch : { VSgbExplBranch::Messages, VSgbExplBranch::Signals }) {
+        SCOPED_TRACE(static_cast<int>(branch));
+        window.TreeView().Select(window.Tree().BranchItem(branch));
+        qor::testing::pumpUntil([&list] { return list.GetColumnCount() >= 3; });
+        EXPECT_EQ(vork::gui::wx::testing::toolkitOverlayScrolling(&list), 0);
+    }
+    // the Signals columns are wider than the list: the horizontal bar takes the bottom strip
+    const bool room = qor::testing::pumpUntil([&list] {
+        return list.columnAxis()->totalSize() > list.GetClientSize().x && list.GetClientSize().y < list.GetSize().y
+            && list.viewport()->GetRect().GetBottom() == list.GetClientSize().y - 1;
+    }, 10000);
+    EXPECT_TRUE(room) << "columns " << list.columnAxis()->totalSize() << ", client " << list.GetClientSize().x << "x"
+                      << list.GetClientSize().y << " of " << list.GetSize().x << "x" << list.GetSize().y;
+}
+
 // A column title may be dragged only where the list allows it and keeps a column order.
 TEST_F(ExplorerWindowTest, ATitleDragNeedsTheListsPermission)
 {
