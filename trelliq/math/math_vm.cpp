@@ -196,14 +196,17 @@ void MathVM::clearReadAhead() noexcept
     readAheadEnd_ = 0;
 }
 
-const MathVM::ReadAhead* MathVM::readAhead(SampleCursor* cursor, std::uint64_t n)
+const MathVM::ReadAhead* MathVM::readAhead(SampleCursor* cursor, std::uint64_t n, bool atTimes, std::int64_t period)
 {
     const auto start = std::uint64_t(blockStartIndex_);
     if (start + n > readAheadEnd_)
         return nullptr;
+    // The lanes' times are the indices times the period only when the block's first one is.
+    if (atTimes && (period <= 0 || blockStartTime_ != std::int64_t(start) * period))
+        return nullptr;
     ReadAhead* slot = nullptr;
     for (std::size_t i = 0; i < readAheadUsed_; ++i) {
-        if (readAhead_[i].cursor == cursor) {
+        if (readAhead_[i].cursor == cursor && readAhead_[i].atTimes == atTimes) {
             slot = &readAhead_[i];
             break;
         }
@@ -215,17 +218,22 @@ const MathVM::ReadAhead* MathVM::readAhead(SampleCursor* cursor, std::uint64_t n
             readAhead_.emplace_back();
         slot = &readAhead_[readAheadUsed_++];
         slot->cursor = cursor;
+        slot->atTimes = atTimes;
     }
     slot->count = 0;
     const std::uint64_t count = readAheadEnd_ - start;
     if (slot->values.size() < count)
         slot->values.resize(std::size_t(count));
-    // Stored doubles are copied straight from the channel; a channel of one sample repeats it at
-    // every index through the cursor.
     LogChannel* channel = cursor->channel();
-    if (!channel || cursor->sampleCount() < 2
-        || !channel->readDoubles(start, count, slot->values.data(), slot->got))
+    if (atTimes) {
+        cursor->realsAt(blockStartTime_, period, slot->values.data(), count);
+        slot->got = count;
+    } else if (!channel || cursor->sampleCount() < 2
+        || !channel->readDoubles(start, count, slot->values.data(), slot->got)) {
+        // Stored doubles are copied straight from the channel; a channel of one sample repeats it
+        // at every index through the cursor.
         slot->got = cursor->readReals(start, slot->values.data(), count);
+    }
     slot->start = start;
     slot->count = count;
     return slot;
@@ -450,7 +458,16 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
         return;
     }
     if (!raw) {
-        // Every lane's time in one read of the cursor.
+        // Every lane's time in one read of the cursor: read ahead over the request at the time
+        // base's period, so that runs of few lanes do not read a value a call.
+        if (period > 0 && readAheadEnd_ != 0) {
+            if (const ReadAhead* ahead = readAhead(cursor, n, true, period)) {
+                const double* values = ahead->values.data() + (std::uint64_t(blockStartIndex_) - ahead->start);
+                for (std::uint64_t i = 0; i < n; ++i)
+                    frame.lanes[i] = MathValue::ofReal(values[i]);
+                return;
+            }
+        }
         double values[kMathLanes];
         if (period > 0) {
             cursor->realsAt(blockStartTime_, period, values, n);
@@ -1397,6 +1414,8 @@ bool MathVM::opAssign() noexcept
             if (t.lanes[i].type != TagVariable)
                 return fail("operator=: assignment to a non-variable is not allowed.");
     }
+    if (layersEnabled_ && !oneValueReads_)
+        return assignLayerLanes(t, v);
     for (std::uint64_t i = 0; i < t.count; ++i) {
         MathValue value = v.lanes[i];
         if (value.type == TagVariable) {
@@ -1433,6 +1452,57 @@ bool MathVM::opAssign() noexcept
         if (!storeVariableLane(t.lanes[i], value, i))
             return false;
     }
+    return true;
+}
+
+// With layers each lane reads the channel of its own layer at its own time: every lane's value or
+// cursor first, then each cursor's lanes in one read of it, then the stores in lane order.
+bool MathVM::assignLayerLanes(const MathFrame& target, const MathFrame& source) noexcept
+{
+    const std::uint64_t n = target.count;
+    MathValue values[kMathLanes];
+    SampleCursor* cursors[kMathLanes];
+    std::int64_t times[kMathLanes];
+    for (std::uint64_t i = 0; i < n; ++i) {
+        values[i] = source.lanes[i];
+        cursors[i] = nullptr;
+        if (values[i].type != TagVariable)
+            continue;
+        if (!loadLane(values[i], i, values[i]))
+            return false;
+        if (values[i].type == TagChannelBound || values[i].type == TagChannelByName) {
+            cursors[i] = channelOf(values[i], i);
+            if (!cursors[i])
+                return false;
+            times[i] = laneTime(i);
+        }
+    }
+    for (std::uint64_t i = 0; i < n; ++i) {
+        SampleCursor* cursor = cursors[i];
+        if (!cursor)
+            continue;
+        std::uint64_t lanes[kMathLanes];
+        std::int64_t at[kMathLanes];
+        double reals[kMathLanes];
+        std::uint64_t m = 0;
+        for (std::uint64_t k = i; k < n; ++k) {
+            if (cursors[k] == cursor) {
+                cursors[k] = nullptr;
+                lanes[m] = k;
+                at[m++] = times[k];
+            }
+        }
+        try {
+            cursor->realsAt(at, reals, m);
+        } catch (...) {
+            return failWithCurrentException();
+        }
+        for (std::uint64_t k = 0; k < m; ++k)
+            values[lanes[k]] = MathValue::ofReal(reals[k]);
+    }
+    for (std::uint64_t i = 0; i < n; ++i)
+        if (!storeVariableLane(target.lanes[i], values[i], i))
+            return false;
     return true;
 }
 

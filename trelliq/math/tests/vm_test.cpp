@@ -876,11 +876,22 @@ TEST(MathVM, ReadAheadAndArgumentsAtOtherSamplesAgreeWithPlainRuns)
     std::vector<double> wave;
     for (int i = 0; i < 150; ++i)
         wave.push_back(std::sin(i * 0.37) * 10 + i * 0.5);
-    auto source = makeSource({ { "x", 10000, wave }, { "y", 10000, ramp(150) }, { "one", 10000, { 4.0 } } });
+    // Beside them channels at another rate and at stored times with a gap, read ahead at the time
+    // base's times, past their last samples.
+    std::vector<double> slow, stored;
+    std::vector<std::int64_t> storedTimes;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::cos(i * 0.9) * 7 - i);
+        stored.push_back(i % 3 == 0 ? -2.5 * i : 1.25 * i);
+        storedTimes.push_back(i < 20 ? 15000 + i * 21000 : 700000 + i * 9000);
+    }
+    auto source = makeSource({ { "x", 10000, wave }, { "y", 10000, ramp(150) }, { "one", 10000, { 4.0 } },
+        { "slow", 30000, slow }, { "stored", -1, stored, storedTimes } });
     const MathInfoPtr info = builtintest::builtInInfo();
     for (const wchar_t* text : { L"'x' + 'x' * 2 - 'y'", L"derivative('y')", L"integrate('x')", L"'x' * 0 + 'one'",
-             L"derivative('x') + 'y'" }) {
-        for (std::uint64_t block : { 7u, 64u }) {
+             L"derivative('x') + 'y'", L"'x' + 'slow' * 3 - 'stored'", L"$a = 'slow'; $a * 2 + 'stored' + 'x'",
+             L"derivative('slow') + 'stored' * 'slow' + 'y'" }) {
+        for (std::uint64_t block : { 1u, 7u, 64u }) {
             SCOPED_TRACE(testing::Message() << vork::String(text).utf8_string() << " in blocks of " << block);
             auto plain = prepared(text, info, { source.get() });
             auto ahead = prepared(text, info, { source.get() });
@@ -1203,6 +1214,15 @@ TEST(MathVM, ChannelsReadInBlocksGiveWhatOneValueACallGives)
         { "overlay by distance", L"(layer(2) 'slow') - 'slow' + layer_metres() + 'fast' * 0", true, true },
         { "overlay by distance per lane", L"layer(1 + ('fast' % 4 > 1)) ('other' + 'stored' + lap_metres())", true,
             true },
+        { "assigned on layers", L"$v = 'slow'; $w = $v; $w + (layer(2) 'other') + 'fast' * 0", true, false },
+        { "assigned per lane", L"$v = 'stored'; $x = layer(1 + ('fast' % 4 > 1)) ($w = $v); $w + $x + 'fast' * 0",
+            true, false },
+        { "distances per lane",
+            L"layer(1 + ('fast' % 3 > 0)) (metres_abs() + layer_metres() * 2 + lap_metres() * 3) + 'fast' * 0",
+            true, false },
+        { "distances per lane by distance",
+            L"layer(1 + ('fast' % 3 > 0)) (metres_abs() + layer_metres() * 2 + lap_metres() * 3) + 'fast' * 0",
+            true, true },
     };
     for (const auto& c : cases)
         for (const std::int32_t mode : { 0, 1, 3 })
