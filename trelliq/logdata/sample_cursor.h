@@ -55,6 +55,7 @@ public:
     void realsAt(std::int64_t first, std::int64_t step, double* out, std::uint64_t n);
     /// realAt at each of the n times into out, as the stepped form.
     void realsAt(const std::int64_t* times, double* out, std::uint64_t n);
+    class RealReader;
 
     /// Stands on the sample of that index (kNoIndex drops to no data); true when on data.
     bool seekIndex(std::uint64_t index);
@@ -421,5 +422,99 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
     }
     return detail::interpolateDoubles(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
 }
+
+/// realAt for a run of calls by one caller, one value a call with the same answers: the state of
+/// the inline read is held in the reader (in registers, when it is a local of the caller's loop) and
+/// handed back to the cursor when a read leaves the prepared block and when the reader ends. The
+/// cursor is not to be used in another way while a reader of it lives.
+class SampleCursor::RealReader
+{
+public:
+    explicit RealReader(SampleCursor& cursor)
+        : cursor_(cursor)
+    {
+        load();
+    }
+    ~RealReader() { store(); }
+    RealReader(const RealReader&) = delete;
+    RealReader& operator=(const RealReader&) = delete;
+
+    /// realAt(t). The descriptor's revision is looked at when a read leaves the sample interval of
+    /// the one before: one published in between is seen from the next interval on.
+    [[gnu::always_inline]] double at(std::int64_t t)
+    {
+        std::uint64_t within = std::uint64_t(t) - time_;
+        if (within >= period_) [[unlikely]] {
+            // What stays the same while the reader lives is read from the cursor; a prepared block
+            // implies a channel.
+            if (within - period_ >= period_ || t >= cursor_.fastEnd_
+                || cursor_.channel_->infoRevision() != cursor_.revision_) [[unlikely]]
+                return other(t);
+            within -= period_;
+            time_ += period_;
+            ++values_;
+        }
+        last_ = t;
+        const vork::Number* v = values_;
+        const double y0 = std::bit_cast<double>(v[0].payload());
+        if (mode_ == kFastHold) [[likely]]
+            return y0;
+        if (within == 0)
+            return y0;
+        const double y1 = std::bit_cast<double>(v[1].payload());
+        const double m = double(std::int64_t(within)) / realPeriod_;
+        if (mode_ == kFastLinear)
+            return detail::interpolateDoubles(y0, y1, m);
+        if (mode_ == kFastCubic) {
+            // The first interval of the channel uses the first sample twice.
+            const double previous = std::bit_cast<double>((v == cursor_.fastValues_ ? v : v - 1)->payload());
+            return detail::cubicBetween(previous, y0, y1, std::bit_cast<double>(v[2].payload()), m);
+        }
+        return detail::interpolateDoubles(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+    }
+
+private:
+    static constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
+
+    void load()
+    {
+        time_ = cursor_.realTime_;
+        period_ = cursor_.realPeriod_;
+        values_ = cursor_.fastValues_ ? cursor_.fastValues_ + cursor_.realIndex_ : nullptr;
+        mode_ = cursor_.fastMode_;
+        realPeriod_ = cursor_.fastPeriod_;
+        last_ = kNoTime;
+        // The interval read first looks at the revision: the one it was prepared at may be gone.
+        if (period_ != 0 && cursor_.channel_->infoRevision() != cursor_.revision_)
+            period_ = 0;
+    }
+    /// The cursor's state as the reads since load leave it; nothing when there were none.
+    void store()
+    {
+        if (last_ == kNoTime)
+            return;
+        const auto q = std::uint64_t(values_ - cursor_.fastValues_);
+        cursor_.realTime_ = time_;
+        cursor_.realIndex_ = q;
+        // On a sample the cursor stands on it; between two, on the later one.
+        cursor_.position_ = q + (std::uint64_t(last_) != time_ ? 1 : 0);
+        last_ = kNoTime;
+    }
+    double other(std::int64_t t)
+    {
+        store();
+        const double value = cursor_.realAtOther(t);
+        load();
+        return value;
+    }
+
+    SampleCursor& cursor_;
+    std::uint64_t time_ = 0;
+    std::uint64_t period_ = 0; ///< 0: every read through the cursor
+    const vork::Number* values_ = nullptr; ///< the interval's first sample in the prepared block
+    FastMode mode_ = kFastHold;
+    double realPeriod_ = 0.0;
+    std::int64_t last_ = kNoTime; ///< the time of the last inline read since load
+};
 
 } // namespace zdm

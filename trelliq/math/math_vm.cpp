@@ -487,6 +487,14 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
     }
 }
 
+const double* MathVM::readAheadAtLaneTimes(SampleCursor* cursor, std::uint64_t n)
+{
+    if (layersEnabled_ || readAheadEnd_ == 0 || !timeBase_ || timeBase_->period() <= 0)
+        return nullptr;
+    const ReadAhead* ahead = readAhead(cursor, n, true, timeBase_->period());
+    return ahead ? ahead->values.data() + (std::uint64_t(blockStartIndex_) - ahead->start) : nullptr;
+}
+
 bool MathVM::laneChannelCell(const MathValue& cell, std::uint64_t lane, MathValue& out) const noexcept
 {
     out = cell;
@@ -597,10 +605,15 @@ void MathVM::resolveFrame(MathFrame& frame, bool raw)
             continue;
         }
         double values[kMathLanes];
-        if (m == 1)
+        if (const double* ahead = readAheadAtLaneTimes(cursor, n)) {
+            // Without layers the lanes read at their samples' times.
+            for (std::uint64_t k = 0; k < m; ++k)
+                values[k] = ahead[lanes[k]];
+        } else if (m == 1) {
             values[0] = cursor->realAt(at[0]);
-        else
+        } else {
             cursor->realsAt(at, values, m);
+        }
         for (std::uint64_t k = 0; k < m; ++k) {
             frame.lanes[lanes[k]] = MathValue::ofReal(values[k]);
             frame.lanes[lanes[k]].aux = aux[lanes[k]];
@@ -1426,15 +1439,25 @@ bool MathVM::opAssign() noexcept
                 if (!cursor)
                     return false;
                 const std::uint64_t run = layersEnabled_ ? 1 : sameChannelLanes(v, i, value, true);
+                const double* ahead = nullptr;
+                try {
+                    ahead = readAheadAtLaneTimes(cursor, t.count);
+                } catch (...) {
+                    return failWithCurrentException();
+                }
                 if (run > 1) {
                     std::int64_t times[kMathLanes];
                     double values[kMathLanes];
-                    for (std::uint64_t k = 0; k < run; ++k)
-                        times[k] = laneTime(i + k);
-                    try {
-                        cursor->realsAt(times, values, run);
-                    } catch (...) {
-                        return failWithCurrentException();
+                    if (ahead) {
+                        std::copy(ahead + i, ahead + i + run, values);
+                    } else {
+                        for (std::uint64_t k = 0; k < run; ++k)
+                            times[k] = laneTime(i + k);
+                        try {
+                            cursor->realsAt(times, values, run);
+                        } catch (...) {
+                            return failWithCurrentException();
+                        }
                     }
                     for (std::uint64_t k = 0; k < run; ++k)
                         if (!storeVariableLane(t.lanes[i + k], MathValue::ofReal(values[k]), i + k))
@@ -1443,7 +1466,7 @@ bool MathVM::opAssign() noexcept
                     continue;
                 }
                 try {
-                    value = MathValue::ofReal(cursor->realAt(laneTime(i)));
+                    value = MathValue::ofReal(ahead ? ahead[i] : cursor->realAt(laneTime(i)));
                 } catch (...) {
                     return failWithCurrentException();
                 }

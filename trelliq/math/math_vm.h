@@ -428,6 +428,9 @@ private:
     /// lie outside the read-ahead span. atTimes: the cursor's values at the lanes' times, period
     /// apart (the time base's fixed period), else its samples of those indices.
     const ReadAhead* readAhead(SampleCursor* cursor, std::uint64_t n, bool atTimes = false, std::int64_t period = 0);
+    /// Without layers, the read-ahead values of a cursor at the times of the n lanes from
+    /// blockStartIndex_ on (the time base's fixed period apart); null when there are none.
+    const double* readAheadAtLaneTimes(SampleCursor* cursor, std::uint64_t n);
 
     std::vector<std::unique_ptr<MathFrame>> frames_;
     std::vector<ReadAhead> readAhead_;

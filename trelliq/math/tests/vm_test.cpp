@@ -890,7 +890,8 @@ TEST(MathVM, ReadAheadAndArgumentsAtOtherSamplesAgreeWithPlainRuns)
     const MathInfoPtr info = builtintest::builtInInfo();
     for (const wchar_t* text : { L"'x' + 'x' * 2 - 'y'", L"derivative('y')", L"integrate('x')", L"'x' * 0 + 'one'",
              L"derivative('x') + 'y'", L"'x' + 'slow' * 3 - 'stored'", L"$a = 'slow'; $a * 2 + 'stored' + 'x'",
-             L"derivative('slow') + 'stored' * 'slow' + 'y'" }) {
+             L"derivative('slow') + 'stored' * 'slow' + 'y'", L"$a = 'slow'; $b = $a; $b + $a * 'stored' + 'x'",
+             L"if('y' % 3 < 1, 'slow', 'stored') + if('y' % 4 < 2, 'x', 'slow')" }) {
         for (std::uint64_t block : { 1u, 7u, 64u }) {
             SCOPED_TRACE(testing::Message() << vork::String(text).utf8_string() << " in blocks of " << block);
             auto plain = prepared(text, info, { source.get() });
