@@ -1185,6 +1185,28 @@ TEST(SampleCursor, ReaderTakesUpANewDescriptorFromTheNextInterval)
     EXPECT_DOUBLE_EQ(reader.at(2500), 6.5);
 }
 
+TEST(SampleCursor, ReaderInterpolatesInEveryBlockItReads)
+{
+    // Jumps between blocks of 16, reading the same place of each block between its samples twice,
+    // the cursor's block buffers taking turns, a block read on a sample in between: every answer is
+    // the interval's of that block.
+    std::vector<std::int64_t> times = { 2500, 34000, 66500, 2500, 98500, 130000, 162700, 2400, 2600 };
+    for (const std::int64_t block : { 0, 2, 4, 1, 3, 0, 5, 2, 7, 4, 9, 6, 11, 8, 13, 1, 20, 3, 22 }) {
+        times.push_back(block * 16000 + 2500);
+        times.push_back(block * 16000 + 2700);
+        times.push_back(block * 16000 + 40000);
+    }
+    for (const std::int32_t mode : { 1, 2, 3 }) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        Fixture f(squares(400), 1000, {}, mode);
+        SampleCursor read(f.channel.get(), 16);
+        SampleCursor single(f.channel.get(), 16);
+        SampleCursor::RealReader reader(read);
+        for (const std::int64_t t : times)
+            ASSERT_TRUE(sameReal(reader.at(t), single.realAt(t))) << t;
+    }
+}
+
 TEST(SampleCursor, ListedBlockReadsFollowAnyOrderOfTimes)
 {
     // Times forward, back, repeated, far apart and outside the data, in calls of 1 to 64.
