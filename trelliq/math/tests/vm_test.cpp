@@ -877,7 +877,7 @@ TEST(MathVM, ReadAheadAndArgumentsAtOtherSamplesAgreeWithPlainRuns)
     for (int i = 0; i < 150; ++i)
         wave.push_back(std::sin(i * 0.37) * 10 + i * 0.5);
     // Beside them channels at another rate and at stored times with a gap, read ahead at the time
-    // base's times, past their last samples.
+    // base's times, past their last samples, in every interpolation mode.
     std::vector<double> slow, stored;
     std::vector<std::int64_t> storedTimes;
     for (int i = 0; i < 40; ++i) {
@@ -888,12 +888,21 @@ TEST(MathVM, ReadAheadAndArgumentsAtOtherSamplesAgreeWithPlainRuns)
     auto source = makeSource({ { "x", 10000, wave }, { "y", 10000, ramp(150) }, { "one", 10000, { 4.0 } },
         { "slow", 30000, slow }, { "stored", -1, stored, storedTimes } });
     const MathInfoPtr info = builtintest::builtInInfo();
+    for (const std::int32_t mode : { 1, 0, 2, 3 })
     for (const wchar_t* text : { L"'x' + 'x' * 2 - 'y'", L"derivative('y')", L"integrate('x')", L"'x' * 0 + 'one'",
              L"derivative('x') + 'y'", L"'x' + 'slow' * 3 - 'stored'", L"$a = 'slow'; $a * 2 + 'stored' + 'x'",
              L"derivative('slow') + 'stored' * 'slow' + 'y'", L"$a = 'slow'; $b = $a; $b + $a * 'stored' + 'x'",
              L"if('y' % 3 < 1, 'slow', 'stored') + if('y' % 4 < 2, 'x', 'slow')" }) {
+        for (const char* name : { "slow", "stored" }) {
+            zdm::LogChannelPtr channel = source->findChannel(vork::String(name));
+            zdm::LogChannelLock guard(*channel);
+            zdm::LogChannelInfoPtr copy = channel->info()->cloneDeep();
+            copy->interpolation = mode;
+            channel->setInfo(copy);
+        }
         for (std::uint64_t block : { 1u, 7u, 64u }) {
-            SCOPED_TRACE(testing::Message() << vork::String(text).utf8_string() << " in blocks of " << block);
+            SCOPED_TRACE(testing::Message()
+                << vork::String(text).utf8_string() << " in blocks of " << block << ", mode " << mode);
             auto plain = prepared(text, info, { source.get() });
             auto ahead = prepared(text, info, { source.get() });
             MathVM plainVm;
