@@ -422,8 +422,9 @@ int phase(const std::string& side, std::int32_t mode, bool warm)
         PlacedCursor placed(channel().channel.get());
         zdm::SampleCursor& cursor = placed.cursor;
         cursor.setInterpolationOverride(mode);
-        void (*pass)(zdm::SampleCursor&)
-            = side == "cursor" ? cursorPass : side == "single" ? cursorSinglePass : readerSinglePass;
+        void (*pass)(zdm::SampleCursor&) = side == "cursor" ? cursorPass
+            : side == "single"                              ? cursorSinglePass
+                                                            : readerSinglePass;
         timed([&] { pass(cursor); });
     } else if (side == "math" || side == "mathlayer" || side == "mathvar") {
         MathSide math(mathScript(side), mode);
@@ -490,10 +491,11 @@ int compareSides(const char* self, const char* other, const std::vector<Side>& w
         if (!side.other || other)
             sides.push_back(side);
     const std::vector<int> cpus = bench::allowedProcessors();
-    std::printf("%s; processor time, median of %d fresh processes per side and kind in alternating rounds, each "
-                "round on one processor (%zu in turn); fresh: the first run in a new process, warm: the "
-                "second; ratio: to the stepping loop of the same build and round, median [min-max] (load "
-                "%.1f)\n",
+    std::printf(
+        "%s; processor time, median of %d fresh processes per side and kind in alternating rounds, each "
+        "round on one processor (%zu in turn); fresh: the first run in a new process, warm: the "
+        "second; ratio: to the stepping loop of the same build and round, median [min-max] (load "
+        "%.1f)\n",
         what, rounds, cpus.size(), bench::loadAverage());
     if (other)
         std::printf("other build: %s\n", other);
@@ -527,8 +529,8 @@ int compareSides(const char* self, const char* other, const std::vector<Side>& w
             const SideFigures& f = figures[s];
             char ratio[2][40];
             for (int kind = 0; kind < 2; ++kind)
-                std::snprintf(ratio[kind], sizeof ratio[kind], "%.2f [%.2f-%.2f]", bench::median(f.ratios[kind]),
-                    smallest(f.ratios[kind]), largest(f.ratios[kind]));
+                std::snprintf(ratio[kind], sizeof ratio[kind], "%.2f [%.2f-%.2f]",
+                    bench::median(f.ratios[kind]), smallest(f.ratios[kind]), largest(f.ratios[kind]));
             std::printf("%-4d %-20s %9.2f %22s %9.2f %22s %9.1f\n", mode, sides[s].label,
                 bench::median(f.seconds[0]) * 1e3, ratio[0], bench::median(f.seconds[1]) * 1e3, ratio[1],
                 f.peakKiB / 1024.0);

@@ -585,7 +585,6 @@ double SampleCursor::realAtOther(std::int64_t t)
     return value;
 }
 
-
 template <SampleCursor::FastMode M, class Times>
 std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::uint64_t i, std::uint64_t n)
 {

@@ -196,7 +196,8 @@ void MathVM::clearReadAhead() noexcept
     readAheadEnd_ = 0;
 }
 
-const MathVM::ReadAhead* MathVM::readAhead(SampleCursor* cursor, std::uint64_t n, bool atTimes, std::int64_t period)
+const MathVM::ReadAhead* MathVM::readAhead(
+    SampleCursor* cursor, std::uint64_t n, bool atTimes, std::int64_t period)
 {
     const auto start = std::uint64_t(blockStartIndex_);
     if (start + n > readAheadEnd_)
@@ -462,7 +463,8 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
         // base's period, so that runs of few lanes do not read a value a call.
         if (period > 0 && readAheadEnd_ != 0) {
             if (const ReadAhead* ahead = readAhead(cursor, n, true, period)) {
-                const double* values = ahead->values.data() + (std::uint64_t(blockStartIndex_) - ahead->start);
+                const double* values
+                    = ahead->values.data() + (std::uint64_t(blockStartIndex_) - ahead->start);
                 for (std::uint64_t i = 0; i < n; ++i)
                     frame.lanes[i] = MathValue::ofReal(values[i]);
                 return;

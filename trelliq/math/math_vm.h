@@ -427,7 +427,8 @@ private:
     /// The read-ahead values of n lanes from blockStartIndex_, read when not held; null when they
     /// lie outside the read-ahead span. atTimes: the cursor's values at the lanes' times, period
     /// apart (the time base's fixed period), else its samples of those indices.
-    const ReadAhead* readAhead(SampleCursor* cursor, std::uint64_t n, bool atTimes = false, std::int64_t period = 0);
+    const ReadAhead* readAhead(
+        SampleCursor* cursor, std::uint64_t n, bool atTimes = false, std::int64_t period = 0);
     /// Without layers, the read-ahead values of a cursor at the times of the n lanes from
     /// blockStartIndex_ on (the time base's fixed period apart); null when there are none.
     const double* readAheadAtLaneTimes(SampleCursor* cursor, std::uint64_t n);

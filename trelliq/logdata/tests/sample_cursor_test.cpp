@@ -1144,7 +1144,8 @@ TEST(SampleCursor, ReaderGivesWhatRealAtGives)
                                 ASSERT_TRUE(sameReal(got, expected))
                                     << "call " << call << " time " << t << ": " << got << " for " << expected;
                                 if (call % 3 == 2)
-                                    ASSERT_EQ(read.index(), single.index()) << "call " << call << " time " << t;
+                                    ASSERT_EQ(read.index(), single.index())
+                                        << "call " << call << " time " << t;
                             }
                         }
                         ASSERT_EQ(read.index(), single.index()) << "call " << call;
