@@ -492,9 +492,9 @@ public:
     [[gnu::always_inline]] double at(std::int64_t t)
     {
         std::uint64_t within = std::uint64_t(t) - time_;
-        last_ = t;
         if (mode_ == kFastHold && within < period_) [[likely]] {
             // Hold inside the interval: its first sample.
+            last_ = t;
             return std::bit_cast<double>(values_->payload());
         }
         if (within >= period_) [[unlikely]] {
@@ -507,6 +507,7 @@ public:
             time_ += period_;
             ++values_;
         }
+        last_ = t;
         const vork::Number* v = values_;
         const double y0 = std::bit_cast<double>(v[0].payload());
         if (mode_ == kFastHold) [[likely]]
@@ -566,10 +567,9 @@ private:
         }
         spanOf_ = v;
     }
-    /// realAtOther sets everything store would.
     double other(std::int64_t t)
     {
-        last_ = kNoTime;
+        store();
         const double value = cursor_.realAtOther(t);
         load();
         return value;
