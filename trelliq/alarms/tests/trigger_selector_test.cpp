@@ -236,33 +236,41 @@ TEST(TriggerSelectorRow, TheTypedChannelIsChosenAndReturnAnswersOk)
         { "the text grows past it", "qwilb", "Qwilby", WXK_RETURN, 3 },
         { "Escape cancels", "Qwilo", "Qwilox", WXK_ESCAPE, 0 },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RowFrame f;
-        std::vector<vork::GuardedPtr<Channel>> listed;
-        for (const char* n : { "Hot", "Qwilox", "Qwilby" })
-            listed.emplace_back(&f.doc.alarm(n));
-        f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
-        f.row.openDialog();
-        vork::GuardedPtr<TriggerSelectorDialog> dialog(f.row.dialog());
-        ASSERT_TRUE(dialog);
-        dialog->addChannelsToList(listed);
-        vork::gui::wx::AbstractModelGrid* grid = dialog->channelGrid();
-        ASSERT_TRUE(grid);
-        ASSERT_TRUE(qor::testing::pumpUntil([&] { return dialog->IsShownOnScreen(); }));
-        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
-        wxUIActionSimulator sim;
-        sim.Text(c.typed);
-        const auto chosen = [&] {
-            const vork::ModelSelection& s = grid->selection();
-            return s.isEmpty() ? std::string() : alarmtest::u8(grid->cellText(s.at(0).row(), 0));
-        };
-        EXPECT_TRUE(qor::testing::pumpUntil([&] { return chosen() == c.chosen; })) << chosen();
-        sim.Char(c.key);
-        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !dialog || !dialog->IsShown(); })) << "the dialog stays";
-        qor::testing::pumpFor(20);
-        EXPECT_EQ(KeypadEvents(f.doc.setup()).virtualKeyEventsFor(kKind, 0, f.item().get()).size(), c.stored);
-    }
+    for (const Case& c : cases)
+        for (const int theme : { 0, 1 }) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(theme ? "dark" : "light");
+            vork::gui::wx::testing::ThemeScope themed(theme);
+            RowFrame f;
+            std::vector<vork::GuardedPtr<Channel>> listed;
+            for (const char* n : { "Hot", "Qwilox", "Qwilby" })
+                listed.emplace_back(&f.doc.alarm(n));
+            f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+            f.row.openDialog();
+            vork::GuardedPtr<TriggerSelectorDialog> dialog(f.row.dialog());
+            ASSERT_TRUE(dialog);
+            dialog->addChannelsToList(listed);
+            vork::gui::wx::AbstractModelGrid* grid = dialog->channelGrid();
+            ASSERT_TRUE(grid);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return dialog->IsShownOnScreen(); }));
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
+            wxUIActionSimulator sim;
+            sim.Text(c.typed);
+            const auto chosen = [&] {
+                const vork::ModelSelection& s = grid->selection();
+                return s.isEmpty() ? std::string() : alarmtest::u8(grid->cellText(s.at(0).row(), 0));
+            };
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return chosen() == c.chosen; })) << chosen();
+            if (&c == &cases[1])
+                vork::gui::wx::testing::saveScreenshot(
+                    dialog.get(), std::string("typing-trigger-") + (theme ? "dark" : "light"));
+            sim.Char(c.key);
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return !dialog || !dialog->IsShown(); }))
+                << "the dialog stays";
+            qor::testing::pumpFor(20);
+            EXPECT_EQ(
+                KeypadEvents(f.doc.setup()).virtualKeyEventsFor(kKind, 0, f.item().get()).size(), c.stored);
+        }
 }
 
 // Adding channels asks for them in a selection dialog: OK adds the chosen ones, Cancel none.

@@ -382,6 +382,7 @@ TEST(BarTacho, NoSegmentIsLitBeforeAValue)
         double preview; ///< in steps above the start; NaN: none
         bool square;
         int lit;
+        int steps = 0; ///< the scale's start that many steps below its end (0: as added)
     };
     const double none = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
@@ -390,6 +391,8 @@ TEST(BarTacho, NoSegmentIsLitBeforeAValue)
         { "square, no value", none, true, 0 },
         { "three and a half steps", 3.5, false, 3 },
         { "square, seven steps", 7.0, true, 7 },
+        { "a scale of six steps from above 0, no value", none, false, 0, 6 },
+        { "a scale of six steps from above 0, two steps", 2.0, false, 2, 6 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,8 +406,14 @@ TEST(BarTacho, NoSegmentIsLitBeforeAValue)
         auto* bar = dynamic_cast<BarBaseGauge*>(gauge.get());
         ASSERT_NE(bar, nullptr);
         ASSERT_GT(bar->graticuleSize(), 0.0);
+        if (c.steps != 0) {
+            SetupUndoScope macro(p.setup(), vork::String("start"));
+            bar->setStartValue(bar->endValue() - c.steps * bar->graticuleSize());
+            ASSERT_GT(bar->startValue(), 0.0);
+        }
         const int segments = static_cast<int>((bar->endValue() - bar->startValue()) / bar->graticuleSize());
-        ASSERT_GE(segments, 8);
+        ASSERT_EQ(segments, c.steps != 0 ? c.steps : segments);
+        ASSERT_GE(segments, 6);
         if (c.square) {
             SetupUndoScope macro(p.setup(), vork::String("square"));
             bar->setSquareMode(true);
@@ -418,7 +427,7 @@ TEST(BarTacho, NoSegmentIsLitBeforeAValue)
         const auto lit = std::count(recorder.rectBrushes.begin(), recorder.rectBrushes.end(), fill);
         EXPECT_EQ(lit, c.lit);
         const auto empty = std::count(recorder.rectBrushes.begin(), recorder.rectBrushes.end(), bar->backgroundColour());
-        EXPECT_GE(empty, segments) << "every segment drawn empty first";
+        EXPECT_EQ(empty, segments) << "every segment drawn empty first";
     }
 }
 
