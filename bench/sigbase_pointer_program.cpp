@@ -1,5 +1,5 @@
 // A pointer moved by one pixel in the built program, as a user moves it: over the Signals list of a
-// large DBC file (the cell's tip shows, the list's scroll bars fade in and, two seconds later, out),
+// large DBC file (the cell's tip shows; scroll bars laid over a list would fade in and out again),
 // and over a toolbar button (the toolkit's own tip: the anchor). Each round waits until the program
 // has been quiet for a while, moves the pointer by one pixel and, for the next five seconds, adds up
 // the processor time of the program's main thread (the kernel's run-time counter of the thread, as
@@ -10,8 +10,7 @@
 //     (default 6 rounds of each kind, the common generated file; --window-manager runs openbox;
 //     --build takes the programs of another build folder, to compare builds side by side;
 //     --screenshot saves the main window with the Signals list shown, before the rounds, as
-//     <build>/screenshots/NAME.png: with GTK_OVERLAY_SCROLLING=0 in the environment it shows the room
-//     the toolkit's classic scroll bars take)
+//     <build>/screenshots/NAME.png); at the end it prints the program's peak resident memory
 #include "bench/generated_input.h"
 #include "bench/program_home.h"
 #include "testing/x_program.h"
@@ -113,6 +112,17 @@ Round measureMove(Display* display, pid_t pid, int x, int y)
         r.firstBurstMs = r.mainMs;
     XSelectInput(display, DefaultRootWindow(display), NoEventMask);
     return r;
+}
+
+/// The process's peak resident memory (VmHWM of /proc/PID/status) in KiB; -1 when it cannot be read.
+long peakResidentKiB(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
 }
 
 double median(std::vector<double> v)
@@ -220,6 +230,7 @@ int main(int argc, char** argv)
         std::printf("%-32s main thread: median %.1f ms, min %.1f, max %.1f\n", kind.name, median(mains),
             *std::min_element(mains.begin(), mains.end()), *std::max_element(mains.begin(), mains.end()));
     }
+    std::printf("peak resident memory of the program: %.1f MiB\n", peakResidentKiB(pid) / 1024.0);
     program.stop(5s);
     if (manager)
         manager->stop(2s);
