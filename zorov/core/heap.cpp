@@ -82,6 +82,7 @@ struct Heap
     std::vector<char*> regionOrder; ///< regions in the order they were mapped
     std::size_t regionIndex = 0; ///< place of region in regionOrder
     bool dirty[kClasses] = {}; ///< the class's current chunk was used before the last reset
+    std::size_t classChunks[kClasses] = {}; ///< chunks the class cut since the last reset
     std::size_t chunkCount = 0; ///< chunks handed out since the last reset
     std::size_t usedChunks = 0; ///< chunks handed out at any time: beyond them the memory is zero
     std::size_t live = 0; ///< small blocks handed out and not released
@@ -144,6 +145,10 @@ bool newChunk(Heap& h, std::size_t index)
         = static_cast<std::uint8_t>(index);
     char* chunk = h.region + h.regionChunks * kChunkSize;
     ++h.regionChunks;
+    // A size past its first chunk is in demand: its next untouched chunk comes into memory in one
+    // step instead of a fault per page (a kernel without the call leaves that to the first touch).
+    if (h.classChunks[index]++ > 0 && !h.dirty[index])
+        madvise(chunk, kChunkSize, MADV_POPULATE_WRITE);
     h.next[index] = chunk;
     h.end[index] = chunk + kChunkSize;
     return true;
@@ -193,6 +198,8 @@ void resetChunks(Heap& h)
         h.next[i] = h.end[i] = nullptr;
     }
     h.chunkCount = 0;
+    for (std::size_t& chunks : h.classChunks)
+        chunks = 0;
     h.regionIndex = 0;
     h.region = h.regionOrder.empty() ? nullptr : h.regionOrder.front();
     h.regionChunks = 0;
