@@ -769,6 +769,12 @@ private:
         return it == mCategoryIndex.end() ? nullptr : it->second;
     }
 
+    // The characters a fixed text field holds.
+    static std::size_t fieldRoom()
+    {
+        return static_cast<std::size_t>(std::max(0, std::min(kSigDbNameMax, sig_db_symbol_length())));
+    }
+
     // A text cut to its fixed field ends with no backslash: written before the closing quote, a
     // backslash would escape the quote, and the text could not be read back.
     static void copyQuotedText(char* field, const std::string& text)
@@ -776,9 +782,7 @@ private:
         copy_symbol_limited(field, text.c_str(), kSigDbNameMax);
         // A text that fits and holds no zero byte is copied whole (and the field is not read back
         // at once: that would wait for the bytes just stored).
-        const auto room
-            = static_cast<std::size_t>(std::max(0, std::min(kSigDbNameMax, sig_db_symbol_length())));
-        if (text.size() <= room && text.find('\0') == std::string::npos)
+        if (text.size() <= fieldRoom() && text.find('\0') == std::string::npos)
             return;
         if (text.size() > std::strlen(field)) {
             for (std::size_t n = std::strlen(field); n > 0 && field[n - 1] == '\\'; --n)
@@ -1304,9 +1308,11 @@ private:
     }
 
     // A unit the record holds cut: the writer writes the whole one while the record keeps the cut text.
+    // A unit that fits the field is held whole, or up to a zero byte it holds.
     void noteUnit(const char* held, const std::string& unit)
     {
-        if (mNotes && unit.size() > std::strlen(held) && unit.find('\0') == std::string::npos)
+        if (mNotes && unit.size() > fieldRoom() && unit.size() > std::strlen(held)
+            && unit.find('\0') == std::string::npos)
             mNotes->units.try_emplace(held, unit);
     }
 
