@@ -206,7 +206,7 @@ public:
             const Slot& slot = mSlots[i];
             if (!slot.record)
                 return nullptr;
-            if (slot.name == name)
+            if (sameText(slot.name, name))
                 return slot.record;
         }
     }
@@ -222,7 +222,7 @@ public:
                 ++mCount;
                 return;
             }
-            if (slot.name == name)
+            if (sameText(slot.name, name))
                 return;
         }
     }

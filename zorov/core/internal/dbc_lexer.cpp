@@ -133,7 +133,7 @@ int findKeyword(std::string_view text)
     for (signed char k : table.first[text.size()][text[0] - 'A']) {
         if (k < 0)
             break;
-        if (kKeywords[k] == text)
+        if (sameText(kKeywords[k], text))
             return k;
     }
     return -1;
