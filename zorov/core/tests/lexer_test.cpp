@@ -33,6 +33,28 @@ std::vector<Token> tokens(const std::string& text)
 
 } // namespace
 
+// Texts of every length up to 24 are equal only with every byte the same: a byte changed at any
+// place, or a text one byte shorter, makes them differ.
+TEST(DbcLexer, TextsCompareByEveryByte)
+{
+    for (std::size_t n = 0; n <= 24; ++n) {
+        SCOPED_TRACE("length " + std::to_string(n));
+        std::string a;
+        for (std::size_t k = 0; k < n; ++k)
+            a.push_back(static_cast<char>('A' + k));
+        const std::string copy = a + "#";
+        EXPECT_TRUE(zorov_core::sameText(a, std::string_view(copy).substr(0, n)));
+        if (n > 0)
+            EXPECT_FALSE(zorov_core::sameText(a, std::string_view(a).substr(0, n - 1)));
+        for (std::size_t k = 0; k < n; ++k) {
+            std::string b = a;
+            b[k] = 'z';
+            EXPECT_FALSE(zorov_core::sameText(a, b)) << "byte " << k;
+            EXPECT_FALSE(zorov_core::sameText(b, a)) << "byte " << k;
+        }
+    }
+}
+
 TEST(DbcLexer, Numbers)
 {
     struct Case
