@@ -353,6 +353,13 @@ void Lexer::next(Token& t)
         }
         const unsigned char c = static_cast<unsigned char>(*p);
         const unsigned char kind = kClass[c];
+        // The signal keyword, the most frequent token, before a blank: a keyword without collecting it.
+        if (c == 'S' && end - p > 3 && p[1] == 'G' && p[2] == '_' && (p[3] == ' ' || p[3] == '\t')) {
+            mPos = p + 3;
+            t.kind = Tok::Keyword;
+            t.keyword = kwSG;
+            return;
+        }
         if (kind & kLetter) {
             lexName(t);
             if (t.kind == Tok::Name && !mNewSymbols.empty() && skippedNewSymbol(t))
