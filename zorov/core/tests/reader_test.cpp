@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <unordered_map>
 #include <thread>
 #include <vector>
 
@@ -324,6 +325,25 @@ TEST(DbcReader, CarriageReturnsBeforeLineFeedsAreDropped)
     Db db;
     ASSERT_EQ(db.readText("BS_:\r\nBU_: N1\r\nBO_ 1 M: 8 N1\r\nCM_ BO_ 1 \"one\r\ntwo\rthree\";\r\n"), 0);
     EXPECT_STREQ(db.messages->comment, "one\ntwo\rthree");
+}
+
+// The read notes the units a record holds cut, whole, and no other: one that fits is held as it is.
+TEST(DbcReader, OnlyCutUnitsAreNoted)
+{
+    const std::string fits(32, 'u');
+    const std::string over(33, 'v');
+    const std::string longer = "a unit of more than thirty-two characters";
+    const std::string text = "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n"
+                             " SG_ A : 0|8@1+ (1,0) [0|1] \"km/h\" N1\n"
+                             " SG_ B : 8|8@1+ (1,0) [0|1] \""
+        + fits + "\" N1\n SG_ C : 16|8@1+ (1,0) [0|1] \"" + over + "\" N1\n SG_ D : 24|8@1+ (1,0) [0|1] \""
+        + longer + "\" N1\n SG_ E : 32|8@1+ (1,0) [0|1] \"\" N1\n";
+    Db db;
+    ASSERT_EQ(db.readText(text), 0) << zorov_test::lastError(1);
+    const std::unordered_map<std::string, std::string> expected { { over.substr(0, 32), over },
+        { longer.substr(0, 32), longer } };
+    EXPECT_EQ(db.notes.units, expected);
+    EXPECT_EQ(std::string(db.messages->signals->next->unit), fits);
 }
 
 namespace {
