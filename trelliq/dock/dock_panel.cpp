@@ -5,6 +5,7 @@
 #include "trelliq/dock/docked_window.h"
 #include "trelliq/dock/resize_handles.h"
 
+#include "vork/gui/splitter.h"
 #include "vork/stream/archive.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
@@ -186,7 +187,8 @@ DockSize DockedWindowTargetWindow::minSize() const
 {
     if (!window_)
         return { 0, 0 };
-    const wxSize s = window_->GetMinSize();
+    // what its contents need: a scrolling pane inside it at least the room of its scroll bars
+    const wxSize s = vork::gui::wx::SplitterLayout::contentsLeastOf(window_.get());
     return { s.x, s.y };
 }
 
@@ -321,14 +323,17 @@ void DockPanel::layoutWindows()
     if (!sizer_)
         return;
     sizer_->setRoot(root());
+    // the least size follows the docked windows, also down when one goes
     const wxSize min = GetSizer() ? GetSizer()->CalcMin() : wxSize();
-    const wxSize current = GetMinSize();
-    if (current.x < min.x || current.y < min.y)
+    const bool leastChanged = GetMinSize() != min;
+    if (leastChanged)
         SetMinSize(min);
     Layout();
     // the sizer only lays out when its size changed: place the tree in any case
     sizer_->RepositionChildren(sizer_->GetMinSize());
     Refresh(true);
+    if (leastChanged)
+        leastSizeChanged.emit();
 }
 
 void DockPanel::show(bool visible)
