@@ -223,6 +223,48 @@ TEST_P(ProgramDockedPanelsEndToEnd, TheChannelListsButtonsAreReachedByThePagesSc
     EXPECT_EQ(shown.program().toolkitComplaints(), "");
 }
 
+// At the window's least size both panels docked by their keys: the window grows to what the docked
+// layout needs (its panels' and pages' scroll bars their room) instead of laying them out below it,
+// and the run ends cleanly without a toolkit complaint.
+TEST_P(ProgramDockedPanelsEndToEnd, AtTheLeastSizeTheWindowGrowsToWhatTheDockedPanelsNeed)
+{
+    const bool dark = GetParam();
+    programrun::firstRunWithTheme(dark);
+    bindSetupCheckKey();
+    std::ofstream(programrun::dataFolder() / "user_settings.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><user_settings><kvp><![CDATA[{\"geometry/main\":\""
+           "0,0,200,200,0,0,0\"}]]></kvp></user_settings>";
+    programrun::ShownProgram shown;
+    ASSERT_TRUE(shown.main()) << "no main window\n" << shown.program().output();
+    XSession& screen = shown.screen;
+    const XWindow main = *shown.main();
+    const auto now = [&] {
+        for (const XWindow& w : screen.windowsOf(shown.program().pid()))
+            if (w.id == main.id)
+                return w;
+        return main;
+    };
+    const std::string prefix = std::string("e2e-docked-panels-") + (dark ? "dark" : "light") + "-least-";
+    screen.settled(main, 2000);
+    const int heightAlone = now().height;
+    // the Channels page by its row of the sidebar
+    screen.click(main, 16, 67 + 34 * 3);
+    screen.settled(main, 2000);
+    screen.key("ctrl+h");
+    screen.settled(main, 2000);
+    // (the undo history at the left may fit the height; the setup check below it does not)
+    const int heightWithUndo = std::max(now().height, heightAlone);
+    screen.key("ctrl+alt+k");
+    ASSERT_TRUE(qor::testing::waitFor([&] { return now().height > heightWithUndo; }, std::chrono::seconds(60)))
+        << "the window stays " << now().width << "x" << now().height << " with both panels docked";
+    const XWindow grown = now();
+    screen.settled(grown, 2000);
+    screen.screenshot(grown, prefix + "docked");
+
+    EXPECT_EQ(shown.release(), 0) << shown.program().output();
+    EXPECT_EQ(shown.program().toolkitComplaints(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramDockedPanelsEndToEnd, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "dark" : "light"); });
 
