@@ -220,19 +220,34 @@ void DockedWindowTargetWindow::serialize(vork::Archive& archive)
     exchangeDockTarget(archive, self);
 }
 
+namespace {
+
+/// Moves the window under the new parent, on the screen at once: the toolkit would show it only at
+/// its next idle time, and until then its widgets are not realized, so that a key reaching the one
+/// given the focus meanwhile is lost.
+void moveUnder(wxWindow* window, wxWindow* parent)
+{
+    window->Reparent(parent);
+#ifdef __WXGTK__
+    window->GTKShowFromOnIdle();
+#endif
+}
+
+} // namespace
+
 void DockedWindowTargetWindow::reparent(wxWindow* parent)
 {
     if (window_ && parent && window_->GetParent() != parent) {
         if (wxSizer* s = window_->GetContainingSizer())
             s->Detach(window_.get());
-        window_->Reparent(parent);
+        moveUnder(window_.get(), parent);
     }
 }
 
 void DockedWindowTargetWindow::restoreParent()
 {
     if (window_ && formerParent_ && window_->GetParent() != formerParent_.get())
-        window_->Reparent(formerParent_.get());
+        moveUnder(window_.get(), formerParent_.get());
 }
 
 // --- sizer adapter

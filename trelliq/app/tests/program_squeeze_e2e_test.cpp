@@ -373,10 +373,8 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProgramResetLayoutEndToEnd,
-    // (the reset key pressed while the docking is still under way can reach a widget the docking
-    // has not realized yet, and is lost with a toolkit complaint: not asked here until mended)
     ::testing::Values(ResetCase { "key-after-docking", false, true, false }, ResetCase { "menu-after-docking", false, true, true },
-        ResetCase { "menu-after-floating", true, true, true }),
+        ResetCase { "key-while-docking", false, false, false }, ResetCase { "menu-after-floating", true, true, true }),
     [](const ::testing::TestParamInfo<ResetCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
