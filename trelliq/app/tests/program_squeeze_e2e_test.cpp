@@ -343,7 +343,7 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
     const std::optional<XWindow> question = screen.waitForWindow(
         pid, [&](const XWindow& w) { return w.dialog && !w.popup && std::find(before.begin(), before.end(), w.id) == before.end(); },
         std::chrono::seconds(60));
-    ASSERT_TRUE(question) << "no question";
+    ASSERT_TRUE(question) << "no question\n" << shown.program().toolkitComplaints();
     screen.settled(*question, 400);
     screen.screenshot(*question, prefix + "question");
     screen.activate(*question);
@@ -374,7 +374,8 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProgramResetLayoutEndToEnd,
     ::testing::Values(ResetCase { "key-after-docking", false, true, false }, ResetCase { "menu-after-docking", false, true, true },
-        ResetCase { "key-while-docking", false, false, false }, ResetCase { "menu-after-floating", true, true, true }),
+        ResetCase { "key-while-docking", false, false, false }, ResetCase { "menu-after-floating", true, true, true },
+        ResetCase { "key-after-floating", true, true, false }),
     [](const ::testing::TestParamInfo<ResetCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
