@@ -568,9 +568,13 @@ void AppMainFrame::applyInitialSize()
 
 void AppMainFrame::followDockedLeastSize()
 {
-    // never below what the docked windows need (their scroll bars' room among it), nor below the
-    // window's own least
+    // the window's own area (its bars and docked windows, the window manager's frame not counted)
+    // never below 200 by 200, nor below what the docked windows need (their scroll bars' room among
+    // it)
     wxSize least(200, 200);
+#ifdef __WXGTK__
+    least += wxSize(m_decorSize.left + m_decorSize.right, m_decorSize.top + m_decorSize.bottom);
+#endif
     if (wxSizer* sizer = GetSizer())
         least.IncTo(ClientToWindowSize(sizer->CalcMin()));
     if (least == GetMinSize())
