@@ -796,5 +796,6 @@ void AppMainFrame::onUndoHistory()
     icon.name = "history.png";
     DockComponentRef window(new DockedWindow(panel, vork::translate("Undo History"), icon, 0));
     dockPanel_->dockComponent(window, DockLeft, dockPanel_->root());
-    panel->SetFocus();
+    if (DockedWindow* docked = window->asDockedWindow())
+        docked->activate();
 }

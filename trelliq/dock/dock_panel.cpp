@@ -13,6 +13,8 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 // --- sash
 
@@ -173,8 +175,28 @@ void DockedWindowTargetWindow::setFocus()
 {
     // a window not on the screen yet (its frame not shown) takes no focus: the toolkit would keep
     // a widget never realized as the one that gets the keys
-    if (window_ && window_->IsShownOnScreen())
-        window_->SetFocus();
+    if (!window_ || !window_->IsShownOnScreen())
+        return;
+#ifdef __WXGTK__
+    // a window docked just now is shown by the toolkit only at its next idle time, and until then
+    // its widgets are not realized: a key reaching the one given the focus meanwhile would be lost.
+    // It takes the focus once it shows.
+    if (window_->m_showOnIdle) {
+        wxWindow* window = window_.get();
+        auto shown = std::make_shared<std::function<void(wxShowEvent&)>>();
+        *shown = [window, shown](wxShowEvent& event) {
+            event.Skip();
+            wxWindow* target = window;
+            const auto handler = shown; // the handler goes with the unbinding
+            if (target->IsShownOnScreen())
+                target->SetFocus();
+            target->Unbind(wxEVT_SHOW, *handler);
+        };
+        window->Bind(wxEVT_SHOW, *shown);
+        return;
+    }
+#endif
+    window_->SetFocus();
 }
 
 void DockedWindowTargetWindow::show(bool visible)
@@ -220,34 +242,19 @@ void DockedWindowTargetWindow::serialize(vork::Archive& archive)
     exchangeDockTarget(archive, self);
 }
 
-namespace {
-
-/// Moves the window under the new parent, on the screen at once: the toolkit would show it only at
-/// its next idle time, and until then its widgets are not realized, so that a key reaching the one
-/// given the focus meanwhile is lost.
-void moveUnder(wxWindow* window, wxWindow* parent)
-{
-    window->Reparent(parent);
-#ifdef __WXGTK__
-    window->GTKShowFromOnIdle();
-#endif
-}
-
-} // namespace
-
 void DockedWindowTargetWindow::reparent(wxWindow* parent)
 {
     if (window_ && parent && window_->GetParent() != parent) {
         if (wxSizer* s = window_->GetContainingSizer())
             s->Detach(window_.get());
-        moveUnder(window_.get(), parent);
+        window_->Reparent(parent);
     }
 }
 
 void DockedWindowTargetWindow::restoreParent()
 {
     if (window_ && formerParent_ && window_->GetParent() != formerParent_.get())
-        moveUnder(window_.get(), formerParent_.get());
+        window_->Reparent(formerParent_.get());
 }
 
 // --- sizer adapter

@@ -502,8 +502,11 @@ TEST_P(DockedPanelsSqueezed, TheChannelsPageAndThePanelsGridsHaveTheirScrollBars
         EXPECT_GT(leastDocked.y, leastAlone.y) << "the window kept its least size with both panels docked";
 
     for (wxWindow* panel : { static_cast<wxWindow*>(UndoHistoryPanel::existing()),
-             static_cast<wxWindow*>(SetupCheckFrame::existing()) })
+             static_cast<wxWindow*>(SetupCheckFrame::existing()) }) {
         ASSERT_TRUE(closeDockedPanel(panel));
+        settle();
+        EXPECT_EQ(complaints.take(), "") << "closing " << typeName(panel);
+    }
     EXPECT_TRUE(waitUntil([&] { return frame().GetMinSize() == leastAlone; }, 3000))
         << "the least size stays " << frame().GetMinSize().x << "x" << frame().GetMinSize().y << ", was "
         << leastAlone.x << "x" << leastAlone.y;
