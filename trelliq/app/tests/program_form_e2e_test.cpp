@@ -2547,6 +2547,16 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryFieldOfItsPartBeingTypedIsKeptByEveryKeyT
             addItem(Channels, "Gear");
             screen.click(main, 368, 296); // a linear channel: Scalar and Offset
             walkSettled();
+            if (part->walks.front() == 0 && part->lowest > 1) {
+                // the channel as the walk's first stops leave it: an input, which the fields
+                // further on follow
+                screen.click(main, 805, 69);
+                walkSettled();
+                screen.key("Tab");
+                typeAtStop("GPSi_Speed");
+                screen.key("Tab");
+                walkSettled();
+            }
             addItem(Alarms, "Oil");
             addItem(Warnings, "Hot");
             addItem(Timers, "Lap");
