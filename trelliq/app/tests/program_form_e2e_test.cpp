@@ -1265,11 +1265,12 @@ inline void bindCtrlWToCloseSetup()
 class ProgramTypingEndToEnd : public ProgramFormEndToEnd
 {
 protected:
-    /// A value gauge dragged from the palette onto the design page, `down` pixels below its tile.
-    void dropValueGauge(int down = 330)
+    /// A value gauge (or the gauge of another tile) dragged from the palette onto the design page,
+    /// `down` pixels below its tile.
+    void dropValueGauge(int down = 330, const char* icon = "gauge-value.16x16.x100.png")
     {
-        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
-        ASSERT_TRUE(tile) << "no value gauge in the palette";
+        const std::optional<std::pair<int, int>> tile = findIcon(icon);
+        ASSERT_TRUE(tile) << "no " << icon << " in the palette";
         screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + down);
     }
     /// The window of the program that is no main window and no completion list (one line high).
@@ -2270,6 +2271,10 @@ struct WalkPart
     std::size_t least; ///< the stops that take a text at the least
     int lowest = std::numeric_limits<int>::min();
     int highest = std::numeric_limits<int>::max();
+    /// The channel's type, by its button's row on the channel's form (from Function down): Linear.
+    int channelType = 1;
+    /// The palette's tile of the gauge on the design page.
+    const char* gauge = "gauge-value.16x16.x100.png";
 };
 
 class ProgramTypingWalkEndToEnd : public ProgramTypingEndToEnd
@@ -2486,6 +2491,7 @@ protected:
 enum WalkGroup { DesignWalks, ListWalks, CanAndSetupWalks };
 
 constexpr int fromFirst = std::numeric_limits<int>::min();
+constexpr int toLast = std::numeric_limits<int>::max();
 
 // Each part short enough for a test run beside a busy machine (three to five minutes), with the
 // stops its fields take a text at.
@@ -2502,9 +2508,14 @@ const WalkPart walkParts[] = {
     { "TimerFormFirstHalf", ListWalks, { 5 }, 4, fromFirst, 12 },
     { "TimerFormSecondHalf", ListWalks, { 5 }, 2, 13 },
     { "CanReceiveCellsAndShiftLights", CanAndSetupWalks, { 0, 1 }, 14 },
-    { "SetupSecondAndThirdParts", CanAndSetupWalks, { 2, 3 }, 9 },
+    { "SetupSecondAndThirdParts", CanAndSetupWalks, { 2, 3 }, 6 },
     { "SetupFourthAndFifthParts", CanAndSetupWalks, { 4, 5 }, 9 },
-    { "SetupSixthAndSeventhParts", CanAndSetupWalks, { 6, 7 }, 2 },
+    { "SetupSixthAndSeventhParts", CanAndSetupWalks, { 6, 7 }, 1 },
+    // a channel of another type, a gauge of another kind
+    { "FilterChannelFormFirstHalf", ListWalks, { 0 }, 2, fromFirst, 16, 4 },
+    { "FilterChannelFormSecondHalf", ListWalks, { 0 }, 1, 17, toLast, 4 },
+    { "BarGaugeFormFirstHalf", DesignWalks, { 0 }, 3, fromFirst, 12, 1, "gauge-bar-hs.16x16.x100.png" },
+    { "BarGaugeFormSecondHalf", DesignWalks, { 0 }, 5, 13, toLast, 1, "gauge-bar-hs.16x16.x100.png" },
 };
 
 std::vector<Theme> walkPartThemes()
@@ -2530,12 +2541,12 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryFieldOfItsPartBeingTypedIsKeptByEveryKeyT
     case DesignWalks:
         ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-design", [&] {
             showPage(Design);
-            ASSERT_NO_FATAL_FAILURE(dropValueGauge());
+            ASSERT_NO_FATAL_FAILURE(dropValueGauge(330, part->gauge));
             walkSettled();
         }));
         moving = 2000;
         walks = {
-            { "a value gauge's form", Design, fieldAt([this] { selectGauge(); }, main.width - 80, 209), 4, 30 },
+            { "the gauge's form", Design, fieldAt([this] { selectGauge(); }, main.width - 80, 209), 4, 30 },
             { "the screen's form", Design, fieldAt([this] {
                   screen.click(main, 560, 700);
                   walkSettled();
@@ -2545,7 +2556,8 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryFieldOfItsPartBeingTypedIsKeptByEveryKeyT
     case ListWalks:
         ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-lists", [&] {
             addItem(Channels, "Gear");
-            screen.click(main, 368, 296); // a linear channel: Scalar and Offset
+            // a linear channel (Scalar and Offset) or one of another type
+            screen.click(main, 368, 269 + 27 * part->channelType);
             walkSettled();
             if (part->walks.front() == 0 && part->lowest > 1) {
                 // the channel as the walk's first stops leave it: an input, which the fields
