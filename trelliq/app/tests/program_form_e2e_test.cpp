@@ -2484,17 +2484,18 @@ protected:
     }
 };
 
-// The Design page: every field of a value gauge's form and of the screen's form (nothing chosen).
-// The list pages: every field and condition cell of a channel, an alarm, a warning and a timer.
-// The CAN Receive page's port fields and signal cells, and the Setup page's fields and shift light
-// cells. Each test walks a part of them (WalkPart) over a setup of its own.
+// The Design page: every field of a gauge's form (a value gauge, a bar gauge) and of the screen's
+// form (nothing chosen). The list pages: every field and condition cell of a channel (linear, a
+// filter), an alarm, a warning and a timer. The CAN Receive page's port fields and signal cells, and
+// the Setup page's fields and shift light cells. Each test walks a part of them (WalkPart) over a
+// setup of its own.
 enum WalkGroup { DesignWalks, ListWalks, CanAndSetupWalks };
 
 constexpr int fromFirst = std::numeric_limits<int>::min();
 constexpr int toLast = std::numeric_limits<int>::max();
 
-// Each part short enough for a test run beside a busy machine (three to five minutes), with the
-// stops its fields take a text at.
+// Each part short enough for a test run beside a busy machine (two to five minutes), with the
+// number of its stops that take a text at the least.
 const WalkPart walkParts[] = {
     { "DesignGaugeFormFirstHalf", DesignWalks, { 0 }, 3, fromFirst, 10 },
     { "DesignGaugeFormSecondHalf", DesignWalks, { 0 }, 2, 11 },
