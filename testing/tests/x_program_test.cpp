@@ -213,6 +213,42 @@ TEST_F(XProgramTest, AWindowIsMovedFocusedAndClosedWhetherAManagerFramesItOrNot)
     EXPECT_EQ(probe.output(), "close\n");
 }
 
+// With or without a manager: the window's own area gets the size asked for, larger and smaller, its
+// frame's corner where it was, and its own pixels reach the new bottom-right corner.
+TEST_F(XProgramTest, AWindowIsSizedAtItsOwnAreaWhetherAManagerFramesItOrNot)
+{
+    ProgramRun probe(X_PROBE_WINDOW, { "Sized" });
+    const std::optional<XWindow> window = x.waitForStillWindow(
+        probe.pid(), [](const XWindow& w) { return w.title == "Sized"; }, 20s);
+    ASSERT_TRUE(window) << probe.output();
+    const auto now = [&]() -> std::optional<XWindow> {
+        for (const XWindow& w : x.windowsOf(probe.pid()))
+            if (w.id == window->id)
+                return w;
+        return std::nullopt;
+    };
+    for (const auto& size : { std::pair { 263, 151 }, std::pair { 150, 90 } }) {
+        const int width = size.first;
+        const int height = size.second;
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_TRUE(x.resizeWindow(*window, width, height));
+        std::optional<XWindow> sized;
+        EXPECT_TRUE(qor::testing::waitFor(
+            [&] {
+                sized = now();
+                return sized && sized->width == width && sized->height == height && sized->outerX() == window->outerX()
+                    && sized->outerY() == window->outerY();
+            },
+            10s))
+            << "at " << sized->outerX() << "," << sized->outerY() << " " << sized->width << "x" << sized->height;
+        EXPECT_TRUE(qor::testing::waitFor(
+            [&] { return x.grabScreen().at(sized->x + width - 1, sized->y + height - 1) == 0xFFFF0000u; }, 10s))
+            << "its own pixels end short of its new corner";
+    }
+    x.closeWindow(*now());
+    EXPECT_EQ(probe.waitForExit(20s), 0);
+}
+
 TEST_F(XProgramTest, UnknownKeyNamesAreRefused)
 {
     EXPECT_THROW(x.key("ctrl+NoSuchKey"), std::runtime_error);
