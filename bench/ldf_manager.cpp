@@ -18,6 +18,8 @@
 //                                     passes: the parse and every pass with a database writer that
 //                                     keeps nothing, the open without the LIN objects) in this process,
 //                                     the first or, with warm, the one after a first (for --compare)
+//                                     with a FILE after it (and after warm): that LDF file instead of
+//                                     the generated one (to time a file with sections left out)
 //   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
 //   ldf_manager_bench --phase record ldf|dbc FILE   one open with its allocations traced (run with
 //                                     LD_PRELOAD=libc_malloc_debug.so.0 and MALLOC_TRACE, as --compare
@@ -388,28 +390,28 @@ int allocationFloor(bool ldf, bool warm)
 // One open in this process (with warm, the one after a first open and close); prints the processor
 // seconds of the open, the file's size and the memory the open left in use (the database with what it
 // keeps of the file; for text, nothing is kept).
-int phase(const std::string& kind, bool warm)
+int phase(const std::string& kind, bool warm, const char* file)
 {
     if (kind == "none") {
         std::printf("0 0 0\n");
         return 0;
     }
-    const std::string& path = kind == "dbc" ? bench::standardDbcFile() : bench::ldfFile(4);
+    const std::string path = file ? std::string(file) : kind == "dbc" ? bench::standardDbcFile() : bench::ldfFile(4);
     if (path.empty())
         return 1;
     if (kind == "allocldf" || kind == "allocdbc")
         return allocationFloor(kind == "allocldf", warm);
     if (kind == "floor" || kind == "floordbc" || kind == "names") {
-        const std::string& file = kind == "floordbc" ? bench::standardDbcFile() : path;
+        const std::string& input = kind == "floordbc" ? bench::standardDbcFile() : path;
         std::size_t (*const count)(const std::string&) = kind == "names" ? namesOnly : countTokensOnly;
-        if (warm && count(file) == 0)
+        if (warm && count(input) == 0)
             return 1;
         const double t0 = bench::processCpuSeconds();
-        const std::size_t tokens = count(file);
+        const std::size_t tokens = count(input);
         const double t1 = bench::processCpuSeconds();
         if (tokens == 0)
             return 1;
-        std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(file)), tokens);
+        std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(input)), tokens);
         return 0;
     }
     if (kind == "text" || kind == "parse" || kind == "scan" || kind == "passes") {
@@ -596,8 +598,11 @@ int main(int argc, char** argv)
 {
     if (argc >= 5 && std::strcmp(argv[1], "--phase") == 0 && std::strcmp(argv[2], "record") == 0)
         return record(std::strcmp(argv[3], "dbc") == 0 ? bench::standardDbcFile() : bench::ldfFile(4), argv[4]);
-    if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0)
-        return phase(argv[2], argc >= 4 && std::strcmp(argv[3], "warm") == 0);
+    if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
+        const bool warm = argc >= 4 && std::strcmp(argv[3], "warm") == 0;
+        const int fileAt = warm ? 4 : 3;
+        return phase(argv[2], warm, argc > fileAt ? argv[fileAt] : nullptr);
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
         return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);

@@ -6,9 +6,12 @@
 // /proc/PID/task/PID/schedstat gives it) and of all its threads, noting when the tip's window was
 // mapped. Needs a display (testing/with_display.sh).
 //
-//   editor_pointer_program_bench [ROUNDS] [DBC] [--window-manager] [--build DIR]
+//   editor_pointer_program_bench [ROUNDS] [DBC] [--window-manager] [--build DIR] [--screenshot NAME]
 //     (default 6 rounds of each kind, the common generated file; --window-manager runs openbox;
-//     --build takes the programs of another build folder, to compare builds side by side)
+//     --build takes the programs of another build folder, to compare builds side by side;
+//     --screenshot saves the main window with the Signals list shown, before the rounds, as
+//     <build>/screenshots/NAME.png: with GTK_OVERLAY_SCROLLING=0 in the environment it shows the room
+//     the toolkit's classic scroll bars take)
 #include "bench/generated_input.h"
 #include "bench/program_home.h"
 #include "testing/x_program.h"
@@ -127,6 +130,7 @@ int main(int argc, char** argv)
     int rounds = 6;
     std::string dbc;
     bool windowManager = false;
+    std::string screenshotName;
     std::string sigbaseProgram = SIGBASE_PROGRAM, registerProgram = REGISTER_PROGRAM;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -137,6 +141,8 @@ int main(int argc, char** argv)
             sigbaseProgram = (folder / "editor/app/Sigbase").string();
             registerProgram = (folder / "tools/Register").string();
         }
+        else if (arg == "--screenshot" && i + 1 < argc)
+            screenshotName = argv[++i];
         else if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos)
             rounds = std::max(1, std::atoi(arg.c_str()));
         else if (arg.rfind("--", 0) != 0)
@@ -174,6 +180,8 @@ int main(int argc, char** argv)
     quiet(pid, 500ms);
     screen.key("End");
     quiet(pid, 1s);
+    if (!screenshotName.empty() && !screen.screenshot(*main, screenshotName))
+        std::fprintf(stderr, "no screenshot %s\n", screenshotName.c_str());
     std::printf("%s, %s, %d rounds of each kind%s\n", sigbaseProgram.c_str(), dbc.c_str(), rounds, windowManager ? ", under openbox" : "");
 
     // A row in the list's middle, a place in the explorer's tree below its branches, and the

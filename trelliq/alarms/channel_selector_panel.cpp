@@ -7,6 +7,7 @@
 #include "trelliq/common/help_ids.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
+#include "vork/grid/grid_find.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/window_help.h"
 #include "vork/thread/app.h"
@@ -70,6 +71,10 @@ ChannelSelectorPanel::ChannelSelectorPanel(wxWindow* parent)
     toAvailable_->clicked.connect(this, [this] { moveToAvailable(); });
     availableGrid_->indexActivated.connect(this, [this](vork::ModelIndex) { moveToSelected(); });
     selectedGrid_->indexActivated.connect(this, [this](vork::ModelIndex) { moveToAvailable(); });
+    findAvailable_ = std::make_unique<GridKbdFindController>();
+    findAvailable_->attach(availableGrid_);
+    findSelected_ = std::make_unique<GridKbdFindController>();
+    findSelected_->attach(selectedGrid_);
 
     sortByFirstColumn(*availableSort_);
     sortByFirstColumn(*selectedSort_);
@@ -104,4 +109,15 @@ void ChannelSelectorPanel::moveToAvailable()
         return;
     const vork::ModelSelection rows = selectedGrid_->sourceSelection();
     selector_->moveToAvailable(rows);
+}
+
+void ChannelSelectorPanel::setReturnAction(std::function<void(bool available)> action)
+{
+    if (!action) {
+        findAvailable_->setReturnAction({});
+        findSelected_->setReturnAction({});
+        return;
+    }
+    findAvailable_->setReturnAction([action] { action(true); });
+    findSelected_->setReturnAction([action] { action(false); });
 }

@@ -3,12 +3,16 @@
 // column and hands every move to it; it keeps no channels itself.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "vork/model/sort_proxy.h"
 #include "vork/widgets/panel.h"
 
 class ChannelSelectorInterface;
 namespace vork::gui::wx {
 class Button;
+class GridKbdFindController;
 class Label;
 class ModelGridAuto;
 } // namespace vork::gui::wx
@@ -25,6 +29,9 @@ public:
     /// The available grid's selection, as rows of the interface's model; nothing without interface.
     void moveToSelected();
     void moveToAvailable();
+    /// Return in either list (no key held) runs the action, told which list had the keyboard (true:
+    /// Available); none: the lists handle it.
+    void setReturnAction(std::function<void(bool available)> action);
 
     vork::gui::wx::ModelGridAuto* availableGrid() const { return availableGrid_; }
     vork::gui::wx::ModelGridAuto* selectedGrid() const { return selectedGrid_; }
@@ -43,4 +50,7 @@ private:
     vork::gui::wx::ModelGridAuto* selectedGrid_ = nullptr;
     vork::gui::wx::Button* toSelected_ = nullptr;
     vork::gui::wx::Button* toAvailable_ = nullptr;
+    /// A name typed in either list chooses the row that starts with it.
+    std::unique_ptr<vork::gui::wx::GridKbdFindController> findAvailable_;
+    std::unique_ptr<vork::gui::wx::GridKbdFindController> findSelected_;
 };

@@ -58,6 +58,17 @@ OnChangeTriggerEditorPopup::OnChangeTriggerEditorPopup(wxWindow* parent, OnChang
     Button* ok = createOkButton(this);
     Button* cancel = createCancelButton(this);
     panel_->setInterface(&model);
+    // Return answers Ok: in Available with the chosen channels moved over first, as a double-click
+    // moves them
+    panel_->setReturnAction([this](bool available) {
+        vork::GuardedPtr<OnChangeTriggerEditorPopup> self(this);
+        if (available)
+            panel_->moveToSelected();
+        if (!self)
+            return;
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        runGuarded(ok);
+    });
     (void)trelliq_help::helpIds();
     setWindowHelp("OnChangeTriggerEditorPopup/ok", ok);
     setWindowHelp("OnChangeTriggerEditorPopup/cancel", cancel);

@@ -20,6 +20,8 @@
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/generic_model_editor.h"
+#include "vork/grid/grid_find.h"
+#include "vork/grid/model_grid.h"
 #include "vork/gui/window_help.h"
 #include "vork/settings/gui/window_geometry.h"
 #include "vork/settings/settings.h"
@@ -276,6 +278,12 @@ TriggerSelectorDialog::TriggerSelectorDialog(wxWindow* parent, TriggerSelectorUI
     auto* channelsDivider = new LabelDivider(this, vork::translate("Trigger Channels"));
     wxBoxSizer* listSizer = list_->createGrid(this, kChannelListFlags);
     list_->setModel(channels_.get());
+    find_ = std::make_unique<GridKbdFindController>();
+    find_->attach(list_->grid());
+    find_->setReturnAction([this] {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        runGuarded(ok);
+    });
     Button* ok = createOkButton(this);
     Button* cancel = createCancelButton(this);
     // Return takes what is picked; Space picks and un-picks on a strip
@@ -318,6 +326,11 @@ TriggerSelectorDialog::~TriggerSelectorDialog()
     if (vork::Settings* settings = triggerDialogSettings())
         settings->setValue(kTriggerDialogGeometryKey, vork::Variant(vork::windowGeometryText(this)));
     list_->setModel(nullptr);
+}
+
+vork::gui::wx::AbstractModelGrid* TriggerSelectorDialog::channelGrid() const
+{
+    return list_->grid();
 }
 
 void TriggerSelectorDialog::clearUi()

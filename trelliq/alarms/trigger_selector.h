@@ -18,8 +18,10 @@ class wxBoxSizer;
 class wxSizer;
 class wxWindow;
 namespace vork::gui::wx {
+class AbstractModelGrid;
 class Button;
 class GenericModelEditor;
+class GridKbdFindController;
 class Hyperlink;
 class ItemSelectorStrip;
 class Label;
@@ -111,6 +113,7 @@ public:
 
     const std::vector<ButtonRow>& buttonRows() const { return buttons_; }
     ChannelModel& channelList() { return *channels_; }
+    vork::gui::wx::AbstractModelGrid* channelGrid() const;
     const TriggerPages& pageCache() const { return cache_; }
 
 private:
@@ -119,6 +122,8 @@ private:
     std::vector<ButtonRow> buttons_;
     vork::RefCountedGuardedPtr<ChannelModel> channels_;
     std::unique_ptr<vork::gui::wx::GenericModelEditor> list_;
+    /// A name typed in the channel list chooses the row that starts with it; Return there answers Ok.
+    std::unique_ptr<vork::gui::wx::GridKbdFindController> find_;
     bool choosing_ = false;
     bool closeWanted_ = false;
 };

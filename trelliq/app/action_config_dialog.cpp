@@ -116,15 +116,10 @@ ActionConfigDialog::ActionConfigDialog(wxWindow* parent, AppActions& actions)
     findAction_ = std::make_unique<GridKbdFindController>();
     findAction_->attach(actions_);
     // Return in either list answers Ok, as it does where no control takes it
-    for (ModelGridAuto* grid : { categories_, actions_ })
-        grid->viewport()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-            const int key = event.GetKeyCode();
-            if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE) {
-                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-                runGuarded(ok);
-                return;
-            }
-            event.Skip();
+    for (GridKbdFindController* find : { findCategory_.get(), findAction_.get() })
+        find->setReturnAction([this] {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            runGuarded(ok);
         });
 
     auto* keyText = new Label(this, vork::translate("Keyboard Command:"));

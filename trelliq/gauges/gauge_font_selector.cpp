@@ -7,6 +7,7 @@
 #include "vork/base/format.h"
 #include "vork/grid/cell_renderer.h"
 #include "vork/grid/font_face_traits.h"
+#include "vork/grid/grid_find.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/sizer_builder.h"
@@ -290,6 +291,9 @@ GaugeFontDialog::GaugeFontDialog(wxWindow* parent, const vork::String& title, co
         updatePreview();
     });
     grid_->indexActivated.connect(this, [this](vork::ModelIndex) { accept(); });
+    find_ = std::make_unique<GridKbdFindController>();
+    find_->attach(grid_);
+    find_->setReturnAction([this] { accept(); });
     size_->valueChanged.connect(this, [this](int value) {
         font_.pointSize = std::uint16_t(value);
         updatePreview();

@@ -17,6 +17,7 @@ class AutoCompleteHandler;
 class BitmapToggleButton;
 class Button;
 class AbstractModelGrid;
+class GridKbdFindController;
 class SpinBox;
 class TextEdit;
 } // namespace vork::gui::wx
@@ -98,4 +99,6 @@ private:
     vork::gui::wx::BitmapToggleButton* bold_ = nullptr;
     vork::gui::wx::BitmapToggleButton* italic_ = nullptr;
     wxStaticText* preview_ = nullptr;
+    /// A face typed in the list chooses the row that starts with it; Return there answers Ok.
+    std::unique_ptr<vork::gui::wx::GridKbdFindController> find_;
 };

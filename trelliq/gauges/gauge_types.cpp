@@ -113,7 +113,7 @@ GaugeRect between(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_
 
 // The bar tacho as the display draws it: segments that widen from left to right, their bottoms
 // rising along a curve (flat in square mode), a tick under every segment, and the segments up to
-// the preview value lit.
+// the preview value lit (none without one).
 void BarGauge::drawTacho(GaugeRenderer& renderer)
 {
     const std::int32_t w = width.value;
@@ -164,9 +164,10 @@ void BarGauge::drawTacho(GaugeRenderer& renderer)
         const std::int32_t yb = segBottom[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
         renderer.drawLine({ segX[static_cast<std::size_t>(i)], yb }, { segX[static_cast<std::size_t>(i)], yb + tick });
     }
-    // lit up to the preview value, or half way without one
-    const double shown = std::isnan(previewValue()) || previewValue() == 0.0 ? startValue() + range / 2 : previewValue();
-    const int lit = std::clamp(static_cast<int>((shown - startValue()) / step), 0, n);
+    // lit up to the preview value; without one (0 is none) none lit, as the display shows it until
+    // its first value
+    const bool none = std::isnan(previewValue()) || previewValue() == 0.0;
+    const int lit = none ? 0 : std::clamp(static_cast<int>((previewValue() - startValue()) / step), 0, n);
     renderer.setBrush(fillColour());
     for (int i = 0; i < lit; ++i) {
         const std::int32_t inset = separators() || i == 0 || i == n - 1 ? 1 : 0;

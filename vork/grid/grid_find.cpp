@@ -26,6 +26,12 @@ void GridKbdFindController::onKeyDown(wxKeyEvent& event)
     if (t < lastKeyTime_)
         lastKeyTime_ = t;
     const int k = event.GetKeyCode();
+    if ((k == WXK_RETURN || k == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE && returnAction_) {
+        // a copy: the action may end the dialog and this controller with it
+        const std::function<void()> action = returnAction_;
+        action();
+        return;
+    }
     // with Alt or Ctrl held a letter is a button's mnemonic or a shortcut, not typed text
     if (k < 0 || k > 255 || !std::isprint(k) || event.AltDown() || event.ControlDown() || event.RawControlDown() || event.MetaDown()) {
         event.Skip();
@@ -47,12 +53,45 @@ bool GridKbdFindController::findFrom(const String& text, bool fromCurrent)
     AbstractGrid* grid = grid_.get();
     if (!grid)
         return false;
+    if (tiles_)
+        return findTileFrom(text, fromCurrent);
     const ModelSelection& selection = grid->selection();
     const int row = selection.isEmpty() ? -1 : selection.at(0).row();
     const int start = row < 0 ? 0 : row + (fromCurrent ? 0 : 1);
     if (grid->selectRowStartingWith(text, column_, start))
         return true;
     return start > 0 && grid_.get() && grid->selectRowStartingWith(text, column_, 0);
+}
+
+bool GridKbdFindController::findTileFrom(const String& text, bool fromCurrent)
+{
+    AbstractGrid* grid = grid_.get();
+    const int columns = grid->columnCount();
+    const int count = columns * grid->rowCount();
+    if (count <= 0)
+        return false;
+    const ModelSelection& selection = grid->selection();
+    const int current = selection.isEmpty() || selection.at(0).row() < 0
+        ? -1
+        : selection.at(0).row() * columns + std::max(selection.at(0).column(), 0);
+    const int start = current < 0 ? 0 : current + (fromCurrent ? 0 : 1);
+    const std::size_t n = text.length();
+    // from the start to the end, then once from the top
+    for (int step = 0; step < count; ++step) {
+        const int at = (start + step) % count;
+        const int row = at / columns;
+        const int column = at % columns;
+        const String cell = grid->cellText(row, column);
+        if (cell.length() < n || cell.Left(n).CmpNoCase(text) != 0)
+            continue;
+        grid->setSelection(ModelSelection(ModelIndex(row, column)));
+        if (!grid_.get())
+            return true;
+        grid->ensureSelectionVisible();
+        grid->SetFocus();
+        return true;
+    }
+    return false;
 }
 
 bool GridKbdFindController::find(const String& text)

@@ -9,6 +9,8 @@
 
 #include <wx/event.h>
 
+#include <functional>
+
 namespace vork::gui::wx {
 
 /// Collects printable keys typed on a grid's viewport into a prefix and selects the next row whose
@@ -29,6 +31,13 @@ public:
     void onKeyDown(wxKeyEvent& event);
 
     const String& prefix() const { return prefix_; }
+    /// Return (no modifier held) on the viewport runs the action instead of the grid's own handling:
+    /// a list dialog answers its default button with the row chosen (none: the grid handles it).
+    /// The action may destroy the grid and this controller.
+    void setReturnAction(std::function<void()> action) { returnAction_ = std::move(action); }
+    /// Tiles: every cell is an entry, in reading order (left to right, then down); otherwise the rows
+    /// of the search column.
+    void setTiles(bool on) { tiles_ = on; }
     void setColumn(int column) { column_ = column; }
     int column() const { return column_; }
     int timeout() const { return timeout_; }
@@ -36,8 +45,12 @@ public:
 private:
     /// The next row starting with the prefix: from the current row on, or after it.
     bool findFrom(const String& prefix, bool fromCurrent);
+    /// The same over the cells of tiles.
+    bool findTileFrom(const String& prefix, bool fromCurrent);
 
     GuardedPtr<AbstractGrid> grid_;
+    std::function<void()> returnAction_;
+    bool tiles_ = false;
     int lastKeyTime_ = 0;
     int timeout_ = 1500;
     String prefix_;

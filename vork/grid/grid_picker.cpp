@@ -236,7 +236,7 @@ void GridPicker::onKeyDown(wxKeyEvent& event)
 {
     if (isPopupShown())
         onPopupKey(event);
-    else if (autoComplete_->isPopupShown())
+    else if (autoComplete_->takesKey(event))
         autoComplete_->onKey(event);
     else
         onPickerKey(event);
@@ -438,7 +438,7 @@ void AbstractModelGridPicker::onTextKey(wxKeyEvent& event)
             textEntered.emit(text_->getValue());
         return;
     }
-    if (autoComplete()->isPopupShown()) {
+    if (autoComplete()->takesKey(event)) {
         autoComplete()->onKey(event);
         return;
     }

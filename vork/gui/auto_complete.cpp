@@ -353,6 +353,17 @@ void AutoCompleteHandler::acceptHovered()
     hidePopup();
 }
 
+bool AutoCompleteHandler::takesKey(const wxKeyEvent& event)
+{
+    if (!shown_)
+        return false;
+    if (event.GetKeyCode() == WXK_F4 && event.GetModifiers() == wxMOD_NONE) {
+        hidePopup();
+        return false;
+    }
+    return true;
+}
+
 void AutoCompleteHandler::onKey(wxKeyEvent& event)
 {
     if (!shown_) {

@@ -75,6 +75,10 @@ public:
     void refresh();
     void hidePopup();
     bool isPopupShown() const { return shown_; }
+    /// True while the list is listed and the key is for it (onKey). F4 with no key held is the
+    /// field's own: it opens the field's picker as with the list closed, so the list closes here
+    /// and the key is left to the field.
+    bool takesKey(const wxKeyEvent& event);
     /// The highlighted item as an index of the model, or the invalid index.
     ModelIndex currentIndex() const { return currentIndex_; }
     /// Whether the user moved the highlight to its row (a key, the wheel, the pointer moving over the

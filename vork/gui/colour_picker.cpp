@@ -206,7 +206,7 @@ void ColourPicker::onKey(wxKeyEvent& event)
         edit_->SelectAll();
         return;
     }
-    if (completion_->isPopupShown()) {
+    if (completion_->takesKey(event)) {
         completion_->onKey(event);
         return;
     }

@@ -175,7 +175,9 @@ std::optional<qor::testing::XWindow> SigbaseSteps::NewSignalSheet(ProgramRun& pr
             return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
         },
         60s);
-    return Window(program, "Signal 'New_Signal_20'");
+    return screen.waitForStillWindow(
+        program.pid(), [](const XWindow& w) { return w.title.find("Signal 'New_Signal_20'") != std::string::npos; },
+        60s);
 }
 
 std::optional<qor::testing::XWindow> SigbaseSteps::MenuUntilWindow(ProgramRun& program, const XWindow& main,
@@ -273,7 +275,14 @@ std::optional<qor::testing::XWindow> SigbaseSteps::NewTimingScenario(
 
 bool SigbaseSteps::OkOnSignalSheet(ProgramRun& program, const XWindow& sheet)
 {
-    screen.click(sheet, sheet.width - 45, sheet.height - 22);
+    // Placed on where the sheet stands now: a window manager may still move or size it after it
+    // first showed (the place and size it was found at are stale then).
+    const std::optional<XWindow> still = screen.waitForStillWindow(
+        program.pid(), [&](const XWindow& w) { return w.id == sheet.id; }, 60s);
+    if (!still)
+        return false;
+    screen.inputHandled(*still);
+    screen.click(*still, still->width - 45, still->height - 22);
     return Gone(program, "Signal '");
 }
 

@@ -5,6 +5,9 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
 
 #include "alarm_fixture.h"
 #include "platform/ui/scripted_ui.h"
@@ -312,6 +315,79 @@ TEST(OnChangeTriggerEditor, CancelRestoresTheListsOkWithAnEmptyListRemovesTheOut
     f.settle();
     EXPECT_FALSE(f.child(TID_OUTPUT, "On Change Trigger"));
     EXPECT_FALSE(f.child(TID_OUTPUT, "On Change Revert Trigger"));
+}
+
+// A name typed in either list of the popup chooses the row that starts with it (typed on, the text
+// grows), and Return answers Ok with that choice: in Available the chosen channel moves over first;
+// Escape cancels. What Ok stored is read back from the setup.
+TEST(OnChangeTriggerEditor, TheTypedChannelIsChosenAndReturnTakesIt)
+{
+    enum List { Available, Selected };
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> before; ///< channels chosen before the popup opens
+        List list;
+        const char* typed;
+        const char* chosen;
+        int key;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        { "the first starting alike", {}, Available, "Qwil", "Qwilby", WXK_RETURN, { "Qwilby" } },
+        { "the text grows past it", {}, Available, "Qwilo", "Qwilox", WXK_RETURN, { "Qwilox" } },
+        { "in the selected list", { "Qwilby", "Gear" }, Selected, "Qw", "Qwilby", WXK_RETURN,
+            { "Gear", "Qwilby" } },
+        { "Escape cancels", { "Gear" }, Available, "Qwilox", "Qwilox", WXK_ESCAPE, { "Gear" } },
+    };
+    for (const Case& c : cases)
+        for (const int theme : { 0, 1 }) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(theme ? "dark" : "light");
+            vork::gui::wx::testing::ThemeScope themed(theme);
+            Frame f;
+            for (const char* n : { "Gear", "Qwilox", "Oil", "Qwilby" })
+                f.doc.output(n);
+            auto* editor = new OnChangeTriggerEditor(f.frame);
+            editor->setSetup(&f.doc.setup());
+            f.show(editor);
+            OnChangeTriggerModel& model = *editor->model();
+            for (const char* n : c.before) {
+                vork::Model& available = model.availableModel();
+                for (int r = 0; r < available.rowCount(); ++r)
+                    if (alarmtest::u8(available.text(available.index(r, 0), vork::RoleDisplay)) == n) {
+                        model.moveToSelected(vork::ModelSelection(available.index(r, 0)));
+                        break;
+                    }
+            }
+            if (!c.before.empty())
+                model.apply();
+            ASSERT_EQ(shown(editor->grid()->model()).size(), c.before.size());
+            editor->openPopup();
+            vork::GuardedPtr<OnChangeTriggerEditorPopup> popup(editor->popup());
+            ASSERT_TRUE(popup);
+            vork::gui::wx::ModelGridAuto* grid
+                = c.list == Available ? popup->panel()->availableGrid() : popup->panel()->selectedGrid();
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
+            wxUIActionSimulator sim;
+            sim.Text(c.typed);
+            const auto chosen = [&] {
+                const vork::ModelSelection& s = grid->selection();
+                return s.isEmpty() ? std::string() : alarmtest::u8(grid->cellText(s.at(0).row(), 0));
+            };
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return chosen() == c.chosen; })) << chosen();
+            if (&c == &cases[1])
+                vork::gui::wx::testing::saveScreenshot(
+                    popup.get(), std::string("typing-on-change-") + (theme ? "dark" : "light"));
+            sim.Char(c.key);
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return !popup || !popup->IsShown(); }))
+                << "the popup stays";
+            // read back from the setup
+            editor->setSetup(&f.doc.setup());
+            std::vector<std::string> stored = shown(editor->grid()->model());
+            std::sort(stored.begin(), stored.end());
+            EXPECT_EQ(stored, c.stored);
+        }
 }
 
 TEST(OnChangeTriggerEditor, EditButtonTwiceShowsTheSamePopup)

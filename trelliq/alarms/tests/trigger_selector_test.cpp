@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include <cmath>
 #include <functional>
 
@@ -22,6 +24,7 @@
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/unified_channel.h"
 #include "setupvocab/vocabulary.h"
+#include "vork/grid/model_grid.h"
 #include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
@@ -213,6 +216,61 @@ TEST(TriggerSelectorRow, ChannelsAlreadyListedAreNotAddedAgain)
     const std::vector<SetupItemPtr> channelEvents = KeypadEvents(f.doc.setup()).virtualKeyEventsFor(kKind, 0, f.item().get());
     EXPECT_EQ(channelEvents.size(), 1u);
     EXPECT_EQ(f.doc.lastStep(), "Set Trigger");
+}
+
+// A name typed in the dialog's channel list chooses the row that starts with it (typed on, the text
+// grows) and Return answers Ok, storing the listed channels; Escape cancels and stores nothing.
+TEST(TriggerSelectorRow, TheTypedChannelIsChosenAndReturnAnswersOk)
+{
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        const char* chosen;
+        int key;
+        std::size_t stored;
+    };
+    const Case cases[] = {
+        // the list in the order the channels were added: Hot, Qwilox, Qwilby
+        { "the first starting alike", "Qwil", "Qwilox", WXK_RETURN, 3 },
+        { "the text grows past it", "qwilb", "Qwilby", WXK_RETURN, 3 },
+        { "Escape cancels", "Qwilo", "Qwilox", WXK_ESCAPE, 0 },
+    };
+    for (const Case& c : cases)
+        for (const int theme : { 0, 1 }) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(theme ? "dark" : "light");
+            vork::gui::wx::testing::ThemeScope themed(theme);
+            RowFrame f;
+            std::vector<vork::GuardedPtr<Channel>> listed;
+            for (const char* n : { "Hot", "Qwilox", "Qwilby" })
+                listed.emplace_back(&f.doc.alarm(n));
+            f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+            f.row.openDialog();
+            vork::GuardedPtr<TriggerSelectorDialog> dialog(f.row.dialog());
+            ASSERT_TRUE(dialog);
+            dialog->addChannelsToList(listed);
+            vork::gui::wx::AbstractModelGrid* grid = dialog->channelGrid();
+            ASSERT_TRUE(grid);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return dialog->IsShownOnScreen(); }));
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
+            wxUIActionSimulator sim;
+            sim.Text(c.typed);
+            const auto chosen = [&] {
+                const vork::ModelSelection& s = grid->selection();
+                return s.isEmpty() ? std::string() : alarmtest::u8(grid->cellText(s.at(0).row(), 0));
+            };
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return chosen() == c.chosen; })) << chosen();
+            if (&c == &cases[1])
+                vork::gui::wx::testing::saveScreenshot(
+                    dialog.get(), std::string("typing-trigger-") + (theme ? "dark" : "light"));
+            sim.Char(c.key);
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return !dialog || !dialog->IsShown(); }))
+                << "the dialog stays";
+            qor::testing::pumpFor(20);
+            EXPECT_EQ(
+                KeypadEvents(f.doc.setup()).virtualKeyEventsFor(kKind, 0, f.item().get()).size(), c.stored);
+        }
 }
 
 // Adding channels asks for them in a selection dialog: OK adds the chosen ones, Cancel none.

@@ -280,6 +280,58 @@ TEST_F(FontEditors, DialogFromTheButtonEditsAndReturnsTheFont)
     EXPECT_EQ(selector->gaugeFont().pointSize, 32);
 }
 
+// A face typed in the dialog's list chooses the first face that starts with it (typed on, the text
+// grows past faces that start alike), and Return answers Ok with it; Escape cancels.
+TEST_F(FontEditors, TheDialogTakesTheFaceTypedInItsList)
+{
+    struct Case
+    {
+        const char* name;
+        std::string typed;
+        int key;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "the family's first face", "dejavu s", WXK_RETURN, true },
+        { "typed on past faces starting alike", std::string(kFace) + " M", WXK_RETURN, true },
+        { "Escape cancels", std::string(kFace) + " M", WXK_ESCAPE, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> alike = facesBeginningWith(c.typed);
+        ASSERT_FALSE(alike.empty()) << "no installed face starts with " << c.typed;
+        // no face chosen when the dialog opens
+        ASSERT_TRUE(selector->setGaugeFont(GaugeFont { "No Such Face 9", 20, 0 }));
+        emitted.clear();
+        std::string chosen;
+        DialogAnswerer answerer("gauge-font-dialog-typed", [&](wxDialog* d) {
+            auto* dialog = dynamic_cast<GaugeFontDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(dialog->facesGrid()->viewport()));
+            wxUIActionSimulator sim;
+            sim.Text(c.typed.c_str());
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return dialog->selectedFace().utf8_string() == alike.front(); }))
+                << dialog->selectedFace().utf8_string();
+            chosen = dialog->selectedFace().utf8_string();
+            sim.Char(c.key);
+            wxWeakRef<wxDialog> alive(d);
+            if (!qor::testing::pumpUntil([&] { return !alive || !alive->IsShown(); }, 5000) && alive) {
+                ADD_FAILURE() << "the key did not end the dialog";
+                alive->EndModal(wxID_CANCEL);
+            }
+        });
+        EXPECT_TRUE(selector->pickerButton()->SendClick());
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(chosen, alike.front());
+        if (c.taken) {
+            ASSERT_EQ(emitted.size(), 1u) << "Return did not answer Ok";
+            EXPECT_EQ(emitted[0].face.utf8_string(), alike.front());
+        } else {
+            EXPECT_TRUE(emitted.empty()) << "Escape took the face";
+        }
+    }
+}
+
 TEST_F(FontEditors, TheRowHoldsFaceStylesPickerAndSizeOneLineHigh)
 {
     wxClientDC measure(selector);

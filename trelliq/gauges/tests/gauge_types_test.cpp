@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -353,6 +356,78 @@ TEST(RoundTacho, TheDialTakesTheDisplaysPointsAndWholeNumbers)
         ASSERT_FALSE(recorder.textPoints.empty());
         EXPECT_EQ(recorder.textPoints.front(), c.firstLabel);
         EXPECT_EQ(recorder.texts, c.labels);
+    }
+}
+
+/// Keeps each filled rectangle with its brush.
+struct RectRecorder : PolygonRecorder
+{
+    void fillDrawRect(const GaugeRect& r) override
+    {
+        rects.push_back(r);
+        rectBrushes.push_back(brush);
+    }
+    std::vector<GaugeRect> rects;
+    std::vector<GaugeColour> rectBrushes;
+};
+
+// The bar tacho shows what the display shows before its first value: its empty segments and ticks,
+// none lit (the display lights them as values come); a preview value lights the segments below it,
+// in either mode.
+TEST(BarTacho, NoSegmentIsLitBeforeAValue)
+{
+    struct Case
+    {
+        const char* name;
+        double preview; ///< in steps above the start; NaN: none
+        bool square;
+        int lit;
+        int steps = 0; ///< the scale's start that many steps below its end (0: as added)
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        { "added, no value", none, false, 0 },
+        { "a preview of 0 (none stored)", 0.0, false, 0 },
+        { "square, no value", none, true, 0 },
+        { "three and a half steps", 3.5, false, 3 },
+        { "square, seven steps", 7.0, true, 7 },
+        { "a scale of six steps from above 0, no value", none, false, 0, 6 },
+        { "a scale of six steps from above 0, two steps", 2.0, false, 2, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(gauge_code::barTacho, { 0, 0, 160, 60 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        auto* bar = dynamic_cast<BarBaseGauge*>(gauge.get());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_GT(bar->graticuleSize(), 0.0);
+        if (c.steps != 0) {
+            SetupUndoScope macro(p.setup(), vork::String("start"));
+            bar->setStartValue(bar->endValue() - c.steps * bar->graticuleSize());
+            ASSERT_GT(bar->startValue(), 0.0);
+        }
+        const int segments = static_cast<int>((bar->endValue() - bar->startValue()) / bar->graticuleSize());
+        ASSERT_EQ(segments, c.steps != 0 ? c.steps : segments);
+        ASSERT_GE(segments, 6);
+        if (c.square) {
+            SetupUndoScope macro(p.setup(), vork::String("square"));
+            bar->setSquareMode(true);
+        }
+        if (!std::isnan(c.preview))
+            bar->setPreviewValue(c.preview == 0.0 ? 0.0 : bar->startValue() + c.preview * bar->graticuleSize());
+        RectRecorder recorder;
+        gauge->draw(recorder);
+        const GaugeColour fill = bar->fillColour();
+        ASSERT_NE(fill, bar->backgroundColour());
+        const auto lit = std::count(recorder.rectBrushes.begin(), recorder.rectBrushes.end(), fill);
+        EXPECT_EQ(lit, c.lit);
+        const auto empty = std::count(recorder.rectBrushes.begin(), recorder.rectBrushes.end(), bar->backgroundColour());
+        EXPECT_EQ(empty, segments) << "every segment drawn empty first";
     }
 }
 

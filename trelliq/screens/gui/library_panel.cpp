@@ -14,6 +14,7 @@
 #include "trelliq/screens/gui/tags_filter_selector.h"
 #include "trelliq/screens/library/library_model.h"
 #include "vork/base/format.h"
+#include "vork/grid/grid_find.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/window_help.h"
 #include "vork/model/hide_proxy.h"
@@ -125,6 +126,10 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
     grid_->sourceSelectionChanged.connect(this, [this](const vork::ModelSelection&) { onSelectionChanged(); });
     grid_->sourceIndexActivated.connect(this, [this](vork::ModelIndex index) { onTileDoubleClicked(index); });
     grid_->Bind(wxEVT_CHAR_HOOK, &ScreenLibraryPanel::onCharHook, this);
+    // Return takes the chosen tile (onCharHook), letters choose one by its name
+    find_ = std::make_unique<vork::gui::wx::GridKbdFindController>();
+    find_->setTiles(true);
+    find_->attach(grid_);
     // the keyboard arriving in the tiles marks the first one, which Return then takes
     grid_->viewport()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();

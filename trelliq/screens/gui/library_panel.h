@@ -32,6 +32,7 @@ class SettingsProperty;
 
 namespace vork::gui::wx {
 class CheckBox;
+class GridKbdFindController;
 class ModelGrid;
 } // namespace vork::gui::wx
 
@@ -99,6 +100,8 @@ public:
     void onCharHook(wxKeyEvent& event);
     void onUpdateUi(wxUpdateUIEvent& event);
     void onTileDoubleClicked(const vork::ModelIndex& index);
+    /// A name typed on the tiles chooses the next tile whose screen's name starts with it.
+    vork::gui::wx::GridKbdFindController& finder() const { return *find_; }
 
     vork::Signal<const std::vector<ScreenLibraryItemPtr>&> selectionChanged;
     vork::Signal<ScreenLibraryItemPtr> itemDoubleClicked;
@@ -135,6 +138,7 @@ private:
     bool fixedHideDuplicates_ = false;
     bool fixedHideDefaultPages_ = false;
     vork::gui::wx::ModelGrid* grid_ = nullptr;
+    std::unique_ptr<vork::gui::wx::GridKbdFindController> find_;
     vork::RCPtr<ScreenLibraryModelRenderer> renderer_;
     std::vector<ScreenLibraryItemPtr> selected_;
     bool busy_ = false;

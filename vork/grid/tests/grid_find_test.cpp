@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <memory>
 #include <string>
 
 #include <wx/frame.h>
@@ -295,6 +296,110 @@ TEST(GridKbdFind, KeyCodesOutsideTheCharacterRangeAreNotTyped)
     f.key('r', 300003);
     EXPECT_EQ(f.finder.prefix(), String("br"));
     EXPECT_EQ(f.selectedRow(), 2);
+}
+
+// Return, with no key held, runs the list's Return action (a dialog's default button) and is taken;
+// with a key held, or without an action, it goes on to the grid.
+TEST(GridKbdFind, ReturnRunsTheActionWithoutAModifier)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+        int modifiers;
+        bool action;
+        int runs;
+    };
+    const Case cases[] = {
+        { "Return", WXK_RETURN, wxMOD_NONE, true, 1 },
+        { "keypad Enter", WXK_NUMPAD_ENTER, wxMOD_NONE, true, 1 },
+        { "Shift+Return", WXK_RETURN, wxMOD_SHIFT, true, 0 },
+        { "Ctrl+Return", WXK_RETURN, wxMOD_CONTROL, true, 0 },
+        { "Alt+Return", WXK_RETURN, wxMOD_ALT, true, 0 },
+        { "Return without an action", WXK_RETURN, wxMOD_NONE, false, 0 },
+        { "Escape", WXK_ESCAPE, wxMOD_NONE, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindFixture f;
+        f.selectRow(2);
+        int runs = 0;
+        if (c.action)
+            f.finder.setReturnAction([&] { ++runs; });
+        EXPECT_EQ(f.key(c.code, 1000, c.modifiers), c.runs == 0) << "passed on";
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(f.selectedRow(), 2);
+        EXPECT_TRUE(f.finder.prefix().empty());
+    }
+}
+
+// An action that ends the controller with its list (a dialog closed by Return) is safe.
+TEST(GridKbdFind, ReturnMayEndTheController)
+{
+    FindFixture f;
+    auto finder = std::make_unique<GridKbdFindController>();
+    finder->attach(f.grid);
+    finder->setReturnAction([&] { finder.reset(); });
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = WXK_RETURN;
+    finder->onKeyDown(e);
+    EXPECT_EQ(finder, nullptr);
+}
+
+// On tiles every cell is an entry, read left to right and then down: a typed name chooses the first
+// tile after the chosen one that starts with it, wrapping once, and the tiles past the last entry
+// (empty cells of the last row) are never chosen.
+TEST(GridKbdFind, OnTilesTheTypedNameChoosesTheTileInReadingOrder)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tiles", wxPoint(40, 40));
+    auto* grid = new ReflowGrid(frame);
+    frame->SetClientSize(wxSize(500, 200));
+    frame->Show();
+    RefCountedGuardedPtr<modeltest::ListModel> model(new modeltest::ListModel);
+    // three tiles a row: Zeta Qwil Wumbo / Qwilla Zorb Quan / Wump
+    model->fill({ { "Zeta", 0 }, { "Qwil", 1 }, { "Wumbo", 2 }, { "Qwilla", 3 }, { "Zorb", 4 }, { "Quan", 5 }, { "Wump", 6 } });
+    grid->setListModel(model.get());
+    grid->setTileWidth(100);
+    grid->SetSize(wxSize(350 + (grid->GetSize().x - grid->GetClientSize().x), 200));
+    ASSERT_TRUE(pumpUntil([&] { return grid->GetClientSize().x == 350; }));
+    grid->reflow();
+    ASSERT_EQ(grid->columnCount(), 3);
+    ASSERT_EQ(grid->rowCount(), 3);
+    GridKbdFindController finder;
+    finder.attach(grid);
+    finder.setTiles(true);
+    struct Case
+    {
+        const char* name;
+        int selected; ///< the entry chosen before (-1: none)
+        const char* text;
+        bool found;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        { "none chosen: the first tile", -1, "Q", true, "Qwil" },
+        { "across a row", 1, "Qwilla", true, "Qwilla" },
+        { "down to the next row", 1, "Q", true, "Qwilla" },
+        { "a longer name stays where it still fits", 3, "Qwil", true, "Qwilla" },
+        { "in the next column of the row", 3, "Zo", true, "Zorb" },
+        { "the last tile", 0, "wump", true, "Wump" },
+        { "wraps to the top", 6, "Ze", true, "Zeta" },
+        { "wraps onto the chosen tile itself", 5, "Quan", true, "Quan" },
+        { "nothing starts with it", 2, "Xy", false, "Wumbo" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.selected < 0)
+            grid->clearSelection();
+        else
+            grid->selectSource(ModelSelection(ModelIndex(c.selected, 0)));
+        EXPECT_EQ(finder.find(String(c.text)), c.found);
+        const ModelSelection& s = grid->selection();
+        ASSERT_EQ(s.size(), 1);
+        EXPECT_EQ(vork::toUtf8(grid->cellText(s.at(0).row(), s.at(0).column())), c.chosen);
+    }
+    finder.attach(nullptr);
+    frame->Destroy();
 }
 
 TEST(GridKbdFind, TypingOnTheViewport)

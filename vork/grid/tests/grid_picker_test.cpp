@@ -399,6 +399,40 @@ TEST(GridPicker, EnterInTheFieldAnnouncesItsText)
     }
 }
 
+// With the completion list of a typed text listed, F4 in the field or on the picker itself opens the
+// picker's list as with the completion list closed, and the completion list closes; the list's own
+// keys (Down) stay with it.
+TEST(GridPicker, F4OverTheCompletionListOpensThePicker)
+{
+    struct Case
+    {
+        const char* name;
+        bool onField; ///< in the text field, else on the picker
+        int key;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "F4 in the field", true, WXK_F4, true },
+        { "F4 on the picker", false, WXK_F4, true },
+        { "Down in the field", true, WXK_DOWN, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerFixture f;
+        f.picker->autoComplete()->showPopup(String("E"), f.picker->GetScreenRect());
+        ASSERT_TRUE(f.picker->autoComplete()->isPopupShown());
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = c.key;
+        if (c.onField)
+            f.picker->textField()->GetEventHandler()->ProcessEvent(event);
+        else
+            f.picker->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(f.picker->isPopupShown(), c.opens);
+        EXPECT_EQ(f.picker->autoComplete()->isPopupShown(), !c.opens);
+        f.picker->autoComplete()->hidePopup();
+    }
+}
+
 // While the popup is shown, Tab and Shift+Tab inside the picker step its row by one, stopping at the
 // ends; a move to another window and a closed popup leave the rows alone.
 TEST(GridPicker, NavigationKeysStepTheOpenPopupByOneRow)

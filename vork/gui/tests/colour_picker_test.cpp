@@ -202,6 +202,7 @@ TEST(ColourPicker, KeysThatOpenTheDialog)
         int code;
         bool alt;
         bool opens;
+        bool listed = false; ///< with the completion list listed: F4 is the field's, the rest the list's
     };
     const Case cases[] = {
         { "Alt+Down", WXK_DOWN, true, true },
@@ -210,13 +211,22 @@ TEST(ColourPicker, KeysThatOpenTheDialog)
         { "F4", WXK_F4, false, true },
         { "Down alone", WXK_DOWN, false, false },
         { "a letter", 'X', false, false },
+        { "F4 over the completion list", WXK_F4, false, true, true },
+        { "Alt+Down over the completion list", WXK_DOWN, true, false, true },
     };
     Scene<CountingPicker> s;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.picker->dialogs = 0;
+        if (c.listed) {
+            s.picker->completion()->showPopup("C", s.picker->GetScreenRect());
+            ASSERT_TRUE(s.picker->completion()->isPopupShown());
+        }
         s.key(c.code, c.alt);
         EXPECT_EQ(s.picker->dialogs, c.opens ? 1 : 0);
+        if (c.listed)
+            EXPECT_EQ(s.picker->completion()->isPopupShown(), !c.opens) << "the list closes for the dialog";
+        s.picker->completion()->hidePopup();
     }
 }
 

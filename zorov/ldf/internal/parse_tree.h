@@ -480,6 +480,8 @@ protected:
 class VNT_INNER_signal_name_and_signal_offset final : public VGElement
 {
 public:
+    /// Its members are leaves: the callback is all a pass visit does.
+    void PassVisit(VisitCallback callback, VGNode* parent) override { callback(this, parent); }
     void Write(VGNode* parent) override;
     void Report(int code) override;
     std::unique_ptr<VGIdentifier> signal;
@@ -774,6 +776,8 @@ protected:
 class VNT_INNER_signal_name_and_group_offset final : public VGElement
 {
 public:
+    /// Its members are leaves: the callback is all a pass visit does.
+    void PassVisit(VisitCallback callback, VGNode* parent) override { callback(this, parent); }
     void Check(VGNode* parent) override;
     void Write(VGNode* parent) override;
     std::unique_ptr<VGIdentifier> signal;
@@ -802,6 +806,8 @@ protected:
 class VNT_logical_value final : public VGElement
 {
 public:
+    /// Its members are leaves: the callback is all a pass visit does.
+    void PassVisit(VisitCallback callback, VGNode* parent) override { callback(this, parent); }
     VNT_logical_value(std::int64_t v, std::unique_ptr<VGString> t)
         : value(v)
     {
@@ -820,6 +826,8 @@ protected:
 class VNT_physical_range final : public VGElement
 {
 public:
+    /// Its members are leaves: the callback is all a pass visit does.
+    void PassVisit(VisitCallback callback, VGNode* parent) override { callback(this, parent); }
     void Write(VGNode* parent) override;
     std::unique_ptr<VGInt> minimum, maximum;
     std::unique_ptr<VGIntegerOrReal> scale, offset;
@@ -836,6 +844,15 @@ class VNT_INNER_logical_value_or_physical_range final : public VGElement
 {
 public:
     enum Marker : unsigned char { kNoMarker, kAsciiValue, kBcdValue };
+    /// Visits the clause and its value or range, whose members are leaves.
+    void PassVisit(VisitCallback callback, VGNode* parent) override
+    {
+        callback(this, parent);
+        if (logical)
+            logical->PassVisit(callback, this);
+        if (physical)
+            physical->PassVisit(callback, this);
+    }
     void Write(VGNode* parent) override;
     std::optional<VNT_logical_value> logical;
     std::unique_ptr<VNT_physical_range> physical;

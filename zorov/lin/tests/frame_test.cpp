@@ -402,6 +402,39 @@ TEST_F(LinFrameTest, ASignalInTwoFramesHasOneObjectPerFrame)
     EXPECT_STREQ(second->GetSignals()->GetNextInFrame()->GetName(), "Velocity");
 }
 
+// A signal whose frame copies outlive its first placement stays shared while another signal's last
+// copy leaves its frame: a change to the signal still reaches every frame that holds it.
+TEST_F(LinFrameTest, AnotherSignalLeavingItsFrameKeepsAShareOfARemovedFirstPlacement)
+{
+    I_lin_db_uncond_frame_t* first = Access::frame(db, "First", 1);
+    I_lin_db_uncond_frame_t* second = Access::frame(db, "Second", 2);
+    I_lin_db_uncond_frame_t* third = Access::frame(db, "Third", 3);
+    I_lin_db_sig_t_ext* speed = signal("Speed", 8);
+    I_lin_db_sig_t_ext* qwil = signal("Qwil", 4);
+    first->AddSignal(speed, 0);
+    second->AddSignal(speed, 0);
+    third->AddSignal(speed, 0);
+    first->AddSignal(qwil, 0);
+    second->AddSignal(qwil, 0);
+    const I_lin_db_sig_t_ext* speedInSecond = second->GetSignals();
+    const I_lin_db_sig_t_ext* speedInThird = third->GetSignals();
+    auto* qwilInSecond = const_cast<I_lin_db_sig_t_ext*>(speedInSecond->GetNextInFrame());
+    ASSERT_NE(speedInSecond, speed);
+    ASSERT_NE(speedInThird, speed);
+    ASSERT_STREQ(qwilInSecond->GetName(), "Qwil");
+
+    first->RemoveSignal(speed);
+    ASSERT_TRUE(static_cast<V_lin_db_sig_t_ext*>(speed)->IsShared());
+    second->RemoveSignal(qwilInSecond);
+    EXPECT_FALSE(static_cast<V_lin_db_sig_t_ext*>(qwil)->IsShared());
+    EXPECT_TRUE(static_cast<V_lin_db_sig_t_ext*>(speed)->IsShared());
+
+    speed->SetInitValue(9);
+    EXPECT_EQ(speedInSecond->GetInitValue(), 9);
+    EXPECT_EQ(speedInThird->GetInitValue(), 9);
+    EXPECT_EQ(Access::registered(db, "Speed"), 2u);
+}
+
 } // namespace
 
 namespace {

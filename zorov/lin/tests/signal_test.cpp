@@ -258,6 +258,30 @@ TEST_F(LinSignalTest, ContiguousRangesAndSignalTypes)
     EXPECT_EQ(level->sig_type->next->factor, 0.5);
 }
 
+// The last of several physical ranges reaches the largest raw value of the signal's size, up to the
+// full 64 bits.
+TEST_F(LinSignalTest, TheLastPhysicalRangeEndsAtTheSignalsLargestValue)
+{
+    const struct
+    {
+        int size;
+        std::uint64_t top;
+    } cases[] = { { 8, 0xff }, { 16, 0xffff }, { 63, 0x7fffffffffffffff }, { 64, ~std::uint64_t(0) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string name = "Zeta" + std::to_string(c.size);
+        I_lin_db_signal_encoding_type* type = Access::encoding(db, name.c_str());
+        V_lin_db_encoding_type_comdval* low = range(*type, 0, 20, 1, 0, nullptr);
+        V_lin_db_encoding_type_comdval* high = range(*type, 100, 120, 1, 0, nullptr);
+        auto* signalOfSize = static_cast<V_lin_db_sig_t_ext*>(signal(name.c_str(), c.size));
+        signalOfSize->SetEncodingType(type);
+        signalOfSize->flags |= kSigFlagRanged;
+        signalOfSize->SetPhysicalRangesContiguous();
+        EXPECT_EQ(low->NormalizedMaximum(), 99);
+        EXPECT_EQ(static_cast<std::uint64_t>(high->NormalizedMaximum()), c.top);
+    }
+}
+
 TEST_F(LinSignalTest, RenamingFollowsTheIndex)
 {
     I_lin_db_sig_t_ext* speed = signal("Speed");

@@ -418,14 +418,17 @@ TEST(TagsEditor, CancellingTheDialogDropsItsSelectionAndKeepsTheTypedText)
     {
         const char* name;
         Open open;
-        /// Typed: a name no definition starts with (no completion list takes the keys), each its own
-        /// (the user's tags outlive a setup)
+        /// Typed, each its own (the user's tags outlive a setup): a name no definition starts with (no
+        /// completion list takes the keys), or with `listed` the start of a defined one, whose
+        /// completion list is listed when F4 comes
         std::string typed;
+        bool listed = false;
     };
     const Case cases[] = {
         { "the drop-down request", Called, "Qwen8" },
         { "F4 in the field", F4Key, "Qwen9" },
         { "a click on the picker's button", ButtonClicked, "Qwen10" },
+        { "F4 over the completion list", F4Key, "Ed8 Ke", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,6 +439,9 @@ TEST(TagsEditor, CancellingTheDialogDropsItsSelectionAndKeepsTheTypedText)
         wxUIActionSimulator sim;
         sim.Text(c.typed.c_str());
         ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.field() == c.typed; }));
+        if (c.listed)
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.editor->picker()->autoComplete()->isPopupShown(); }))
+                << "no completion list";
         const int steps = f.doc.steps();
         bool selected = false;
         vork::gui::wx::testing::DialogAnswerer answerer("tags_editor_cancel_selected", [&](wxDialog* d) {

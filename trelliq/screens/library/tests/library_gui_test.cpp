@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <wx/uiaction.h>
+
 #include "vork/widgets/colour.h"
 
 #include <cstdlib>
@@ -61,6 +65,7 @@
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/selector_strip.h"
+#include "vork/grid/grid_find.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace fs = std::filesystem;
@@ -552,6 +557,51 @@ TEST_F(Panel, OnlyTheEnterKeysActivateTheSelectedTile)
         ASSERT_EQ(activated.size(), c.activates ? 1u : 0u);
         if (c.activates)
             EXPECT_EQ(activated[0].get(), source->items[0].get());
+    }
+}
+
+// A screen's name typed on the tiles chooses the next tile whose name starts with it (typed on, the
+// text grows past names that start alike; a letter again goes on to the next such tile), and Return
+// then takes that screen.
+TEST_F(Panel, TheNameTypedOnTheTilesChoosesItsTileAndReturnTakesIt)
+{
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        { "the first starting alike", "qw", "Qwil" },
+        { "typed on past it", "Qwill", "Qwilla" },
+        { "a letter twice: the next tile with it", "zz", "Zorb" },
+        { "a tile further on", "Wu", "Wumbo" },
+    };
+    source->items = { item("Zeta"), item("Qwil"), item("Wumbo"), item("Qwilla"), item("Zorb") };
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // a panel of its own: the text typed on it starts afresh
+        ScreenLibraryPanel* panel = make(0);
+        panel->setSource(source);
+        std::vector<std::string> activated;
+        panel->itemActivated.connect(nullptr, [&activated](ScreenLibraryItemPtr i) { activated.push_back(vork::toUtf8(i->name())); });
+        vork::gui::wx::ModelGrid* grid = panel->grid();
+        const auto chosen = [&] {
+            return panel->selectedItems().size() == 1 ? vork::toUtf8(panel->selectedItems()[0]->name()) : std::string();
+        };
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
+        // the keyboard arriving marks the first tile; from none chosen the typing starts at the top
+        ASSERT_TRUE(pumpUntil([&] { return !grid->selection().isEmpty(); }));
+        grid->clearSelection();
+        sim.Text(c.typed);
+        EXPECT_TRUE(pumpUntil([&] { return chosen() == c.chosen && panel->finder().prefix().length() == std::strlen(c.typed); }))
+            << chosen();
+        sim.Char(WXK_RETURN);
+        EXPECT_TRUE(pumpUntil([&] { return !activated.empty(); })) << "Return took nothing";
+        EXPECT_EQ(activated, std::vector<std::string> { c.chosen });
+        panel->Destroy();
+        pumpUntil([&] { return frame->GetChildren().empty(); });
     }
 }
 

@@ -1,0 +1,228 @@
+// Typing in the program's list dialogs as a user types there, in each theme: the dialog opened from
+// its page, a name typed into its list (one that starts like another entry), Return; the setup
+// saved, and the file opened and saved again in a fresh process keeps the entry typed.
+#include "trelliq/app/tests/program_edit_steps.h"
+#include "trelliq/app/tests/program_run_steps.h"
+#include "trelliq/app/automation/tests/automation_client.h"
+
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// a namespace of its own: the test program builds its files as one unit
+namespace program_list_typing_e2e {
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+using namespace std::chrono_literals;
+using automationtest::AutomationClient;
+using editsteps::SavedSetup;
+using editsteps::Theme;
+using programrun::isMainWindow;
+using programrun::socketPath;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    return qor::testing::waitFor(done, timeout);
+}
+
+/// A list dialog, the steps in the main window that open it and what is typed into its list.
+struct ListDialog
+{
+    const char* name;
+    const char* page; ///< the sidebar page's icon
+    /// in the main window: "place:TILE" (the palette's gauge dragged onto the screen), "click:X,Y",
+    /// or keys ("Tab*3" presses Tab three times)
+    std::vector<const char*> steps;
+    const char* title; ///< of the dialog the last step opens
+    std::string typed;
+    /// the entry chosen, which the saved setup holds as a text (and held nowhere before)
+    std::string chosen;
+};
+
+const ListDialog kDialogs[] = {
+    // a text gauge's font: the button after the face, bold and italic (by Tab from the face); its
+    // faces start alike ("DejaVu Sans" is a face of its own)
+    { "font", "display.x100.png", { "place:gauge-text.16x16.x100.png", "click:950,291", "Tab*3", "space" }, "Font",
+        "DejaVu Sans M", "DejaVu Sans Mono" },
+};
+
+/// How many values of the saved setup are the text, in quotes.
+std::size_t valuesOf(const fs::path& file, const std::string& text)
+{
+    SavedSetup saved(file);
+    EXPECT_TRUE(saved.opened()) << file;
+    std::size_t count = 0;
+    for (const SavedSetup::Line& line : saved.lines())
+        for (const auto& [vid, value] : line.values)
+            count += value == "\"" + text + "\"";
+    return count;
+}
+
+class ProgramListTypingEndToEnd : public ::testing::TestWithParam<Theme>
+{
+protected:
+    void SetUp() override { programrun::firstRunWithTheme(GetParam().dark); }
+
+    std::string shot(const std::string& name) { return std::string("e2e-list-typing-") + GetParam().name + "-" + name; }
+
+    void settle(const XWindow& window) { screen.settled(window, 2000); }
+
+    bool clickIcon(const fs::path& file)
+    {
+        const qor::testing::Picture icon = qor::testing::readPng(file);
+        std::optional<std::pair<int, int>> at;
+        if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), icon)).has_value(); }, 30s))
+            return false;
+        screen.clickAt(at->first, at->second);
+        return true;
+    }
+
+    /// One step in the main window; false when it cannot be taken.
+    bool step(const XWindow& main, const std::string& step)
+    {
+        if (step.rfind("click:", 0) == 0) {
+            const std::size_t comma = step.find(',');
+            screen.click(main, std::stoi(step.substr(6, comma - 6)), std::stoi(step.substr(comma + 1)));
+        } else if (step.rfind("place:", 0) == 0) {
+            const qor::testing::Picture tile = qor::testing::readPng(fs::path(TRELLIQ_ICONS) / step.substr(6));
+            std::optional<std::pair<int, int>> at;
+            if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), tile)).has_value(); }, 30s))
+                return false;
+            screen.drag(main, at->first - main.x, at->second - main.y, at->first - main.x, at->second - main.y + 330);
+        } else {
+            const std::size_t times = step.find('*');
+            const int count = times == std::string::npos ? 1 : std::stoi(step.substr(times + 1));
+            for (int i = 0; i < count; ++i) {
+                screen.key(step.substr(0, times));
+                screen.inputHandled(main);
+            }
+        }
+        settle(main);
+        return true;
+    }
+
+    /// Saves the shown setup over automation.
+    void saveAs(const fs::path& file)
+    {
+        AutomationClient client(socketPath());
+        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+        ASSERT_EQ(made.hr, com::S_OK);
+        const com::AutomationReply save
+            = client.method(made.result.integer, u"SaveSetupAs", { automationtest::wireText(file.u16string()) });
+        client.release(made.result.integer);
+        ASSERT_EQ(save.hr, com::S_OK) << com::Utf8FromUtf16(save.description);
+        ASSERT_TRUE(fs::is_regular_file(file));
+    }
+
+    /// Ends the program as File > Exit does: a clean exit.
+    void exit(ProgramRun& program)
+    {
+        {
+            AutomationClient client(socketPath());
+            const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+            ASSERT_EQ(made.hr, com::S_OK);
+            client.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+        }
+        const std::optional<int> status = program.waitForExit(60s);
+        ASSERT_TRUE(status) << "the program runs on after the exit request";
+        EXPECT_EQ(*status, 0) << program.output();
+        EXPECT_EQ(program.toolkitComplaints(), "");
+    }
+
+    XSession& screen = qor::testing::sharedXSession();
+};
+
+// Each list dialog chooses the entry that starts with the typed text (where others start alike, the
+// one typed whole) and Return answers Ok with it: the saved setup holds it, and a fresh process that
+// opens the file and saves it again still does.
+TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
+{
+    for (const ListDialog& d : kDialogs) {
+        SCOPED_TRACE(d.name);
+        const fs::path home = std::getenv("HOME");
+        const fs::path before = home / (std::string("list-typing-") + d.name + "-before.qorvx7");
+        const fs::path saved = home / (std::string("list-typing-") + d.name + ".qorvx7");
+        const fs::path again = home / (std::string("list-typing-") + d.name + "-again.qorvx7");
+        {
+            ProgramRun program(TRELLIQ_PROGRAM, {});
+            std::optional<XWindow> main;
+            ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
+            ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket";
+            // the pointer off the window; the splash goes by itself
+            screen.clickAt(1, 1);
+            waitUntil([&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (!isMainWindow(w))
+                        return false;
+                return true;
+            }, 60s);
+            screen.activate(*main);
+            settle(*main);
+            ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / d.page)) << "no page " << d.page;
+            settle(*main);
+            for (std::size_t i = 0; i + 1 < d.steps.size(); ++i)
+                ASSERT_TRUE(step(*main, d.steps[i])) << "the step " << d.steps[i];
+            ASSERT_NO_FATAL_FAILURE(saveAs(before));
+            EXPECT_EQ(valuesOf(before, d.chosen), 0u) << "the entry is chosen already";
+            screen.activate(*main);
+            ASSERT_TRUE(step(*main, d.steps.back()));
+            std::optional<XWindow> dialog = screen.waitForTitle(program.pid(), d.title, 60s);
+            ASSERT_TRUE(dialog) << "no dialog \"" << d.title << "\"";
+            screen.activate(*dialog);
+            settle(*dialog);
+            screen.type(d.typed);
+            settle(*dialog);
+            screen.screenshot(*dialog, shot(d.name));
+            const auto gone = [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.id == dialog->id)
+                        return false;
+                return true;
+            };
+            EXPECT_TRUE(screen.keyUntil("Return", gone, 60s)) << "Return did not end the dialog";
+            screen.activate(*main);
+            settle(*main);
+            ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+            ASSERT_NO_FATAL_FAILURE(exit(program));
+        }
+        EXPECT_GE(valuesOf(saved, d.chosen), 1u) << "the typed entry was not taken";
+        // read back in a fresh process: opened, saved again
+        {
+            ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
+            ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket";
+            AutomationClient client(socketPath());
+            const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+            ASSERT_EQ(made.hr, com::S_OK);
+            const com::AutomationReply open
+                = client.method(made.result.integer, u"OpenSetup", { automationtest::wireText(saved.u16string()) });
+            ASSERT_EQ(open.hr, com::S_OK) << com::Utf8FromUtf16(open.description);
+            const com::AutomationReply save
+                = client.method(made.result.integer, u"SaveSetupAs", { automationtest::wireText(again.u16string()) });
+            ASSERT_EQ(save.hr, com::S_OK) << com::Utf8FromUtf16(save.description);
+            client.release(made.result.integer);
+            const std::optional<int> status = program.waitForExit(60s);
+            ASSERT_TRUE(status) << "the program runs on once its client has gone";
+            EXPECT_EQ(*status, 0) << program.output();
+        }
+        EXPECT_EQ(valuesOf(again, d.chosen), valuesOf(saved, d.chosen)) << "the entry was not read back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramListTypingEndToEnd,
+    ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
+    [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
+
+} // namespace program_list_typing_e2e
