@@ -18,6 +18,15 @@ using qor::testing::ProgramRun;
 using qor::testing::XSession;
 using qor::testing::XWindow;
 
+/// The window of the probe as the server has it now; none once it has gone.
+std::optional<XWindow> windowNow(XSession& x, const ProgramRun& probe, unsigned long id)
+{
+    for (const XWindow& w : x.windowsOf(probe.pid()))
+        if (w.id == id)
+            return w;
+    return std::nullopt;
+}
+
 class XProgramTest : public ::testing::Test
 {
 protected:
@@ -176,12 +185,7 @@ TEST_F(XProgramTest, AWindowIsMovedFocusedAndClosedWhetherAManagerFramesItOrNot)
     }
     EXPECT_EQ(window->outerX(), window->x - window->frameLeft);
     EXPECT_EQ(window->outerHeight(), window->height + window->frameTop + window->frameBottom);
-    const auto now = [&]() -> std::optional<XWindow> {
-        for (const XWindow& w : x.windowsOf(probe.pid()))
-            if (w.id == window->id)
-                return w;
-        return std::nullopt;
-    };
+    const auto now = [&] { return windowNow(x, probe, window->id); };
     for (const auto& place : { std::pair { 37, 41 }, std::pair { 611, 403 } }) {
         const int left = place.first;
         const int top = place.second;
@@ -221,12 +225,7 @@ TEST_F(XProgramTest, AWindowIsSizedAtItsOwnAreaWhetherAManagerFramesItOrNot)
     const std::optional<XWindow> window = x.waitForStillWindow(
         probe.pid(), [](const XWindow& w) { return w.title == "Sized"; }, 20s);
     ASSERT_TRUE(window) << probe.output();
-    const auto now = [&]() -> std::optional<XWindow> {
-        for (const XWindow& w : x.windowsOf(probe.pid()))
-            if (w.id == window->id)
-                return w;
-        return std::nullopt;
-    };
+    const auto now = [&] { return windowNow(x, probe, window->id); };
     for (const auto& size : { std::pair { 263, 151 }, std::pair { 150, 90 } }) {
         const int width = size.first;
         const int height = size.second;
