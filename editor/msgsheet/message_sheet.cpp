@@ -21,7 +21,6 @@
 #include "editor/viewdata/node_views.h"
 
 #include "platform/ui/ui.h"
-#include "vork/settings/gui/window_frame.h"
 
 #include <algorithm>
 #include <map>
@@ -98,14 +97,10 @@ VSgbMessageSheet::~VSgbMessageSheet() noexcept
 bool VSgbMessageSheet::OnInitDialog()
 {
     const bool result = VSgbEntitySheet::OnInitDialog();
-    // the sheet's own area, whatever frame a window manager puts round it (its pages are laid out
-    // for that area)
-    const wxSize least(580, 530);
-    vork::trustRealFrame(this, vork::KeptSize::Outer);
-    SetMinClientSize(least);
-    const wxSize client = GetClientSize();
-    if (client.x < least.x || client.y < least.y)
-        SetClientSize(std::max(client.x, least.x), std::max(client.y, least.y));
+    SetMinSize(wxSize(580, 530));
+    const wxSize size = GetSize();
+    if (size.x < 580 || size.y < 530)
+        SetSize(std::max(size.x, 580), std::max(size.y, 530));
     return result;
 }
 

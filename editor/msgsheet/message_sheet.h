@@ -46,7 +46,7 @@ public:
     int& Dlc() { return mDlc; }
 
 protected:
-    /// Its own area at least 580 x 530 pixels, with a window manager's frame or without one.
+    /// At least 580 x 530 pixels.
     bool OnInitDialog() override;
 
 private:

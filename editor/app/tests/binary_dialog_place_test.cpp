@@ -197,9 +197,9 @@ TEST_F(SigbasePlaces, TheMainWindowComesBackWhereItWasLeftAtEveryStart)
     }
 }
 
-// A message's sheet opens with its own area at its least size at least, a window manager's frame
-// round it or not; sized by the user, it comes back at that size and place when opened again, and
-// in the next run.
+// A message's sheet opens at its least size at least, counted with a window manager's frame round it
+// (as the stored placement is the frame's rectangle); sized by the user, it comes back at that size
+// and place when opened again, and in the next run, with a frame or without one.
 TEST_F(SigbasePlaces, ASheetComesBackAtTheSizeTheUserLeftItWithAFrameOrWithout)
 {
     const auto isMain = [](const XWindow& w) { return !w.dialog && w.title.find("socialledge") != std::string::npos; };
@@ -226,8 +226,8 @@ TEST_F(SigbasePlaces, ASheetComesBackAtTheSizeTheUserLeftItWithAFrameOrWithout)
         ASSERT_TRUE(main) << Titles(program) << program.output();
         std::optional<XWindow> sheet = openSheet(program, *main);
         ASSERT_TRUE(sheet) << Titles(program);
-        EXPECT_GE(sheet->width, 580);
-        EXPECT_GE(sheet->height, 530) << "the sheet's own area is short of its least height";
+        EXPECT_GE(sheet->outerWidth(), 580);
+        EXPECT_GE(sheet->outerHeight(), 530) << "the sheet is short of its least height";
         const int width = sheet->width + 47, height = sheet->height + 39;
         ASSERT_TRUE(screen.resizeWindow(*sheet, width, height));
         sheet = screen.waitForStillWindow(
