@@ -403,6 +403,34 @@ TEST_F(MessageBoxes, ATaskDialogOpensWithTheKeyboardOnItsDefaultOrItsFirstComman
     }
 }
 
+// A command ends the task dialog with its id, but one flagged as not ending it (2) leaves it running.
+TEST_F(MessageBoxes, ATaskCommandEndsTheDialogUnlessItIsFlaggedToStay)
+{
+    const struct
+    {
+        const char* name;
+        int flags;
+        int result;
+    } cases[] = { { "ending", 0, 5301 }, { "staying", 2, wxID_CANCEL } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskDialogConfig config;
+        config.heading = "Zeta";
+        config.commandButtons = { { 5301, "Qwil", c.flags } };
+        config.commonButtons = { { wxID_CANCEL, "Cancel", 0, 0x900 } };
+        bool stayed = false;
+        DialogAnswerer answerer(std::string("task-command-") + c.name, [&](wxDialog* d) {
+            clickButton(d, 5301);
+            stayed = d->IsModal();
+            if (stayed)
+                d->EndModal(wxID_CANCEL);
+        });
+        TaskDialog dialog(nullptr, config);
+        EXPECT_EQ(dialog.ShowModal(), c.result);
+        EXPECT_EQ(stayed, c.flags == 2);
+    }
+}
+
 TEST_F(MessageBoxes, AutomationOverwrite)
 {
     const auto folder = qor::testing::scratchFolder();
