@@ -4,20 +4,28 @@
 // (BM_DividingLoop). Each run makes 10 million reads in time order, ten between every two samples,
 // into blocks of 64 values as the math engine consumes them; the cursor's reads are
 // SampleCursor::realsAt, 64 doubles a call as the math engine reads a channel's lanes
-// (BM_CursorSingleReads: realAt, one call a value). The math kinds read a user's math channel of
-// the channel resampled at ten samples per interval, its samples 64 a call as a graph does, the
-// program plain ('x', BM_MathChannel) and on a layer ('layer(1) 'x'', BM_MathLayer).
+// (BM_CursorSingleReads: realAt, one call a value; BM_ReaderSingleReads: a RealReader the loop
+// holds, one call a value). The math kinds read a user's math channel of the channel resampled at
+// ten samples per interval, its samples 64 a call as a graph does, the program plain ('x',
+// BM_MathChannel), on a layer ('layer(1) 'x'', BM_MathLayer) and through a variable, which runs one
+// lane at a time ('$v = 'x'; $v', BM_MathVariable).
 // Usage: log_cursor_bench [--benchmark_...]   warm, repeated in one process (Google Benchmark)
-//        log_cursor_bench --compare [N]        both sides of every mode, and the cursor read one value a
-//                                              call, in N alternating rounds of fresh processes (default
-//                                              11), each side fresh (its first run) and warm (a second
-//                                              run in the process): processor time of the reads, peak
-//        log_cursor_bench --compare-math [N]   the math kinds beside the stepping loop, in the same way
-//        log_cursor_bench --phase cursor|single|stepping|math|mathlayer MODE [warm]   one run in this
-//                                              process (for --compare and --compare-math)
-// Loops of a few cycles per read run at half speed or full speed depending on where they fall in
-// the instruction fetch lines: every loop here starts on a 64-byte line, the cursor's and the
-// anchors' alike, so that a change elsewhere in the program does not move the figures.
+//        log_cursor_bench --compare [N] [OTHER]  every side of every mode in N alternating rounds of
+//                                              fresh processes (default 21), each side fresh (its
+//                                              first run) and warm (a second run in the process):
+//                                              processor time of the reads, the ratio to the stepping
+//                                              loop of the same round and program (median [min-max]),
+//                                              peak; OTHER: another build of this program whose sides
+//                                              run in the same rounds (its sides marked "other")
+//        log_cursor_bench --compare-math [N] [OTHER]   the math kinds beside the stepping loop, alike
+//        log_cursor_bench --phase SIDE MODE [warm]     one run in this process (for the comparisons);
+//                                              SIDE cursor|single|reader|stepping|math|mathlayer|mathvar
+// Steadiness: every round runs all its processes on one processor (the next allowed one each round),
+// so that a round's ratios compare runs on the same processor whatever the others' speed; every loop
+// here starts on a 64-byte line, the cursor's and the anchors' alike, so that a change elsewhere in
+// the program does not move the figures; and the cursor and the output block lie at fixed places of
+// one page (the cursor a kilobyte past the block), as the stack's placement of them moved the
+// one-value reads by up to 40 % (loads of the cursor's state 4 KiB from the stores before them).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("align-loops=64")
 #endif
@@ -35,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -126,27 +135,66 @@ struct MathSide
     vork::RCPtr<zdm::MathChannel> math;
 };
 
+/// The output block and the cursor of a run at fixed places of one page.
+struct alignas(4096) Placement
+{
+    double block[64];
+    alignas(1024) unsigned char cursor[sizeof(zdm::SampleCursor)];
+};
+static_assert(sizeof(zdm::SampleCursor) <= 2048);
+
+Placement& placement()
+{
+    static Placement p;
+    return p;
+}
+
+/// A cursor of the channel constructed in the placement's room for one.
+struct PlacedCursor
+{
+    explicit PlacedCursor(zdm::LogChannel* channel)
+        : cursor(*new (placement().cursor) zdm::SampleCursor(channel))
+    {
+    }
+    ~PlacedCursor() { cursor.~SampleCursor(); }
+    PlacedCursor(const PlacedCursor&) = delete;
+    PlacedCursor& operator=(const PlacedCursor&) = delete;
+    zdm::SampleCursor& cursor;
+};
+
+/// The stores of a full block are kept.
+inline void keep(double* block)
+{
+    benchmark::DoNotOptimize(block);
+    benchmark::ClobberMemory();
+}
+
 /// One run of a math channel's samples, 64 a call; false when it had fewer than the reads.
 bool mathPass(zdm::SampleCursor& cursor)
 {
-    double block[64];
+    double* block = placement().block;
     for (std::int64_t k = 0; k < kReads; k += 64) {
         if (cursor.readReals(std::uint64_t(k), block, 64) != 64)
             return false;
-        benchmark::DoNotOptimize(block);
+        keep(block);
     }
     return true;
 }
 
 const wchar_t* mathScript(const std::string& side)
 {
-    return side == "mathlayer" ? L"layer(1) 'x'" : L"'x'";
+    if (side == "mathlayer")
+        return L"layer(1) 'x'";
+    if (side == "mathvar")
+        return L"$v = 'x'; $v";
+    return L"'x'";
 }
 
 void mathBenchmark(benchmark::State& state, const wchar_t* script)
 {
     MathSide side(script, std::int32_t(state.range(0)));
-    zdm::SampleCursor cursor(side.math.get());
+    PlacedCursor placed(side.math.get());
+    zdm::SampleCursor& cursor = placed.cursor;
     for (auto _ : state)
         if (!mathPass(cursor))
             state.SkipWithError("the math channel has fewer samples than the reads");
@@ -163,44 +211,67 @@ void BM_MathLayer(benchmark::State& state)
     mathBenchmark(state, L"layer(1) 'x'");
 }
 
+void BM_MathVariable(benchmark::State& state)
+{
+    mathBenchmark(state, L"$v = 'x'; $v");
+}
+
 /// One run of the cursor's reads, a block of 64 a call.
 void cursorPass(zdm::SampleCursor& cursor)
 {
     static_assert(kReads % 64 == 0);
-    double block[64];
+    double* block = placement().block;
     for (std::int64_t k = 0; k < kReads; k += 64) {
         cursor.realsAt(50 + k * kStep, kStep, block, 64);
-        benchmark::DoNotOptimize(block);
+        keep(block);
     }
 }
 
 /// One run of the cursor's reads, one value a call.
 void cursorSinglePass(zdm::SampleCursor& cursor)
 {
-    double block[64];
+    double* block = placement().block;
     for (std::int64_t k = 0; k < kReads; ++k) {
         block[k & 63] = cursor.realAt(50 + k * kStep);
         if ((k & 63) == 63)
-            benchmark::DoNotOptimize(block);
+            keep(block);
     }
+}
+
+/// One run of the cursor's reads through a reader, one value a call.
+void readerSinglePass(zdm::SampleCursor& cursor)
+{
+    double* block = placement().block;
+    zdm::SampleCursor::RealReader reader(cursor);
+    for (std::int64_t k = 0; k < kReads; ++k) {
+        block[k & 63] = reader.at(50 + k * kStep);
+        if ((k & 63) == 63)
+            keep(block);
+    }
+}
+
+template <void (*Pass)(zdm::SampleCursor&)> void cursorBenchmark(benchmark::State& state)
+{
+    PlacedCursor placed(channel().channel.get());
+    placed.cursor.setInterpolationOverride(std::int32_t(state.range(0)));
+    for (auto _ : state)
+        Pass(placed.cursor);
+    state.SetItemsProcessed(state.iterations() * kReads);
 }
 
 void BM_CursorRead(benchmark::State& state)
 {
-    zdm::SampleCursor cursor(channel().channel.get());
-    cursor.setInterpolationOverride(std::int32_t(state.range(0)));
-    for (auto _ : state)
-        cursorPass(cursor);
-    state.SetItemsProcessed(state.iterations() * kReads);
+    cursorBenchmark<cursorPass>(state);
 }
 
 void BM_CursorSingleReads(benchmark::State& state)
 {
-    zdm::SampleCursor cursor(channel().channel.get());
-    cursor.setInterpolationOverride(std::int32_t(state.range(0)));
-    for (auto _ : state)
-        cursorSinglePass(cursor);
-    state.SetItemsProcessed(state.iterations() * kReads);
+    cursorBenchmark<cursorSinglePass>(state);
+}
+
+void BM_ReaderSingleReads(benchmark::State& state)
+{
+    cursorBenchmark<readerSinglePass>(state);
 }
 
 // The value between two samples as the cursor computes it: from the smaller end, scaled down above
@@ -282,13 +353,13 @@ template <std::int32_t Mode> void steppingPass()
     benchmark::DoNotOptimize(period);
     benchmark::DoNotOptimize(step);
     const double periodReal = double(period);
-    double block[64];
+    double* block = placement().block;
     std::size_t i = 0;
     std::int64_t within = 50;
     for (std::int64_t k = 0; k < kReads; ++k) {
         block[k & 63] = interpolateAt<Mode>(v.data(), v.size(), i, within, periodReal);
         if ((k & 63) == 63)
-            benchmark::DoNotOptimize(block);
+            keep(block);
         within += step;
         while (within >= period) {
             within -= period;
@@ -324,12 +395,12 @@ void BM_DividingLoop(benchmark::State& state)
     const std::vector<double>& v = samples();
     std::int64_t period = kPeriod;
     benchmark::DoNotOptimize(period);
-    double block[64];
+    double* block = placement().block;
     for (auto _ : state) {
         for (std::int64_t k = 0; k < kReads; ++k) {
             block[k & 63] = interpolate(v, period, 50 + k * kStep, mode);
             if ((k & 63) == 63)
-                benchmark::DoNotOptimize(block);
+                keep(block);
         }
     }
     state.SetItemsProcessed(state.iterations() * kReads);
@@ -340,38 +411,31 @@ void BM_DividingLoop(benchmark::State& state)
 int phase(const std::string& side, std::int32_t mode, bool warm)
 {
     double seconds = 0;
-    if (side == "cursor") {
-        zdm::SampleCursor cursor(channel().channel.get());
-        cursor.setInterpolationOverride(mode);
+    auto timed = [&](auto&& pass) {
         if (warm)
-            cursorPass(cursor);
+            pass();
         const double t0 = bench::processCpuSeconds();
-        cursorPass(cursor);
+        pass();
         seconds = bench::processCpuSeconds() - t0;
-    } else if (side == "single") {
-        zdm::SampleCursor cursor(channel().channel.get());
+    };
+    if (side == "cursor" || side == "single" || side == "reader") {
+        PlacedCursor placed(channel().channel.get());
+        zdm::SampleCursor& cursor = placed.cursor;
         cursor.setInterpolationOverride(mode);
-        if (warm)
-            cursorSinglePass(cursor);
-        const double t0 = bench::processCpuSeconds();
-        cursorSinglePass(cursor);
-        seconds = bench::processCpuSeconds() - t0;
-    } else if (side == "math" || side == "mathlayer") {
+        void (*pass)(zdm::SampleCursor&) = side == "cursor" ? cursorPass
+            : side == "single"                              ? cursorSinglePass
+                                                            : readerSinglePass;
+        timed([&] { pass(cursor); });
+    } else if (side == "math" || side == "mathlayer" || side == "mathvar") {
         MathSide math(mathScript(side), mode);
-        zdm::SampleCursor cursor(math.math.get());
-        if (warm && !mathPass(cursor))
+        PlacedCursor placed(math.math.get());
+        bool complete = true;
+        timed([&] { complete = mathPass(placed.cursor) && complete; });
+        if (!complete)
             return 3;
-        const double t0 = bench::processCpuSeconds();
-        if (!mathPass(cursor))
-            return 3;
-        seconds = bench::processCpuSeconds() - t0;
     } else if (side == "stepping") {
         samples();
-        if (warm)
-            steppingPassOfMode(mode);
-        const double t0 = bench::processCpuSeconds();
-        steppingPassOfMode(mode);
-        seconds = bench::processCpuSeconds() - t0;
+        timed([&] { steppingPassOfMode(mode); });
     } else {
         return 2;
     }
@@ -379,86 +443,133 @@ int phase(const std::string& side, std::int32_t mode, bool warm)
     return 0;
 }
 
-/// One side's run in a fresh process: false when it printed something else.
-bool runPhase(const char* self, const char* side, int mode, bool warm, bench::SideSeries& series)
+/// One side's run in a fresh process of a build of this program; false when it printed something
+/// else.
+bool runPhase(const char* binary, const char* side, int mode, bool warm, double& seconds, long& peak)
 {
     std::vector<std::string> args = { "--phase", side, std::to_string(mode) };
     if (warm)
         args.push_back("warm");
-    const bench::FreshRun run = bench::runFresh(self, args);
-    double t = 0;
-    long peak = 0;
-    if (std::sscanf(run.output.c_str(), "%lf %ld", &t, &peak) != 2)
-        return false;
-    series.seconds.push_back(t);
-    series.peakKiB = std::max(series.peakKiB, peak);
-    return true;
+    const bench::FreshRun run = bench::runFresh(binary, args);
+    return std::sscanf(run.output.c_str(), "%lf %ld", &seconds, &peak) == 2;
 }
 
-/// Both sides of every mode, fresh and warm, in alternating rounds of fresh processes; beside them the
-/// cursor read one value a call.
-int compare(const char* self, int rounds)
+/// A side of a comparison: a phase of one build, measured against the stepping loop of the same
+/// build in the same round.
+struct Side
 {
-    std::printf("%lld reads; processor time of the reads, median of %d processes per side and kind, "
-                "alternating; fresh: the first run in a new process, warm: the second; block: 64 values a "
-                "call, single: one a call (load %.1f)\n",
-        static_cast<long long>(kReads), rounds, bench::loadAverage());
-    std::printf("%-5s %10s %10s %10s %7s %7s %10s %10s %10s %7s %7s %11s %11s\n", "mode", "block ms", "single ms",
-        "stepping", "ratio", "single", "warm block", "single", "stepping", "ratio", "single", "cursor MiB",
-        "step MiB");
-    const char* sides[3] = { "cursor", "single", "stepping" };
-    for (int mode = 0; mode <= 3; ++mode) {
-        bench::SideSeries fresh[3], warm[3];
-        for (int r = 0; r < rounds; ++r)
-            for (int kind = 0; kind < 2; ++kind)
-                for (int s = 0; s < 3; ++s)
-                    if (!runPhase(self, sides[s], mode, kind == 1, kind == 1 ? warm[s] : fresh[s]))
+    const char* label;
+    const char* phase;
+    bool other; ///< of the other build
+};
+
+struct SideFigures
+{
+    std::vector<double> seconds[2]; ///< fresh, warm
+    std::vector<double> ratios[2];
+    long peakKiB = 0;
+};
+
+double smallest(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+double largest(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+/// Every side (and each build's stepping loop) of the modes in alternating rounds, each round on one
+/// processor: the median processor time of each side fresh and warm, the median and range of its
+/// ratios to the stepping loop of its build in the same round, and its peak.
+int compareSides(const char* self, const char* other, const std::vector<Side>& wanted,
+    const std::vector<int>& modes, int rounds, const char* what)
+{
+    std::vector<Side> sides;
+    for (const Side& side : wanted)
+        if (!side.other || other)
+            sides.push_back(side);
+    const std::vector<int> cpus = bench::allowedProcessors();
+    std::printf(
+        "%s; processor time, median of %d fresh processes per side and kind in alternating rounds, each "
+        "round on one processor (%zu in turn); fresh: the first run in a new process, warm: the "
+        "second; ratio: to the stepping loop of the same build and round, median [min-max] (load "
+        "%.1f)\n",
+        what, rounds, cpus.size(), bench::loadAverage());
+    if (other)
+        std::printf("other build: %s\n", other);
+    std::printf("%-4s %-20s %9s %22s %9s %22s %9s\n", "mode", "side", "fresh ms", "ratio", "warm ms", "ratio",
+        "peak MiB");
+    for (const int mode : modes) {
+        std::vector<SideFigures> figures(sides.size());
+        for (int r = 0; r < rounds; ++r) {
+            if (!cpus.empty())
+                bench::runOn({ cpus[std::size_t(r) % cpus.size()] });
+            for (int kind = 0; kind < 2; ++kind) {
+                double stepping[2] = { 0, 0 }; // this build, the other
+                for (int build = 0; build < (other ? 2 : 1); ++build) {
+                    long peak = 0;
+                    if (!runPhase(build ? other : self, "stepping", mode, kind == 1, stepping[build], peak))
                         return 1;
-        double f[3], w[3];
-        for (int s = 0; s < 3; ++s) {
-            f[s] = bench::median(fresh[s].seconds);
-            w[s] = bench::median(warm[s].seconds);
+                }
+                for (std::size_t s = 0; s < sides.size(); ++s) {
+                    double t = 0;
+                    long peak = 0;
+                    if (!runPhase(sides[s].other ? other : self, sides[s].phase, mode, kind == 1, t, peak))
+                        return 1;
+                    figures[s].seconds[kind].push_back(t);
+                    const double anchor = stepping[sides[s].other ? 1 : 0];
+                    figures[s].ratios[kind].push_back(anchor > 0 ? t / anchor : 0);
+                    figures[s].peakKiB = std::max(figures[s].peakKiB, peak);
+                }
+            }
         }
-        const long cursorPeak = std::max({ fresh[0].peakKiB, warm[0].peakKiB, fresh[1].peakKiB, warm[1].peakKiB });
-        std::printf("%-5d %10.2f %10.2f %10.2f %7.2f %7.2f %10.2f %10.2f %10.2f %7.2f %7.2f %11.1f %11.1f\n", mode,
-            f[0] * 1e3, f[1] * 1e3, f[2] * 1e3, f[0] / f[2], f[1] / f[2], w[0] * 1e3, w[1] * 1e3, w[2] * 1e3,
-            w[0] / w[2], w[1] / w[2], cursorPeak / 1024.0, std::max(fresh[2].peakKiB, warm[2].peakKiB) / 1024.0);
+        for (std::size_t s = 0; s < sides.size(); ++s) {
+            const SideFigures& f = figures[s];
+            char ratio[2][40];
+            for (int kind = 0; kind < 2; ++kind)
+                std::snprintf(ratio[kind], sizeof ratio[kind], "%.2f [%.2f-%.2f]",
+                    bench::median(f.ratios[kind]), smallest(f.ratios[kind]), largest(f.ratios[kind]));
+            std::printf("%-4d %-20s %9.2f %22s %9.2f %22s %9.1f\n", mode, sides[s].label,
+                bench::median(f.seconds[0]) * 1e3, ratio[0], bench::median(f.seconds[1]) * 1e3, ratio[1],
+                f.peakKiB / 1024.0);
+        }
     }
+    bench::runOn(cpus);
     std::printf("load %.1f at the end\n", bench::loadAverage());
     return 0;
 }
 
-/// The math kinds beside the stepping loop in modes 0 and 1, as compare does.
-int compareMath(const char* self, int rounds)
+/// The cursor's block and one-value reads beside the stepping loop in every mode.
+int compare(const char* self, const char* other, int rounds)
 {
-    std::printf("%lld samples of a math channel read 64 a call; processor time, median of %d processes per "
-                "side and kind, alternating; fresh: the first run in a new process (the program compiled "
-                "before), warm: the second (load %.1f)\n",
-        static_cast<long long>(kReads), rounds, bench::loadAverage());
-    std::printf("%-5s %10s %10s %10s %7s %7s %10s %10s %10s %7s %7s %9s %9s %9s\n", "mode", "math ms", "layer ms",
-        "stepping", "ratio", "layer", "warm math", "layer", "stepping", "ratio", "layer", "math MiB", "layer MiB",
-        "step MiB");
-    const char* sides[3] = { "math", "mathlayer", "stepping" };
-    for (int mode = 0; mode <= 1; ++mode) {
-        bench::SideSeries fresh[3], warm[3];
-        for (int r = 0; r < rounds; ++r)
-            for (int kind = 0; kind < 2; ++kind)
-                for (int s = 0; s < 3; ++s)
-                    if (!runPhase(self, sides[s], mode, kind == 1, kind == 1 ? warm[s] : fresh[s]))
-                        return 1;
-        double f[3], w[3];
-        long peak[3];
-        for (int s = 0; s < 3; ++s) {
-            f[s] = bench::median(fresh[s].seconds);
-            w[s] = bench::median(warm[s].seconds);
-            peak[s] = std::max(fresh[s].peakKiB, warm[s].peakKiB);
-        }
-        std::printf("%-5d %10.2f %10.2f %10.2f %7.2f %7.2f %10.2f %10.2f %10.2f %7.2f %7.2f %9.1f %9.1f %9.1f\n", mode,
-            f[0] * 1e3, f[1] * 1e3, f[2] * 1e3, f[0] / f[2], f[1] / f[2], w[0] * 1e3, w[1] * 1e3, w[2] * 1e3,
-            w[0] / w[2], w[1] / w[2], peak[0] / 1024.0, peak[1] / 1024.0, peak[2] / 1024.0);
-    }
-    std::printf("load %.1f at the end\n", bench::loadAverage());
-    return 0;
+    const std::vector<Side> sides = {
+        { "stepping", "stepping", false },
+        { "block", "cursor", false },
+        { "single: realAt", "single", false },
+        { "single: reader", "reader", false },
+        { "other stepping", "stepping", true },
+        { "other block", "cursor", true },
+        { "other single", "single", true },
+    };
+    const std::string what = std::to_string(kReads) + " reads; block: 64 values a call, single: one a call";
+    return compareSides(self, other, sides, { 0, 1, 2, 3 }, rounds, what.c_str());
+}
+
+/// The math kinds beside the stepping loop in modes 0 and 1.
+int compareMath(const char* self, const char* other, int rounds)
+{
+    const std::vector<Side> sides = {
+        { "math", "math", false },
+        { "math layer", "mathlayer", false },
+        { "math variable", "mathvar", false },
+        { "other math", "math", true },
+        { "other math layer", "mathlayer", true },
+    };
+    const std::string what = std::to_string(kReads)
+        + " samples of a math channel read 64 a call (the program compiled before the run)";
+    return compareSides(self, other, sides, { 0, 1 }, rounds, what.c_str());
 }
 
 } // namespace
@@ -466,7 +577,9 @@ int compareMath(const char* self, int rounds)
 BENCHMARK(BM_MathChannel)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MathLayer)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MathVariable)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorSingleReads)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderSingleReads)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteppingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DividingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
@@ -475,10 +588,12 @@ int main(int argc, char** argv)
     if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
         return phase(
             argv[2], std::int32_t(std::atoi(argv[3])), argc >= 5 && std::strcmp(argv[4], "warm") == 0);
+    const int rounds = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 21;
+    const char* other = argc >= 4 ? argv[3] : nullptr;
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
-        return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 11);
+        return compare("/proc/self/exe", other, rounds);
     if (argc >= 2 && std::strcmp(argv[1], "--compare-math") == 0)
-        return compareMath("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 11);
+        return compareMath("/proc/self/exe", other, rounds);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

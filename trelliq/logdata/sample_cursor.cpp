@@ -585,58 +585,6 @@ double SampleCursor::realAtOther(std::int64_t t)
     return value;
 }
 
-namespace {
-
-/// detail::interpolateDoubles between two samples with what does not depend on the fraction worked
-/// out once: the same operations on the same operands, so the same results.
-struct LinearSpan
-{
-    double low = 0.0;
-    double rise = 0.0; ///< high - low
-    double flipBase = 0.0; ///< with flipSign: the fraction from the smaller end, flipBase + flipSign * m
-    double flipSign = 1.0;
-    bool scaled = false; ///< above 1e24: low, rise in thousandths
-    void set(double a, double b)
-    {
-        const bool reversed = b < a;
-        double l = b < a ? b : a;
-        double h = a > b ? a : b;
-        // 1 + -m is 1 - m and 0 + 1 * m is m, exactly.
-        flipBase = reversed ? 1.0 : 0.0;
-        flipSign = reversed ? -1.0 : 1.0;
-        scaled = h > 1e24;
-        if (scaled) {
-            l /= 1000.0;
-            h /= 1000.0;
-        }
-        low = l;
-        rise = h - l;
-    }
-    double at(double fraction) const
-    {
-        const double f = flipBase + flipSign * fraction;
-        if (scaled) [[unlikely]]
-            return (low + rise * f) * 1000.0;
-        return low + rise * f;
-    }
-};
-
-/// detail::cubicBetween with its coefficients worked out once.
-struct CubicSpan
-{
-    double a0 = 0.0, a1 = 0.0, a2 = 0.0, p0 = 0.0;
-    void set(double previous, double y0, double y1, double y2)
-    {
-        a0 = y2 - y1 - previous + y0;
-        a1 = previous - y0 - a0;
-        a2 = y1 - previous;
-        p0 = y0;
-    }
-    double at(double m) const { return ((a0 * m + a1) * m + a2) * m + p0; }
-};
-
-} // namespace
-
 template <SampleCursor::FastMode M, class Times>
 std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::uint64_t i, std::uint64_t n)
 {
@@ -652,8 +600,8 @@ std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::u
     const std::uint64_t from = i;
     auto real = [values](std::uint64_t k) { return std::bit_cast<double>(values[k].payload()); };
     double y0 = 0.0;
-    LinearSpan linear;
-    CubicSpan cubic;
+    detail::LinearSpan linear;
+    detail::CubicSpan cubic;
     auto enter = [&] {
         y0 = real(q);
         if constexpr (M == kFastLinear || M == kFastCosine)

@@ -55,6 +55,7 @@ public:
     void realsAt(std::int64_t first, std::int64_t step, double* out, std::uint64_t n);
     /// realAt at each of the n times into out, as the stepped form.
     void realsAt(const std::int64_t* times, double* out, std::uint64_t n);
+    class RealReader;
 
     /// Stands on the sample of that index (kNoIndex drops to no data); true when on data.
     bool seekIndex(std::uint64_t index);
@@ -311,6 +312,54 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
     return ((a0 * m + a1) * m + a2) * m + p0;
 }
 
+/// interpolateDoubles between two samples with what does not depend on the fraction worked out
+/// once: the same operations on the same operands, so the same results.
+struct LinearSpan
+{
+    double low = 0.0;
+    double rise = 0.0; ///< high - low
+    double flipBase = 0.0; ///< with flipSign: the fraction from the smaller end, flipBase + flipSign * m
+    double flipSign = 1.0;
+    bool scaled = false; ///< above 1e24: low, rise in thousandths
+    void set(double a, double b)
+    {
+        const bool reversed = b < a;
+        double l = b < a ? b : a;
+        double h = a > b ? a : b;
+        // 1 + -m is 1 - m and 0 + 1 * m is m, exactly.
+        flipBase = reversed ? 1.0 : 0.0;
+        flipSign = reversed ? -1.0 : 1.0;
+        scaled = h > 1e24;
+        if (scaled) {
+            l /= 1000.0;
+            h /= 1000.0;
+        }
+        low = l;
+        rise = h - l;
+    }
+    double at(double fraction) const
+    {
+        const double f = flipBase + flipSign * fraction;
+        if (scaled) [[unlikely]]
+            return (low + rise * f) * 1000.0;
+        return low + rise * f;
+    }
+};
+
+/// cubicBetween with its coefficients worked out once.
+struct CubicSpan
+{
+    double a0 = 0.0, a1 = 0.0, a2 = 0.0, p0 = 0.0;
+    void set(double previous, double y0, double y1, double y2)
+    {
+        a0 = y2 - y1 - previous + y0;
+        a1 = previous - y0 - a0;
+        a2 = y1 - previous;
+        p0 = y0;
+    }
+    double at(double m) const { return ((a0 * m + a1) * m + a2) * m + p0; }
+};
+
 } // namespace detail
 
 // Every graph and math channel reads through valueAt once per sample. Its common case, a fixed-rate
@@ -421,5 +470,121 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
     }
     return detail::interpolateDoubles(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
 }
+
+/// realAt for a run of calls by one caller, one value a call with the same answers: the state of
+/// the inline read is held in the reader (in registers, when it is a local of the caller's loop) and
+/// handed back to the cursor when a read leaves the prepared block and when the reader ends. The
+/// cursor is not to be used in another way while a reader of it lives.
+class SampleCursor::RealReader
+{
+public:
+    explicit RealReader(SampleCursor& cursor)
+        : cursor_(cursor)
+    {
+        load();
+    }
+    ~RealReader() { store(); }
+    RealReader(const RealReader&) = delete;
+    RealReader& operator=(const RealReader&) = delete;
+
+    /// realAt(t). The descriptor's revision is looked at when a read leaves the sample interval of
+    /// the one before: one published in between is seen from the next interval on.
+    [[gnu::always_inline]] double at(std::int64_t t)
+    {
+        std::uint64_t within = std::uint64_t(t) - time_;
+        if (mode_ == kFastHold && within < period_) [[likely]] {
+            // Hold inside the interval: its first sample.
+            last_ = t;
+            return std::bit_cast<double>(values_->payload());
+        }
+        if (within >= period_) [[unlikely]] {
+            // What stays the same while the reader lives is read from the cursor; a prepared block
+            // implies a channel.
+            if (within - period_ >= period_ || t >= cursor_.fastEnd_
+                || cursor_.channel_->infoRevision() != cursor_.revision_) [[unlikely]]
+                return other(t);
+            within -= period_;
+            time_ += period_;
+            ++values_;
+        }
+        last_ = t;
+        const vork::Number* v = values_;
+        const double y0 = std::bit_cast<double>(v[0].payload());
+        if (mode_ == kFastHold) [[likely]]
+            return y0;
+        if (within == 0)
+            return y0;
+        // Between two samples: the interval's span, worked out on its first read between them.
+        if (spanOf_ != v) [[unlikely]]
+            setSpan();
+        const double m = double(std::int64_t(within)) / realPeriod_;
+        if (mode_ == kFastLinear)
+            return linear_.at(m);
+        if (mode_ == kFastCubic)
+            return cubic_.at(m);
+        return linear_.at((1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+    }
+
+private:
+    static constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
+
+    void load()
+    {
+        time_ = cursor_.realTime_;
+        period_ = cursor_.realPeriod_;
+        values_ = cursor_.fastValues_ ? cursor_.fastValues_ + cursor_.realIndex_ : nullptr;
+        mode_ = cursor_.fastMode_;
+        realPeriod_ = cursor_.fastPeriod_;
+        last_ = kNoTime;
+        spanOf_ = nullptr;
+        // The interval read first looks at the revision: the one it was prepared at may be gone.
+        if (period_ != 0 && cursor_.channel_->infoRevision() != cursor_.revision_)
+            period_ = 0;
+    }
+    /// The cursor's state as the reads since load leave it; nothing when there were none.
+    void store()
+    {
+        if (last_ == kNoTime)
+            return;
+        const auto q = std::uint64_t(values_ - cursor_.fastValues_);
+        cursor_.realTime_ = time_;
+        cursor_.realIndex_ = q;
+        // On a sample the cursor stands on it; between two, on the later one.
+        cursor_.position_ = q + (std::uint64_t(last_) != time_ ? 1 : 0);
+        last_ = kNoTime;
+    }
+    void setSpan()
+    {
+        const vork::Number* v = values_;
+        const double y0 = std::bit_cast<double>(v[0].payload());
+        const double y1 = std::bit_cast<double>(v[1].payload());
+        if (mode_ == kFastCubic) {
+            // The first interval of the channel uses the first sample twice.
+            const double previous = std::bit_cast<double>((v == cursor_.fastValues_ ? v : v - 1)->payload());
+            cubic_.set(previous, y0, y1, std::bit_cast<double>(v[2].payload()));
+        } else {
+            linear_.set(y0, y1);
+        }
+        spanOf_ = v;
+    }
+    double other(std::int64_t t)
+    {
+        store();
+        const double value = cursor_.realAtOther(t);
+        load();
+        return value;
+    }
+
+    SampleCursor& cursor_;
+    std::uint64_t time_ = 0;
+    std::uint64_t period_ = 0; ///< 0: every read through the cursor
+    const vork::Number* values_ = nullptr; ///< the interval's first sample in the prepared block
+    FastMode mode_ = kFastHold;
+    double realPeriod_ = 0.0;
+    std::int64_t last_ = kNoTime; ///< the time of the last inline read since load
+    const vork::Number* spanOf_ = nullptr; ///< the interval the span is of
+    detail::LinearSpan linear_; ///< linear and cosine
+    detail::CubicSpan cubic_;
+};
 
 } // namespace zdm

@@ -81,7 +81,7 @@ bool MathVM::laneDistances(int layer, double* out, std::uint64_t n) noexcept
 }
 
 // Without layers every lane measures on one layer at its sample's time: the distances of the block
-// come from one read of the distance channel.
+// come from one read of the distance channel. With them, the lanes of each layer in one read.
 bool MathVM::fnMetresAbs() noexcept
 {
     if (!pushResultFrame())
@@ -93,9 +93,16 @@ bool MathVM::fnMetresAbs() noexcept
             return false;
         for (std::uint64_t i = 0; i < out.count; ++i)
             out.lanes[i].setReal(distances[i]);
-    } else {
+    } else if (oneValueReads_) {
         for (std::uint64_t i = 0; i < out.count; ++i)
             out.lanes[i].setReal(distanceAt(laneTime(i)));
+    } else {
+        double distances[kMathLanes];
+        std::int32_t layers[kMathLanes];
+        if (!layerLaneDistances(distances, layers, out.count, false, nullptr))
+            return false;
+        for (std::uint64_t i = 0; i < out.count; ++i)
+            out.lanes[i].setReal(distances[i]);
     }
     out.uniform = 1;
     return failure_.kind == Failure::None;
@@ -120,9 +127,28 @@ bool MathVM::fnLapMetres() noexcept
             }
             out.lanes[i].setReal(d);
         }
-    } else {
+    } else if (oneValueReads_) {
         for (std::uint64_t i = 0; i < out.count; ++i)
             out.lanes[i].setReal(lapDistance(i));
+    } else {
+        double distances[kMathLanes];
+        std::int32_t layers[kMathLanes];
+        if (!layerLaneDistances(distances, layers, out.count, false, &MathVM::lapDistance))
+            return false;
+        for (std::uint64_t i = 0; i < out.count; ++i) {
+            double d = distances[i];
+            if (layers[i] >= 0) {
+                const std::int32_t index = lapIndex(i);
+                try {
+                    if (index >= 0)
+                        d -= program_->lapStartDistance(index);
+                } catch (...) {
+                    failWithCurrentException();
+                    d = 0.0;
+                }
+            }
+            out.lanes[i].setReal(d);
+        }
     }
     out.uniform = 1;
     return failure_.kind == Failure::None;
@@ -139,12 +165,60 @@ bool MathVM::fnLayerMetres() noexcept
             return false;
         for (std::uint64_t i = 0; i < out.count; ++i)
             out.lanes[i].setReal(distances[i]);
-    } else {
+    } else if (!program_ || program_->layerCount() == 0 || oneValueReads_) {
         for (std::uint64_t i = 0; i < out.count; ++i)
             out.lanes[i].setReal(layerDistance(i));
+    } else {
+        double distances[kMathLanes];
+        std::int32_t layers[kMathLanes];
+        if (!layerLaneDistances(distances, layers, out.count, true, &MathVM::layerDistance))
+            return false;
+        for (std::uint64_t i = 0; i < out.count; ++i) {
+            double d = distances[i];
+            if (layers[i] >= 0 && layersEnabled_)
+                d -= program_->layer(layers[i]).startDistance.toDouble();
+            out.lanes[i].setReal(d);
+        }
     }
     out.uniform = 1;
     return failure_.kind == Failure::None;
+}
+
+bool MathVM::layerLaneDistances(double* out, std::int32_t* layers, std::uint64_t n, bool onMain,
+    double (MathVM::*single)(std::uint64_t) noexcept) noexcept
+{
+    std::int64_t times[kMathLanes];
+    const std::int32_t count = program_ ? std::int32_t(program_->layerCount()) : 0;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        times[i] = laneTime(i);
+        const std::int32_t layer = onMain ? std::max(currentLayer_, 0) : currentLayer_;
+        layers[i] = layer >= 0 && layer < count ? layer : -1;
+        out[i] = layers[i] < 0 && single ? (this->*single)(i) : 0.0;
+    }
+    bool done[kMathLanes] = {};
+    for (std::uint64_t i = 0; i < n; ++i) {
+        if (done[i] || layers[i] < 0)
+            continue;
+        std::uint64_t lanes[kMathLanes];
+        std::int64_t at[kMathLanes];
+        double values[kMathLanes];
+        std::uint64_t m = 0;
+        for (std::uint64_t k = i; k < n; ++k) {
+            if (!done[k] && layers[k] == layers[i]) {
+                done[k] = true;
+                lanes[m] = k;
+                at[m++] = times[k];
+            }
+        }
+        try {
+            LayerDistance::distancesAt(program_->layer(layers[i]), at, values, m);
+        } catch (...) {
+            return failWithCurrentException();
+        }
+        for (std::uint64_t k = 0; k < m; ++k)
+            out[lanes[k]] = values[k];
+    }
+    return true;
 }
 
 double MathVM::distanceAt(std::int64_t time) noexcept

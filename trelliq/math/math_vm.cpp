@@ -196,14 +196,18 @@ void MathVM::clearReadAhead() noexcept
     readAheadEnd_ = 0;
 }
 
-const MathVM::ReadAhead* MathVM::readAhead(SampleCursor* cursor, std::uint64_t n)
+const MathVM::ReadAhead* MathVM::readAhead(
+    SampleCursor* cursor, std::uint64_t n, bool atTimes, std::int64_t period)
 {
     const auto start = std::uint64_t(blockStartIndex_);
     if (start + n > readAheadEnd_)
         return nullptr;
+    // The lanes' times are the indices times the period only when the block's first one is.
+    if (atTimes && (period <= 0 || blockStartTime_ != std::int64_t(start) * period))
+        return nullptr;
     ReadAhead* slot = nullptr;
     for (std::size_t i = 0; i < readAheadUsed_; ++i) {
-        if (readAhead_[i].cursor == cursor) {
+        if (readAhead_[i].cursor == cursor && readAhead_[i].atTimes == atTimes) {
             slot = &readAhead_[i];
             break;
         }
@@ -215,17 +219,22 @@ const MathVM::ReadAhead* MathVM::readAhead(SampleCursor* cursor, std::uint64_t n
             readAhead_.emplace_back();
         slot = &readAhead_[readAheadUsed_++];
         slot->cursor = cursor;
+        slot->atTimes = atTimes;
     }
     slot->count = 0;
     const std::uint64_t count = readAheadEnd_ - start;
     if (slot->values.size() < count)
         slot->values.resize(std::size_t(count));
-    // Stored doubles are copied straight from the channel; a channel of one sample repeats it at
-    // every index through the cursor.
     LogChannel* channel = cursor->channel();
-    if (!channel || cursor->sampleCount() < 2
-        || !channel->readDoubles(start, count, slot->values.data(), slot->got))
+    if (atTimes) {
+        cursor->realsAt(blockStartTime_, period, slot->values.data(), count);
+        slot->got = count;
+    } else if (!channel || cursor->sampleCount() < 2
+        || !channel->readDoubles(start, count, slot->values.data(), slot->got)) {
+        // Stored doubles are copied straight from the channel; a channel of one sample repeats it
+        // at every index through the cursor.
         slot->got = cursor->readReals(start, slot->values.data(), count);
+    }
     slot->start = start;
     slot->count = count;
     return slot;
@@ -450,7 +459,17 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
         return;
     }
     if (!raw) {
-        // Every lane's time in one read of the cursor.
+        // Every lane's time in one read of the cursor: read ahead over the request at the time
+        // base's period, so that runs of few lanes do not read a value a call.
+        if (period > 0 && readAheadEnd_ != 0) {
+            if (const ReadAhead* ahead = readAhead(cursor, n, true, period)) {
+                const double* values
+                    = ahead->values.data() + (std::uint64_t(blockStartIndex_) - ahead->start);
+                for (std::uint64_t i = 0; i < n; ++i)
+                    frame.lanes[i] = MathValue::ofReal(values[i]);
+                return;
+            }
+        }
         double values[kMathLanes];
         if (period > 0) {
             cursor->realsAt(blockStartTime_, period, values, n);
@@ -468,6 +487,14 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
         const std::int64_t t = period > 0 ? blockStartTime_ + std::int64_t(i) * period : sampleTime(i);
         frame.lanes[i] = channelLaneValue(cursor, t, raw);
     }
+}
+
+const double* MathVM::readAheadAtLaneTimes(SampleCursor* cursor, std::uint64_t n)
+{
+    if (layersEnabled_ || readAheadEnd_ == 0 || !timeBase_ || timeBase_->period() <= 0)
+        return nullptr;
+    const ReadAhead* ahead = readAhead(cursor, n, true, timeBase_->period());
+    return ahead ? ahead->values.data() + (std::uint64_t(blockStartIndex_) - ahead->start) : nullptr;
 }
 
 bool MathVM::laneChannelCell(const MathValue& cell, std::uint64_t lane, MathValue& out) const noexcept
@@ -580,10 +607,15 @@ void MathVM::resolveFrame(MathFrame& frame, bool raw)
             continue;
         }
         double values[kMathLanes];
-        if (m == 1)
+        if (const double* ahead = readAheadAtLaneTimes(cursor, n)) {
+            // Without layers the lanes read at their samples' times.
+            for (std::uint64_t k = 0; k < m; ++k)
+                values[k] = ahead[lanes[k]];
+        } else if (m == 1) {
             values[0] = cursor->realAt(at[0]);
-        else
+        } else {
             cursor->realsAt(at, values, m);
+        }
         for (std::uint64_t k = 0; k < m; ++k) {
             frame.lanes[lanes[k]] = MathValue::ofReal(values[k]);
             frame.lanes[lanes[k]].aux = aux[lanes[k]];
@@ -1397,6 +1429,8 @@ bool MathVM::opAssign() noexcept
             if (t.lanes[i].type != TagVariable)
                 return fail("operator=: assignment to a non-variable is not allowed.");
     }
+    if (layersEnabled_ && !oneValueReads_)
+        return assignLayerLanes(t, v);
     for (std::uint64_t i = 0; i < t.count; ++i) {
         MathValue value = v.lanes[i];
         if (value.type == TagVariable) {
@@ -1407,15 +1441,25 @@ bool MathVM::opAssign() noexcept
                 if (!cursor)
                     return false;
                 const std::uint64_t run = layersEnabled_ ? 1 : sameChannelLanes(v, i, value, true);
+                const double* ahead = nullptr;
+                try {
+                    ahead = readAheadAtLaneTimes(cursor, t.count);
+                } catch (...) {
+                    return failWithCurrentException();
+                }
                 if (run > 1) {
                     std::int64_t times[kMathLanes];
                     double values[kMathLanes];
-                    for (std::uint64_t k = 0; k < run; ++k)
-                        times[k] = laneTime(i + k);
-                    try {
-                        cursor->realsAt(times, values, run);
-                    } catch (...) {
-                        return failWithCurrentException();
+                    if (ahead) {
+                        std::copy(ahead + i, ahead + i + run, values);
+                    } else {
+                        for (std::uint64_t k = 0; k < run; ++k)
+                            times[k] = laneTime(i + k);
+                        try {
+                            cursor->realsAt(times, values, run);
+                        } catch (...) {
+                            return failWithCurrentException();
+                        }
                     }
                     for (std::uint64_t k = 0; k < run; ++k)
                         if (!storeVariableLane(t.lanes[i + k], MathValue::ofReal(values[k]), i + k))
@@ -1424,7 +1468,7 @@ bool MathVM::opAssign() noexcept
                     continue;
                 }
                 try {
-                    value = MathValue::ofReal(cursor->realAt(laneTime(i)));
+                    value = MathValue::ofReal(ahead ? ahead[i] : cursor->realAt(laneTime(i)));
                 } catch (...) {
                     return failWithCurrentException();
                 }
@@ -1433,6 +1477,57 @@ bool MathVM::opAssign() noexcept
         if (!storeVariableLane(t.lanes[i], value, i))
             return false;
     }
+    return true;
+}
+
+// With layers each lane reads the channel of its own layer at its own time: every lane's value or
+// cursor first, then each cursor's lanes in one read of it, then the stores in lane order.
+bool MathVM::assignLayerLanes(const MathFrame& target, const MathFrame& source) noexcept
+{
+    const std::uint64_t n = target.count;
+    MathValue values[kMathLanes];
+    SampleCursor* cursors[kMathLanes];
+    std::int64_t times[kMathLanes];
+    for (std::uint64_t i = 0; i < n; ++i) {
+        values[i] = source.lanes[i];
+        cursors[i] = nullptr;
+        if (values[i].type != TagVariable)
+            continue;
+        if (!loadLane(values[i], i, values[i]))
+            return false;
+        if (values[i].type == TagChannelBound || values[i].type == TagChannelByName) {
+            cursors[i] = channelOf(values[i], i);
+            if (!cursors[i])
+                return false;
+            times[i] = laneTime(i);
+        }
+    }
+    for (std::uint64_t i = 0; i < n; ++i) {
+        SampleCursor* cursor = cursors[i];
+        if (!cursor)
+            continue;
+        std::uint64_t lanes[kMathLanes];
+        std::int64_t at[kMathLanes];
+        double reals[kMathLanes];
+        std::uint64_t m = 0;
+        for (std::uint64_t k = i; k < n; ++k) {
+            if (cursors[k] == cursor) {
+                cursors[k] = nullptr;
+                lanes[m] = k;
+                at[m++] = times[k];
+            }
+        }
+        try {
+            cursor->realsAt(at, reals, m);
+        } catch (...) {
+            return failWithCurrentException();
+        }
+        for (std::uint64_t k = 0; k < m; ++k)
+            values[lanes[k]] = MathValue::ofReal(reals[k]);
+    }
+    for (std::uint64_t i = 0; i < n; ++i)
+        if (!storeVariableLane(target.lanes[i], values[i], i))
+            return false;
     return true;
 }
 

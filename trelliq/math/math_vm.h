@@ -57,8 +57,9 @@ public:
     void setReadAhead(std::uint64_t end) noexcept;
     /// Forgets what was read ahead (memory kept) and reads lanes as they are needed again.
     void clearReadAhead() noexcept;
-    /// Channel lanes that are not read in blocks read one value a cursor call, lane by lane (off:
-    /// each cursor's lanes of a frame in one call). The answers are the same either way.
+    /// Channel lanes that are not read in blocks, and with layers the assigned channel lanes and the
+    /// distances, read one value a cursor call, lane by lane (off: each cursor's lanes of a frame in
+    /// one call). The answers are the same either way.
     void setOneValueReads(bool on) noexcept { oneValueReads_ = on; }
     /// Calls a function record on one-lane constant arguments (constant folding). False when the
     /// handler stopped without a result; throws MathVMException when it failed.
@@ -368,6 +369,14 @@ private:
     /// The distances of layer `layer` at the first n lanes' sample times into out; false (failure
     /// recorded) when the read failed.
     bool laneDistances(int layer, double* out, std::uint64_t n) noexcept;
+    /// opAssign's stores when lanes read channels on their own layers.
+    bool assignLayerLanes(const MathFrame& target, const MathFrame& source) noexcept;
+    /// With layers: each of the first n lanes' distance on the layer it reads at its own time, the
+    /// lanes of one layer in one read of its distance channel; layers[i] the lane's layer (the main
+    /// one for lanes below it when onMain). A lane without a valid layer gets single(lane), or 0
+    /// without it, and layer -1. False (failure recorded) when a read failed.
+    bool layerLaneDistances(double* out, std::int32_t* layers, std::uint64_t n, bool onMain,
+        double (MathVM::*single)(std::uint64_t) noexcept) noexcept;
     double lapCacheDistance(std::int32_t lap, bool end) noexcept;
     double lapDurationAt(std::uint64_t lane) noexcept;
     bool integrate(int mode) noexcept;
@@ -411,11 +420,18 @@ private:
         std::uint64_t start = 0;
         std::uint64_t count = 0;
         std::uint64_t got = 0;
+        /// Values at the time base's times (start * period on), not at the cursor's own indices.
+        bool atTimes = false;
         std::vector<double> values;
     };
     /// The read-ahead values of n lanes from blockStartIndex_, read when not held; null when they
-    /// lie outside the read-ahead span.
-    const ReadAhead* readAhead(SampleCursor* cursor, std::uint64_t n);
+    /// lie outside the read-ahead span. atTimes: the cursor's values at the lanes' times, period
+    /// apart (the time base's fixed period), else its samples of those indices.
+    const ReadAhead* readAhead(
+        SampleCursor* cursor, std::uint64_t n, bool atTimes = false, std::int64_t period = 0);
+    /// Without layers, the read-ahead values of a cursor at the times of the n lanes from
+    /// blockStartIndex_ on (the time base's fixed period apart); null when there are none.
+    const double* readAheadAtLaneTimes(SampleCursor* cursor, std::uint64_t n);
 
     std::vector<std::unique_ptr<MathFrame>> frames_;
     std::vector<ReadAhead> readAhead_;

@@ -206,7 +206,7 @@ public:
             const Slot& slot = mSlots[i];
             if (!slot.record)
                 return nullptr;
-            if (slot.name == name)
+            if (sameText(slot.name, name))
                 return slot.record;
         }
     }
@@ -222,7 +222,7 @@ public:
                 ++mCount;
                 return;
             }
-            if (slot.name == name)
+            if (sameText(slot.name, name))
                 return;
         }
     }
@@ -769,21 +769,38 @@ private:
         return it == mCategoryIndex.end() ? nullptr : it->second;
     }
 
+    // The characters a fixed text field holds.
+    static std::size_t fieldRoom()
+    {
+        return static_cast<std::size_t>(std::max(0, std::min(kSigDbNameMax, sig_db_symbol_length())));
+    }
+
     // A text cut to its fixed field ends with no backslash: written before the closing quote, a
     // backslash would escape the quote, and the text could not be read back.
-    static void copyQuotedText(char* field, const std::string& text)
+    static void copyQuotedText(char* field, std::string_view text)
     {
-        copy_symbol_limited(field, text.c_str(), kSigDbNameMax);
         // A text that fits and holds no zero byte is copied whole (and the field is not read back
         // at once: that would wait for the bytes just stored).
-        const auto room
-            = static_cast<std::size_t>(std::max(0, std::min(kSigDbNameMax, sig_db_symbol_length())));
-        if (text.size() <= room && text.find('\0') == std::string::npos)
+        if (text.size() <= fieldRoom() && !holdsZero(text)) {
+            std::memcpy(field, text.data(), text.size());
+            field[text.size()] = '\0';
             return;
+        }
+        const std::string copy(text);
+        copy_symbol_limited(field, copy.c_str(), kSigDbNameMax);
         if (text.size() > std::strlen(field)) {
             for (std::size_t n = std::strlen(field); n > 0 && field[n - 1] == '\\'; --n)
                 field[n - 1] = '\0';
         }
+    }
+
+    static bool holdsZero(std::string_view text)
+    {
+        for (char ch : text) {
+            if (ch == '\0')
+                return true;
+        }
+        return false;
     }
 
     static std::string msgDetail(const char* prefix, std::uint32_t id) { return prefix + std::to_string(id); }
@@ -971,6 +988,9 @@ private:
     // A dummy node, in whatever word the text spells it; the text's first word is kept for its writes.
     bool dummyNode(std::string_view name)
     {
+        // Its form ends in an X.
+        if (name.empty() || name.back() != 'X')
+            return false;
         const std::string_view word = DummyNodeWord(name);
         if (word.empty())
             return false;
@@ -1286,7 +1306,7 @@ private:
     }
 
     void setLayout(sigblk* s, std::uint32_t startBit, const SizeParts& parts, bool isSigned,
-        const Scaling& scale, const std::string& unit)
+        const Scaling& scale, std::string_view unit)
     {
         s->start_bit = static_cast<std::uint16_t>(startBit);
         bool motorola = false;
@@ -1304,9 +1324,10 @@ private:
     }
 
     // A unit the record holds cut: the writer writes the whole one while the record keeps the cut text.
-    void noteUnit(const char* held, const std::string& unit)
+    // A unit that fits the field is held whole, or up to a zero byte it holds.
+    void noteUnit(const char* held, std::string_view unit)
     {
-        if (mNotes && unit.size() > std::strlen(held) && unit.find('\0') == std::string::npos)
+        if (mNotes && unit.size() > fieldRoom() && unit.size() > std::strlen(held) && !holdsZero(unit))
             mNotes->units.try_emplace(held, unit);
     }
 
@@ -1314,7 +1335,8 @@ private:
     // read) for any other form.
     bool scannedSignal(SigList& signals)
     {
-        SignalLine line;
+        // One for the whole read: its receiver list is not cleared for every statement.
+        SignalLine& line = mSignalLine;
         const std::size_t taken = scanSignalLine(mLexer.rest(), line);
         // An integer beyond 32 bits is read token by token, which notes its text.
         if (taken == 0 || mLexer.isNewSymbol(line.name) || (line.longInteger && mNotes))
@@ -1330,10 +1352,11 @@ private:
             if (!dummyNode(line.receivers[k]))
                 nodes[count++] = findOrCreateNode(line.receivers[k]);
         }
-        const std::string unit(line.unit);
         // The signal, its name and its receivers from the heap at once, made as the record creators
         // make them.
-        std::size_t sizes[2 + SignalLine::kMaxReceivers] = { sizeof(sigblk), line.name.size() + 1 };
+        std::size_t sizes[2 + SignalLine::kMaxReceivers];
+        sizes[0] = sizeof(sigblk);
+        sizes[1] = line.name.size() + 1;
         void* blocks[2 + SignalLine::kMaxReceivers];
         for (std::size_t k = 0; k < count; ++k)
             sizes[2 + k] = sizeof(rxblk);
@@ -1361,7 +1384,7 @@ private:
         Scaling scale { line.factor, line.offset, { line.min, line.max } };
         if (scale.range.min > scale.range.max)
             std::swap(scale.range.min, scale.range.max);
-        setLayout(s.get(), line.startBit, parts, line.isSigned, scale, unit);
+        setLayout(s.get(), line.startBit, parts, line.isSigned, scale, line.unit);
         signals.append(s.release());
         return true;
     }
@@ -2378,6 +2401,7 @@ private:
     valtable** mTableTail;
 
     NameIndex<symblk> mNodeIndex;
+    SignalLine mSignalLine;
     std::unordered_map<std::uint32_t, msgblk*> mMessageIndex;
     NameIndex<env_var_blk> mEnvVarIndex;
     std::unordered_map<const msgblk*, NameIndex<sigblk>> mSignalIndex;

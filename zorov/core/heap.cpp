@@ -81,7 +81,7 @@ struct Heap
     std::size_t regionChunks = 0; ///< chunks of it handed out
     std::vector<char*> regionOrder; ///< regions in the order they were mapped
     std::size_t regionIndex = 0; ///< place of region in regionOrder
-    bool dirty[kClasses] = {}; ///< the class's current chunk was used before the last reset
+    std::size_t classChunks[kClasses] = {}; ///< chunks the class cut since the last reset
     std::size_t chunkCount = 0; ///< chunks handed out since the last reset
     std::size_t usedChunks = 0; ///< chunks handed out at any time: beyond them the memory is zero
     std::size_t live = 0; ///< small blocks handed out and not released
@@ -136,7 +136,7 @@ bool newChunk(Heap& h, std::size_t index)
         }
         h.regionChunks = 0;
     }
-    h.dirty[index] = h.chunkCount < h.usedChunks;
+    const bool used = h.chunkCount < h.usedChunks;
     ++h.chunkCount;
     if (h.chunkCount > h.usedChunks)
         h.usedChunks = h.chunkCount;
@@ -144,13 +144,22 @@ bool newChunk(Heap& h, std::size_t index)
         = static_cast<std::uint8_t>(index);
     char* chunk = h.region + h.regionChunks * kChunkSize;
     ++h.regionChunks;
+    // Every block of a chunk is zero-filled when it is handed out: a chunk used before is cleared
+    // at once. A size past its first chunk is in demand: its next untouched chunk comes into memory
+    // in one step instead of a fault per page (a kernel without the call leaves that to the first
+    // touch).
+    if (used)
+        std::memset(chunk, 0, kChunkSize);
+    else if (h.classChunks[index] > 0)
+        madvise(chunk, kChunkSize, MADV_POPULATE_WRITE);
+    ++h.classChunks[index];
     h.next[index] = chunk;
     h.end[index] = chunk + kChunkSize;
     return true;
 }
 
-// A small block (1 to kMaxSmall bytes) with the heap's lock held; fresh tells whether it is still
-// zero-filled as mapped.
+// A small block (1 to kMaxSmall bytes) with the heap's lock held; fresh tells whether it is
+// zero-filled (one cut from its chunk; a released one taken again is not).
 void* allocateSmall(Heap& h, std::size_t size, bool& fresh)
 {
     fresh = false;
@@ -167,12 +176,12 @@ void* allocateSmall(Heap& h, std::size_t size, bool& fresh)
     }
     void* block = h.next[index];
     h.next[index] += blockSize;
-    fresh = !h.dirty[index];
+    fresh = true;
     ++h.live;
     return block;
 }
 
-// A block of size bytes; fresh tells whether it is still zero-filled as mapped.
+// A block of size bytes; fresh tells whether it is zero-filled.
 void* allocate(std::size_t size, bool& fresh)
 {
     fresh = false;
@@ -193,6 +202,8 @@ void resetChunks(Heap& h)
         h.next[i] = h.end[i] = nullptr;
     }
     h.chunkCount = 0;
+    for (std::size_t& chunks : h.classChunks)
+        chunks = 0;
     h.regionIndex = 0;
     h.region = h.regionOrder.empty() ? nullptr : h.regionOrder.front();
     h.regionChunks = 0;

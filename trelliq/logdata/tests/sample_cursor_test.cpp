@@ -1101,6 +1101,113 @@ TEST(SampleCursor, BlockReadsGiveTheOneValueReads)
                 }
 }
 
+TEST(SampleCursor, ReaderGivesWhatRealAtGives)
+{
+    // Runs of one-value reads through a reader against realAt on a cursor of its own: the same
+    // doubles, and after every run the same position, in every mode, block size and read pattern;
+    // the descriptor and the gain change between runs, and every third run reads through the
+    // cursor itself.
+    const std::int32_t modes[] = { 0, 1, 2, 3, 7, SampleCursor::kUseChannelMode };
+    for (const ReadChannel& channelCase : kReadChannels)
+        for (const std::int32_t mode : modes)
+            for (const std::uint64_t blockSize : { 1u, 3u, 16u, 256u })
+                for (const SteppedReads& reads : kSteppedReads) {
+                    SCOPED_TRACE(testing::Message() << channelCase.name << ", mode " << mode << ", block "
+                                                    << blockSize << ", " << reads.name);
+                    vork::RCPtr<zdm::MemoryLogDataSource> source(new zdm::MemoryLogDataSource);
+                    const zdm::LogChannelPtr channel = channelCase.make(source);
+                    SampleCursor read(channel.get(), blockSize);
+                    SampleCursor single(channel.get(), blockSize);
+                    if (mode != SampleCursor::kUseChannelMode)
+                        for (SampleCursor* c : { &read, &single })
+                            c->setInterpolationOverride(mode);
+                    for (std::uint64_t call = 0; call < reads.calls; ++call) {
+                        if (call == reads.calls / 2)
+                            for (SampleCursor* c : { &read, &single })
+                                c->setGain(2.0, 1.0);
+                        if (call == reads.calls * 2 / 3)
+                            for (SampleCursor* c : { &read, &single })
+                                c->setGain(1.0, 0.0);
+                        const std::int64_t from = reads.first + std::int64_t(call * reads.n) * reads.step;
+                        if (call == reads.calls / 3 && channel) {
+                            zdm::LogChannelLock guard(*channel);
+                            zdm::LogChannelInfoPtr copy = channel->info()->cloneDeep();
+                            copy->interpolation = LogChannelInfo::InterpolationCubic;
+                            channel->setInfo(copy);
+                        }
+                        {
+                            SampleCursor::RealReader reader(read);
+                            for (std::uint64_t k = 0; k < reads.n; ++k) {
+                                const std::int64_t t = from + std::int64_t(k) * reads.step;
+                                const double expected = single.realAt(t);
+                                const double got = call % 3 == 2 ? read.realAt(t) : reader.at(t);
+                                ASSERT_TRUE(sameReal(got, expected))
+                                    << "call " << call << " time " << t << ": " << got << " for " << expected;
+                                if (call % 3 == 2)
+                                    ASSERT_EQ(read.index(), single.index())
+                                        << "call " << call << " time " << t;
+                            }
+                        }
+                        ASSERT_EQ(read.index(), single.index()) << "call " << call;
+                    }
+                    source->close();
+                }
+}
+
+TEST(SampleCursor, ReaderTakesUpANewDescriptorFromTheNextInterval)
+{
+    // Squares at 1 ms, hold; linear published while a reader stands between samples 2 and 3 (4 and
+    // 9): that interval still holds, the next ones interpolate; a reader made after the publishing
+    // interpolates from its first read.
+    Fixture f(squares(400), 1000, {}, LogChannelInfo::InterpolationHold);
+    auto linear = [](std::int64_t t) {
+        const double i = double(t / 1000);
+        return i * i + (2 * i + 1) * double(t % 1000) / 1000.0;
+    };
+    SampleCursor cursor(f.channel.get(), 16);
+    {
+        SampleCursor::RealReader reader(cursor);
+        EXPECT_EQ(reader.at(2100), 4.0);
+        {
+            zdm::LogChannelLock guard(*f.channel);
+            zdm::LogChannelInfoPtr copy = f.channel->info()->cloneDeep();
+            copy->interpolation = LogChannelInfo::InterpolationLinear;
+            f.channel->setInfo(copy);
+        }
+        EXPECT_EQ(reader.at(2500), 4.0);
+        for (std::int64_t t = 3500; t < 300000; t += 700)
+            ASSERT_DOUBLE_EQ(reader.at(t), linear(t)) << t;
+    }
+    SampleCursor other(f.channel.get(), 16);
+    other.setInterpolationOverride(LogChannelInfo::InterpolationHold);
+    EXPECT_EQ(other.realAt(2100), 4.0);
+    other.setInterpolationOverride(SampleCursor::kUseChannelMode);
+    SampleCursor::RealReader reader(other);
+    EXPECT_DOUBLE_EQ(reader.at(2500), 6.5);
+}
+
+TEST(SampleCursor, ReaderInterpolatesInEveryBlockItReads)
+{
+    // Jumps between blocks of 16, reading the same place of each block between its samples twice,
+    // the cursor's block buffers taking turns, a block read on a sample in between: every answer is
+    // the interval's of that block.
+    std::vector<std::int64_t> times = { 2500, 34000, 66500, 2500, 98500, 130000, 162700, 2400, 2600 };
+    for (const std::int64_t block : { 0, 2, 4, 1, 3, 0, 5, 2, 7, 4, 9, 6, 11, 8, 13, 1, 20, 3, 22 }) {
+        times.push_back(block * 16000 + 2500);
+        times.push_back(block * 16000 + 2700);
+        times.push_back(block * 16000 + 40000);
+    }
+    for (const std::int32_t mode : { 1, 2, 3 }) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        Fixture f(squares(400), 1000, {}, mode);
+        SampleCursor read(f.channel.get(), 16);
+        SampleCursor single(f.channel.get(), 16);
+        SampleCursor::RealReader reader(read);
+        for (const std::int64_t t : times)
+            ASSERT_TRUE(sameReal(reader.at(t), single.realAt(t))) << t;
+    }
+}
+
 TEST(SampleCursor, ListedBlockReadsFollowAnyOrderOfTimes)
 {
     // Times forward, back, repeated, far apart and outside the data, in calls of 1 to 64.

@@ -876,29 +876,52 @@ TEST(MathVM, ReadAheadAndArgumentsAtOtherSamplesAgreeWithPlainRuns)
     std::vector<double> wave;
     for (int i = 0; i < 150; ++i)
         wave.push_back(std::sin(i * 0.37) * 10 + i * 0.5);
-    auto source = makeSource({ { "x", 10000, wave }, { "y", 10000, ramp(150) }, { "one", 10000, { 4.0 } } });
-    const MathInfoPtr info = builtintest::builtInInfo();
-    for (const wchar_t* text : { L"'x' + 'x' * 2 - 'y'", L"derivative('y')", L"integrate('x')", L"'x' * 0 + 'one'",
-             L"derivative('x') + 'y'" }) {
-        for (std::uint64_t block : { 7u, 64u }) {
-            SCOPED_TRACE(testing::Message() << vork::String(text).utf8_string() << " in blocks of " << block);
-            auto plain = prepared(text, info, { source.get() });
-            auto ahead = prepared(text, info, { source.get() });
-            MathVM plainVm;
-            MathVM aheadVm;
-            aheadVm.setReadAhead(150);
-            for (std::uint64_t first = 0; first < 150; first += block) {
-                const std::uint64_t n = std::min<std::uint64_t>(block, 150 - first);
-                const MathFrame a = runBlock(*plain, plainVm, n, first);
-                const MathFrame b = runBlock(*ahead, aheadVm, n, first);
-                ASSERT_EQ(a.count, b.count);
-                for (std::uint64_t i = 0; i < a.count; ++i)
-                    ASSERT_EQ(std::bit_cast<std::uint64_t>(realLane(a, i)), std::bit_cast<std::uint64_t>(realLane(b, i)))
-                        << first + i;
-            }
-            aheadVm.clearReadAhead();
-        }
+    // Beside them channels at another rate and at stored times with a gap, read ahead at the time
+    // base's times, past their last samples, in every interpolation mode.
+    std::vector<double> slow, stored;
+    std::vector<std::int64_t> storedTimes;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::cos(i * 0.9) * 7 - i);
+        stored.push_back(i % 3 == 0 ? -2.5 * i : 1.25 * i);
+        storedTimes.push_back(i < 20 ? 15000 + i * 21000 : 700000 + i * 9000);
     }
+    auto source = makeSource({ { "x", 10000, wave }, { "y", 10000, ramp(150) }, { "one", 10000, { 4.0 } },
+        { "slow", 30000, slow }, { "stored", -1, stored, storedTimes } });
+    const MathInfoPtr info = builtintest::builtInInfo();
+    for (const std::int32_t mode : { 1, 0, 2, 3 })
+        for (const wchar_t* text : { L"'x' + 'x' * 2 - 'y'", L"derivative('y')", L"integrate('x')",
+                 L"'x' * 0 + 'one'", L"derivative('x') + 'y'", L"'x' + 'slow' * 3 - 'stored'",
+                 L"$a = 'slow'; $a * 2 + 'stored' + 'x'", L"derivative('slow') + 'stored' * 'slow' + 'y'",
+                 L"$a = 'slow'; $b = $a; $b + $a * 'stored' + 'x'",
+                 L"if('y' % 3 < 1, 'slow', 'stored') + if('y' % 4 < 2, 'x', 'slow')" }) {
+            for (const char* name : { "slow", "stored" }) {
+                zdm::LogChannelPtr channel = source->findChannel(vork::String(name));
+                zdm::LogChannelLock guard(*channel);
+                zdm::LogChannelInfoPtr copy = channel->info()->cloneDeep();
+                copy->interpolation = mode;
+                channel->setInfo(copy);
+            }
+            for (std::uint64_t block : { 1u, 7u, 64u }) {
+                SCOPED_TRACE(testing::Message()
+                    << vork::String(text).utf8_string() << " in blocks of " << block << ", mode " << mode);
+                auto plain = prepared(text, info, { source.get() });
+                auto ahead = prepared(text, info, { source.get() });
+                MathVM plainVm;
+                MathVM aheadVm;
+                aheadVm.setReadAhead(150);
+                for (std::uint64_t first = 0; first < 150; first += block) {
+                    const std::uint64_t n = std::min<std::uint64_t>(block, 150 - first);
+                    const MathFrame a = runBlock(*plain, plainVm, n, first);
+                    const MathFrame b = runBlock(*ahead, aheadVm, n, first);
+                    ASSERT_EQ(a.count, b.count);
+                    for (std::uint64_t i = 0; i < a.count; ++i)
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(realLane(a, i)),
+                            std::bit_cast<std::uint64_t>(realLane(b, i)))
+                            << first + i;
+                }
+                aheadVm.clearReadAhead();
+            }
+        }
     // The slope of a ramp of one per 10 ms is 100 per second.
     const std::vector<double> slope = lanesOf(L"derivative('y')", { source.get() }, 64);
     ASSERT_EQ(slope.size(), 150u);
@@ -1198,11 +1221,23 @@ TEST(MathVM, ChannelsReadInBlocksGiveWhatOneValueACallGives)
         { "distance", L"metres_abs() + lap_metres() + layer_metres() + 'fast' * 0", false, false },
         { "overlay", L"(layer(2) 'slow') - 'slow' + 'fast' * 0", true, false },
         { "overlay per lane", L"layer(1 + ('fast' % 4 > 1)) ('slow' + 'stored') + 'fast' * 0", true, false },
-        { "overlay chosen", L"layer(1 + ('fast' % 3 == 0)) if('fast' % 2 == 0, 'other', 'slow')", true, false },
+        { "overlay chosen", L"layer(1 + ('fast' % 3 == 0)) if('fast' % 2 == 0, 'other', 'slow')", true,
+            false },
         { "overlay raw", L"layer(1 + ('fast' % 4 > 1)) ('counts' & 127)", true, false },
         { "overlay by distance", L"(layer(2) 'slow') - 'slow' + layer_metres() + 'fast' * 0", true, true },
-        { "overlay by distance per lane", L"layer(1 + ('fast' % 4 > 1)) ('other' + 'stored' + lap_metres())", true,
-            true },
+        { "overlay by distance per lane", L"layer(1 + ('fast' % 4 > 1)) ('other' + 'stored' + lap_metres())",
+            true, true },
+        { "assigned on layers", L"$v = 'slow'; $w = $v; $w + (layer(2) 'other') + 'fast' * 0", true, false },
+        { "assigned per lane",
+            L"$v = 'stored'; $x = layer(1 + ('fast' % 4 > 1)) ($w = $v); $w + $x + 'fast' * 0", true, false },
+        { "distances per lane",
+            L"layer(1 + ('fast' % 3 > 0)) (metres_abs() + layer_metres() * 2 + lap_metres() * 3) + 'fast' * "
+            L"0",
+            true, false },
+        { "distances per lane by distance",
+            L"layer(1 + ('fast' % 3 > 0)) (metres_abs() + layer_metres() * 2 + lap_metres() * 3) + 'fast' * "
+            L"0",
+            true, true },
     };
     for (const auto& c : cases)
         for (const std::int32_t mode : { 0, 1, 3 })

@@ -1,9 +1,42 @@
 // The DBC keyword vocabulary in table order.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace zorov_core {
+
+/// The 8 or 4 bytes at p as one word.
+inline std::uint64_t textWord8(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+inline std::uint32_t textWord4(const char* p)
+{
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+/// Whether two texts are equal; those of 4 to 16 bytes compare in two words each (overlapping for
+/// lengths under 8 and 16), without a call.
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8 && n <= 16)
+        return textWord8(p) == textWord8(q) && textWord8(p + n - 8) == textWord8(q + n - 8);
+    if (n >= 4 && n < 8)
+        return textWord4(p) == textWord4(q) && textWord4(p + n - 4) == textWord4(q + n - 4);
+    return n == 0 || std::memcmp(p, q, n) == 0;
+}
 
 enum Keyword : int {
     kwBO,

@@ -17,6 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zorov_core {
 
 namespace {
@@ -129,7 +133,7 @@ int findKeyword(std::string_view text)
     for (signed char k : table.first[text.size()][text[0] - 'A']) {
         if (k < 0)
             break;
-        if (kKeywords[k] == text)
+        if (sameText(kKeywords[k], text))
             return k;
     }
     return -1;
@@ -180,13 +184,39 @@ void Lexer::countLineEnds(const char* begin, const char* end)
 {
     if (begin == end)
         return;
-    const char* p = begin;
-    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-        p = static_cast<const char*>(lf);
-        const bool afterCr = p == begin ? mLastWasCr : p[-1] == '\r';
-        ++(afterCr ? mCrLfEnds : mLfEnds);
-        ++p;
+    std::size_t feeds = *begin == '\n';
+    std::size_t afterCr = feeds && mLastWasCr;
+    const char* p = begin + 1;
+#ifdef __SSE2__
+    // Sixteen bytes a step, each beside the byte before it; the byte counters are summed before
+    // they can overflow.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        __m128i feedCount = _mm_setzero_si128();
+        __m128i crLfCount = _mm_setzero_si128();
+        for (int step = 0; step < 255 && end - p >= 16; ++step, p += 16) {
+            const __m128i isLf = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf);
+            const __m128i afterCrByte
+                = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1)), cr);
+            feedCount = _mm_sub_epi8(feedCount, isLf);
+            crLfCount = _mm_sub_epi8(crLfCount, _mm_and_si128(isLf, afterCrByte));
+        }
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i feedSums = _mm_sad_epu8(feedCount, zero);
+        const __m128i crLfSums = _mm_sad_epu8(crLfCount, zero);
+        feeds += static_cast<std::size_t>(_mm_cvtsi128_si32(feedSums) + _mm_extract_epi16(feedSums, 4));
+        afterCr += static_cast<std::size_t>(_mm_cvtsi128_si32(crLfSums) + _mm_extract_epi16(crLfSums, 4));
     }
+#endif
+    for (; p < end; ++p) {
+        if (*p == '\n') {
+            ++feeds;
+            afterCr += p[-1] == '\r';
+        }
+    }
+    mCrLfEnds += afterCr;
+    mLfEnds += feeds - afterCr;
     mLastWasCr = end[-1] == '\r';
 }
 
@@ -323,6 +353,13 @@ void Lexer::next(Token& t)
         }
         const unsigned char c = static_cast<unsigned char>(*p);
         const unsigned char kind = kClass[c];
+        // The signal keyword, the most frequent token, before a blank: a keyword without collecting it.
+        if (c == 'S' && end - p > 3 && p[1] == 'G' && p[2] == '_' && (p[3] == ' ' || p[3] == '\t')) {
+            mPos = p + 3;
+            t.kind = Tok::Keyword;
+            t.keyword = kwSG;
+            return;
+        }
         if (kind & kLetter) {
             lexName(t);
             if (t.kind == Tok::Name && !mNewSymbols.empty() && skippedNewSymbol(t))

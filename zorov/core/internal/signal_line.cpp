@@ -228,6 +228,8 @@ private:
 std::size_t scanSignalLine(std::string_view text, SignalLine& line)
 {
     Scan s(text.data(), text.data() + text.size());
+    line.order = 0;
+    line.longInteger = false;
     if (!s.name(line.name) || !s.character(':'))
         return 0;
     NumberToken start;

@@ -32,7 +32,8 @@ struct SignalLine
 /// Scans the statement that follows a signal keyword at the start of text, up to the end of its
 /// last receiver name. Returns the bytes it takes, or 0 when the statement has any other form than
 /// the common one, lies partly outside the text, or needs an error: the reader's general path then
-/// reads it. Pure: takes nothing from the lexer.
+/// reads it. Pure: takes nothing from the lexer. Every field is set anew on success, so that one
+/// line can serve every statement; the receivers past receiverCount are left as they were.
 std::size_t scanSignalLine(std::string_view text, SignalLine& line);
 
 /// Off: the reader reads every signal statement token by token (for tests comparing both ways).

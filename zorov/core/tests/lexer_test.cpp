@@ -33,6 +33,28 @@ std::vector<Token> tokens(const std::string& text)
 
 } // namespace
 
+// Texts of every length up to 24 are equal only with every byte the same: a byte changed at any
+// place, or a text one byte shorter, makes them differ.
+TEST(DbcLexer, TextsCompareByEveryByte)
+{
+    for (std::size_t n = 0; n <= 24; ++n) {
+        SCOPED_TRACE("length " + std::to_string(n));
+        std::string a;
+        for (std::size_t k = 0; k < n; ++k)
+            a.push_back(static_cast<char>('A' + k));
+        const std::string copy = a + "#";
+        EXPECT_TRUE(zorov_core::sameText(a, std::string_view(copy).substr(0, n)));
+        if (n > 0)
+            EXPECT_FALSE(zorov_core::sameText(a, std::string_view(a).substr(0, n - 1)));
+        for (std::size_t k = 0; k < n; ++k) {
+            std::string b = a;
+            b[k] = 'z';
+            EXPECT_FALSE(zorov_core::sameText(a, b)) << "byte " << k;
+            EXPECT_FALSE(zorov_core::sameText(b, a)) << "byte " << k;
+        }
+    }
+}
+
 TEST(DbcLexer, Numbers)
 {
     struct Case
@@ -95,6 +117,41 @@ TEST(DbcLexer, StringsCommentsAndWords)
     EXPECT_EQ(t[7].ch, '+');
     EXPECT_EQ(t[8].ch, ':');
     EXPECT_EQ(t.back().kind, Tok::Char);
+}
+
+// The signal keyword reads as a keyword however it ends, and a longer word that starts with it as a
+// name; the token after it reads whole.
+TEST(DbcLexer, SignalKeywordAndWordsStartingWithIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::vector<std::string> expected; ///< "kw" for the signal keyword, names as they are, "c:" chars
+    };
+    const Case cases[] = {
+        { "before a space", "SG_ Qwil", { "kw", "Qwil" } },
+        { "before a tab", "SG_\tQwil", { "kw", "Qwil" } },
+        { "before a line end", "SG_\nQwil", { "kw", "Qwil" } },
+        { "at the end", "SG_", { "kw" } },
+        { "before a colon", "SG_: Qwil", { "kw", "c::", "Qwil" } },
+        { "a longer name", "SG_Qwil SG_1 SG_", { "SG_Qwil", "SG_1", "kw" } },
+        { "lower case", "sg_ Qwil", { "sg_", "Qwil" } },
+        { "another keyword", "SGTYPE_ SG_MUL_VAL_ ", { "other", "other" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> seen;
+        for (const Token& t : tokens(c.text)) {
+            if (t.kind == Tok::Keyword)
+                seen.push_back(t.keyword == zorov_core::kwSG ? "kw" : "other");
+            else if (t.kind == Tok::Char)
+                seen.push_back(std::string("c:") + t.ch);
+            else
+                seen.push_back(t.text);
+        }
+        EXPECT_EQ(seen, c.expected);
+    }
 }
 
 TEST(DbcLexer, LinesCountLineFeedsAndBytesAbove127AreBlanks)

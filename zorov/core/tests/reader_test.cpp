@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <unordered_map>
 #include <thread>
 #include <vector>
 
@@ -326,6 +327,46 @@ TEST(DbcReader, CarriageReturnsBeforeLineFeedsAreDropped)
     EXPECT_STREQ(db.messages->comment, "one\ntwo\rthree");
 }
 
+// The read notes the units a record holds cut, whole, and no other: one that fits is held as it is.
+TEST(DbcReader, OnlyCutUnitsAreNoted)
+{
+    const std::string fits(32, 'u');
+    const std::string over(33, 'v');
+    const std::string longer = "a unit of more than thirty-two characters";
+    const std::string text = "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n"
+                             " SG_ A : 0|8@1+ (1,0) [0|1] \"km/h\" N1\n"
+                             " SG_ B : 8|8@1+ (1,0) [0|1] \""
+        + fits + "\" N1\n SG_ C : 16|8@1+ (1,0) [0|1] \"" + over + "\" N1\n SG_ D : 24|8@1+ (1,0) [0|1] \""
+        + longer + "\" N1\n SG_ E : 32|8@1+ (1,0) [0|1] \"\" N1\n";
+    Db db;
+    ASSERT_EQ(db.readText(text), 0) << zorov_test::lastError(1);
+    const std::unordered_map<std::string, std::string> expected { { over.substr(0, 32), over },
+        { longer.substr(0, 32), longer } };
+    EXPECT_EQ(db.notes.units, expected);
+    EXPECT_EQ(std::string(db.messages->signals->next->unit), fits);
+}
+
+namespace {
+
+// Comment lines of every length from 0 to 40 in turn, lfLines of them ending in LF and crLfLines in
+// CR LF, mixed, so that line ends stand at every place of a run of bytes; some lines hold a lone CR.
+// The two lines after them end in LF.
+std::string commentLines(int lfLines, int crLfLines)
+{
+    std::string text = "BS_:";
+    for (int k = 0; lfLines + crLfLines > 0; ++k) {
+        const bool crLf = crLfLines > 0 && (k % 2 == 1 || lfLines == 0);
+        --(crLf ? crLfLines : lfLines);
+        text += crLf ? "\r\n//" : "\n//";
+        if (k % 3 == 0)
+            text += "\rx";
+        text += std::string(static_cast<std::size_t>(k % 41), 'x');
+    }
+    return text + "\nBU_: N1\n" + std::string(200, '\r');
+}
+
+} // namespace
+
 // The read reports the line ends most lines of the text have, so that a save can keep them.
 TEST(DbcReader, ReportsTheLineEndsOfTheText)
 {
@@ -347,6 +388,9 @@ TEST(DbcReader, ReportsTheLineEndsOfTheText)
         { "CR LF in a comment", "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\nCM_ BO_ 1 \"a\r\nb\r\nc\r\nd\";\n", 0,
             DbcLineEnds::Lf },
         { "read that stops at an error", "BS_:\r\nBU_: N1\r\nBO_ x\r\n", 1, DbcLineEnds::CrLf },
+        { "long text, one CR LF more", commentLines(300, 303), 0, DbcLineEnds::CrLf },
+        { "long text, as many of each", commentLines(300, 302), 0, DbcLineEnds::Lf },
+        { "long text, one LF more", commentLines(301, 302), 0, DbcLineEnds::Lf },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -870,6 +871,53 @@ TEST(Records, SmallBlocksArePacked)
     const std::size_t grown = residentBytes() - std::min(before, residentBytes());
     EXPECT_LT(grown, bytes + bytes / 4 + (std::size_t(1) << 20)) << "records of " << bytes << " bytes";
     for (void* block : blocks)
+        sig_db_mfree(block);
+}
+
+namespace {
+
+// Pages of the 64 KiB chunk holding the block that are in memory.
+std::size_t residentChunkPages(const void* block)
+{
+    constexpr std::uintptr_t kChunk = 1 << 16;
+    auto* chunk = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(block) & ~(kChunk - 1));
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> pages(kChunk / page);
+    if (::mincore(chunk, kChunk, pages.data()) != 0)
+        return 0;
+    return static_cast<std::size_t>(
+        std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; }));
+}
+
+} // namespace
+
+// A size's first chunk stays out of memory until its blocks are used; the chunks after it, taken
+// while the size is in demand, come into memory whole at once instead of a page at a time.
+TEST(Records, BusyBlockSizesTakeTheirChunksIntoMemoryWhole)
+{
+#ifdef RECORDS_PLAIN_HEAP
+    GTEST_SKIP() << "under the sanitizer blocks come from malloc";
+#endif
+    if (sig_db_blocks_in_use() != 0)
+        GTEST_SKIP() << "blocks of earlier tests are still in use";
+    // Past every chunk used before: blocks of another size, never touched.
+    std::vector<void*> ballast;
+    for (int i = 0; i < 250000; ++i)
+        ballast.push_back(sig_db_malloc(248));
+    constexpr std::size_t kSize = 232;
+    std::vector<void*> blocks { sig_db_malloc(kSize) };
+    ASSERT_NE(blocks[0], nullptr);
+    EXPECT_EQ(residentChunkPages(blocks[0]), 0u) << "the first chunk of a size";
+    const auto chunkOf = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) >> 16; };
+    while (chunkOf(blocks.back()) == chunkOf(blocks[0]))
+        blocks.push_back(sig_db_malloc(kSize));
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    EXPECT_EQ(residentChunkPages(blocks.back()), (std::size_t(1) << 16) / page) << "the next chunk";
+    const std::vector<unsigned char> zeros(kSize);
+    EXPECT_EQ(std::memcmp(blocks.back(), zeros.data(), kSize), 0);
+    for (void* block : blocks)
+        sig_db_mfree(block);
+    for (void* block : ballast)
         sig_db_mfree(block);
 }
 

@@ -192,6 +192,42 @@ TEST(SignalLineScan, FieldsAsTheTokensGiveThem)
     EXPECT_EQ(s->message, db.messages);
 }
 
+// One line scanned after another holds only what the second statement says, as a new one would:
+// nothing of the first one's order, integers or receivers is left; and the records of statements in
+// every order of their forms are those the tokens give.
+TEST(SignalLineScan, ALineScannedAgainHoldsOnlyTheNewStatement)
+{
+    const std::string forms[] = {
+        " A : 7|12@0- (1e-3,-0) [100|-2.5] \"km/h\" N1,N2,Qwil\n",
+        " B : 0|8 (1,0) [0|4294967296] \"\" N2\n",
+        " C : 3|1@1+ (2,1) [0|1] \"Zeta\" Korvid__XXX\n",
+        " D : 0|8@1+ (1,0) [0|0] \"\" N1\n",
+    };
+    for (const std::string& first : forms) {
+        for (const std::string& second : forms) {
+            SCOPED_TRACE(first + " then" + second);
+            zorov_core::SignalLine used;
+            zorov_core::SignalLine fresh;
+            zorov_core::scanSignalLine(first + "CM_ \"x\";", used);
+            const std::size_t taken = zorov_core::scanSignalLine(second + "CM_ \"x\";", used);
+            ASSERT_EQ(taken, zorov_core::scanSignalLine(second + "CM_ \"x\";", fresh));
+            if (taken != 0) {
+                EXPECT_EQ(used.name, fresh.name);
+                EXPECT_EQ(used.order, fresh.order);
+                EXPECT_EQ(used.hasOrder, fresh.hasOrder);
+                EXPECT_EQ(used.isSigned, fresh.isSigned);
+                EXPECT_EQ(used.longInteger, fresh.longInteger);
+                EXPECT_EQ(used.max, fresh.max);
+                EXPECT_EQ(used.unit, fresh.unit);
+                ASSERT_EQ(used.receiverCount, fresh.receiverCount);
+                for (std::size_t k = 0; k < fresh.receiverCount; ++k)
+                    EXPECT_EQ(used.receivers[k], fresh.receivers[k]);
+            }
+            expectSameBothWays(kScanHead + " SG_" + first + " SG_" + second + "CM_ \"x\";\n");
+        }
+    }
+}
+
 TEST(SignalLineScan, ThirtyThreeReceiversAreLeftToTheTokens)
 {
     std::string receivers = "N1";
