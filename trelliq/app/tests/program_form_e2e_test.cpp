@@ -136,6 +136,15 @@ protected:
         pid = program->pid();
         screen.activate(main);
         ASSERT_TRUE(findIcon("display-all.x100.png")) << "the main window is not drawn";
+        // the clicks are placed for the window's own area at the size it has without a frame (a
+        // window manager's title bar would take its height from it): given that size once the
+        // program has placed its window, and kept
+        caughtUp();
+        ASSERT_TRUE(screen.resizeWindow(main, kPlacedWidth, kPlacedHeight)) << "the main window keeps its size";
+        found = screen.waitForStillWindow(pid, [&](const XWindow& w) { return w.id == main.id; }, std::chrono::seconds(30));
+        ASSERT_TRUE(found && found->width == kPlacedWidth && found->height == kPlacedHeight)
+            << "the main window did not keep the size it was given";
+        main = *found;
     }
     /// Ends the run over automation: a clean exit without a toolkit complaint.
     void finish(std::optional<ProgramRun>& program)
@@ -290,6 +299,7 @@ protected:
         return true;
     }
 
+    static constexpr int kPlacedWidth = 1159, kPlacedHeight = 820;
     XSession& screen = qor::testing::sharedXSession();
     std::optional<AutomationClient> client;
     std::int64_t app = 0;
