@@ -33,7 +33,7 @@ BUILD_TIME_DIR ?= build-time
 LOAD_DIR ?= build-load
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build programs run test install package package-check check-order fuzz sanitize build-time test-under-load clean
+.PHONY: all deps configure build programs run test test-walks install package package-check check-order fuzz sanitize build-time test-under-load clean
 
 all: build
 
@@ -74,6 +74,11 @@ run: programs
 # in a new random order every time (check-order is the deliberate sweep inside each test program).
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --schedule-random -j $(CTEST_JOBS) --no-tests=ignore
+
+# Only the walks through every field of the program's pages, typed and ended by every key (label
+# walk; part of "make test" too).
+test-walks: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore -L '^walk$$'
 
 # The programs, libraries, plug-ins, firmware, data, menu entries and icons below PREFIX
 # (default /usr/local), under DESTDIR when one is given: cmake --install of the build.

@@ -637,6 +637,20 @@ void XSession::moveWindow(const XWindow& window, int x, int y)
     sync();
 }
 
+bool XSession::resizeWindow(const XWindow& window, int width, int height, std::chrono::milliseconds timeout)
+{
+    Display* display = impl_->display;
+    const auto sized = [&] {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes(display, window.id, &attributes) && attributes.width == width
+            && attributes.height == height;
+    };
+    // a manager takes the request as the client's own configure request and sizes its frame to fit
+    XResizeWindow(display, window.id, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    sync();
+    return waitFor(sized, timeout);
+}
+
 unsigned long XSession::focusWindow()
 {
     Window focus = 0;

@@ -148,6 +148,13 @@ public:
     /// user's drag of its title bar ends; under a window manager the request goes to the manager,
     /// which moves the frame. Does not wait for the move.
     void moveWindow(const XWindow& window, int x, int y);
+    /// Asks for the window's own area to be `width` x `height`, its frame's corner staying where it
+    /// is (as a user's drag of the frame's bottom-right corner ends; under a window manager the
+    /// manager sizes the frame around it); true once the server has it at that size within
+    /// `timeout`. A test whose clicks are placed for a window of one size gets it with a frame or
+    /// without one (a manager's title bar takes its height from a window kept at its outer size).
+    bool resizeWindow(const XWindow& window, int width, int height,
+        std::chrono::milliseconds timeout = std::chrono::seconds(30));
     /// The window that has the keyboard focus (0 for none), and whether a client holds the keyboard grabbed.
     unsigned long focusWindow();
     bool keyboardGrabbed();

@@ -18,6 +18,15 @@ using qor::testing::ProgramRun;
 using qor::testing::XSession;
 using qor::testing::XWindow;
 
+/// The window of the probe as the server has it now; none once it has gone.
+std::optional<XWindow> windowNow(XSession& x, const ProgramRun& probe, unsigned long id)
+{
+    for (const XWindow& w : x.windowsOf(probe.pid()))
+        if (w.id == id)
+            return w;
+    return std::nullopt;
+}
+
 class XProgramTest : public ::testing::Test
 {
 protected:
@@ -176,12 +185,7 @@ TEST_F(XProgramTest, AWindowIsMovedFocusedAndClosedWhetherAManagerFramesItOrNot)
     }
     EXPECT_EQ(window->outerX(), window->x - window->frameLeft);
     EXPECT_EQ(window->outerHeight(), window->height + window->frameTop + window->frameBottom);
-    const auto now = [&]() -> std::optional<XWindow> {
-        for (const XWindow& w : x.windowsOf(probe.pid()))
-            if (w.id == window->id)
-                return w;
-        return std::nullopt;
-    };
+    const auto now = [&] { return windowNow(x, probe, window->id); };
     for (const auto& place : { std::pair { 37, 41 }, std::pair { 611, 403 } }) {
         const int left = place.first;
         const int top = place.second;
@@ -211,6 +215,37 @@ TEST_F(XProgramTest, AWindowIsMovedFocusedAndClosedWhetherAManagerFramesItOrNot)
     x.closeWindow(*now());
     EXPECT_EQ(probe.waitForExit(20s), 0);
     EXPECT_EQ(probe.output(), "close\n");
+}
+
+// With or without a manager: the window's own area gets the size asked for, larger and smaller, its
+// frame's corner where it was, and its own pixels reach the new bottom-right corner.
+TEST_F(XProgramTest, AWindowIsSizedAtItsOwnAreaWhetherAManagerFramesItOrNot)
+{
+    ProgramRun probe(X_PROBE_WINDOW, { "Sized" });
+    const std::optional<XWindow> window = x.waitForStillWindow(
+        probe.pid(), [](const XWindow& w) { return w.title == "Sized"; }, 20s);
+    ASSERT_TRUE(window) << probe.output();
+    const auto now = [&] { return windowNow(x, probe, window->id); };
+    for (const auto& size : { std::pair { 263, 151 }, std::pair { 150, 90 } }) {
+        const int width = size.first;
+        const int height = size.second;
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_TRUE(x.resizeWindow(*window, width, height));
+        std::optional<XWindow> sized;
+        EXPECT_TRUE(qor::testing::waitFor(
+            [&] {
+                sized = now();
+                return sized && sized->width == width && sized->height == height && sized->outerX() == window->outerX()
+                    && sized->outerY() == window->outerY();
+            },
+            10s))
+            << "at " << sized->outerX() << "," << sized->outerY() << " " << sized->width << "x" << sized->height;
+        EXPECT_TRUE(qor::testing::waitFor(
+            [&] { return x.grabScreen().at(sized->x + width - 1, sized->y + height - 1) == 0xFFFF0000u; }, 10s))
+            << "its own pixels end short of its new corner";
+    }
+    x.closeWindow(*now());
+    EXPECT_EQ(probe.waitForExit(20s), 0);
 }
 
 TEST_F(XProgramTest, UnknownKeyNamesAreRefused)

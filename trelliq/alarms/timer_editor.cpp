@@ -312,6 +312,8 @@ void TimerEditor::setChannel(const vork::GuardedPtr<Channel>& channel)
 {
     SetupChannel* own = ownChannel(channel.get());
     watchItem(own ? own->item() : nullptr);
+    // the timer's start waiting for itself: the setup keeps no such reference
+    andInput_->setExcludedChannel(channel);
     ChannelEditorPage::setChannel(channel);
 }
 

@@ -56,6 +56,7 @@
 #include "vork/widgets/drag_value.h"
 #include "vork/widgets/icon.h"
 
+#include <algorithm>
 #include <cstring>
 #include <wx/display.h>
 #include <wx/evtloop.h>
@@ -432,6 +433,7 @@ AppMainFrame::AppMainFrame()
     });
     dockPanel_ = new MainDockPanel(this);
     dockPanel_->SetBackgroundColour(vork::gui::wx::SmartColour(12).colour());
+    dockPanel_->leastSizeChanged.connect(static_cast<const vork::GuardedObject*>(this), [this] { followDockedLeastSize(); });
     // The toolbar and the menu bar come with their own steps; the actions' shortcuts work through
     // the action handler.
     vork::gui::wx::ActionHandler::instance().attachWindow(this);
@@ -561,7 +563,26 @@ void AppMainFrame::applyInitialSize()
         rect = area;
     // the rectangle with the window manager's frame, whatever the toolkit guesses of it
     vork::setOuterRect(this, rect);
-    SetMinSize(wxSize(200, 200));
+    followDockedLeastSize();
+}
+
+void AppMainFrame::followDockedLeastSize()
+{
+    // the window's own area (its bars and docked windows, the window manager's frame not counted)
+    // never below 200 by 200, nor below what the docked windows need (their scroll bars' room among
+    // it)
+    wxSize least(200, 200);
+#ifdef __WXGTK__
+    least += wxSize(m_decorSize.left + m_decorSize.right, m_decorSize.top + m_decorSize.bottom);
+#endif
+    if (wxSizer* sizer = GetSizer())
+        least.IncTo(ClientToWindowSize(sizer->CalcMin()));
+    if (least == GetMinSize())
+        return;
+    SetMinSize(least);
+    const wxSize now = GetSize();
+    if ((now.x < least.x || now.y < least.y) && !IsMaximized() && !IsFullScreen())
+        SetSize(wxSize(std::max(now.x, least.x), std::max(now.y, least.y)));
 }
 
 bool AppMainFrame::ProcessEvent(wxEvent& event)

@@ -285,6 +285,8 @@ private:
     void onUpdateUi(wxUpdateUIEvent& event);
     void rebuildTitle();
     void applyInitialSize();
+    /// The window's least size made what its docked layout needs.
+    void followDockedLeastSize();
     void releaseMembers();
     void handleIpcRequest(const IpcRequest& request);
     void runWaitingIpcRequests();

@@ -585,6 +585,10 @@ void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
                 window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
                     event.Skip();
                     CallAfter([this] {
+                        // a help window opened again before this turn (F1 at once) keeps the
+                        // keyboard, and gives it back when it closes in its turn
+                        if (help_ && help_->GetFrame() && help_->GetFrame()->IsShown())
+                            return;
                         wxWindow* back = helpAskedFrom_.get();
                         helpAskedFrom_ = nullptr;
                         wxWindow* top = back ? wxGetTopLevelParent(back) : nullptr;
@@ -796,5 +800,6 @@ void AppMainFrame::onUndoHistory()
     icon.name = "history.png";
     DockComponentRef window(new DockedWindow(panel, vork::translate("Undo History"), icon, 0));
     dockPanel_->dockComponent(window, DockLeft, dockPanel_->root());
-    panel->SetFocus();
+    if (DockedWindow* docked = window->asDockedWindow())
+        docked->activate();
 }

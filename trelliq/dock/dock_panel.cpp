@@ -5,6 +5,7 @@
 #include "trelliq/dock/docked_window.h"
 #include "trelliq/dock/resize_handles.h"
 
+#include "vork/gui/splitter.h"
 #include "vork/stream/archive.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
@@ -12,6 +13,8 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 // --- sash
 
@@ -172,8 +175,28 @@ void DockedWindowTargetWindow::setFocus()
 {
     // a window not on the screen yet (its frame not shown) takes no focus: the toolkit would keep
     // a widget never realized as the one that gets the keys
-    if (window_ && window_->IsShownOnScreen())
-        window_->SetFocus();
+    if (!window_ || !window_->IsShownOnScreen())
+        return;
+#ifdef __WXGTK__
+    // a window docked just now is shown by the toolkit only at its next idle time, and until then
+    // its widgets are not realized: a key reaching the one given the focus meanwhile would be lost.
+    // It takes the focus once it shows.
+    if (window_->m_showOnIdle) {
+        wxWindow* window = window_.get();
+        auto shown = std::make_shared<std::function<void(wxShowEvent&)>>();
+        *shown = [window, shown](wxShowEvent& event) {
+            event.Skip();
+            wxWindow* target = window;
+            const auto handler = shown; // the handler goes with the unbinding
+            if (target->IsShownOnScreen())
+                target->SetFocus();
+            target->Unbind(wxEVT_SHOW, *handler);
+        };
+        window->Bind(wxEVT_SHOW, *shown);
+        return;
+    }
+#endif
+    window_->SetFocus();
 }
 
 void DockedWindowTargetWindow::show(bool visible)
@@ -186,7 +209,8 @@ DockSize DockedWindowTargetWindow::minSize() const
 {
     if (!window_)
         return { 0, 0 };
-    const wxSize s = window_->GetMinSize();
+    // what its contents need: a scrolling pane inside it at least the room of its scroll bars
+    const wxSize s = vork::gui::wx::SplitterLayout::contentsLeastOf(window_.get());
     return { s.x, s.y };
 }
 
@@ -321,14 +345,17 @@ void DockPanel::layoutWindows()
     if (!sizer_)
         return;
     sizer_->setRoot(root());
+    // the least size follows the docked windows, also down when one goes
     const wxSize min = GetSizer() ? GetSizer()->CalcMin() : wxSize();
-    const wxSize current = GetMinSize();
-    if (current.x < min.x || current.y < min.y)
+    const bool leastChanged = GetMinSize() != min;
+    if (leastChanged)
         SetMinSize(min);
     Layout();
     // the sizer only lays out when its size changed: place the tree in any case
     sizer_->RepositionChildren(sizer_->GetMinSize());
     Refresh(true);
+    if (leastChanged)
+        leastSizeChanged.emit();
 }
 
 void DockPanel::show(bool visible)

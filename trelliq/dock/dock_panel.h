@@ -116,6 +116,8 @@ public:
     static const std::vector<DockPanel*>& panels();
     /// The component of any dock panel that holds the window.
     static DockComponent* findComponentOfPanel(wxWindow* window);
+    /// Told when a layout gave the panel another least size (its docked windows' needs).
+    vork::Signal<> leastSizeChanged;
 
 protected:
     void onSize(wxSizeEvent& event);

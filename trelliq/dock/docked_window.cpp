@@ -1,5 +1,6 @@
 #include "trelliq/dock/docked_window.h"
 
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/dock/dock_document.h"
 #include "trelliq/dock/dock_drag.h"
 #include "trelliq/dock/dock_events.h"
@@ -819,10 +820,20 @@ bool DockedWindow::floatAt(const wxPoint& screenPoint, const wxSize& clientSize)
     setOwner(nullptr); // out of the layout: its home panel takes it back
     root->refreshState();
     root->layout();
-    auto* floating = new FloatFrame(wxGetTopLevelParent(main), wxString(title()), this);
+    wxWindow* mainWindow = wxGetTopLevelParent(main);
+    // the focus in the window that floats would leave the main window none: its keys would reach
+    // no window of it once the user is back in it
+    bool focusGoes = false;
+    for (wxWindow* w = wxWindow::FindFocus(); w && !focusGoes; w = w->GetParent())
+        focusGoes = w == frame_;
+    auto* floating = new FloatFrame(mainWindow, wxString(title()), this);
     if (wxSizer* s = frame_->GetContainingSizer())
         s->Detach(frame_);
     frame_->Reparent(floating);
+    if (focusGoes) {
+        wxWindow* page = AppPanel::centralPage();
+        (page && page->IsShownOnScreen() && wxGetTopLevelParent(page) == mainWindow ? page : main)->SetFocus();
+    }
     floating->GetSizer()->Add(frame_, 1, wxEXPAND);
     if (clientSize.IsFullySpecified() && clientSize.x > 40 && clientSize.y > 40)
         floating->SetClientSize(clientSize);

@@ -218,12 +218,6 @@ void SetupBuilder::Steps::ensureReference(StoreItem* item, std::uint16_t key, St
         CBX_createReference(item, key, VID_NAME, target);
 }
 
-void SetupBuilder::Steps::reference(StoreItem* item, std::uint16_t key, StoreItem* target)
-{
-    if (item && target)
-        CBX_createReference(item, key, VID_NAME, target);
-}
-
 void SetupBuilder::Steps::setIfDifferent(StoreItem* item, std::uint16_t vid, std::uint16_t value)
 {
     std::uint16_t stored = 0;
@@ -429,12 +423,12 @@ void SetupBuilder::Steps::buildNew()
     gotoTop();
     createOutputNode("EVENT MGR", 1);
     Mark b(s_, current());
-    reference(current(), 65, a.item());
+    ensureReference(current(), 65, a.item());
     a.release();
 
     gotoScreen(0);
     createGaugeNode("EVENTMGR", 10);
-    reference(current(), 1, b.item());
+    ensureReference(current(), 1, b.item());
 
     gotoTop();
     if (display_.analogueInputs != 0) {
@@ -460,9 +454,9 @@ void SetupBuilder::Steps::addPredefined()
         setIfDifferent(o, VID_IDNUM, 1);
         if (get<std::uint32_t>(o, VID_EXT_CAN_CODE, 0) != 0x1801)
             put<std::uint32_t>(o, VID_EXT_CAN_CODE, 0x1801);
-        reference(o, 65, e);
+        ensureReference(o, 65, e);
     }
-    reference(findOrCreateGauge(p0, "EVENTMGR", 10), 1, o);
+    ensureReference(findOrCreateGauge(p0, "EVENTMGR", 10), 1, o);
 
     gotoTop();
     ensureIntegrator();

@@ -34,8 +34,8 @@ void SetupBuilder::Steps::addAnalogueInputs()
             raw = findOutput(padded + " Raw");
         if (!raw && input) {
             createOutputNode(padded + " Raw", 1);
-            reference(current(), 1, b.item());
-            reference(current(), 65, x.item());
+            ensureReference(current(), 1, b.item());
+            ensureReference(current(), 65, x.item());
         }
     }
 }
@@ -58,8 +58,8 @@ void SetupBuilder::Steps::addSpeedInputs()
         const Mark speed(s_, current());
         gotoTop();
         createOutputNode("Speed " + number(i) + " Raw", 1);
-        reference(current(), 1, speed.item());
-        reference(current(), 65, x.item());
+        ensureReference(current(), 1, speed.item());
+        ensureReference(current(), 65, x.item());
     }
 }
 
@@ -93,8 +93,8 @@ void SetupBuilder::Steps::addButtons()
             continue;
         gotoTop();
         createOutputNode(output, 1);
-        reference(current(), 1, b.item());
-        reference(current(), 65, x.item());
+        ensureReference(current(), 1, b.item());
+        ensureReference(current(), 65, x.item());
     }
 }
 
@@ -126,8 +126,8 @@ void SetupBuilder::Steps::addConvertedInput(const std::string& scalarName, doubl
     const Mark r(s_, raw);
     gotoTop();
     createOutputNode(outputName, 1);
-    reference(current(), 1, r.item());
-    reference(current(), 65, c.item());
+    ensureReference(current(), 1, r.item());
+    ensureReference(current(), 65, c.item());
 }
 
 void SetupBuilder::Steps::addBatteryVolts()
@@ -193,7 +193,7 @@ void SetupBuilder::Steps::addStatusFlag(const std::string& name, std::uint16_t f
     const Mark f(s_, current());
     gotoTop();
     createOutputNode(name, 2);
-    reference(current(), 65, f.item());
+    ensureReference(current(), 65, f.item());
 }
 
 void SetupBuilder::Steps::addStatusFlags()
@@ -226,8 +226,8 @@ void SetupBuilder::Steps::addLogMemory()
         const Mark source(s_, current());
         gotoTop();
         createOutputNode(name, 1);
-        reference(current(), 1, source.item());
-        reference(current(), 65, x.item());
+        ensureReference(current(), 1, source.item());
+        ensureReference(current(), 65, x.item());
     }
 }
 
@@ -358,8 +358,8 @@ void SetupBuilder::Steps::addGps()
         if (out.created) {
             if (row.unit)
                 setText(out.item, VID_UNITS, row.unit);
-            reference(out.item, 1, source.item);
-            reference(out.item, 65, row.conversion);
+            ensureReference(out.item, 1, source.item);
+            ensureReference(out.item, 65, row.conversion);
         }
     }
 }
@@ -413,7 +413,7 @@ void SetupBuilder::Steps::addEventSystemGauge(StoreItem* output)
     gotoScreen(0);
     createGaugeNode("DAZ", 10);
     put<std::uint8_t>(current(), VID_REL_RATE, 1);
-    reference(current(), 66, out.item());
+    ensureReference(current(), 66, out.item());
 }
 
 // --- trip computer
@@ -457,7 +457,7 @@ void SetupBuilder::Steps::addTripComputer()
         createOutputNode("CalibFactor", 1);
         calibration = current();
         put<double>(calibration, VID_MULTIPLIER, 1.0);
-        reference(calibration, 65, k.item());
+        ensureReference(calibration, 65, k.item());
     }
     const Mark c(s_, calibration);
     const Mark w(s_, source(TID_STOPWATCH, "StopwatchSSR"));
@@ -473,7 +473,7 @@ void SetupBuilder::Steps::addTripComputer()
         StoreItem* made = current();
         for (auto [key, mark] : { std::pair(65, k65), std::pair(1, k1), std::pair(2, k2) })
             if (mark)
-                reference(made, static_cast<std::uint16_t>(key), mark->item());
+                ensureReference(made, static_cast<std::uint16_t>(key), mark->item());
         if (gauge)
             addEventSystemGauge(made);
         return made;
@@ -514,7 +514,7 @@ void SetupBuilder::Steps::addLapTiming()
         createOutputNode(name, 1);
         put<std::uint8_t>(current(), VID_BOOL, isTime);
         put<std::uint8_t>(current(), VID_LT_TYPE, type);
-        reference(current(), 65, lap.item());
+        ensureReference(current(), 65, lap.item());
         gotoTop();
     };
     StoreItem* top = gotoTop();
@@ -585,20 +585,20 @@ void SetupBuilder::Steps::addTimers()
         for (std::uint16_t id = 0; id < 3; ++id) {
             StoreItem* event = addKeypadEvent(page, 1, id, eventType, 0);
             put<std::uint16_t>(event, VID_PRIORITY, priority);
-            reference(event, 66, output);
+            ensureReference(event, 66, output);
         }
     };
     const Found up = findOrCreate(TID_STOPWATCH, "Count Up Timer");
     const Found upOut = ensureOutput("Count Up Timer", 1);
     if (upOut.created)
-        reference(upOut.item, 65, up.item);
+        ensureReference(upOut.item, 65, up.item);
     timerEvents(2, 2, upOut.item);
     timerEvents(0, 3, upOut.item);
 
     const Found down = findOrCreate(TID_VX_TIMER_SSR, "Count Down Timer");
     const Found downOut = ensureOutput("Count Down Timer", 1);
     if (downOut.created)
-        reference(downOut.item, 65, down.item);
+        ensureReference(downOut.item, 65, down.item);
     timerEvents(2, 4, downOut.item);
     timerEvents(0, 5, downOut.item);
 
@@ -619,7 +619,7 @@ void SetupBuilder::Steps::linkTimerGauge(StoreItem* page, const std::string& out
         return;
     StoreItem* gauge = Calbrin5::appendItem(page, TID_GAUGE);
     put<std::uint16_t>(gauge, VID_GAUGE, 10);
-    reference(gauge, 66, target);
+    ensureReference(gauge, 66, target);
 }
 
 void SetupBuilder::Steps::addPageKeys()
@@ -647,7 +647,7 @@ void SetupBuilder::Steps::addPageKeys()
         for (std::uint16_t position = 0; position < 3; ++position) {
             const Found event = ensureKeypadEvent(pages[0], 1, position, 2, 0, position);
             if (event.created)
-                reference(event.item, 66, fastest);
+                ensureReference(event.item, 66, fastest);
         }
     }
 }
@@ -670,8 +670,8 @@ void SetupBuilder::Steps::addMinMaxAverage()
     const Found out = ensureOutput("Reset Button Hold", 1);
     StoreItem* button = findOutput("Reset Button Status");
     if (out.created && button) {
-        reference(out.item, 65, filter.item);
-        reference(out.item, 1, button);
+        ensureReference(out.item, 65, filter.item);
+        ensureReference(out.item, 1, button);
     }
 }
 
@@ -680,7 +680,7 @@ void SetupBuilder::Steps::addTimeOfDay()
     const Found source = findOrCreate(TID_TIME_OF_DAY, "TimeSSR");
     const Found out = ensureOutput("Time", 1);
     if (out.created)
-        reference(out.item, 65, source.item);
+        ensureReference(out.item, 65, source.item);
 }
 
 void SetupBuilder::Steps::addInternalBatteryVolts()
@@ -696,7 +696,7 @@ void SetupBuilder::Steps::addInternalBatteryVolts()
         put<std::uint16_t>(input.item, VID_IDNUM, 0);
     const Found out = ensureOutput(name, 1);
     if (out.created) {
-        reference(out.item, 1, input.item);
-        reference(out.item, 65, scalar.item);
+        ensureReference(out.item, 1, input.item);
+        ensureReference(out.item, 65, scalar.item);
     }
 }

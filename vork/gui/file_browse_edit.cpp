@@ -1,6 +1,7 @@
 #include "vork/gui/file_browse_edit.h"
 
 #include "vork/base/format.h"
+#include "vork/gui/file_dialog.h"
 #include "vork/gui/menu.h"
 #include "vork/widgets/controls.h"
 
@@ -132,7 +133,7 @@ void AbstractFileBrowseEdit::setDefaultExtension(const String& extension, bool r
 
 String AbstractFileBrowseEdit::runFileDialog()
 {
-    wxFileDialog dialog(this, translate("Choose a file"), String(), path_,
+    FileDialog dialog(this, translate("Choose a file"), String(), path_,
         filter_.empty() ? String(L"*") : filter_, wxFD_OPEN);
     return dialog.ShowModal() == wxID_OK ? String(dialog.GetPath()) : String();
 }

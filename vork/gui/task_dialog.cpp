@@ -47,6 +47,7 @@ TaskDialog::TaskDialog(wxWindow* parent, const TaskDialogConfig& config)
     }
     currentRow()->Add(texts, 1, wxEXPAND | wxALL, 5);
 
+    bool focused = false;
     for (const TaskDialogButton& b : config.commandButtons) {
         TaskButton::Content content;
         content.icon = b.icon;
@@ -58,8 +59,10 @@ TaskDialog::TaskDialog(wxWindow* parent, const TaskDialogConfig& config)
         newRow(0);
         addControl(button);
         commands_.push_back(button);
-        if (b.flags == 1 || b.id == config.defaultButton)
+        if (b.flags == 1 || b.id == config.defaultButton) {
             button->SetFocus();
+            focused = true;
+        }
     }
     if (!config.verificationText.empty()) {
         verification_ = new wxCheckBox(this, wxID_ANY, config.verificationText);
@@ -69,7 +72,12 @@ TaskDialog::TaskDialog(wxWindow* parent, const TaskDialogConfig& config)
     for (const TaskDialogButton& b : config.commonButtons) {
         const int flags = b.id == config.defaultButton ? 1 : b.flags;
         addButton(b.id, b.label, flags, b.placement, b.icon);
+        focused = focused || flags == 1;
     }
+    // none named: the keyboard starts on the first command, which Return then takes, rather than
+    // on whichever control the toolkit picks when a window manager gives the dialog the keyboard
+    if (!focused && !commands_.empty())
+        commands_.front()->SetFocus();
 }
 
 void TaskDialog::onCommand(wxCommandEvent& event, int flags)

@@ -197,6 +197,60 @@ TEST_F(SigbasePlaces, TheMainWindowComesBackWhereItWasLeftAtEveryStart)
     }
 }
 
+// A message's sheet opens at its least size at least, counted with a window manager's frame round it
+// (as the stored placement is the frame's rectangle); sized by the user, it comes back at that size
+// and place when opened again, and in the next run, with a frame or without one.
+TEST_F(SigbasePlaces, ASheetComesBackAtTheSizeTheUserLeftItWithAFrameOrWithout)
+{
+    const auto isMain = [](const XWindow& w) { return !w.dialog && w.title.find("socialledge") != std::string::npos; };
+    const auto isSheet = [](const XWindow& w) { return w.dialog && w.title.rfind("Message '", 0) == 0; };
+    // the Messages branch, the list's first row, Return: the sheet once it stands still
+    const auto openSheet = [&](SigbaseRun& program, const XWindow& main) {
+        screen.activate(main);
+        screen.click(main, 80, 187);
+        screen.inputHandled(main);
+        screen.click(main, 260, 142);
+        screen.inputHandled(main);
+        screen.keyUntil("Return", [&] { return screen.waitForWindow(program.pid(), isSheet, 0ms).has_value(); }, 60s, 20s);
+        return screen.waitForStillWindow(program.pid(), isSheet, 60s);
+    };
+    const auto closeByOk = [&](SigbaseRun& program, const XWindow& sheet) {
+        screen.activate(sheet);
+        screen.key("Return");
+        return qor::testing::waitFor([&] { return !screen.waitForWindow(program.pid(), isSheet, 0ms); }, 30s);
+    };
+    std::string left;
+    {
+        SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+        const std::optional<XWindow> main = screen.waitForStillWindow(program.pid(), isMain, 60s);
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        std::optional<XWindow> sheet = openSheet(program, *main);
+        ASSERT_TRUE(sheet) << Titles(program);
+        EXPECT_GE(sheet->outerWidth(), 580);
+        EXPECT_GE(sheet->outerHeight(), 530) << "the sheet is short of its least height";
+        const int width = sheet->width + 47, height = sheet->height + 39;
+        ASSERT_TRUE(screen.resizeWindow(*sheet, width, height));
+        sheet = screen.waitForStillWindow(
+            program.pid(), [&](const XWindow& w) { return isSheet(w) && w.width == width && w.height == height; }, 30s);
+        ASSERT_TRUE(sheet) << "the sheet did not take the user's size";
+        left = Placed(*sheet);
+        ASSERT_TRUE(closeByOk(program, *sheet)) << Titles(program);
+        sheet = openSheet(program, *main);
+        ASSERT_TRUE(sheet) << Titles(program);
+        EXPECT_EQ(Placed(*sheet), left) << "opened again";
+        ASSERT_TRUE(closeByOk(program, *sheet)) << Titles(program);
+        Exit(program);
+    }
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = screen.waitForStillWindow(program.pid(), isMain, 60s);
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const std::optional<XWindow> sheet = openSheet(program, *main);
+    ASSERT_TRUE(sheet) << Titles(program);
+    EXPECT_EQ(Placed(*sheet), left) << "in the next run";
+    ASSERT_TRUE(closeByOk(program, *sheet)) << Titles(program);
+    Exit(program);
+}
+
 struct ThemeCase
 {
     const char* name;

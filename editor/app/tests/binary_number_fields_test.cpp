@@ -456,12 +456,15 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
                 30s));
             editing = "Sigbase++ -";
             Settled(*main);
-            // the row's DLC cell, clicked until the list shows the row chosen (unlike the row below)
+            // the row's DLC cell, clicked until the list shows the row chosen (unlike the row below);
+            // clicked again only once the list has handled and drawn the click before, since a
+            // second click on the chosen cell starts its edit
             ASSERT_TRUE(qor::testing::waitFor(
                 [&] {
                     screen.click(*main, 428, 140);
-                    return qor::testing::waitFor(
-                        [&] { return Region(*main, 300, 130, 480, 150) != Region(*main, 300, 153, 480, 173); }, 2s);
+                    screen.inputHandled(*main);
+                    Settled(*main);
+                    return Region(*main, 300, 130, 480, 150) != Region(*main, 300, 153, 480, 173);
                 },
                 30s))
                 << "the row is not chosen";

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace editor::testing {
@@ -200,51 +201,45 @@ std::optional<qor::testing::XWindow> SigbaseSteps::NewTimingScenario(
     const auto titled = [&](const std::string& title, std::chrono::milliseconds timeout) {
         return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, timeout);
     };
-    // each window again until the next is up: a window still busy with its start drops input
-    std::optional<XWindow> options;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(main);
-            screen.key("Escape");
-            screen.click(main, 16, 118);
-            screen.inputHandled(main);
-            screen.click(main, 100, 141, 3);
-            screen.inputHandled(main); // its menu up
-            screen.key("t");
-            options = titled("Timing Analysis", 5s);
-            return options.has_value();
-        },
-        60s);
-    if (!options) {
-        ADD_FAILURE() << "no Timing Analysis: " << Titles(program);
+    // each step again until the window of the next is up: a window still busy with its start drops
+    // input
+    const auto stepUntilTitled = [&](const std::string& title, std::chrono::milliseconds timeout,
+                                     const std::function<void()>& step) {
+        std::optional<XWindow> shown;
+        qor::testing::waitFor(
+            [&] {
+                step();
+                shown = titled(title, 5s);
+                return shown.has_value();
+            },
+            timeout);
+        if (!shown)
+            ADD_FAILURE() << "no \"" << title << "\": " << Titles(program);
+        return shown;
+    };
+    const std::optional<XWindow> options = stepUntilTitled("Timing Analysis", 60s, [&] {
+        screen.activate(main);
+        screen.key("Escape");
+        screen.click(main, 16, 118);
+        screen.inputHandled(main);
+        screen.click(main, 100, 141, 3);
+        screen.inputHandled(main); // its menu up
+        screen.key("t");
+    });
+    if (!options)
         return std::nullopt;
-    }
-    std::optional<XWindow> scenarios;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(*options);
-            screen.click(*options, 102, 377); // Define scenarios...
-            scenarios = titled("Timing Analysis - Scenarios", 5s);
-            return scenarios.has_value();
-        },
-        30s);
-    if (!scenarios) {
-        ADD_FAILURE() << "no scenarios: " << Titles(program);
+    std::optional<XWindow> scenarios = stepUntilTitled("Timing Analysis - Scenarios", 30s, [&] {
+        screen.activate(*options);
+        screen.click(*options, 102, 377); // Define scenarios...
+    });
+    if (!scenarios)
         return std::nullopt;
-    }
-    std::optional<XWindow> naming;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(*scenarios);
-            screen.click(*scenarios, 471, 21); // New...
-            naming = titled("Timing Analysis - New Scenario", 5s);
-            return naming.has_value();
-        },
-        30s);
-    if (!naming) {
-        ADD_FAILURE() << "no New Scenario: " << Titles(program);
+    const std::optional<XWindow> naming = stepUntilTitled("Timing Analysis - New Scenario", 30s, [&] {
+        screen.activate(*scenarios);
+        screen.click(*scenarios, 471, 21); // New...
+    });
+    if (!naming)
         return std::nullopt;
-    }
     // the name field's strip differs from the empty one above it once the name shows
     const auto strip = [&](int top) {
         const qor::testing::Picture shown = screen.pixels(*naming);

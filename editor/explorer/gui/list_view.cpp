@@ -8,6 +8,7 @@
 #include "editor/shell/output.h"
 #include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/view_data_root.h"
+#include "mfc/frames.h"
 #include "mfc/menu_resource.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
@@ -251,7 +252,8 @@ void VSgbExplListView::UpdateNow()
         return;
     invalidateAll();
     Refresh();
-    Update();
+    // laid out first: in a frame just opened, the frame and its tab have no room yet
+    UpdateWindowNow(*this);
 }
 
 void VSgbExplListView::ReorderRows(const std::vector<int>& order)

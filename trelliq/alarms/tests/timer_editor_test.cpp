@@ -24,6 +24,7 @@
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel.h"
 #include "vork/grid/tests/grid_layout_words.h"
+#include "vork/gui/auto_complete.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/settings/settings.h"
 #include "vork/thread/app.h"
@@ -306,6 +307,47 @@ TEST(TimerEditor, AnInputThatWouldMakeALoopIsRefusedAndTheWholeWriteTakenBack)
     EXPECT_EQ(item->getReferenceId(), 260);
     qor::testing::pumpFor(20);
     EXPECT_EQ(alarmtest::u8(f.editor->nameEdit()->getValue()), "Sprint");
+}
+
+// The AND channel is typed as a user types it and the edit ended: another timer is kept under its
+// reference; the timer's own name is not offered (its start would wait for itself, and the setup
+// keeps no such reference, so the choice was shown and lost at the next save): refused with the
+// box, nothing written.
+TEST(TimerEditor, TheAndChannelTypedIsKeptAndTheTimerItselfRefused)
+{
+    TimerFrame f;
+    f.doc.add(14, "Qwil");
+    UnifiedChannel& t = f.bind(14, "Sprint");
+    const struct
+    {
+        const char* typed;
+        const char* kept; ///< the channel behind the reference afterwards ("" for none)
+        bool said;
+    } cases[] = {
+        { "Sprint", "", true },
+        { "Qwil", "Qwil", false },
+        { "Sprint", "Qwil", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ChannelPicker* picker = f.editor->andPicker();
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(picker->textBox()));
+        picker->textBox()->Remove(0, picker->textBox()->GetLastPosition());
+        picker->textBox()->WriteText(c.typed);
+        picker->completion()->showPopup(vork::String(c.typed), picker->GetScreenRect());
+        const int steps = f.doc.steps();
+        platform::ui::ScriptedUi ui;
+        picker->commitPendingEdit();
+        qor::testing::pumpUntil([&] { return !c.said || !ui.texts().empty(); });
+        qor::testing::pumpFor(20);
+        EXPECT_EQ(ui.texts(), c.said ? std::vector<std::string> { std::string("\"") + c.typed
+                                      + "\" is not a value for AND: it keeps its value." }
+                                     : std::vector<std::string> {});
+        EXPECT_EQ(f.doc.steps(), c.said ? steps : steps + 1);
+        SetupItemPtr kept = f.item(t)->getReference(timers::andInputKey);
+        EXPECT_EQ(kept ? alarmtest::u8(kept->getString(VID_NAME)) : std::string(), c.kept);
+        EXPECT_EQ(alarmtest::u8(picker->textBox()->getValue()).substr(0, std::strlen(c.kept)), c.kept);
+    }
 }
 
 TEST(TimerEditor, CommittedNameRenamesAndARefusedNameComesBack)

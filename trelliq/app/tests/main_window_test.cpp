@@ -64,6 +64,7 @@
 #include <memory>
 
 using qor::testing::pumpFor;
+using qor::testing::pumpUntilSteady;
 using qor::testing::pumpUntil;
 using vork::gui::wx::testing::DialogAnswerer;
 using vork::gui::wx::Rgba;
@@ -858,6 +859,53 @@ TEST_F(WindowFixture, HelpShowsTheNamedPageAndOpensOverTheMainWindow)
     EXPECT_NEAR(centreOf(help->GetRect()).y, middle.y, 30);
     EXPECT_EQ(helpPage(help), "start.html");
     help->Close();
+}
+
+// The help window gives the keyboard back to the control it was asked from when it closes. Opened
+// again before the program's loop has turned since the close (F1 pressed at once on a busy
+// machine), the new window keeps the keyboard, and gives it back at its own close.
+TEST_F(WindowFixture, HelpOpenedAgainAtOnceKeepsTheKeyboardUntilItCloses)
+{
+    HelpBookScope book;
+    frame->SetSize(wxRect(60, 40, 900, 700));
+    wxDialog dialog(frame, wxID_ANY, "asking for help", wxPoint(100, 100), wxSize(300, 200));
+    auto* field = new wxTextCtrl(&dialog, wxID_ANY, "Qwil");
+    dialog.Show();
+    const auto focusIn = [](wxWindow* top) {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && wxGetTopLevelParent(focus) == top;
+    };
+    const auto focusOnField = [&] {
+        field->SetFocus();
+        return pumpUntil([&] { return wxWindow::FindFocus() == field; });
+    };
+    ASSERT_TRUE(focusOnField());
+
+    frame->showHelpFor(vork::String("Sensors"));
+    wxHtmlHelpFrame* first = shownHelpFrame();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(pumpUntil([&] { return focusIn(first); })) << "the help window has no keyboard";
+    // closed, and the keyboard taken back by the dialog's field; the loop's queued calls held back
+    // until the help is opened once more
+    wxTheApp->SuspendProcessingOfPendingEvents();
+    first->Close();
+    const bool backOnField = focusOnField();
+    frame->showHelpFor(vork::String("Sensors"));
+    wxHtmlHelpFrame* again = shownHelpFrame();
+    const bool helpHasKeyboard = again && pumpUntil([&] { return focusIn(again); });
+    wxTheApp->ResumeProcessingOfPendingEvents();
+    ASSERT_TRUE(backOnField);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(helpHasKeyboard) << "the help window opened again has no keyboard";
+    // the calls the close queued have run, and the focus events they brought are handled
+    wxTheApp->ProcessPendingEvents();
+    pumpUntilSteady([] { return std::to_string(reinterpret_cast<std::uintptr_t>(wxWindow::FindFocus())); });
+    EXPECT_TRUE(focusIn(again)) << "the first close took the keyboard from the help opened again";
+
+    again->Close();
+    EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == field; }))
+        << "its close did not give the keyboard back to the field";
+    EXPECT_EQ(shownHelpFrame(), nullptr);
 }
 
 // Help asked for from a modal dialog runs modally over it, at the page asked for: the help holds the

@@ -222,6 +222,9 @@ TEST_P(DialogPlace, OpensOverTheMainWindowOrWhereItWasMoved)
                 const std::optional<XWindow> now = window(program.pid(), main->id);
                 return now && now->x == mainMovedTo.first && now->y == mainMovedTo.second;
             }, 10s)) << "the main window did not move";
+            // the server has it there; the program centres on the place it has taken in, and an
+            // automation call can overtake the server's word of the move
+            ASSERT_TRUE(screen.inputHandled(*main)) << "the program did not take the move in";
         }
         main = window(program.pid(), main->id);
         ASSERT_TRUE(main);
@@ -372,6 +375,8 @@ TEST(MainWindowPlace, ComesBackWhereItWasLeftAtEveryStart)
         }, 10s)) << "the main window did not move";
         main = settledMainWindow(screen, program.pid());
         ASSERT_TRUE(main);
+        // an automation exit can overtake the server's word of the move
+        ASSERT_TRUE(screen.inputHandled(*main)) << "the program did not take the move in";
         left = rectText(*main);
         switch (run.end) {
         case End::CloseBox:

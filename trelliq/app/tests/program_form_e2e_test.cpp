@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -135,6 +136,15 @@ protected:
         pid = program->pid();
         screen.activate(main);
         ASSERT_TRUE(findIcon("display-all.x100.png")) << "the main window is not drawn";
+        // the clicks are placed for the window's own area at the size it has without a frame (a
+        // window manager's title bar would take its height from it): given that size once the
+        // program has placed its window, and kept
+        caughtUp();
+        ASSERT_TRUE(screen.resizeWindow(main, kPlacedWidth, kPlacedHeight)) << "the main window keeps its size";
+        found = screen.waitForStillWindow(pid, [&](const XWindow& w) { return w.id == main.id; }, std::chrono::seconds(30));
+        ASSERT_TRUE(found && found->width == kPlacedWidth && found->height == kPlacedHeight)
+            << "the main window did not keep the size it was given";
+        main = *found;
     }
     /// Ends the run over automation: a clean exit without a toolkit complaint.
     void finish(std::optional<ProgramRun>& program)
@@ -289,6 +299,7 @@ protected:
         return true;
     }
 
+    static constexpr int kPlacedWidth = 1159, kPlacedHeight = 820;
     XSession& screen = qor::testing::sharedXSession();
     std::optional<AutomationClient> client;
     std::int64_t app = 0;
@@ -1264,11 +1275,12 @@ inline void bindCtrlWToCloseSetup()
 class ProgramTypingEndToEnd : public ProgramFormEndToEnd
 {
 protected:
-    /// A value gauge dragged from the palette onto the design page, `down` pixels below its tile.
-    void dropValueGauge(int down = 330)
+    /// A value gauge (or the gauge of another tile) dragged from the palette onto the design page,
+    /// `down` pixels below its tile.
+    void dropValueGauge(int down = 330, const char* icon = "gauge-value.16x16.x100.png")
     {
-        const std::optional<std::pair<int, int>> tile = findIcon("gauge-value.16x16.x100.png");
-        ASSERT_TRUE(tile) << "no value gauge in the palette";
+        const std::optional<std::pair<int, int>> tile = findIcon(icon);
+        ASSERT_TRUE(tile) << "no " << icon << " in the palette";
         screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + down);
     }
     /// The window of the program that is no main window and no completion list (one line high).
@@ -1364,9 +1376,7 @@ protected:
     {
         if (!field.asksOnce)
             return;
-        std::optional<XWindow> question = dialogShown(questionOptional ? 5000 : 60000);
-        if (!question && questionOptional)
-            return;
+        std::optional<XWindow> question = dialogShown(60000);
         if (!question)
             screen.screenshot(main, shot("typing-no-question"));
         ASSERT_TRUE(question) << "the field asks nothing";
@@ -1548,9 +1558,6 @@ protected:
 
     fs::path saved;
     bool reopened = false; ///< the last ending closed the setup and opened it again
-    /// A field's question may not come: what it asks for the first time (a new tag's definition) a
-    /// program before may have settled for the user already.
-    bool questionOptional = false;
 };
 
 /// A value as valueChanges lists it.
@@ -2264,16 +2271,25 @@ struct WalkStop
     bool asks = false; ///< the field asked a question once ended (a new tag's definition), answered Yes
 };
 
+/// A part of the walks one test walks: walks of one group of pages (by their places in the group's
+/// list), from the stop `lowest` to the stop `highest` of each.
+struct WalkPart
+{
+    const char* name;
+    int group;
+    std::vector<std::size_t> walks;
+    std::size_t least; ///< the stops that take a text at the least
+    int lowest = std::numeric_limits<int>::min();
+    int highest = std::numeric_limits<int>::max();
+    /// The channel's type, by its button's row on the channel's form (from Function down): Linear.
+    int channelType = 1;
+    /// The palette's tile of the gauge on the design page.
+    const char* gauge = "gauge-value.16x16.x100.png";
+};
+
 class ProgramTypingWalkEndToEnd : public ProgramTypingEndToEnd
 {
 protected:
-    // long runs (10 to 13 minutes each, two programs one after the other): asked for by name
-    void SetUp() override
-    {
-        if (!std::getenv("QOR_TYPING_WALKS"))
-            GTEST_SKIP() << "set QOR_TYPING_WALKS=1 to walk the pages' fields";
-        ProgramTypingEndToEnd::SetUp();
-    }
     /// Waits until the program has handled the steps before and drawn what they asked for; with
     /// `moving` set, but for that many pixels that change from one picture to the next (the outline
     /// that runs round a chosen gauge).
@@ -2288,6 +2304,9 @@ protected:
         caughtUp();
     }
     int moving = 0;
+    /// The stops each walk walks (those of the test's part).
+    int lowest = std::numeric_limits<int>::min();
+    int highest = std::numeric_limits<int>::max();
     /// The texts tried at a stop until one is taken: a number, a colour's name, a channel.
     static std::vector<std::string> candidates(const FieldWalk& walk, int at)
     {
@@ -2327,14 +2346,15 @@ protected:
         std::size_t index = 0;
         for (std::size_t w = 0; w < walks.size(); ++w) {
             showPage(walks[w].page);
-            for (int at = -walks[w].back; at <= walks[w].forward; ++at, ++index) {
+            const int last = std::min(walks[w].forward, highest);
+            for (int at = std::max(-walks[w].back, lowest); at <= last; ++at, ++index) {
                 SCOPED_TRACE(std::string(walks[w].name) + ", stop " + std::to_string(at));
                 WalkStop stop { w, at };
                 for (const std::string& text : candidates(walks[w], at)) {
                     reach(walks[w], at);
                     typeAtStop(text);
                     if (std::getenv("QOR_WALK_PICTURES"))
-                        screen.screenshot(main, shot(saved.stem().string() + "-" + std::to_string(index) + "-" + text));
+                        screen.screenshot(shot(saved.stem().string() + "-" + std::to_string(index) + "-" + text));
                     screen.key("Tab");
                     walkSettled();
                     bool refused = false;
@@ -2409,6 +2429,13 @@ protected:
     {
         const fs::path base = saved.string() + ".base";
         fs::copy_file(saved, base, fs::copy_options::overwrite_existing);
+        // the user's and the common tags as the first program finds them: a tag the first defines
+        // (a Yes to its question) is known to the next, which would ask nothing
+        const fs::path tagFiles[] = { programrun::dataFolder() / "tags.xml",
+            fs::path(std::getenv("XDG_DATA_HOME")) / "Qor" / "Trelliq" / "tags.xml" };
+        std::vector<std::optional<std::string>> tagsBefore;
+        for (const fs::path& file : tagFiles)
+            tagsBefore.push_back(fs::exists(file) ? std::optional(qor::testing::readFile(file)) : std::nullopt);
         const std::vector<WalkStop> stops = walkByTab(walks);
         ASSERT_FALSE(HasFatalFailure());
         std::string summary;
@@ -2418,14 +2445,20 @@ protected:
         std::printf("fields walked:\n%s", summary.c_str());
         EXPECT_GE(stops.size(), leastFields) << "the walks met fewer fields than the pages have:\n" << summary;
         for (std::size_t w = 0; w < walks.size(); ++w)
-            EXPECT_GE(std::count_if(stops.begin(), stops.end(), [w](const WalkStop& stop) { return stop.walk == w; }), walks[w].least)
-                << walks[w].name << " took fewer texts than it has fields";
+            if (lowest <= -walks[w].back && highest >= walks[w].forward)
+                EXPECT_GE(std::count_if(stops.begin(), stops.end(), [w](const WalkStop& stop) { return stop.walk == w; }),
+                    walks[w].least)
+                    << walks[w].name << " took fewer texts than it has fields";
         finish(program);
         const std::string byTab = withoutOwnFileName(SavedSetup(saved).dump());
 
         fs::copy_file(base, saved, fs::copy_options::overwrite_existing);
+        for (std::size_t i = 0; i < tagsBefore.size(); ++i)
+            if (tagsBefore[i])
+                std::ofstream(tagFiles[i], std::ios::binary | std::ios::trunc) << *tagsBefore[i];
+            else
+                fs::remove(tagFiles[i]);
         ASSERT_NO_FATAL_FAILURE(start(program, saved));
-        questionOptional = true;
         walkByKeys(program, walks, stops, pageKey);
         ASSERT_FALSE(HasFatalFailure());
         finish(program);
@@ -2461,85 +2494,144 @@ protected:
     }
 };
 
-// The Design page: every field of a value gauge's form and of the screen's form (nothing chosen).
-TEST_P(ProgramTypingWalkEndToEnd, EveryDesignFormFieldBeingTypedIsKeptByEveryKeyThatEndsIt)
+// The Design page: every field of a gauge's form (a value gauge, a bar gauge) and of the screen's
+// form (nothing chosen). The list pages: every field and condition cell of a channel (linear, a
+// filter), an alarm, a warning and a timer. The CAN Receive page's port fields and signal cells, and
+// the Setup page's fields and shift light cells. Each test walks a part of them (WalkPart) over a
+// setup of its own.
+enum WalkGroup { DesignWalks, ListWalks, CanAndSetupWalks };
+
+constexpr int fromFirst = std::numeric_limits<int>::min();
+constexpr int toLast = std::numeric_limits<int>::max();
+
+// Each part short enough for a test run beside a busy machine (two to five minutes), with the
+// number of its stops that take a text at the least.
+const WalkPart walkParts[] = {
+    { "DesignGaugeFormFirstHalf", DesignWalks, { 0 }, 3, fromFirst, 10 },
+    { "DesignGaugeFormSecondHalf", DesignWalks, { 0 }, 2, 11 },
+    { "DesignScreenFormFirstHalf", DesignWalks, { 1 }, 3, fromFirst, 8 },
+    { "DesignScreenFormSecondHalf", DesignWalks, { 1 }, 4, 9 },
+    { "ChannelFormFirstThird", ListWalks, { 0 }, 2, fromFirst, 10 },
+    { "ChannelFormSecondThird", ListWalks, { 0 }, 4, 11, 21 },
+    { "ChannelFormLastThird", ListWalks, { 0 }, 1, 22 },
+    { "AlarmForm", ListWalks, { 1, 2, 3 }, 5 },
+    { "WarningForm", ListWalks, { 4 }, 6 },
+    { "TimerFormFirstHalf", ListWalks, { 5 }, 4, fromFirst, 12 },
+    { "TimerFormSecondHalf", ListWalks, { 5 }, 2, 13 },
+    { "CanReceiveCellsAndShiftLights", CanAndSetupWalks, { 0, 1 }, 14 },
+    { "SetupSecondAndThirdParts", CanAndSetupWalks, { 2, 3 }, 6 },
+    { "SetupFourthAndFifthParts", CanAndSetupWalks, { 4, 5 }, 9 },
+    { "SetupSixthAndSeventhParts", CanAndSetupWalks, { 6, 7 }, 1 },
+    // a channel of another type, a gauge of another kind
+    { "FilterChannelFormFirstHalf", ListWalks, { 0 }, 2, fromFirst, 16, 4 },
+    { "FilterChannelFormSecondHalf", ListWalks, { 0 }, 1, 17, toLast, 4 },
+    { "BarGaugeFormFirstHalf", DesignWalks, { 0 }, 3, fromFirst, 12, 1, "gauge-bar-hs.16x16.x100.png" },
+    { "BarGaugeFormSecondHalf", DesignWalks, { 0 }, 5, 13, toLast, 1, "gauge-bar-hs.16x16.x100.png" },
+};
+
+std::vector<Theme> walkPartThemes()
 {
-    std::optional<ProgramRun> program;
-    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-design", [&] {
-        showPage(Design);
-        ASSERT_NO_FATAL_FAILURE(dropValueGauge());
-        walkSettled();
-    }));
-    moving = 2000;
-    const std::vector<FieldWalk> walks = {
-        { "a value gauge's form", Design, fieldAt([this] { selectGauge(); }, main.width - 80, 209), 4, 30 },
-        { "the screen's form", Design, fieldAt([this] {
-              screen.click(main, 560, 700);
-              walkSettled();
-          }, main.width - 84, 116), 2, 20 },
-    };
-    walkTwice(program, walks, 8);
+    std::vector<Theme> out;
+    for (const WalkPart& part : walkParts)
+        out.push_back({ part.name, false });
+    return out;
 }
 
-// The list pages: every field and condition cell of a channel, an alarm, a warning and a timer.
-TEST_P(ProgramTypingWalkEndToEnd, EveryListPageFieldBeingTypedIsKeptByEveryKeyThatEndsIt)
+TEST_P(ProgramTypingWalkEndToEnd, EveryFieldOfItsPartBeingTypedIsKeptByEveryKeyThatEndsIt)
 {
+    const WalkPart* part = nullptr;
+    for (const WalkPart& p : walkParts)
+        if (std::string(p.name) == GetParam().name)
+            part = &p;
+    ASSERT_TRUE(part);
+    lowest = part->lowest;
+    highest = part->highest;
     std::optional<ProgramRun> program;
-    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-lists", [&] {
-        addItem(Channels, "Gear");
-        screen.click(main, 368, 296); // a linear channel: Scalar and Offset
-        walkSettled();
-        addItem(Alarms, "Oil");
-        addItem(Warnings, "Hot");
-        addItem(Timers, "Lap");
-    }));
-    const std::vector<FieldWalk> walks = {
-        { "a channel's form", Channels, fieldAt(firstRow(), 805, 69), 0, 32 },
-        { "an alarm's name", Alarms, fieldAt(firstRow(), 722, 69), 0, 1 },
-        { "an alarm condition's cells", Alarms, cellAt(firstRow(), 764, 152, 472, 152), 0, 3, "Right", "Left" },
-        { "an alarm's timeouts", Alarms, fieldAt(firstRow(), 590, 730), 0, 6 },
-        { "a warning's form", Warnings, fieldAt(firstRow(), 722, 69), 0, 14 },
-        { "a timer's form", Timers, fieldAt(firstRow(), 632, 69), 0, 26 },
-    };
-    walkTwice(program, walks, 15);
-}
-
-// The CAN Receive page's port fields and signal cells, and the Setup page's fields and shift light
-// cells.
-TEST_P(ProgramTypingWalkEndToEnd, EveryCanAndSetupFieldOrCellBeingTypedIsKeptByEveryKeyThatEndsIt)
-{
-    std::optional<ProgramRun> program;
-    ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-can", [&] {
-        showPage(Can);
-        screen.click(main, 88, 770);
-        walkSettled();
-        screen.type("Boost");
-        screen.key("Return");
-        walkSettled();
-        // the shift lights follow a channel, typed and taken from its completion list
-        showPage(Setup);
-        screen.click(main, 700, 94);
-        walkSettled();
-        screen.type("GPSi_Speed");
-        walkSettled();
-        screen.key("Return");
-        walkSettled();
-    }));
-    std::vector<FieldWalk> walks = {
-        { "a receive signal's cells", Can, cellAt({}, 340, 527, 150, 527), 0, 10, "Right", "Left" },
-        // the seven lights (the flash light's limit has tests of its own)
-        { "a shift light's limits", Setup, cellAt({}, 300, 149, 920, 149), 0, 6, "Down", "Up", 5000, 100, 7 },
-    };
-    // each part of the Setup page from its row in the page's tree on
-    static const char* const parts[] = { "the Setup page's second part", "the Setup page's third part",
-        "the Setup page's fourth part", "the Setup page's fifth part", "the Setup page's sixth part",
-        "the Setup page's seventh part" };
-    for (int part = 1; part < 7; ++part)
-        walks.push_back({ parts[part - 1], Setup, [this, part] {
-                             screen.click(main, 120, 66 + 21 * part);
-                             walkSettled();
-                         }, 0, 12 });
-    walkTwice(program, walks, 8);
+    std::vector<FieldWalk> walks;
+    switch (part->group) {
+    case DesignWalks:
+        ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-design", [&] {
+            showPage(Design);
+            ASSERT_NO_FATAL_FAILURE(dropValueGauge(330, part->gauge));
+            walkSettled();
+        }));
+        moving = 2000;
+        walks = {
+            { "the gauge's form", Design, fieldAt([this] { selectGauge(); }, main.width - 80, 209), 4, 30 },
+            { "the screen's form", Design, fieldAt([this] {
+                  screen.click(main, 560, 700);
+                  walkSettled();
+              }, main.width - 84, 116), 2, 20 },
+        };
+        break;
+    case ListWalks:
+        ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-lists", [&] {
+            addItem(Channels, "Gear");
+            // a linear channel (Scalar and Offset) or one of another type
+            screen.click(main, 368, 269 + 27 * part->channelType);
+            walkSettled();
+            if (part->walks.front() == 0 && part->lowest > 1) {
+                // the channel as the walk's first stops leave it: an input, which the fields
+                // further on follow
+                screen.click(main, 805, 69);
+                walkSettled();
+                screen.key("Tab");
+                typeAtStop("GPSi_Speed");
+                screen.key("Tab");
+                walkSettled();
+            }
+            addItem(Alarms, "Oil");
+            addItem(Warnings, "Hot");
+            addItem(Timers, "Lap");
+        }));
+        walks = {
+            { "a channel's form", Channels, fieldAt(firstRow(), 805, 69), 0, 32 },
+            { "an alarm's name", Alarms, fieldAt(firstRow(), 722, 69), 0, 1 },
+            { "an alarm condition's cells", Alarms, cellAt(firstRow(), 764, 152, 472, 152), 0, 3, "Right", "Left" },
+            { "an alarm's timeouts", Alarms, fieldAt(firstRow(), 590, 730), 0, 6 },
+            { "a warning's form", Warnings, fieldAt(firstRow(), 722, 69), 0, 14 },
+            { "a timer's form", Timers, fieldAt(firstRow(), 632, 69), 0, 26 },
+        };
+        break;
+    default:
+        ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-can", [&] {
+            showPage(Can);
+            screen.click(main, 88, 770);
+            walkSettled();
+            screen.type("Boost");
+            screen.key("Return");
+            walkSettled();
+            // the shift lights follow a channel, typed and taken from its completion list
+            showPage(Setup);
+            screen.click(main, 700, 94);
+            walkSettled();
+            screen.type("GPSi_Speed");
+            walkSettled();
+            screen.key("Return");
+            walkSettled();
+        }));
+        walks = {
+            { "a receive signal's cells", Can, cellAt({}, 340, 527, 150, 527), 0, 10, "Right", "Left" },
+            // the seven lights (the flash light's limit has tests of its own)
+            { "a shift light's limits", Setup, cellAt({}, 300, 149, 920, 149), 0, 6, "Down", "Up", 5000, 100, 7 },
+        };
+        {
+            // each part of the Setup page from its row in the page's tree on
+            static const char* const parts[] = { "the Setup page's second part", "the Setup page's third part",
+                "the Setup page's fourth part", "the Setup page's fifth part", "the Setup page's sixth part",
+                "the Setup page's seventh part" };
+            for (int row = 1; row < 7; ++row)
+                walks.push_back({ parts[row - 1], Setup, [this, row] {
+                                     screen.click(main, 120, 66 + 21 * row);
+                                     walkSettled();
+                                 }, 0, 12 });
+        }
+        break;
+    }
+    std::vector<FieldWalk> chosen;
+    for (const std::size_t w : part->walks)
+        chosen.push_back(walks.at(w));
+    walkTwice(program, chosen, part->least);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
@@ -2549,8 +2641,8 @@ INSTANTIATE_TEST_SUITE_P(Themes, ProgramTypingEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
 
-// The fields a walk meets do not differ by theme: one theme walks them.
-INSTANTIATE_TEST_SUITE_P(Themes, ProgramTypingWalkEndToEnd, ::testing::Values(Theme { "light", false }),
+// The fields a walk meets do not differ by theme: the light one walks them, part by part.
+INSTANTIATE_TEST_SUITE_P(Parts, ProgramTypingWalkEndToEnd, ::testing::ValuesIn(walkPartThemes()),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
 
 } // namespace program_form_e2e

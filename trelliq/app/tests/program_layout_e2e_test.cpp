@@ -210,7 +210,11 @@ protected:
     void SetUp() override
     {
         programrun::firstRunWithTheme(false);
-        programrun::mainWindowAt1366x768();
+        // a size that the test's screen holds whole at the place it is moved to, also in a window
+        // manager's frame (which keeps a window on the screen)
+        std::ofstream(programrun::dataFolder() / "user_settings.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><user_settings><kvp><![CDATA["
+               "{\"geometry/main\":\"0,0,1100,700,0,0,0\"}]]></kvp></user_settings>";
     }
 };
 

@@ -31,8 +31,9 @@ struct SizeRun
 {
     const char* name;
     const char* geometry; // the main window's kept geometry: x, y, width, height, display, -, maximized
-    int width, height;
+    int width, height; // the window's size with its frame; at the least size, without it
     bool dark;
+    bool least; ///< the kept size is below the window's least
 };
 
 
@@ -44,10 +45,18 @@ TEST_P(ProgramSqueezeEndToEnd, EveryPageIsShownWithoutAToolkitComplaint)
 {
     const SizeRun& run = GetParam();
     programrun::firstRunWithTheme(run.dark);
+    XSession& screen = qor::testing::sharedXSession();
+    // under a window manager a window wider than the test's screen is narrowed to it by the manager:
+    // the wide case then takes the screen's width
+    int width = run.width;
+    std::string geometry = run.geometry;
+    if (!run.least && !screen.windowManager().empty() && screen.grabScreen().width < run.width) {
+        width = screen.grabScreen().width;
+        geometry = "0,0," + std::to_string(width) + "," + std::to_string(run.height) + ",0,0,0";
+    }
     std::ofstream(programrun::dataFolder() / "user_settings.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><user_settings><kvp><![CDATA[{\"geometry/main\":\""
-        << run.geometry << "\"}]]></kvp></user_settings>";
-    XSession& screen = qor::testing::sharedXSession();
+        << geometry << "\"}]]></kvp></user_settings>";
     ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
     ASSERT_TRUE(qor::testing::waitFor([&] { return fs::exists(programrun::socketPath()); }, std::chrono::seconds(120)))
         << "no automation socket\n" << program.output();
@@ -60,10 +69,16 @@ TEST_P(ProgramSqueezeEndToEnd, EveryPageIsShownWithoutAToolkitComplaint)
     shown.vt = com::VT_I4;
     shown.integer = 1;
     ASSERT_EQ(client->put(app, u"Visible", shown).hr, com::S_OK);
-    std::optional<XWindow> main = screen.waitForWindow(program.pid(), programrun::isMainWindow, std::chrono::seconds(60));
+    std::optional<XWindow> main = screen.waitForStillWindow(program.pid(), programrun::isMainWindow, std::chrono::seconds(60));
     ASSERT_TRUE(main) << "no main window";
-    EXPECT_EQ(main->width, run.width);
-    EXPECT_EQ(main->height, run.height);
+    if (run.least) {
+        // the least size is the window's own area: a manager's frame comes on top of it
+        EXPECT_EQ(main->width, run.width);
+        EXPECT_EQ(main->height, run.height);
+    } else {
+        EXPECT_EQ(main->outerWidth(), width);
+        EXPECT_EQ(main->outerHeight(), run.height);
+    }
     screen.activate(*main);
     // each step once the program has handled it and the window has stopped changing (but for the
     // outline that runs round a chosen gauge)
@@ -86,10 +101,11 @@ TEST_P(ProgramSqueezeEndToEnd, EveryPageIsShownWithoutAToolkitComplaint)
     EXPECT_EQ(program.toolkitComplaints(), "");
 }
 
-// The program's size on a 1366 by 768 screen: the whole screen, there being no window manager here.
+// The program's size on a 1366 by 768 screen: the whole screen, there being no window manager here
+// (under one, as wide as the test's screen if that is narrower).
 INSTANTIATE_TEST_SUITE_P(ProgramSize, ProgramSqueezeEndToEnd,
-    ::testing::Values(SizeRun { "1366x768-light", "0,0,1366,768,0,0,0", 1366, 768, false },
-        SizeRun { "1366x768-dark", "0,0,1366,768,0,0,0", 1366, 768, true }),
+    ::testing::Values(SizeRun { "1366x768-light", "0,0,1366,768,0,0,0", 1366, 768, false, false },
+        SizeRun { "1366x768-dark", "0,0,1366,768,0,0,0", 1366, 768, true, false }),
     [](const ::testing::TestParamInfo<SizeRun>& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -99,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(ProgramSize, ProgramSqueezeEndToEnd,
     });
 
 // A kept size below the window's least: the window opens at its least size (its menu bar's width,
-// 200 pixels high) and every page scrolls rather than squeezes: no scrolling pane is laid out below
+// 200 pixels high, a window manager's frame around that) and every page scrolls rather than squeezes: no scrolling pane is laid out below
 // what its scroll bars need (a bar that fades in is laid out again at every step).
 INSTANTIATE_TEST_SUITE_P(LeastSize, ProgramSqueezeEndToEnd,
-    ::testing::Values(SizeRun { "least-light", "0,0,200,200,0,0,0", 361, 200, false },
-        SizeRun { "least-dark", "0,0,200,200,0,0,0", 361, 200, true }),
+    ::testing::Values(SizeRun { "least-light", "0,0,200,200,0,0,0", 361, 200, false, true },
+        SizeRun { "least-dark", "0,0,200,200,0,0,0", 361, 200, true, true }),
     [](const ::testing::TestParamInfo<SizeRun>& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -223,6 +239,48 @@ TEST_P(ProgramDockedPanelsEndToEnd, TheChannelListsButtonsAreReachedByThePagesSc
     EXPECT_EQ(shown.program().toolkitComplaints(), "");
 }
 
+// At the window's least size both panels docked by their keys: the window grows to what the docked
+// layout needs (its panels' and pages' scroll bars their room) instead of laying them out below it,
+// and the run ends cleanly without a toolkit complaint.
+TEST_P(ProgramDockedPanelsEndToEnd, AtTheLeastSizeTheWindowGrowsToWhatTheDockedPanelsNeed)
+{
+    const bool dark = GetParam();
+    programrun::firstRunWithTheme(dark);
+    bindSetupCheckKey();
+    std::ofstream(programrun::dataFolder() / "user_settings.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><user_settings><kvp><![CDATA[{\"geometry/main\":\""
+           "0,0,200,200,0,0,0\"}]]></kvp></user_settings>";
+    programrun::ShownProgram shown;
+    ASSERT_TRUE(shown.main()) << "no main window\n" << shown.program().output();
+    XSession& screen = shown.screen;
+    const XWindow main = *shown.main();
+    const auto now = [&] {
+        for (const XWindow& w : screen.windowsOf(shown.program().pid()))
+            if (w.id == main.id)
+                return w;
+        return main;
+    };
+    const std::string prefix = std::string("e2e-docked-panels-") + (dark ? "dark" : "light") + "-least-";
+    screen.settled(main, 2000);
+    const int heightAlone = now().height;
+    // the Channels page by its row of the sidebar
+    screen.click(main, 16, 67 + 34 * 3);
+    screen.settled(main, 2000);
+    screen.key("ctrl+h");
+    screen.settled(main, 2000);
+    // (the undo history at the left may fit the height; the setup check below it does not)
+    const int heightWithUndo = std::max(now().height, heightAlone);
+    screen.key("ctrl+alt+k");
+    ASSERT_TRUE(qor::testing::waitFor([&] { return now().height > heightWithUndo; }, std::chrono::seconds(60)))
+        << "the window stays " << now().width << "x" << now().height << " with both panels docked";
+    const XWindow grown = now();
+    screen.settled(grown, 2000);
+    screen.screenshot(grown, prefix + "docked");
+
+    EXPECT_EQ(shown.release(), 0) << shown.program().output();
+    EXPECT_EQ(shown.program().toolkitComplaints(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramDockedPanelsEndToEnd, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "dark" : "light"); });
 
@@ -301,7 +359,7 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
     const std::optional<XWindow> question = screen.waitForWindow(
         pid, [&](const XWindow& w) { return w.dialog && !w.popup && std::find(before.begin(), before.end(), w.id) == before.end(); },
         std::chrono::seconds(60));
-    ASSERT_TRUE(question) << "no question";
+    ASSERT_TRUE(question) << "no question\n" << shown.program().toolkitComplaints();
     screen.settled(*question, 400);
     screen.screenshot(*question, prefix + "question");
     screen.activate(*question);
@@ -331,10 +389,9 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProgramResetLayoutEndToEnd,
-    // (the reset key pressed while the docking is still under way can reach a widget the docking
-    // has not realized yet, and is lost with a toolkit complaint: not asked here until mended)
     ::testing::Values(ResetCase { "key-after-docking", false, true, false }, ResetCase { "menu-after-docking", false, true, true },
-        ResetCase { "menu-after-floating", true, true, true }),
+        ResetCase { "key-while-docking", false, false, false }, ResetCase { "menu-after-floating", true, true, true },
+        ResetCase { "key-after-floating", true, true, false }),
     [](const ::testing::TestParamInfo<ResetCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

@@ -6,6 +6,8 @@
 
 #include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/panels/setup_check_frame.h"
+#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/channel_sensor_type_selector.h"
@@ -476,18 +478,38 @@ class DockedPanelsSqueezed : public PagesSqueezed
 
 // The Channels page with a channel in its editor and both panels docked (the undo history at the
 // left, the setup check below): the page and the panels' grids have the room their scroll bars need
-// and the toolkit stays quiet (the windows' tests see the list's buttons reached).
+// and the toolkit stays quiet (the windows' tests see the list's buttons reached). Where the window
+// is too small for that, its least size grows to what the docked layout needs, and comes back when
+// the panels are closed.
 TEST_P(DockedPanelsSqueezed, TheChannelsPageAndThePanelsGridsHaveTheirScrollBarsRoom)
 {
     const ClosePanelsAtEnd closed;
     ChannelsTab* channels = channelsWithAChannel();
     ASSERT_TRUE(channels);
+    const wxSize leastAlone = frame().GetMinSize();
+    const wxSize sizeAlone = frame().GetSize();
     ASSERT_TRUE(dockBothPanels()) << "the panels do not show";
     settle();
     vork::gui::wx::testing::saveScreenshot(&frame(), shot("channels-docked-panels"));
     std::string squeezed;
     findBarsSqueezed(&frame(), squeezed);
     EXPECT_EQ(squeezed, "");
+    EXPECT_EQ(complaints.take(), "");
+    const wxSize leastDocked = frame().GetMinSize();
+    EXPECT_GE(frame().GetSize().x, leastDocked.x);
+    EXPECT_GE(frame().GetSize().y, leastDocked.y);
+    if (sizeAlone == leastAlone)
+        EXPECT_GT(leastDocked.y, leastAlone.y) << "the window kept its least size with both panels docked";
+
+    for (wxWindow* panel : { static_cast<wxWindow*>(UndoHistoryPanel::existing()),
+             static_cast<wxWindow*>(SetupCheckFrame::existing()) }) {
+        ASSERT_TRUE(closeDockedPanel(panel));
+        settle();
+        EXPECT_EQ(complaints.take(), "") << "closing " << typeName(panel);
+    }
+    EXPECT_TRUE(waitUntil([&] { return frame().GetMinSize() == leastAlone; }, 3000))
+        << "the least size stays " << frame().GetMinSize().x << "x" << frame().GetMinSize().y << ", was "
+        << leastAlone.x << "x" << leastAlone.y;
     EXPECT_EQ(complaints.take(), "");
 }
 
@@ -497,9 +519,8 @@ std::string sizeName(const ::testing::TestParamInfo<WindowSize>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChannelListSqueezed, ::testing::ValuesIn(kSizes), sizeName);
-// (at the least size the page and both panels' grids are laid out below their bars' room: not yet
-// mended)
 INSTANTIATE_TEST_SUITE_P(ProgramSize, DockedPanelsSqueezed, ::testing::Values(kSizes[0]), sizeName);
+INSTANTIATE_TEST_SUITE_P(LeastSize, DockedPanelsSqueezed, ::testing::Values(kSizes[1]), sizeName);
 // The pages at the program's size and at the window's least size (where a page smaller than its
 // contents scrolls).
 INSTANTIATE_TEST_SUITE_P(ProgramSize, PagesSqueezed, ::testing::Values(kSizes[0]), sizeName);

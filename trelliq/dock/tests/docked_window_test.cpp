@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
 #include <sstream>
@@ -305,6 +306,39 @@ TEST(DockedWindow, EachChangeOfStateTellsTheMainPanelTheLayoutChanged)
         EXPECT_EQ(told, 0) << "the same state again";
     }
     frame->settle();
+    frame->Destroy();
+}
+
+// The panel's least size follows what its docked windows' contents need (a pane that scrolls at least
+// its own least size and its scroll bars' room), up when one docks and down again when it closes,
+// and each change is told.
+TEST(DockedWindow, ThePanelsLeastSizeFollowsItsDockedWindowsContents)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* centre = dockNewPanel(*frame->dock, a, "Centre", DockCentre);
+    frame->settle();
+    const wxSize alone = frame->dock->GetMinSize();
+    int told = 0;
+    frame->dock->leastSizeChanged.connect(static_cast<const vork::GuardedObject*>(nullptr), [&told] { ++told; });
+
+    auto* b = new WideTestPanel(frame->dock->contentWindow());
+    auto* pane = new wxScrolledWindow(b, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL);
+    pane->SetMinSize(wxSize(-1, 120));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(pane, 1, wxEXPAND);
+    b->SetSizer(sizer);
+    DockedWindow* below = dockNewPanel(*frame->dock, b, "Below", DockBottom, centre, DockedWindowNonDestructiveClose);
+    frame->settle();
+    EXPECT_GE(frame->dock->GetMinSize().y, alone.y + 120) << "docked below";
+    EXPECT_GE(frame->dock->GetMinSize().x, 200);
+    EXPECT_GE(told, 1);
+
+    told = 0;
+    below->closeCurrentTab();
+    frame->settle();
+    EXPECT_EQ(frame->dock->GetMinSize(), alone) << "closed";
+    EXPECT_GE(told, 1);
     frame->Destroy();
 }
 

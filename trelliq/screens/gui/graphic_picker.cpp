@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <wx/dcbuffer.h>
-#include <wx/filedlg.h>
 #include <wx/renderer.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -24,6 +23,7 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/grid/grid_find.h"
+#include "vork/gui/file_dialog.h"
 #include "vork/gui/icon_lookup.h"
 #include "vork/gui/message_box.h"
 #include "vork/settings/settings.h"
@@ -91,7 +91,7 @@ vork::String askImageFile(bool save, const vork::String& currentPath)
 ImageFileChooser& imageFileChooser()
 {
     static ImageFileChooser chooser = [](const ImageFileRequest& r) {
-        wxFileDialog dialog(nullptr, r.title, r.folder, r.fileName, r.filter,
+        vork::gui::wx::FileDialog dialog(nullptr, r.title, r.folder, r.fileName, r.filter,
             r.save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
         if (dialog.ShowModal() != wxID_OK)
             return vork::String();

@@ -101,9 +101,9 @@ private:
     Found ensureOutput(const std::string& name, std::uint16_t outputType);
     StoreItem* findOutput(const std::string& name) const;
     StoreItem* findOrCreateGauge(StoreItem* page, const std::string& name, std::uint16_t code);
+    /// The item's reference under the key made to the target, unless it already resolves to it (a
+    /// reference made again moves behind the item's others); nothing without both items.
     void ensureReference(StoreItem* item, std::uint16_t key, StoreItem* target);
-    /// Creates the reference, replacing one with the same key; nothing without both items.
-    void reference(StoreItem* item, std::uint16_t key, StoreItem* target);
     void setIfDifferent(StoreItem* item, std::uint16_t vid, std::uint16_t value);
     void setFunctionTable(
         StoreItem* item, const std::uint16_t* inputs, const double* outputs, std::uint32_t n);

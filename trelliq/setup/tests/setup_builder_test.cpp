@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "store_helpers.h"
 #include "trelliq/display/display_model.h"
@@ -650,6 +651,45 @@ TEST(SetupBuilder, ADeletedPredefinedOutputComesBackAsItWas)
     ASSERT_NE(gauge, nullptr);
     EXPECT_EQ(CBX_getReference(gauge, 1), s.output("EVENT MGR"));
     EXPECT_EQ(s.target(s.output("EVENT MGR"), 65), "EVENT MGR");
+}
+
+/// The channels (outputs) and the gauges of the setup that refer to another item: what the user
+/// edits and gives references of its own.
+std::vector<StoreItem*> referringItems(StoreItem* top)
+{
+    std::vector<StoreItem*> out;
+    const auto add = [&out](StoreItem* parent, std::uint16_t tid) {
+        for (std::uint32_t i = 0; i < CBX_getItemCount(parent, tid); ++i)
+            if (StoreItem* item = CBX_getItem(parent, tid, i); CBX_getItemCount(item, TID_REFERENCE) > 0)
+                out.push_back(item);
+    };
+    add(top, TID_OUTPUT);
+    for (std::uint32_t p = 0; p < CBX_getItemCount(top, TID_SCREEN_PAGES); ++p)
+        add(CBX_getItem(top, TID_SCREEN_PAGES, p), TID_GAUGE);
+    return out;
+}
+
+// The completion pass runs at every open: an item that refers to others keeps its references in
+// their order when the pass finds them as it would make them, also where the user gave the item
+// references of its own after them (the event manager's page channels): an opened setup saved
+// again is the same file.
+TEST(SetupBuilder, ACompletedSetupKeepsTheOrderOfItsReferences)
+{
+    for (const std::int16_t code : { std::int16_t(3), std::int16_t(8) }) {
+        SCOPED_TRACE(code);
+        TestSetup s(code);
+        s.buildNew();
+        s.complete();
+        StoreItem* target = s.output("EVENT MGR");
+        ASSERT_NE(target, nullptr);
+        const std::vector<StoreItem*> referring = referringItems(s.top());
+        ASSERT_GT(referring.size(), 10u);
+        for (StoreItem* item : referring)
+            ASSERT_NE(CBX_createReference(item, 4, VID_NAME, target), nullptr);
+        const std::string made = s.dump();
+        s.complete();
+        EXPECT_EQ(s.dump(), made);
+    }
 }
 
 TEST(SetupBuilder, NameMigrations)

@@ -366,6 +366,71 @@ TEST_F(MessageBoxes, EscapeAndTheCloseBoxNeverConfirm)
     }
 }
 
+// A task dialog opens with the keyboard on its named default, a command's or a common button's, and
+// on its first command when it names none (whichever control a window manager's activation would
+// pick otherwise): Return takes that one.
+TEST_F(MessageBoxes, ATaskDialogOpensWithTheKeyboardOnItsDefaultOrItsFirstCommand)
+{
+    const struct
+    {
+        const char* name;
+        int defaultButton;
+        int commandFlags; // the Save As... command's
+        int focused;
+    } cases[] = {
+        { "none named", -1, 0, wxID_SAVE },
+        { "a command by its flags", -1, 1, wxID_YES },
+        { "a command by id", wxID_NO, 0, wxID_NO },
+        { "the Cancel button", wxID_CANCEL, 0, wxID_CANCEL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskDialogConfig config;
+        config.heading = "Save Changes?";
+        config.commandButtons = { { wxID_SAVE, "Save" }, { wxID_YES, "Save As...", c.commandFlags }, { wxID_NO, "Discard" } };
+        config.commonButtons = { { wxID_CANCEL, "Cancel", 0, 0x900 } };
+        config.defaultButton = c.defaultButton;
+        int focused = 0;
+        DialogAnswerer answerer(std::string("task-focus-") + c.name, [&](wxDialog* d) {
+            qor::testing::pumpUntil([&] { return wxWindow::FindFocus() != nullptr; }, 3000);
+            const wxWindow* focus = wxWindow::FindFocus();
+            focused = focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == d ? focus->GetId() : 0;
+            d->EndModal(wxID_CANCEL);
+        });
+        TaskDialog dialog(nullptr, config);
+        dialog.ShowModal();
+        EXPECT_EQ(focused, c.focused);
+    }
+}
+
+// A command ends the task dialog with its id, but one flagged as not ending it (2) leaves it running.
+TEST_F(MessageBoxes, ATaskCommandEndsTheDialogUnlessItIsFlaggedToStay)
+{
+    const struct
+    {
+        const char* name;
+        int flags;
+        int result;
+    } cases[] = { { "ending", 0, 5301 }, { "staying", 2, wxID_CANCEL } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskDialogConfig config;
+        config.heading = "Zeta";
+        config.commandButtons = { { 5301, "Qwil", c.flags } };
+        config.commonButtons = { { wxID_CANCEL, "Cancel", 0, 0x900 } };
+        bool stayed = false;
+        DialogAnswerer answerer(std::string("task-command-") + c.name, [&](wxDialog* d) {
+            clickButton(d, 5301);
+            stayed = d->IsModal();
+            if (stayed)
+                d->EndModal(wxID_CANCEL);
+        });
+        TaskDialog dialog(nullptr, config);
+        EXPECT_EQ(dialog.ShowModal(), c.result);
+        EXPECT_EQ(stayed, c.flags == 2);
+    }
+}
+
 TEST_F(MessageBoxes, AutomationOverwrite)
 {
     const auto folder = qor::testing::scratchFolder();

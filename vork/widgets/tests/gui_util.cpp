@@ -14,6 +14,8 @@
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -47,6 +49,19 @@ void ensureHandlers()
 }
 } // namespace
 
+void paintNow(wxWindow* top)
+{
+    // the toolkit lays a window out on its next frame, which a busy machine may not have reached:
+    // a draw forced before that (a dialog just opened, a page or tab just added) would draw widgets
+    // that have no size yet
+    using CheckResize = void (*)(void*);
+    static const auto layOut = reinterpret_cast<CheckResize>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
+    if (layOut && top->GetHandle())
+        layOut(top->GetHandle());
+    top->Refresh();
+    top->Update();
+}
+
 void saveScreenshot(wxWindow* window, const std::string& name)
 {
     ensureHandlers();
@@ -55,12 +70,9 @@ void saveScreenshot(wxWindow* window, const std::string& name)
         top = window;
     top->Show();
     top->Raise();
-    // the toolkit lays a window out on its next frame: a draw forced before that (a dialog just
-    // opened, a page just turned) would draw widgets that have no size yet
     qor::testing::pumpUntil([top] { return top->IsShownOnScreen(); });
     qor::testing::pumpFor(50);
-    top->Refresh();
-    top->Update();
+    paintNow(top);
     qor::testing::pumpFor(100);
     wxImage shot = grabScreen(top->GetScreenRect());
     if (!shot.IsOk())

@@ -13,6 +13,9 @@ namespace vork::gui::wx::testing {
 /// <build>/screenshots/<name>.png.
 void saveScreenshot(wxWindow* window, const std::string& name);
 
+/// Lays out the top-level window's pending size changes, then paints it at once.
+void paintNow(wxWindow* top);
+
 /// Saves an image drawn off screen as <build>/screenshots/<name>.png.
 void saveImage(const wxImage& image, const std::string& name);
 
