@@ -29,6 +29,7 @@
 #include "editor/sheets/common_attributes_dialog.h"
 #include "editor/sheets/definition_sheet_install.h"
 #include "mfc/windows.h"
+#include "vork/gui/dialog.h"
 #include "editor/explorer/explorer_commands.h"
 #include "editor/compare/diff_record.h"
 #include "editor/compare/gui/diff_list_view.h"
@@ -88,6 +89,7 @@
 #include <wx/app.h>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/event.h>
@@ -755,16 +757,49 @@ void VSgbEditorApp::EndSession()
     ContinueEndSession();
 }
 
+namespace {
+
+// Closes the popup menus that are open, as Escape in them does: each runs a loop of its own that
+// no window's close ends. False when none is open.
+bool CancelOpenPopupMenus()
+{
+    bool cancelled = false;
+#ifdef __WXGTK__
+    using Current = void* (*)();
+    using TypeGetter = unsigned long (*)();
+    using IsA = int (*)(void* instance, unsigned long type);
+    using Cancel = void (*)(void* menuShell);
+    static const auto current = reinterpret_cast<Current>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    static const auto shellType = reinterpret_cast<TypeGetter>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto cancel = reinterpret_cast<Cancel>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_cancel"));
+    if (!current || !shellType || !isA || !cancel)
+        return false;
+    // the innermost menu holds the grab; a submenu's cancel hands it to the menu under it
+    void* last = nullptr;
+    for (void* grab = current(); grab && grab != last && isA(grab, shellType()); grab = current()) {
+        cancel(grab);
+        last = grab;
+        cancelled = true;
+    }
+#endif
+    return cancelled;
+}
+
+} // namespace
+
 void VSgbEditorApp::ContinueEndSession()
 {
-    // A dialog's own loop must end before the windows under it go.
-    bool modal = false;
+    // A popup menu's or a dialog's own loop must end before the windows under it go.
+    bool modal = CancelOpenPopupMenus();
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
             dialog->EndModal(wxID_CANCEL);
             modal = true;
         }
-    if (modal) {
+    // a run that has ended still returns to its caller, which may apply the dialog's values to
+    // the database: the windows go once it has
+    if (modal || vork::gui::wx::modalRunUnderWay()) {
         wxTheApp->CallAfter([this] { ContinueEndSession(); });
         return;
     }

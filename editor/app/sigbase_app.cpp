@@ -27,6 +27,7 @@
 #include "platform/resource/program_questions.h"
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
+#include "vork/gui/dialog.h"
 #include "vork/gui/end_signal.h"
 
 #include <wx/cshelp.h>
@@ -66,6 +67,8 @@ bool SigbaseApp::OnInit()
     // The automation server serves a quarter of the open-file limit: the whole of what is allowed.
     platform::pipe::raiseOpenFileLimit();
     // The signal wakes the loop itself: the toolkit's own handling waits for the next window event.
+    // the end request waits for a dialog's run to return to its caller
+    vork::gui::wx::watchModalRuns();
     if (!vork::gui::wx::handleSignalInLoop(SIGTERM, EndOnTerminateSignal))
         SetSignalHandler(SIGTERM, [](int) { EndOnTerminateSignal(); });
     // the arguments' bytes as main kept them (a file name need not be UTF-8)

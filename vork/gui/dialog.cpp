@@ -42,6 +42,10 @@ public:
         const auto at = std::find_if(open_.begin(), open_.end(), [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
         return at != open_.end() && std::any_of(at + 1, open_.end(), [](const wxWeakRef<wxDialog>& d) { return d.get() != nullptr; });
     }
+    bool anyRun() const
+    {
+        return std::any_of(open_.begin(), open_.end(), [](const wxWeakRef<wxDialog>& d) { return d.get() != nullptr; });
+    }
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -62,6 +66,16 @@ private:
 };
 
 } // namespace
+
+void watchModalRuns()
+{
+    ModalRuns::instance();
+}
+
+bool modalRunUnderWay()
+{
+    return ModalRuns::instance().anyRun();
+}
 
 Dialog::Dialog(wxWindow* parent, const String& title, long style)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style)

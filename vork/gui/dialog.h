@@ -101,4 +101,10 @@ private:
     std::unique_ptr<wxTimer> endRetry_;
 };
 
+/// Watches every dialog's modal run from now on (a Dialog's construction does so too).
+void watchModalRuns();
+/// Whether a dialog's modal run is under way: entered, and its loop not yet returned (ended runs
+/// still handle what came meanwhile before they return).
+bool modalRunUnderWay();
+
 } // namespace vork::gui::wx

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -159,6 +160,103 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
         EXPECT_EQ(contentsOf(notes), "notes of the user\n");
     }
 }
+
+// The moments of a sheet's life at which the end request comes, with the steps up to it.
+enum class KeptAtEnd { none, maybe, signal }; ///< no kept work, the new signal or nothing, the new signal
+struct SheetMoment
+{
+    const char* name;
+    enum Sheet { menu, shown, still } sheet; ///< before the keys: the branch's context menu asked for, the sheet just shown, or standing still
+    std::vector<std::string> keys; ///< pressed after it, right before the signal
+    bool waitModified; ///< the main title shows the change before the signal
+    KeptAtEnd kept;
+};
+std::vector<SheetMoment> SheetMoments()
+{
+    return {
+        { "WhileTheContextMenuIsOpen", SheetMoment::menu, {}, false, KeptAtEnd::none },
+        { "RightAfterTheKeyThatMakesTheSheet", SheetMoment::menu, { "n" }, false, KeptAtEnd::none },
+        { "RightAfterOKOnASheetJustShown", SheetMoment::shown, { "Return" }, false, KeptAtEnd::maybe },
+        { "WhileTheSheetIsOpen", SheetMoment::still, {}, false, KeptAtEnd::signal }, // the new signal is there until Cancel
+        { "RightAfterOK", SheetMoment::still, { "Return" }, false, KeptAtEnd::maybe },
+        { "OnceOKHasModifiedTheDatabase", SheetMoment::still, { "Return" }, true, KeptAtEnd::signal },
+        { "RightAfterEscape", SheetMoment::still, { "Escape" }, false, KeptAtEnd::maybe },
+    };
+}
+
+void PrintTo(const SheetMoment& moment, std::ostream* out)
+{
+    *out << moment.name;
+}
+
+class SigbaseEndAtASheet : public SigbaseKeptWork, public ::testing::WithParamInterface<SheetMoment>
+{
+};
+
+// The end request at each moment of a sheet's life ends the program cleanly: status 0, no crash
+// report, the file untouched, and the kept work holds exactly the changes made so far.
+TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
+{
+    const SheetMoment& c = GetParam();
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const fs::path reports = fs::path(data ? data : "") / "Korvid" / "Sigbase++ 3.1" / "CrashReports";
+    std::string said;
+    {
+        SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+        const std::optional<XWindow> main = Window(program, "socialledge");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        if (c.sheet == SheetMoment::still) {
+            ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
+        } else if (c.sheet == SheetMoment::shown) {
+            screen.activate(*main);
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    screen.click(*main, 80, 210, 3);
+                    screen.key("n");
+                    return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
+                },
+                60s))
+                << Titles(program);
+        } else {
+            screen.activate(*main);
+            screen.click(*main, 80, 210, 3); // the explorer's "Signals" branch
+        }
+        for (const std::string& key : c.keys)
+            screen.key(key);
+        if (c.waitModified) {
+            ASSERT_TRUE(qor::testing::waitFor(
+                [&] {
+                    const std::optional<XWindow> now = Window(program, "socialledge", 2s);
+                    return now && now->title.size() > 2 && now->title.compare(now->title.size() - 2, 2, " *") == 0;
+                },
+                30s))
+                << Titles(program);
+        }
+        Terminate(program);
+        said = program.output();
+    }
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(reports, error))
+        if (entry.is_regular_file())
+            ADD_FAILURE() << "a crash report: " << entry.path() << "\n" << contentsOf(entry.path());
+    EXPECT_EQ(said.find("fatal signal"), std::string::npos) << said;
+    EXPECT_EQ(contentsOf(original), source);
+    const std::vector<KeptPiece> kept = KeptWork().piecesOf(original);
+    if (c.kept == KeptAtEnd::none) {
+        EXPECT_TRUE(kept.empty()) << said;
+    }
+    if (c.kept == KeptAtEnd::signal) {
+        EXPECT_EQ(kept.size(), 1u) << said;
+    }
+    EXPECT_LE(kept.size(), 1u) << said;
+    for (const KeptPiece& piece : kept) {
+        EXPECT_NE(contentsOf(piece.copy).find("New_Signal_20"), std::string::npos);
+        EXPECT_NE(said.find("the unsaved changes are kept in " + piece.copy.string()), std::string::npos) << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SigbaseEndAtASheet, ::testing::ValuesIn(SheetMoments()),
+    [](const ::testing::TestParamInfo<SheetMoment>& info) { return std::string(info.param.name); });
 
 // The start's offer of kept work in each theme: Cancel keeps it and the program goes on without a
 // database; the next start offers it again, and No deletes it.
