@@ -206,11 +206,14 @@ TEST(SignalLineScan, ALineScannedAgainHoldsOnlyTheNewStatement)
     for (const std::string& first : forms) {
         for (const std::string& second : forms) {
             SCOPED_TRACE(first + " then" + second);
+            // the lines point into the texts they were scanned from: those stay while they are read
+            const std::string firstText = first + "CM_ \"x\";";
+            const std::string secondText = second + "CM_ \"x\";";
             zorov_core::SignalLine used;
             zorov_core::SignalLine fresh;
-            zorov_core::scanSignalLine(first + "CM_ \"x\";", used);
-            const std::size_t taken = zorov_core::scanSignalLine(second + "CM_ \"x\";", used);
-            ASSERT_EQ(taken, zorov_core::scanSignalLine(second + "CM_ \"x\";", fresh));
+            zorov_core::scanSignalLine(firstText, used);
+            const std::size_t taken = zorov_core::scanSignalLine(secondText, used);
+            ASSERT_EQ(taken, zorov_core::scanSignalLine(secondText, fresh));
             if (taken != 0) {
                 EXPECT_EQ(used.name, fresh.name);
                 EXPECT_EQ(used.order, fresh.order);
