@@ -306,6 +306,7 @@ struct Writer : Lists
         , canonical(fingerprint)
         , dummyNode(DummyNodeName(words().NodeWord()))
         , accessPrefix(" " + DummyAccessPrefix(words().AccessWord()))
+        , accessWordFoundAhead(accessWordAhead() == words().AccessWord())
     {
         if (notes)
             out.useIntegers(&notes->integers);
@@ -314,10 +315,20 @@ struct Writer : Lists
     // The placeholders are written in the words of the text read, else in the project's own.
     PlaceholderWords words() const { return notes ? notes->placeholders : PlaceholderWords {}; }
 
+    // The access word a reader takes at the first access line from what comes before it (the dummy
+    // node's word, or the project's own).
+    std::string accessWordAhead() const
+    {
+        PlaceholderWords before = words();
+        before.access.clear();
+        return before.AccessWord();
+    }
+
     Out& out;
     bool canonical; ///< values in definition-name order (a fingerprint, not a file)
     const std::string dummyNode;
     const std::string accessPrefix;
+    const bool accessWordFoundAhead;
     VNameFactory& names = NameFactory();
     std::string scratch;
 
@@ -676,7 +687,17 @@ struct Writer : Lists
             out << " ";
             out.integer(position);
             out << accessPrefix;
-            out.hex(ev->access_type | (ev->type == kEnvVarString ? 0x8000u : 0u));
+            const unsigned code = ev->access_type | (ev->type == kEnvVarString ? 0x8000u : 0u);
+            // At the first access line a reader tells the file's access word from the code only
+            // where the code begins with a digit, unless the word is the one it takes from what
+            // comes before ("QWI" and the code D0 beside the dummy node Qwid__XXX would read as
+            // "QWID" and the code 0).
+            unsigned first = code;
+            while (first > 0xFu)
+                first >>= 4;
+            if (position == 1 && !accessWordFoundAhead && first >= 0xAu)
+                out << "0";
+            out.hex(code);
             out << " ";
             if (ev->access_nodes) {
                 for (rxblk* r = ev->access_nodes; r; r = r->next)
