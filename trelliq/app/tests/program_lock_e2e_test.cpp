@@ -91,8 +91,15 @@ bool titleSaysModified(programrun::ShownProgram& shown)
 void toggleLockByTheCanvasMenu(programrun::ShownProgram& shown, bool wantUnlocked)
 {
     const XWindow main = *shown.main();
-    shown.screen.click(main, 560, 700, 3);
-    ASSERT_TRUE(qor::testing::waitFor([&] { return shown.screen.pointerGrabbed(); }, std::chrono::seconds(60)))
+    // clicked again only once the program has handled the click before and shows no menu (a click
+    // that came before the canvas took its events opens none)
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            shown.screen.click(main, 560, 700, 3);
+            shown.screen.inputHandled(main);
+            return qor::testing::waitFor([&] { return shown.screen.pointerGrabbed(); }, std::chrono::seconds(3));
+        },
+        std::chrono::seconds(60)))
         << "no menu opened on the canvas";
     shown.screen.key("Down");
     shown.screen.key("Return");
