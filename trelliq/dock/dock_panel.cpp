@@ -171,6 +171,24 @@ bool DockedWindowTargetWindow::sameTarget(const DockedWindowTarget& other) const
     return o && o->window_.get() == window_.get();
 }
 
+#ifdef __WXGTK__
+namespace {
+
+// Gives the window that has just shown the focus, once.
+void focusOnceShown(wxShowEvent& event)
+{
+    event.Skip();
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!window)
+        return;
+    window->Unbind(wxEVT_SHOW, &focusOnceShown);
+    if (window->IsShownOnScreen())
+        window->SetFocus();
+}
+
+} // namespace
+#endif
+
 void DockedWindowTargetWindow::setFocus()
 {
     // a window not on the screen yet (its frame not shown) takes no focus: the toolkit would keep
@@ -182,17 +200,7 @@ void DockedWindowTargetWindow::setFocus()
     // its widgets are not realized: a key reaching the one given the focus meanwhile would be lost.
     // It takes the focus once it shows.
     if (window_->m_showOnIdle) {
-        wxWindow* window = window_.get();
-        auto shown = std::make_shared<std::function<void(wxShowEvent&)>>();
-        *shown = [window, shown](wxShowEvent& event) {
-            event.Skip();
-            wxWindow* target = window;
-            const auto handler = shown; // the handler goes with the unbinding
-            if (target->IsShownOnScreen())
-                target->SetFocus();
-            target->Unbind(wxEVT_SHOW, *handler);
-        };
-        window->Bind(wxEVT_SHOW, *shown);
+        window_->Bind(wxEVT_SHOW, &focusOnceShown);
         return;
     }
 #endif
