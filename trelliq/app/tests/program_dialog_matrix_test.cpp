@@ -454,21 +454,12 @@ protected:
             if (!written || open.hr != com::S_OK)
                 return false;
         } else if (step.rfind("place:", 0) == 0) {
-            // dragged from its tile down onto the screen, where it is chosen
-            const qor::testing::Picture tile = qor::testing::readPng(fs::path(TRELLIQ_ICONS) / step.substr(6));
-            std::optional<std::pair<int, int>> at;
-            if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), tile)).has_value(); }, 30s)) {
+            if (!programrun::dropFromTile(screen, main, fs::path(TRELLIQ_ICONS) / step.substr(6))) {
                 screen.screenshot(shot("no-tile"));
                 return false;
             }
-            screen.drag(main, at->first - main.x, at->second - main.y, at->first - main.x, at->second - main.y + 330);
         } else {
-            const std::size_t times = step.find('*');
-            const int count = times == std::string::npos ? 1 : std::stoi(step.substr(times + 1));
-            for (int i = 0; i < count; ++i) {
-                screen.key(step.substr(0, times));
-                screen.inputHandled(main);
-            }
+            programrun::pressKeyStep(screen, main, step);
         }
         settle(main);
         return true;

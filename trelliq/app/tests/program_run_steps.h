@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace programrun {
 
@@ -185,5 +186,29 @@ private:
     std::int64_t app_ = 0;
     std::optional<qor::testing::XWindow> main_;
 };
+
+/// Drags a gauge from its tile (the tile's picture file) down onto the screen of the main window,
+/// where it is chosen; false when no such tile shows.
+inline bool dropFromTile(qor::testing::XSession& screen, const qor::testing::XWindow& main, const std::filesystem::path& tile)
+{
+    const qor::testing::Picture picture = qor::testing::readPng(tile);
+    std::optional<std::pair<int, int>> at;
+    if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), picture)).has_value(); },
+            std::chrono::seconds(30)))
+        return false;
+    screen.drag(main, at->first - main.x, at->second - main.y, at->first - main.x, at->second - main.y + 330);
+    return true;
+}
+
+/// A key step, "Down" or "Down*3": the key as often as given, each handled before the next.
+inline void pressKeyStep(qor::testing::XSession& screen, const qor::testing::XWindow& window, const std::string& step)
+{
+    const std::size_t times = step.find('*');
+    const int count = times == std::string::npos ? 1 : std::stoi(step.substr(times + 1));
+    for (int i = 0; i < count; ++i) {
+        screen.key(step.substr(0, times));
+        screen.inputHandled(window);
+    }
+}
 
 } // namespace programrun
