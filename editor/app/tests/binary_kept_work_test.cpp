@@ -119,13 +119,7 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
             ASSERT_TRUE(main) << Titles(program) << program.output();
             ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
             screen.key("Return");
-            ASSERT_TRUE(qor::testing::waitFor(
-                [&] {
-                    const std::optional<XWindow> now = Window(program, "socialledge", 2s);
-                    return now && now->title.size() > 2 && now->title.compare(now->title.size() - 2, 2, " *") == 0;
-                },
-                30s))
-                << Titles(program);
+            ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
             Terminate(program);
             said = program.output();
         }
@@ -224,13 +218,7 @@ TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
         for (const std::string& key : c.keys)
             screen.key(key);
         if (c.waitModified) {
-            ASSERT_TRUE(qor::testing::waitFor(
-                [&] {
-                    const std::optional<XWindow> now = Window(program, "socialledge", 2s);
-                    return now && now->title.size() > 2 && now->title.compare(now->title.size() - 2, 2, " *") == 0;
-                },
-                30s))
-                << Titles(program);
+            ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
         }
         Terminate(program);
         said = program.output();

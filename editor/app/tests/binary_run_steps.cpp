@@ -77,6 +77,16 @@ std::string SigbaseSteps::Titles(ProgramRun& program)
     return titles;
 }
 
+bool SigbaseSteps::TitledModified(ProgramRun& program, const std::string& part)
+{
+    return qor::testing::waitFor(
+        [&] {
+            const std::optional<XWindow> now = Window(program, part, 2s);
+            return now && now->title.size() > 2 && now->title.compare(now->title.size() - 2, 2, " *") == 0;
+        },
+        30s);
+}
+
 bool SigbaseSteps::Gone(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout)
 {
     return qor::testing::waitFor(

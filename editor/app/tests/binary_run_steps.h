@@ -45,6 +45,9 @@ protected:
     /// The titles of the program's windows (dialogs marked), for failure messages.
     std::string Titles(ProgramRun& program);
 
+    /// True once the window whose title holds `part` says its database is modified (" *" at its end).
+    bool TitledModified(ProgramRun& program, const std::string& part);
+
     /// True once no window of the program has a title holding `part`.
     bool Gone(ProgramRun& program, const std::string& part,
         std::chrono::milliseconds timeout = std::chrono::seconds(30));

@@ -309,13 +309,7 @@ TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
 
     ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
     screen.key("Return");
-    ASSERT_TRUE(qor::testing::waitFor(
-        [&] {
-            const std::optional<XWindow> now = Window(program, "socialledge", 2s);
-            return now && now->title.size() > 2 && now->title.compare(now->title.size() - 2, 2, " *") == 0;
-        },
-        30s))
-        << Titles(program);
+    ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
     const char* data = std::getenv("XDG_DATA_HOME");
     const fs::path reports = fs::path(data ? data : "") / "Korvid" / "Sigbase++ 3.1" / "CrashReports";
     std::error_code error;
