@@ -15,7 +15,7 @@ inline constexpr const char* kOwnDummyNode = "Korvid__XXX";
 /// of the tests' texts in another tool's word. The dummy node "<Word>__XXX" spells them as here, the
 /// access-type word "DUMMY_NODE_<WORD>" (with its hexadecimal code) and the message
 /// "<WORD>__INDEPENDENT_SIG_MSG" in upper case.
-inline constexpr const char* kPlaceholderWords[] = { "Korvid", "Zeta", "Qwil", "Vorn" };
+inline constexpr const char* kPlaceholderWords[] = { "Korvid", "Zeta", "Qwil", "Vorn", "Zetad" };
 
 /// Every placeholder name in the texts below root in a word kPlaceholderWords does not hold, as
 /// "path:line: <name>", path below root, files in path order, names in text order: "<name>__XXX"

@@ -690,8 +690,8 @@ struct Writer : Lists
             const unsigned code = ev->access_type | (ev->type == kEnvVarString ? 0x8000u : 0u);
             // At the first access line a reader tells the file's access word from the code only
             // where the code begins with a digit, unless the word is the one it takes from what
-            // comes before ("QWI" and the code D0 beside the dummy node Qwid__XXX would read as
-            // "QWID" and the code 0).
+            // comes before ("ZETA" and the code D0 beside the dummy node Zetad__XXX would read as
+            // "ZETAD" and the code 0).
             unsigned first = code;
             while (first > 0xFu)
                 first >>= 4;

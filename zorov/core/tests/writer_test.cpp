@@ -710,20 +710,20 @@ TEST(DbcWriter, AnAccessCodeReadsBackWhateverItsFirstDigit)
         std::uint32_t code;
     };
     const Case cases[] = {
-        { "another word, a letter first", "DUMMY_NODE_QWI0D0", "DUMMY_NODE_QWI0D0", 0xD0u },
-        { "another word, a digit first", "DUMMY_NODE_QWI8003", "DUMMY_NODE_QWI8003", 0x8003u },
-        { "the node's word, a letter first", "DUMMY_NODE_QWIDA", "DUMMY_NODE_QWIDA", 0xAu },
+        { "another word, a letter first", "DUMMY_NODE_ZETA0D0", "DUMMY_NODE_ZETA0D0", 0xD0u },
+        { "another word, a digit first", "DUMMY_NODE_ZETA8003", "DUMMY_NODE_ZETA8003", 0x8003u },
+        { "the node's word, a letter first", "DUMMY_NODE_ZETADA", "DUMMY_NODE_ZETADA", 0xAu },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Qwid__XXX\n\nEV_ E: 0 [0|1] \"\" 0 1 "
-            + c.access + " Qwid__XXX;\nEV_ F: 0 [0|1] \"\" 0 2 " + c.access + " Qwid__XXX;\n";
+        const std::string text = "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Zetad__XXX\n\nEV_ E: 0 [0|1] \"\" 0 1 "
+            + c.access + " Zetad__XXX;\nEV_ F: 0 [0|1] \"\" 0 2 " + c.access + " Zetad__XXX;\n";
         Db db;
         ASSERT_EQ(db.readText(text), 0) << zorov_test::lastError(1);
         ASSERT_NE(db.envVars, nullptr);
         EXPECT_EQ(db.envVars->access_type | (db.envVars->type == kEnvVarString ? 0x8000u : 0u), c.code);
         const std::string written = db.writeText();
-        EXPECT_TRUE(has(written, "0 1 " + c.written + " Qwid__XXX;")) << written;
+        EXPECT_TRUE(has(written, "0 1 " + c.written + " Zetad__XXX;")) << written;
         Db back;
         ASSERT_EQ(back.readText(written), 0) << zorov_test::lastError(1);
         for (env_var_blk *a = db.envVars, *b = back.envVars; a || b; a = a->next, b = b->next) {
