@@ -445,15 +445,22 @@ TEST_P(SigbaseDlcCut, ACutBelowTheSignalsAsksAndKeepsTheSignalsWhole)
             editing = kMessage.title;
             ASSERT_TRUE(TypeInto(*sheet, 167, 199, "1")) << "the DLC field does not show the text";
         } else {
+            // View > Messages, again until the list shows the messages (its first row is not the
+            // empty list's background): an "m" that came before the menu went to the tree instead
             ASSERT_TRUE(qor::testing::waitFor(
                 [&] {
                     screen.activate(*main);
                     screen.key("Escape");
                     screen.key("alt+v");
+                    if (!qor::testing::waitFor([&] { return screen.keyboardGrabbed() || screen.pointerGrabbed(); }, 5s))
+                        return false;
                     screen.key("m");
-                    return qor::testing::waitFor([&] { return !screen.pixels(*main).pixels.empty(); }, 2s);
+                    screen.inputHandled(*main);
+                    Settled(*main);
+                    return Region(*main, 300, 130, 480, 150) != Region(*main, 300, 520, 480, 540);
                 },
-                30s));
+                60s))
+                << "the Messages list does not show";
             editing = "Sigbase++ -";
             Settled(*main);
             // the row's DLC cell, clicked until the list shows the row chosen (unlike the row below);
