@@ -169,7 +169,7 @@ std::vector<SheetMoment> SheetMoments()
 {
     return {
         { "WhileTheContextMenuIsOpen", SheetMoment::menu, {}, false, KeptAtEnd::none },
-        { "RightAfterTheKeyThatMakesTheSheet", SheetMoment::menu, { "n" }, false, KeptAtEnd::none },
+        { "RightAfterTheKeyThatMakesTheSheet", SheetMoment::menu, { "n" }, false, KeptAtEnd::maybe }, // the key may have made the signal already
         { "RightAfterOKOnASheetJustShown", SheetMoment::shown, { "Return" }, false, KeptAtEnd::maybe },
         { "WhileTheSheetIsOpen", SheetMoment::still, {}, false, KeptAtEnd::signal }, // the new signal is there until Cancel
         { "RightAfterOK", SheetMoment::still, { "Return" }, false, KeptAtEnd::maybe },
