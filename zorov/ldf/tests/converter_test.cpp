@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -314,6 +315,37 @@ TEST(LdfNodePool, FreedNodesAreReusedWhileBuildingAndReturnedWhileShrinking)
     again.reset();
     EXPECT_EQ(nodeChunkCount(), 0u);
     startNodeReuse();
+}
+
+// Node chunks come from the heap, not from mappings of their own: a mapped chunk goes back to the
+// system when it is freed, and what the write pass allocates next has to be faulted in anew. Checked
+// in a fresh process, where the C library's mapping threshold is still its first one.
+TEST(LdfNodePool, ChunksComeFromTheHeap)
+{
+    cleanupRun();
+    startNodeReuse();
+    releaseNode(allocateNode(16), 16);
+    if (nodeChunkCount() == 0)
+        GTEST_SKIP() << "nodes are plain allocations in this build";
+    cleanupRun();
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            startNodeReuse();
+            std::vector<void*> blocks;
+            blocks.reserve(40000);
+            const std::size_t mapped = mallinfo2().hblks;
+            for (int i = 0; i < 40000; ++i)
+                blocks.push_back(allocateNode(16));
+            const bool several = nodeChunkCount() >= 8;
+            const bool unmapped = mallinfo2().hblks == mapped;
+            std::fprintf(stderr, "chunks %zu, mappings %zu before, %zu after\n", nodeChunkCount(), mapped,
+                static_cast<std::size_t>(mallinfo2().hblks));
+            std::_Exit(several && unmapped ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "chunks");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Blocks of every size a pool serves are aligned for the nodes' pointers and numbers, do not overlap,
