@@ -114,7 +114,7 @@ void* allocateNode(std::size_t size)
     if (static_cast<std::size_t>(gEnd - gCursor) < bytes) {
         // The rest of a used chunk stays unused.
         void* memory = nullptr;
-        if (::posix_memalign(&memory, kChunk, kChunkUsed) != 0 || !memory)
+        if (::posix_memalign(&memory, kChunk, kChunkUsed) != 0)
             throw std::bad_alloc();
         // A new chunk is filled block by block: its pages are made present at once.
         prefaultForWrite(memory, kChunkUsed);
