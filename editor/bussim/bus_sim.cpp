@@ -25,6 +25,8 @@ constexpr std::size_t kMaxStretchesPerKey = 8;
 /// kGiveUpRatio of them started a repeat: each look costs about as much as a release.
 constexpr std::size_t kGiveUpAfter = 256;
 constexpr std::size_t kGiveUpRatio = 4;
+/// The timeline times a run makes room for at its start at most.
+constexpr std::size_t kMaxReservedTimes = std::size_t { 1 } << 22;
 
 // The least common multiple of the cycles; nothing when it does not fit a signed 64-bit number.
 std::optional<std::int64_t> cycleLcm(const BusSimMessageSet& set)
@@ -355,8 +357,9 @@ public:
     void BusSimInit();
     void Step(std::uint32_t now);
     bool Busy() const { return mBusBusy; }
-    /// The next event time after now, removing the ones passed; none when no event is left.
-    std::optional<std::uint32_t> NextTime(std::uint32_t now);
+    /// The next event time after now, removing the ones passed; none when no event is left. Inlined
+    /// into the run's loop, which asks for it after every step.
+    [[gnu::always_inline]] inline std::optional<std::uint32_t> NextTime(std::uint32_t now);
     /// Writes the counters kept implicitly during the run: a receiver's last arrived frame of a message
     /// is its last transmitted one.
     void CloseCounters();
@@ -898,7 +901,7 @@ void Kernel::BusSimFreeNodeState()
     BusSimArbitrate(now);
 }
 
-std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
+inline std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 {
     while (!mEvents.empty() && mEvents.top() <= now)
         mEvents.pop();
@@ -1620,6 +1623,15 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
 
     result.busyTimeline.clear();
     result.busyTimes.clear();
+    if (!result.keepTimelineSet) {
+        // Each busy phase holds a transmission of a recorded instance and adds two times; with the first
+        // and the closing one, room for all of them at once instead of growing (memory not written
+        // is never taken from the system), up to a bound.
+        std::size_t records = 0;
+        for (const std::vector<BusSimInstance>& message : result.instances)
+            records += message.size();
+        result.busyTimes.reserve(std::min<std::size_t>(2 * records + 2, kMaxReservedTimes));
+    }
     result.repeatedStretches = 0;
     kernel.AddTime(0);
     bool busy = false;
