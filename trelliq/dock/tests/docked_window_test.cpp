@@ -197,14 +197,15 @@ TEST(DockedWindow, TheBestSizeIsTheTabsWithTheCaptionAddedToTheHeight)
     ASSERT_NE(w->frame(), nullptr);
     ASSERT_NE(w->caption(), nullptr);
     const int caption = w->caption()->IsShown() ? w->caption()->GetMinSize().y : 0;
+    const int border = 2; // the frame's border, a pixel on each side
     struct Case
     {
         const char* name;
         DockSize best;
         int width, height;
     };
-    for (const Case& c : { Case { "both sides", { 300, 200 }, 300, 200 + caption },
-             Case { "other sizes", { 120, 410 }, 120, 410 + caption } }) {
+    for (const Case& c : { Case { "both sides", { 300, 200 }, 300 + border, 200 + border + caption },
+             Case { "other sizes", { 120, 410 }, 120 + border, 410 + border + caption } }) {
         SCOPED_TRACE(c.name);
         w->tabs().active()->bestSize = c.best;
         w->updateSizeHints();
@@ -227,12 +228,18 @@ TEST(DockedWindow, TheSizeLimitsAreTheTabsWithTheCaptionAddedToTheHeights)
     ASSERT_NE(w->frame(), nullptr);
     ASSERT_NE(w->caption(), nullptr);
     const int caption = w->caption()->IsShown() ? w->caption()->GetMinSize().y : 0;
+    const int border = 2; // the frame's border, a pixel on each side
     w->updateSizeHints();
-    EXPECT_EQ(w->layoutRecord().horz.min, 150);
-    EXPECT_EQ(w->layoutRecord().vert.min, 90 + caption);
-    EXPECT_EQ(w->layoutRecord().horz.max, 900);
-    EXPECT_EQ(w->layoutRecord().vert.max, 700 + caption);
+    EXPECT_EQ(w->layoutRecord().horz.min, 150 + border);
+    EXPECT_EQ(w->layoutRecord().vert.min, 90 + border + caption);
+    EXPECT_EQ(w->layoutRecord().horz.max, 900 + border);
+    EXPECT_EQ(w->layoutRecord().vert.max, 700 + border + caption);
     a->SetMinSize(wxDefaultSize);
+    w->updateSizeHints();
+    EXPECT_EQ(w->layoutRecord().horz.min, 16 + border);
+    EXPECT_EQ(w->layoutRecord().vert.min, 16 + border + caption);
+    // without the border the frame adds the caption alone
+    w->setShowBorder(false);
     w->updateSizeHints();
     EXPECT_EQ(w->layoutRecord().horz.min, 16);
     EXPECT_EQ(w->layoutRecord().vert.min, 16 + caption);
@@ -342,6 +349,52 @@ TEST(DockedWindow, ThePanelsLeastSizeFollowsItsDockedWindowsContents)
     frame->Destroy();
 }
 
+// At the panel's least size each docked window's own window has at least its least size: the
+// frame's border, caption and tab strip are counted on top of it, with the border shown or not,
+// with one tab or two.
+TEST(DockedWindow, AtThePanelsLeastSizeEachWindowHasItsOwnLeastSize)
+{
+    struct Case
+    {
+        const char* name;
+        bool border;
+        bool secondTab;
+    };
+    for (const Case& c : { Case { "border", true, false }, Case { "no border", false, false },
+             Case { "border, two tabs", true, true }, Case { "no border, two tabs", false, true } }) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new DockTestFrame();
+        auto* a = new PlainTestPanel(frame->dock->contentWindow());
+        DockedWindow* centre = dockNewPanel(*frame->dock, a, "Centre", DockCentre);
+        auto* b = new WideTestPanel(frame->dock->contentWindow());
+        b->SetMinSize(wxSize(210, 120));
+        DockedWindow* below = dockNewPanel(*frame->dock, b, "Below", DockBottom, centre);
+        below->setShowBorder(c.border);
+        wxWindow* shown = b;
+        if (c.secondTab) {
+            auto* second = new PlainTestPanel(frame->dock->contentWindow());
+            second->SetMinSize(wxSize(230, 130));
+            below->addTab(DockedWindowInfoRef(
+                new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(second)), "Second")));
+            shown = second;
+        }
+        frame->settle();
+        ASSERT_NE(below->frame(), nullptr);
+        ASSERT_EQ(below->tabStrip() && below->tabStrip()->IsShown(), c.secondTab);
+        const wxSize least = frame->dock->GetMinSize();
+        frame->dock->SetSize(least);
+        frame->dock->layout();
+        const wxSize need = c.secondTab ? wxSize(230, 130) : wxSize(210, 120);
+        EXPECT_GE(shown->GetSize().x, need.x) << "least " << least.x << "x" << least.y;
+        EXPECT_GE(shown->GetSize().y, need.y) << "least " << least.x << "x" << least.y;
+        // and the window lies whole inside its frame
+        const wxRect inFrame(wxPoint(0, 0), below->frame()->GetClientSize());
+        EXPECT_TRUE(inFrame.Contains(shown->GetRect())) << shown->GetRect().x << "," << shown->GetRect().y << " "
+                                                        << shown->GetRect().width << "x" << shown->GetRect().height;
+        frame->Destroy();
+    }
+}
+
 // Laying out again at the same place tells nobody; a new place or size tells the main panel.
 TEST(DockedWindow, ALayoutTellsTheMainPanelOnlyWhenTheFrameMovedOrResized)
 {
@@ -442,7 +495,7 @@ TEST(DockedWindow, LayoutReadGrowsToTheMinimum)
     const DockLayout& l = read->layoutRecord();
     EXPECT_EQ(l.horz.position, 7);
     EXPECT_EQ(l.vert.position, 9);
-    EXPECT_EQ(l.horz.size, 200);
+    EXPECT_EQ(l.horz.size, 202) << "the panel's 200 and the frame's border";
     EXPECT_EQ(l.vert.size, 50);
     ASSERT_EQ(read->tabs().infos().size(), 1u);
     EXPECT_NE(dynamic_cast<WideTestPanel*>(read->tabs().active()->window()), nullptr);
