@@ -454,6 +454,50 @@ TEST(DockedWindow, TheSameOwnerAgainLeavesTheFrameInItsParentAndSizer)
     frame->Destroy();
 }
 
+// A docked window given to another panel moves its frame into that panel's content window, out of
+// the sizer that held it; given back to its own panel it stays where it is.
+TEST(DockedWindow, AnotherOwnerTakesTheFrameIntoItsContentWindow)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    frame->settle();
+    DockPanelBase* home = w->ownerPanel();
+    ASSERT_NE(home, nullptr);
+    auto* other = new DockPanel(frame->dock->contentWindow());
+    wxBoxSizer holder(wxVERTICAL);
+    holder.Add(w->frame());
+    w->setOwner(other);
+    EXPECT_EQ(w->frame()->GetParent(), other->contentWindow());
+    EXPECT_EQ(w->frame()->GetContainingSizer(), nullptr) << "still in the sizer of its old parent";
+    EXPECT_EQ(a->GetParent(), w->frame()) << "the window stays in its frame";
+    w->setOwner(home);
+    EXPECT_EQ(w->frame()->GetParent(), home->contentWindow());
+    frame->Destroy();
+}
+
+// The pin asks the main panel to hide the window at a side only where its panel lets windows hide:
+// elsewhere it is refused and the window stays docked.
+TEST(DockedWindow, ThePinIsRefusedWhereThePanelKeepsWindowsShown)
+{
+    for (const bool allowed : { true, false }) {
+        SCOPED_TRACE(allowed ? "auto-hide allowed" : "auto-hide not allowed");
+        auto* frame = new DockTestFrame(wxSize(800, 500));
+        MainDockPanel& dock = *frame->dock;
+        auto* page = new wxPanel(dock.contentWindow());
+        auto* document = new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page)));
+        DockComponentRef keep(document);
+        dock.dockComponent(keep, DockRight);
+        DockedWindow* w = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Channels", DockRight, document);
+        frame->settle();
+        dock.setAutoHideEnabled(allowed);
+        EXPECT_EQ(w->togglePin(true), allowed);
+        EXPECT_EQ(w->state() == DockStateAutoHide, allowed);
+        EXPECT_EQ(dock.strip(DockRight)->tabCount(), allowed ? 1 : 0);
+        frame->Destroy();
+    }
+}
+
 TEST(DockedWindow, ClosingTheLastTabRemovesItAfterTheEvent)
 {
     auto* frame = new DockTestFrame();
