@@ -476,6 +476,31 @@ TEST(DockedWindow, AnotherOwnerTakesTheFrameIntoItsContentWindow)
     frame->Destroy();
 }
 
+// A docked window whose frame went (its parent destroyed it) while its window lives on makes a new
+// frame only when a panel takes it: told it has no panel, it makes none.
+TEST(DockedWindow, ALostFrameIsMadeAgainOnlyForAPanel)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    frame->settle();
+    DockComponentRef keep(w);
+    DockPanelBase* home = w->ownerPanel();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(w->frame(), nullptr);
+    a->Reparent(frame->dock->contentWindow());
+    w->frame()->Destroy();
+    ASSERT_EQ(w->frame(), nullptr);
+    w->setOwner(nullptr);
+    EXPECT_EQ(w->frame(), nullptr) << "a frame without a panel";
+    EXPECT_EQ(a->GetParent(), frame->dock->contentWindow());
+    w->setOwner(home);
+    ASSERT_NE(w->frame(), nullptr);
+    EXPECT_EQ(w->frame()->GetParent(), home->contentWindow());
+    EXPECT_EQ(a->GetParent(), w->frame());
+    frame->Destroy();
+}
+
 // The pin asks the main panel to hide the window at a side only where its panel lets windows hide:
 // elsewhere it is refused and the window stays docked.
 TEST(DockedWindow, ThePinIsRefusedWhereThePanelKeepsWindowsShown)
