@@ -373,6 +373,27 @@ TEST(DockSash, ThicknessAcrossAndAMoveAlongOneAxis)
     frame->Destroy();
 }
 
+// A thaw without its freeze (a freeze is passed over while the panel is being deleted, its thaw is
+// not) leaves the panel drawing: freezes and thaws pair up as before.
+TEST(DockPanel, AThawWithoutItsFreezeLeavesThePanelDrawing)
+{
+    auto* frame = new DockTestFrame();
+    MainDockPanel& dock = *frame->dock;
+    ASSERT_FALSE(dock.IsFrozen());
+    dock.thawWindows();
+    EXPECT_FALSE(dock.IsFrozen());
+    dock.freezeWindows();
+    dock.freezeWindows();
+    EXPECT_TRUE(dock.IsFrozen());
+    dock.thawWindows();
+    EXPECT_TRUE(dock.IsFrozen()) << "one freeze still holds";
+    dock.thawWindows();
+    EXPECT_FALSE(dock.IsFrozen());
+    dock.thawWindows();
+    EXPECT_FALSE(dock.IsFrozen());
+    frame->Destroy();
+}
+
 // A bar's view moves the bar into another panel's content window; no panel, the same panel again or
 // a bar already gone change nothing.
 TEST(DockSash, ItsViewMovesItIntoAnotherPanelOnly)
