@@ -18,6 +18,7 @@
 #include "vork/xml/archive_xml.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -498,6 +499,31 @@ TEST(DockedWindow, ALostFrameIsMadeAgainOnlyForAPanel)
     ASSERT_NE(w->frame(), nullptr);
     EXPECT_EQ(w->frame()->GetParent(), home->contentWindow());
     EXPECT_EQ(a->GetParent(), w->frame());
+    frame->Destroy();
+}
+
+// A window without its frame does not float; one floated at a point no display shows lands on the
+// first display's work area.
+TEST(DockedWindow, FloatingNeedsTheFrameAndLandsOnADisplay)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* lost = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, b, "B", DockRight, lost);
+    frame->settle();
+    DockComponentRef keep(lost);
+    a->Reparent(frame->dock->contentWindow());
+    lost->frame()->Destroy();
+    ASSERT_EQ(lost->frame(), nullptr);
+    EXPECT_FALSE(lost->floatAt(wxPoint(50, 50)));
+    EXPECT_FALSE(lost->isFloating());
+
+    ASSERT_TRUE(w->floatAt(wxPoint(-30000, -30000), wxSize(120, 80)));
+    ASSERT_NE(w->floatFrame(), nullptr);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(area.Contains(w->floatFrame()->GetPosition()))
+        << w->floatFrame()->GetPosition().x << "," << w->floatFrame()->GetPosition().y;
     frame->Destroy();
 }
 

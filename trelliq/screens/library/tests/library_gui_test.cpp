@@ -358,6 +358,30 @@ TEST_F(Panel, AHundredPixelGridHasOneColumnOfTiles)
     EXPECT_EQ(panel->rowHeight(), 160);
 }
 
+// A tile keeps its full height while the grid is just wide enough for it and is made lower only
+// below that; the grid scrolls sideways by the pixel and down by a quarter of a row.
+TEST_F(Panel, ATileIsMadeLowerOnlyWhereTheGridIsNarrowerThanIt)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::NoHeader);
+    struct Case
+    {
+        int width;
+        int rowHeight;
+    };
+    // (the full tile is 202 wide; the grid keeps 7 pixels beside it)
+    // (at 12 pixels a row is 3 high: the grid still scrolls down by a pixel, not by none)
+    for (const Case& c : { Case { 209, 160 }, Case { 208, 158 }, Case { 400, 160 }, Case { 12, 3 } }) {
+        SCOPED_TRACE(c.width);
+        panel->grid()->SetClientSize(c.width, 300);
+        panel->relayoutTiles();
+        EXPECT_EQ(panel->rowHeight(), c.rowHeight);
+        int x = 0, y = 0;
+        panel->grid()->GetScrollPixelsPerUnit(&x, &y);
+        EXPECT_EQ(x, 1);
+        EXPECT_EQ(y, std::max(1, c.rowHeight / 4));
+    }
+}
+
 // The selected tile of a grid with the keyboard wears a two-pixel ring in the window text colour in
 // the margin just outside it; a tile only selected or only under the keyboard wears none.
 TEST_F(Panel, OnlyTheSelectedTileUnderTheKeyboardWearsATwoPixelRing)
