@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "alarm_fixture.h"
+#include "cell_typing.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
@@ -368,18 +369,11 @@ TEST(OnChangeTriggerEditor, TheTypedChannelIsChosenAndReturnTakesIt)
             ASSERT_TRUE(popup);
             vork::gui::wx::ModelGridAuto* grid
                 = c.list == Available ? popup->panel()->availableGrid() : popup->panel()->selectedGrid();
-            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
-            wxUIActionSimulator sim;
-            sim.Text(c.typed);
-            const auto chosen = [&] {
-                const vork::ModelSelection& s = grid->selection();
-                return s.isEmpty() ? std::string() : alarmtest::u8(grid->cellText(s.at(0).row(), 0));
-            };
-            EXPECT_TRUE(qor::testing::pumpUntil([&] { return chosen() == c.chosen; })) << chosen();
-            if (&c == &cases[1])
-                vork::gui::wx::testing::saveScreenshot(
-                    popup.get(), std::string("typing-on-change-") + (theme ? "dark" : "light"));
-            sim.Char(c.key);
+            EXPECT_TRUE(alarmtest::typeToChooseAndPress(grid, c.typed, c.chosen, c.key, [&] {
+                if (&c == &cases[1])
+                    vork::gui::wx::testing::saveScreenshot(
+                        popup.get(), std::string("typing-on-change-") + (theme ? "dark" : "light"));
+            }));
             EXPECT_TRUE(qor::testing::pumpUntil([&] { return !popup || !popup->IsShown(); }))
                 << "the popup stays";
             // read back from the setup
