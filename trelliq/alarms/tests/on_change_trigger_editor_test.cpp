@@ -384,6 +384,35 @@ TEST(OnChangeTriggerEditor, TheTypedChannelIsChosenAndReturnTakesIt)
         }
 }
 
+// The popup opens with the keyboard in its Available list: a name typed at once chooses a channel
+// there, and Return takes it.
+TEST(OnChangeTriggerEditor, ThePopupOpensWithTheKeyboardInTheAvailableList)
+{
+    EditorFrame f;
+    f.editor->editButton()->SendClick();
+    vork::GuardedPtr<OnChangeTriggerEditorPopup> popup(f.editor->popup());
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return popup->IsShownOnScreen(); }));
+    // without a window manager the keyboard follows the pointer
+    const wxRect r = popup->GetScreenRect();
+    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return popup->IsActive(); }));
+    vork::gui::wx::ModelGridAuto* available = popup->panel()->availableGrid();
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == available->viewport(); }))
+        << "the keyboard is in " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : wxString("nothing"));
+    sim.Text("Bo");
+    const auto chosen = [&] {
+        const vork::ModelSelection& s = available->selection();
+        return s.isEmpty() ? std::string() : alarmtest::u8(available->cellText(s.at(0).row(), 0));
+    };
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return chosen() == "Boost"; })) << chosen();
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return !popup || !popup->IsShown(); })) << "the popup stays";
+    EXPECT_EQ(shown(f.editor->grid()->model()), std::vector<std::string> { "Boost" });
+}
+
 TEST(OnChangeTriggerEditor, EditButtonTwiceShowsTheSamePopup)
 {
     EditorFrame f;

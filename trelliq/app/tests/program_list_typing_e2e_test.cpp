@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // a namespace of its own: the test program builds its files as one unit
@@ -43,20 +45,31 @@ struct ListDialog
 {
     const char* name;
     const char* page; ///< the sidebar page's icon
-    /// in the main window: "place:TILE" (the palette's gauge dragged onto the screen), "click:X,Y",
-    /// or keys ("Tab*3" presses Tab three times)
+    /// from the main window: "place:TILE" (the palette's gauge dragged onto the screen), "click:X,Y"
+    /// in the window the steps are in (a negative X or Y counts from its right or bottom edge),
+    /// "in:TITLE" (the program's window of that title shown: the steps go on in it), "ends:KEY" (the
+    /// key pressed until that window has gone: back in the main window), or keys ("Tab*3" presses
+    /// Tab three times)
     std::vector<const char*> steps;
     const char* title; ///< of the dialog the last step opens
     std::string typed;
-    /// the entry chosen, which the saved setup holds as a text (and held nowhere before)
+    /// the entry chosen, which the saved setup holds as a text once more than before
     std::string chosen;
+    /// an entry that starts as the chosen one does and comes before it, held no more than before
+    std::string alike;
 };
 
 const ListDialog kDialogs[] = {
     // a text gauge's font: the button after the face, bold and italic (by Tab from the face); its
     // faces start alike ("DejaVu Sans" is a face of its own)
     { "font", "display.x100.png", { "place:gauge-text.16x16.x100.png", "click:950,291", "Tab*3", "space" }, "Font",
-        "DejaVu Sans M", "DejaVu Sans Mono" },
+        "DejaVu Sans M", "DejaVu Sans Mono", "DejaVu Sans" },
+    // the on-change screen's triggers: the screen chosen in the chooser below the canvas (its tile
+    // beside the alarm screen's), then the trigger editor's Edit button, by Shift+Tab from its first
+    // delay field; the new setup's own channels start alike ("Log Status" and "Log Status Raw")
+    { "on-change", "display.x100.png",
+        { "click:353,-50", "in:Screens", "click:-221,393", "ends:Return", "click:-84,525", "shift+Tab", "space" },
+        "Select On Change Triggers", "Log Status R", "Log Status Raw", "Log Status" },
 };
 
 /// How many values of the saved setup are the text, in quotes.
@@ -71,12 +84,14 @@ std::size_t valuesOf(const fs::path& file, const std::string& text)
     return count;
 }
 
-class ProgramListTypingEndToEnd : public ::testing::TestWithParam<Theme>
+class ProgramListTypingEndToEnd : public ::testing::TestWithParam<std::tuple<Theme, const ListDialog*>>
 {
 protected:
-    void SetUp() override { programrun::firstRunWithTheme(GetParam().dark); }
+    void SetUp() override { programrun::firstRunWithTheme(theme().dark); }
 
-    std::string shot(const std::string& name) { return std::string("e2e-list-typing-") + GetParam().name + "-" + name; }
+    const Theme& theme() const { return std::get<0>(GetParam()); }
+    const ListDialog& dialog() const { return *std::get<1>(GetParam()); }
+    std::string shot(const std::string& name) { return std::string("e2e-list-typing-") + theme().name + "-" + name; }
 
     void settle(const XWindow& window) { screen.settled(window, 2000); }
 
@@ -90,19 +105,41 @@ protected:
         return true;
     }
 
-    /// One step in the main window; false when it cannot be taken.
-    bool step(const XWindow& main, const std::string& step)
+    /// One step from the main window (`at`, the window the steps are in now); false when it cannot be
+    /// taken.
+    bool step(pid_t pid, const XWindow& main, XWindow& at, const std::string& step)
     {
         if (step.rfind("click:", 0) == 0) {
             const std::size_t comma = step.find(',');
-            screen.click(main, std::stoi(step.substr(6, comma - 6)), std::stoi(step.substr(comma + 1)));
+            int x = std::stoi(step.substr(6, comma - 6)), y = std::stoi(step.substr(comma + 1));
+            x = x < 0 ? at.width + x : x;
+            y = y < 0 ? at.height + y : y;
+            screen.click(at, x, y);
         } else if (step.rfind("place:", 0) == 0) {
             if (!programrun::dropFromTile(screen, main, fs::path(TRELLIQ_ICONS) / step.substr(6)))
                 return false;
+        } else if (step.rfind("in:", 0) == 0) {
+            const std::optional<XWindow> shown = screen.waitForTitle(pid, step.substr(3), 60s);
+            if (!shown)
+                return false;
+            at = *shown;
+            screen.activate(at);
+        } else if (step.rfind("ends:", 0) == 0) {
+            const unsigned long id = at.id;
+            const auto gone = [&] {
+                for (const XWindow& w : screen.windowsOf(pid))
+                    if (w.id == id)
+                        return false;
+                return true;
+            };
+            if (!screen.keyUntil(step.substr(5), gone, 60s))
+                return false;
+            at = main;
+            screen.activate(at);
         } else {
-            programrun::pressKeyStep(screen, main, step);
+            programrun::pressKeyStep(screen, at, step);
         }
-        settle(main);
+        settle(at);
         return true;
     }
 
@@ -142,8 +179,8 @@ protected:
 // opens the file and saves it again still does.
 TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
 {
-    for (const ListDialog& d : kDialogs) {
-        SCOPED_TRACE(d.name);
+    {
+        const ListDialog& d = dialog();
         const fs::path home = std::getenv("HOME");
         const fs::path before = home / (std::string("list-typing-") + d.name + "-before.qorvx7");
         const fs::path saved = home / (std::string("list-typing-") + d.name + ".qorvx7");
@@ -165,12 +202,12 @@ TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
             settle(*main);
             ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / d.page)) << "no page " << d.page;
             settle(*main);
+            XWindow at = *main;
             for (std::size_t i = 0; i + 1 < d.steps.size(); ++i)
-                ASSERT_TRUE(step(*main, d.steps[i])) << "the step " << d.steps[i];
+                ASSERT_TRUE(step(program.pid(), *main, at, d.steps[i])) << "the step " << d.steps[i];
             ASSERT_NO_FATAL_FAILURE(saveAs(before));
-            EXPECT_EQ(valuesOf(before, d.chosen), 0u) << "the entry is chosen already";
-            screen.activate(*main);
-            ASSERT_TRUE(step(*main, d.steps.back()));
+            screen.activate(at);
+            ASSERT_TRUE(step(program.pid(), *main, at, d.steps.back()));
             std::optional<XWindow> dialog = screen.waitForTitle(program.pid(), d.title, 60s);
             ASSERT_TRUE(dialog) << "no dialog \"" << d.title << "\"";
             screen.activate(*dialog);
@@ -190,7 +227,8 @@ TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
             ASSERT_NO_FATAL_FAILURE(saveAs(saved));
             ASSERT_NO_FATAL_FAILURE(exit(program));
         }
-        EXPECT_GE(valuesOf(saved, d.chosen), 1u) << "the typed entry was not taken";
+        EXPECT_GT(valuesOf(saved, d.chosen), valuesOf(before, d.chosen)) << "the typed entry was not taken";
+        EXPECT_LE(valuesOf(saved, d.alike), valuesOf(before, d.alike)) << "the entry before it was taken";
         // read back in a fresh process: opened, saved again
         {
             ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
@@ -213,8 +251,22 @@ TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
     }
 }
 
+std::vector<const ListDialog*> listDialogs()
+{
+    std::vector<const ListDialog*> out;
+    for (const ListDialog& d : kDialogs)
+        out.push_back(&d);
+    return out;
+}
+
+// named by the dialog and the theme: "on_change_dark"
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramListTypingEndToEnd,
-    ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
-    [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Values(Theme { "light", false }, Theme { "dark", true }),
+        ::testing::ValuesIn(listDialogs())),
+    [](const ::testing::TestParamInfo<std::tuple<Theme, const ListDialog*>>& info) {
+        std::string name = std::string(std::get<1>(info.param)->name) + "_" + std::get<0>(info.param).name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 } // namespace program_list_typing_e2e
