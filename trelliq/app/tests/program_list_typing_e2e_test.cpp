@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -57,6 +58,8 @@ struct ListDialog
     std::string chosen;
     /// an entry that starts as the chosen one does and comes before it, held no more than before
     std::string alike;
+    /// the item below which the saved setup holds the chosen entry, when it is another's
+    std::string holder = {};
 };
 
 const ListDialog kDialogs[] = {
@@ -66,10 +69,12 @@ const ListDialog kDialogs[] = {
         "DejaVu Sans M", "DejaVu Sans Mono", "DejaVu Sans" },
     // the on-change screen's triggers: the screen chosen in the chooser below the canvas (its tile
     // beside the alarm screen's), then the trigger editor's Edit button, by Shift+Tab from its first
-    // delay field; the new setup's own channels start alike ("Log Status" and "Log Status Raw")
+    // delay field; the new setup's own channels start alike ("Last Lap Time" and "Last Lap Time
+    // Delta"); the trigger refers to the channel by its name
     { "on-change", "display.x100.png",
         { "click:353,-50", "in:Screens", "click:-221,393", "ends:Return", "click:-84,525", "shift+Tab", "space" },
-        "Select On Change Triggers", "Log Status R", "Log Status Raw", "Log Status" },
+        "Select On Change Triggers", "Last Lap Time D", "Last Lap Time Delta", "Last Lap Time",
+        "On Change Trigger" },
 };
 
 /// How many values of the saved setup are the text, in quotes.
@@ -81,6 +86,27 @@ std::size_t valuesOf(const fs::path& file, const std::string& text)
     for (const SavedSetup::Line& line : saved.lines())
         for (const auto& [vid, value] : line.values)
             count += value == "\"" + text + "\"";
+    return count;
+}
+
+/// How many items of the saved setup just below the holder (the nearest named item above them) hold
+/// the text as a value.
+std::size_t heldBelow(const fs::path& file, const std::string& holder, const std::string& text)
+{
+    SavedSetup saved(file);
+    EXPECT_TRUE(saved.opened()) << file;
+    const std::vector<SavedSetup::Line> lines = saved.lines();
+    std::map<std::string, std::string> owners;
+    for (const SavedSetup::Line& line : lines)
+        owners[line.path] = line.owner;
+    std::size_t count = 0;
+    for (const SavedSetup::Line& line : lines) {
+        const auto above = owners.find(line.path.substr(0, line.path.rfind('/')));
+        if (above == owners.end() || above->second != holder)
+            continue;
+        for (const auto& [vid, value] : line.values)
+            count += value == "\"" + text + "\"";
+    }
     return count;
 }
 
@@ -229,6 +255,10 @@ TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
         }
         EXPECT_GT(valuesOf(saved, d.chosen), valuesOf(before, d.chosen)) << "the typed entry was not taken";
         EXPECT_LE(valuesOf(saved, d.alike), valuesOf(before, d.alike)) << "the entry before it was taken";
+        if (!d.holder.empty()) {
+            EXPECT_EQ(heldBelow(before, d.holder, d.chosen), 0u);
+            EXPECT_GE(heldBelow(saved, d.holder, d.chosen), 1u) << "not held by " << d.holder;
+        }
         // read back in a fresh process: opened, saved again
         {
             ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
