@@ -46,17 +46,22 @@ struct ListDialog
 {
     const char* name;
     const char* page; ///< the sidebar page's icon
-    /// from the main window: "place:TILE" (the palette's gauge dragged onto the screen), "click:X,Y"
+    /// from the main window: "page:ICON" (another page), "place:TILE" (the palette's gauge dragged onto the screen), "click:X,Y"
     /// in the window the steps are in (a negative X or Y counts from its right or bottom edge),
     /// "in:TITLE" (the program's window of that title shown: the steps go on in it), "ends:KEY" (the
     /// key pressed until that window has gone: back in the main window), or keys ("Tab*3" presses
     /// Tab three times)
     std::vector<const char*> steps;
     const char* title; ///< of the dialog the last step opens
+    /// in the dialog, before the typing (its list filled) and after it, before Return
+    std::vector<const char*> before;
     std::string typed;
-    /// the entry chosen, which the saved setup holds as a text once more than before
+    std::vector<const char*> after;
+    /// the entry that the saved setup holds as a text once more than before: the one typed (or,
+    /// where the steps after the typing remove the row typed, the row left)
     std::string chosen;
-    /// an entry that starts as the chosen one does and comes before it, held no more than before
+    /// the entry that the saved setup holds no more than before: one that starts as the typed one
+    /// does and comes before it in the list (or the row typed and removed)
     std::string alike;
     /// the item below which the saved setup holds the chosen entry, when it is another's
     std::string holder = {};
@@ -66,15 +71,28 @@ const ListDialog kDialogs[] = {
     // a text gauge's font: the button after the face, bold and italic (by Tab from the face); its
     // faces start alike ("DejaVu Sans" is a face of its own)
     { "font", "display.x100.png", { "place:gauge-text.16x16.x100.png", "click:950,291", "Tab*3", "space" }, "Font",
-        "DejaVu Sans M", "DejaVu Sans Mono", "DejaVu Sans" },
+        {}, "DejaVu Sans M", {}, "DejaVu Sans Mono", "DejaVu Sans" },
     // the on-change screen's triggers: the screen chosen in the chooser below the canvas (its tile
     // beside the alarm screen's), then the trigger editor's Edit button, by Shift+Tab from its first
     // delay field; the new setup's own channels start alike ("Last Lap Time" and "Last Lap Time
     // Delta"); the trigger refers to the channel by its name
     { "on-change", "display.x100.png",
         { "click:353,-50", "in:Screens", "click:-221,393", "ends:Return", "click:-84,525", "shift+Tab", "space" },
-        "Select On Change Triggers", "Last Lap Time D", "Last Lap Time Delta", "Last Lap Time",
+        "Select On Change Triggers", {}, "Last Lap Time D", {}, "Last Lap Time Delta", "Last Lap Time",
         "On Change Trigger" },
+    // a new timer's reset trigger, by new alarms (a trigger channel is an alarm), two of them
+    // starting alike: each added to its list by the dialog's + (typed in the channel selection), the
+    // last one chosen then; the list clicked where it has no row, the longer name typed, the row
+    // removed by the dialog's - and the list clicked again; its Return answers Ok: the timer is reset
+    // by the alarms left
+    { "trigger", "alarms.x100.png",
+        { "click:213,-39", "type:Qwilox", "Return", "click:213,-39", "type:Qwilox Hot", "Return", "click:213,-39",
+            "type:Boral", "Return", "page:timer.x100.png", "click:213,-39", "type:Zetal", "Return", "click:434,480" },
+        "Select Reset Trigger",
+        { "click:-53,207", "in:Channel Selection", "type:Qwilox", "ends:Return", "click:-53,207",
+            "in:Channel Selection", "type:Qwilox Hot", "ends:Return", "click:-53,207", "in:Channel Selection",
+            "type:Boral", "ends:Return", "click:185,320" },
+        "Qwilox H", { "click:-53,245", "click:185,320" }, "Qwilox", "Qwilox Hot" },
 };
 
 /// How many values of the saved setup are the text, in quotes.
@@ -131,16 +149,16 @@ protected:
         return true;
     }
 
-    /// One step from the main window (`at`, the window the steps are in now); false when it cannot be
-    /// taken.
-    bool step(pid_t pid, const XWindow& main, XWindow& at, const std::string& step)
+    /// One step; `at` holds the windows the steps went into, the one they are in now last (the main
+    /// window first). False when the step cannot be taken.
+    bool step(pid_t pid, const XWindow& main, std::vector<XWindow>& at, const std::string& step)
     {
         if (step.rfind("click:", 0) == 0) {
             const std::size_t comma = step.find(',');
             int x = std::stoi(step.substr(6, comma - 6)), y = std::stoi(step.substr(comma + 1));
-            x = x < 0 ? at.width + x : x;
-            y = y < 0 ? at.height + y : y;
-            screen.click(at, x, y);
+            x = x < 0 ? at.back().width + x : x;
+            y = y < 0 ? at.back().height + y : y;
+            screen.click(at.back(), x, y);
         } else if (step.rfind("place:", 0) == 0) {
             if (!programrun::dropFromTile(screen, main, fs::path(TRELLIQ_ICONS) / step.substr(6)))
                 return false;
@@ -148,24 +166,40 @@ protected:
             const std::optional<XWindow> shown = screen.waitForTitle(pid, step.substr(3), 60s);
             if (!shown)
                 return false;
-            at = *shown;
-            screen.activate(at);
+            at.push_back(*shown);
+            screen.activate(at.back());
         } else if (step.rfind("ends:", 0) == 0) {
-            const unsigned long id = at.id;
+            const unsigned long id = at.back().id;
             const auto gone = [&] {
                 for (const XWindow& w : screen.windowsOf(pid))
                     if (w.id == id)
                         return false;
                 return true;
             };
-            if (!screen.keyUntil(step.substr(5), gone, 60s))
+            if (at.size() < 2 || !screen.keyUntil(step.substr(5), gone, 60s))
                 return false;
-            at = main;
-            screen.activate(at);
+            at.pop_back();
+            screen.activate(at.back());
+        } else if (step.rfind("page:", 0) == 0) {
+            if (!clickIcon(fs::path(TRELLIQ_ICONS) / step.substr(5)))
+                return false;
+        } else if (step.rfind("type:", 0) == 0) {
+            screen.type(step.substr(5));
         } else {
-            programrun::pressKeyStep(screen, at, step);
+            programrun::pressKeyStep(screen, at.back(), step);
         }
-        settle(at);
+        settle(at.back());
+        if (std::getenv("LIST_TYPING_STEPS"))
+            screen.screenshot(at.back(), shot("step-" + std::to_string(++steps_)));
+        return true;
+    }
+    bool steps(pid_t pid, const XWindow& main, std::vector<XWindow>& at, const std::vector<const char*>& list)
+    {
+        for (const char* s : list)
+            if (!step(pid, main, at, s)) {
+                ADD_FAILURE() << "the step " << s;
+                return false;
+            }
         return true;
     }
 
@@ -198,6 +232,7 @@ protected:
     }
 
     XSession& screen = qor::testing::sharedXSession();
+    int steps_ = 0;
 };
 
 // Each list dialog chooses the entry that starts with the typed text (where others start alike, the
@@ -228,19 +263,22 @@ TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
             settle(*main);
             ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / d.page)) << "no page " << d.page;
             settle(*main);
-            XWindow at = *main;
-            for (std::size_t i = 0; i + 1 < d.steps.size(); ++i)
-                ASSERT_TRUE(step(program.pid(), *main, at, d.steps[i])) << "the step " << d.steps[i];
+            std::vector<XWindow> at { *main };
+            const std::vector<const char*> reach(d.steps.begin(), d.steps.end() - 1);
+            ASSERT_TRUE(steps(program.pid(), *main, at, reach));
             ASSERT_NO_FATAL_FAILURE(saveAs(before));
-            screen.activate(at);
+            screen.activate(at.back());
             ASSERT_TRUE(step(program.pid(), *main, at, d.steps.back()));
             std::optional<XWindow> dialog = screen.waitForTitle(program.pid(), d.title, 60s);
             ASSERT_TRUE(dialog) << "no dialog \"" << d.title << "\"";
+            at.push_back(*dialog);
             screen.activate(*dialog);
             settle(*dialog);
+            ASSERT_TRUE(steps(program.pid(), *main, at, d.before));
             screen.type(d.typed);
             settle(*dialog);
             screen.screenshot(*dialog, shot(d.name));
+            ASSERT_TRUE(steps(program.pid(), *main, at, d.after));
             const auto gone = [&] {
                 for (const XWindow& w : screen.windowsOf(program.pid()))
                     if (w.id == dialog->id)
