@@ -65,7 +65,62 @@ struct ListDialog
     std::string alike;
     /// the item below which the saved setup holds the chosen entry, when it is another's
     std::string holder = {};
+    /// writes what the list shows, given the setup saved before the dialog opens
+    void (*fixtures)(const fs::path& setup) = nullptr;
 };
+
+/// The folder the program's setup dialogs and its screen library start in.
+fs::path setupsFolder()
+{
+    return fs::path(std::getenv("HOME")) / "Qor" / "Trelliq" / "Setups";
+}
+
+/// Writes `to`, a screen package of the saved setup `from`: a copy with the first display screen its
+/// only screen (beside the setup's own page 0), that screen named and its text gauge given the name
+/// (a screen that still shows its number alone is one the library leaves out). False when either file
+/// cannot be read or written.
+bool writeScreenPackage(const fs::path& from, const fs::path& to, const std::string& name)
+{
+    StoreSession* session = CBX_newSession();
+    CBX_addRefCount(session);
+    const std::string source = from.string(), target = to.string();
+    StoreOpenParams open {};
+    open.flags = CBX_TARGET_NARROW_PATH;
+    open.target = const_cast<char*>(source.c_str());
+    StoreItem* root = CBX_open(session, &open) == 0 ? CBX_getRoot(session) : nullptr;
+    StoreItem* top = root ? CBX_getItem(root, EQUIP_VX24, 0) : nullptr;
+    bool named = false;
+    for (std::uint32_t i = top ? CBX_getItemCount(top, TID_SCREEN_PAGES) : 0; i-- > 0;) {
+        StoreItem* page = CBX_getItem(top, TID_SCREEN_PAGES, i);
+        std::uint16_t id = 0xFFFF;
+        CBX_getValue(page, VID_IDNUM, &id, sizeof id);
+        if (id == 0)
+            continue;
+        if (id != 1) {
+            CBX_deleteItem(page);
+            continue;
+        }
+        named = CBX_setUtf8(page, VID_NAME, name.c_str()) == 0;
+        for (std::uint32_t g = 0; g < CBX_getItemCount(page, TID_GAUGE); ++g)
+            CBX_setUtf8(CBX_getItem(page, TID_GAUGE, g), VID_VARSTR, name.c_str());
+    }
+    StoreOpenParams save {};
+    save.flags = CBX_TARGET_NARROW_PATH;
+    save.target = const_cast<char*>(target.c_str());
+    const bool done = named && CBX_save(session, &save) == 0;
+    CBX_remRefCount(session);
+    return done;
+}
+
+/// Screen packages in the setups folder, listed in the order of their files' names: one chosen as
+/// the dialog opens, then two whose screens' names start alike, the shorter first.
+void alikeScreenPackages(const fs::path& setup)
+{
+    fs::create_directories(setupsFolder());
+    ASSERT_TRUE(writeScreenPackage(setup, setupsFolder() / "a-boral.vxscreen", "Boral"));
+    ASSERT_TRUE(writeScreenPackage(setup, setupsFolder() / "b-qwilox.vxscreen", "Qwilox"));
+    ASSERT_TRUE(writeScreenPackage(setup, setupsFolder() / "c-qwilox-hot.vxscreen", "Qwilox Hot"));
+}
 
 const ListDialog kDialogs[] = {
     // a text gauge's font: the button after the face, bold and italic (by Tab from the face); its
@@ -93,6 +148,15 @@ const ListDialog kDialogs[] = {
             "in:Channel Selection", "type:Qwilox Hot", "ends:Return", "click:-53,207", "in:Channel Selection",
             "type:Boral", "ends:Return", "click:185,320" },
         "Qwilox H", { "click:-53,245", "click:185,320" }, "Qwilox", "Qwilox Hot" },
+    // Import Screen (Screen > Import Screen) over the setups folder's packages, two of them with
+    // screens named alike (and drawn alike: "Hide Duplicates" unticked), sorted by their names in its
+    // Sorting list; the keyboard taken on by Tab to the tiles, Home chooses the first (a name that
+    // starts otherwise), the longer name typed; Return imports the screen typed into the shown
+    // screen, name and all
+    { "import", "display.x100.png", { "alt+s", "Down*2", "Return" }, "Import Screen",
+        { "click:160,95", "Down", "Return", "click:636,95", "Tab*2", "Home" },
+        "Qwilox H", {},
+        "Qwilox Hot", "Qwilox", {}, alikeScreenPackages },
 };
 
 /// How many values of the saved setup are the text, in quotes.
@@ -267,6 +331,8 @@ TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
             const std::vector<const char*> reach(d.steps.begin(), d.steps.end() - 1);
             ASSERT_TRUE(steps(program.pid(), *main, at, reach));
             ASSERT_NO_FATAL_FAILURE(saveAs(before));
+            if (d.fixtures)
+                ASSERT_NO_FATAL_FAILURE(d.fixtures(before));
             screen.activate(at.back());
             ASSERT_TRUE(step(program.pid(), *main, at, d.steps.back()));
             std::optional<XWindow> dialog = screen.waitForTitle(program.pid(), d.title, 60s);
