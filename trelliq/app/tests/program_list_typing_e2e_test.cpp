@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -46,11 +47,11 @@ struct ListDialog
 {
     const char* name;
     const char* page; ///< the sidebar page's icon
-    /// from the main window: "page:ICON" (another page), "place:TILE" (the palette's gauge dragged onto the screen), "click:X,Y"
-    /// in the window the steps are in (a negative X or Y counts from its right or bottom edge),
-    /// "in:TITLE" (the program's window of that title shown: the steps go on in it), "ends:KEY" (the
-    /// key pressed until that window has gone: back in the main window), or keys ("Tab*3" presses
-    /// Tab three times)
+    /// from the main window: "page:ROW" (another page, by its row of the sidebar), "place:TILE" (the
+    /// palette's gauge dragged onto the screen), "click:X,Y" in the window the steps are in (a
+    /// negative X or Y counts from its right or bottom edge), "in:TITLE" (the program's window of that
+    /// title shown: the steps go on in it), "ends:KEY" (the key pressed until that window has gone:
+    /// back in the window before it), "type:TEXT", or keys ("Tab*3" presses Tab three times)
     std::vector<const char*> steps;
     const char* title; ///< of the dialog the last step opens
     /// in the dialog, before the typing (its list filled) and after it, before Return
@@ -142,7 +143,7 @@ const ListDialog kDialogs[] = {
     // by the alarms left
     { "trigger", "alarms.x100.png",
         { "click:213,-39", "type:Qwilox", "Return", "click:213,-39", "type:Qwilox Hot", "Return", "click:213,-39",
-            "type:Boral", "Return", "page:timer.x100.png", "click:213,-39", "type:Zetal", "Return", "click:434,480" },
+            "type:Boral", "Return", "page:6", "click:213,-39", "type:Zetal", "Return", "click:434,480" },
         "Select Reset Trigger",
         { "click:-53,207", "in:Channel Selection", "type:Qwilox", "ends:Return", "click:-53,207",
             "in:Channel Selection", "type:Qwilox Hot", "ends:Return", "click:-53,207", "in:Channel Selection",
@@ -192,13 +193,18 @@ std::size_t heldBelow(const fs::path& file, const std::string& holder, const std
     return count;
 }
 
-class ProgramListTypingEndToEnd : public ::testing::TestWithParam<std::tuple<Theme, const ListDialog*>>
+void PrintTo(const ListDialog& d, std::ostream* out)
+{
+    *out << d.name;
+}
+
+class ProgramListTypingEndToEnd : public ::testing::TestWithParam<std::tuple<Theme, ListDialog>>
 {
 protected:
     void SetUp() override { programrun::firstRunWithTheme(theme().dark); }
 
     const Theme& theme() const { return std::get<0>(GetParam()); }
-    const ListDialog& dialog() const { return *std::get<1>(GetParam()); }
+    const ListDialog& dialog() const { return std::get<1>(GetParam()); }
     std::string shot(const std::string& name) { return std::string("e2e-list-typing-") + theme().name + "-" + name; }
 
     void settle(const XWindow& window) { screen.settled(window, 2000); }
@@ -211,6 +217,21 @@ protected:
             return false;
         screen.clickAt(at->first, at->second);
         return true;
+    }
+
+    /// Shows a page by a click in the sidebar, again until the window changes (the sidebar unfolds
+    /// under the pointer: a click while it moves may miss); the pointer then off it.
+    bool showPage(const XWindow& main, const std::function<void()>& click)
+    {
+        const qor::testing::Picture before = screen.pixels(main);
+        bool shown = false;
+        for (int tries = 0; tries < 3 && !shown; ++tries) {
+            click();
+            screen.inputHandled(main);
+            shown = waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 10s);
+        }
+        screen.click(main, 400, main.height - 12);
+        return shown;
     }
 
     /// One step; `at` holds the windows the steps went into, the one they are in now last (the main
@@ -245,7 +266,7 @@ protected:
             at.pop_back();
             screen.activate(at.back());
         } else if (step.rfind("page:", 0) == 0) {
-            if (!clickIcon(fs::path(TRELLIQ_ICONS) / step.substr(5)))
+            if (!showPage(main, [&] { screen.click(main, 16, 67 + 34 * std::stoi(step.substr(5))); }))
                 return false;
         } else if (step.rfind("type:", 0) == 0) {
             screen.type(step.substr(5));
@@ -253,8 +274,6 @@ protected:
             programrun::pressKeyStep(screen, at.back(), step);
         }
         settle(at.back());
-        if (std::getenv("LIST_TYPING_STEPS"))
-            screen.screenshot(at.back(), shot("step-" + std::to_string(++steps_)));
         return true;
     }
     bool steps(pid_t pid, const XWindow& main, std::vector<XWindow>& at, const std::vector<const char*>& list)
@@ -296,7 +315,6 @@ protected:
     }
 
     XSession& screen = qor::testing::sharedXSession();
-    int steps_ = 0;
 };
 
 // Each list dialog chooses the entry that starts with the typed text (where others start alike, the
@@ -304,101 +322,93 @@ protected:
 // opens the file and saves it again still does.
 TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
 {
+    const ListDialog& d = dialog();
+    const fs::path home = std::getenv("HOME");
+    const fs::path before = home / (std::string("list-typing-") + d.name + "-before.qorvx7");
+    const fs::path saved = home / (std::string("list-typing-") + d.name + ".qorvx7");
+    const fs::path again = home / (std::string("list-typing-") + d.name + "-again.qorvx7");
     {
-        const ListDialog& d = dialog();
-        const fs::path home = std::getenv("HOME");
-        const fs::path before = home / (std::string("list-typing-") + d.name + "-before.qorvx7");
-        const fs::path saved = home / (std::string("list-typing-") + d.name + ".qorvx7");
-        const fs::path again = home / (std::string("list-typing-") + d.name + "-again.qorvx7");
-        {
-            ProgramRun program(TRELLIQ_PROGRAM, {});
-            std::optional<XWindow> main;
-            ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
-            ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket";
-            // the pointer off the window; the splash goes by itself
-            screen.clickAt(1, 1);
-            waitUntil([&] {
-                for (const XWindow& w : screen.windowsOf(program.pid()))
-                    if (!isMainWindow(w))
-                        return false;
-                return true;
-            }, 60s);
-            screen.activate(*main);
-            settle(*main);
-            ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / d.page)) << "no page " << d.page;
-            settle(*main);
-            std::vector<XWindow> at { *main };
-            const std::vector<const char*> reach(d.steps.begin(), d.steps.end() - 1);
-            ASSERT_TRUE(steps(program.pid(), *main, at, reach));
-            ASSERT_NO_FATAL_FAILURE(saveAs(before));
-            if (d.fixtures)
-                ASSERT_NO_FATAL_FAILURE(d.fixtures(before));
-            screen.activate(at.back());
-            ASSERT_TRUE(step(program.pid(), *main, at, d.steps.back()));
-            std::optional<XWindow> dialog = screen.waitForTitle(program.pid(), d.title, 60s);
-            ASSERT_TRUE(dialog) << "no dialog \"" << d.title << "\"";
-            at.push_back(*dialog);
-            screen.activate(*dialog);
-            settle(*dialog);
-            ASSERT_TRUE(steps(program.pid(), *main, at, d.before));
-            screen.type(d.typed);
-            settle(*dialog);
-            screen.screenshot(*dialog, shot(d.name));
-            ASSERT_TRUE(steps(program.pid(), *main, at, d.after));
-            const auto gone = [&] {
-                for (const XWindow& w : screen.windowsOf(program.pid()))
-                    if (w.id == dialog->id)
-                        return false;
-                return true;
-            };
-            EXPECT_TRUE(screen.keyUntil("Return", gone, 60s)) << "Return did not end the dialog";
-            screen.activate(*main);
-            settle(*main);
-            ASSERT_NO_FATAL_FAILURE(saveAs(saved));
-            ASSERT_NO_FATAL_FAILURE(exit(program));
-        }
-        EXPECT_GT(valuesOf(saved, d.chosen), valuesOf(before, d.chosen)) << "the typed entry was not taken";
-        EXPECT_LE(valuesOf(saved, d.alike), valuesOf(before, d.alike)) << "the entry before it was taken";
-        if (!d.holder.empty()) {
-            EXPECT_EQ(heldBelow(before, d.holder, d.chosen), 0u);
-            EXPECT_GE(heldBelow(saved, d.holder, d.chosen), 1u) << "not held by " << d.holder;
-        }
-        // read back in a fresh process: opened, saved again
-        {
-            ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
-            ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket";
-            AutomationClient client(socketPath());
-            const com::AutomationReply made = client.create(u"QorTrelliq.Application");
-            ASSERT_EQ(made.hr, com::S_OK);
-            const com::AutomationReply open
-                = client.method(made.result.integer, u"OpenSetup", { automationtest::wireText(saved.u16string()) });
-            ASSERT_EQ(open.hr, com::S_OK) << com::Utf8FromUtf16(open.description);
-            const com::AutomationReply save
-                = client.method(made.result.integer, u"SaveSetupAs", { automationtest::wireText(again.u16string()) });
-            ASSERT_EQ(save.hr, com::S_OK) << com::Utf8FromUtf16(save.description);
-            client.release(made.result.integer);
-            const std::optional<int> status = program.waitForExit(60s);
-            ASSERT_TRUE(status) << "the program runs on once its client has gone";
-            EXPECT_EQ(*status, 0) << program.output();
-        }
-        EXPECT_EQ(valuesOf(again, d.chosen), valuesOf(saved, d.chosen)) << "the entry was not read back";
+        ProgramRun program(TRELLIQ_PROGRAM, {});
+        std::optional<XWindow> main;
+        ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket";
+        // the pointer off the window; the splash goes by itself
+        screen.clickAt(1, 1);
+        waitUntil([&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (!isMainWindow(w))
+                    return false;
+            return true;
+        }, 60s);
+        screen.activate(*main);
+        settle(*main);
+        ASSERT_TRUE(showPage(*main, [&] { ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / d.page)) << "no icon " << d.page; }))
+            << "no page " << d.page;
+        settle(*main);
+        std::vector<XWindow> at { *main };
+        const std::vector<const char*> reach(d.steps.begin(), d.steps.end() - 1);
+        ASSERT_TRUE(steps(program.pid(), *main, at, reach));
+        ASSERT_NO_FATAL_FAILURE(saveAs(before));
+        if (d.fixtures)
+            ASSERT_NO_FATAL_FAILURE(d.fixtures(before));
+        screen.activate(at.back());
+        ASSERT_TRUE(step(program.pid(), *main, at, d.steps.back()));
+        std::optional<XWindow> dialog = screen.waitForTitle(program.pid(), d.title, 60s);
+        if (!dialog)
+            screen.screenshot(at.back(), shot(std::string(d.name) + "-no-dialog"));
+        ASSERT_TRUE(dialog) << "no dialog \"" << d.title << "\"";
+        at.push_back(*dialog);
+        screen.activate(*dialog);
+        settle(*dialog);
+        ASSERT_TRUE(steps(program.pid(), *main, at, d.before));
+        screen.type(d.typed);
+        settle(*dialog);
+        screen.screenshot(*dialog, shot(d.name));
+        ASSERT_TRUE(steps(program.pid(), *main, at, d.after));
+        const auto gone = [&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.id == dialog->id)
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(screen.keyUntil("Return", gone, 60s)) << "Return did not end the dialog";
+        screen.activate(*main);
+        settle(*main);
+        ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+        ASSERT_NO_FATAL_FAILURE(exit(program));
     }
-}
-
-std::vector<const ListDialog*> listDialogs()
-{
-    std::vector<const ListDialog*> out;
-    for (const ListDialog& d : kDialogs)
-        out.push_back(&d);
-    return out;
+    EXPECT_GT(valuesOf(saved, d.chosen), valuesOf(before, d.chosen)) << "the typed entry was not taken";
+    EXPECT_LE(valuesOf(saved, d.alike), valuesOf(before, d.alike)) << "the entry before it was taken";
+    if (!d.holder.empty()) {
+        EXPECT_EQ(heldBelow(before, d.holder, d.chosen), 0u);
+        EXPECT_GE(heldBelow(saved, d.holder, d.chosen), 1u) << "not held by " << d.holder;
+    }
+    // read back in a fresh process: opened, saved again
+    {
+        ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket";
+        AutomationClient client(socketPath());
+        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+        ASSERT_EQ(made.hr, com::S_OK);
+        const com::AutomationReply open
+            = client.method(made.result.integer, u"OpenSetup", { automationtest::wireText(saved.u16string()) });
+        ASSERT_EQ(open.hr, com::S_OK) << com::Utf8FromUtf16(open.description);
+        const com::AutomationReply save
+            = client.method(made.result.integer, u"SaveSetupAs", { automationtest::wireText(again.u16string()) });
+        ASSERT_EQ(save.hr, com::S_OK) << com::Utf8FromUtf16(save.description);
+        client.release(made.result.integer);
+        const std::optional<int> status = program.waitForExit(60s);
+        ASSERT_TRUE(status) << "the program runs on once its client has gone";
+        EXPECT_EQ(*status, 0) << program.output();
+    }
+    EXPECT_EQ(valuesOf(again, d.chosen), valuesOf(saved, d.chosen)) << "the entry was not read back";
 }
 
 // named by the dialog and the theme: "on_change_dark"
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramListTypingEndToEnd,
-    ::testing::Combine(::testing::Values(Theme { "light", false }, Theme { "dark", true }),
-        ::testing::ValuesIn(listDialogs())),
-    [](const ::testing::TestParamInfo<std::tuple<Theme, const ListDialog*>>& info) {
-        std::string name = std::string(std::get<1>(info.param)->name) + "_" + std::get<0>(info.param).name;
+    ::testing::Combine(::testing::Values(Theme { "light", false }, Theme { "dark", true }), ::testing::ValuesIn(kDialogs)),
+    [](const ::testing::TestParamInfo<std::tuple<Theme, ListDialog>>& info) {
+        std::string name = std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
