@@ -82,35 +82,24 @@ fs::path setupsFolder()
 /// cannot be read or written.
 bool writeScreenPackage(const fs::path& from, const fs::path& to, const std::string& name)
 {
-    StoreSession* session = CBX_newSession();
-    CBX_addRefCount(session);
-    const std::string source = from.string(), target = to.string();
-    StoreOpenParams open {};
-    open.flags = CBX_TARGET_NARROW_PATH;
-    open.target = const_cast<char*>(source.c_str());
-    StoreItem* root = CBX_open(session, &open) == 0 ? CBX_getRoot(session) : nullptr;
-    StoreItem* top = root ? CBX_getItem(root, EQUIP_VX24, 0) : nullptr;
-    bool named = false;
-    for (std::uint32_t i = top ? CBX_getItemCount(top, TID_SCREEN_PAGES) : 0; i-- > 0;) {
-        StoreItem* page = CBX_getItem(top, TID_SCREEN_PAGES, i);
-        std::uint16_t id = 0xFFFF;
-        CBX_getValue(page, VID_IDNUM, &id, sizeof id);
-        if (id == 0)
-            continue;
-        if (id != 1) {
-            CBX_deleteItem(page);
-            continue;
+    return editsteps::rewriteSavedSetup(from, to, [&](StoreItem* top) {
+        bool named = false;
+        for (std::uint32_t i = CBX_getItemCount(top, TID_SCREEN_PAGES); i-- > 0;) {
+            StoreItem* page = CBX_getItem(top, TID_SCREEN_PAGES, i);
+            std::uint16_t id = 0xFFFF;
+            CBX_getValue(page, VID_IDNUM, &id, sizeof id);
+            if (id == 0)
+                continue;
+            if (id != 1) {
+                CBX_deleteItem(page);
+                continue;
+            }
+            named = CBX_setUtf8(page, VID_NAME, name.c_str()) == 0;
+            for (std::uint32_t g = 0; g < CBX_getItemCount(page, TID_GAUGE); ++g)
+                CBX_setUtf8(CBX_getItem(page, TID_GAUGE, g), VID_VARSTR, name.c_str());
         }
-        named = CBX_setUtf8(page, VID_NAME, name.c_str()) == 0;
-        for (std::uint32_t g = 0; g < CBX_getItemCount(page, TID_GAUGE); ++g)
-            CBX_setUtf8(CBX_getItem(page, TID_GAUGE, g), VID_VARSTR, name.c_str());
-    }
-    StoreOpenParams save {};
-    save.flags = CBX_TARGET_NARROW_PATH;
-    save.target = const_cast<char*>(target.c_str());
-    const bool done = named && CBX_save(session, &save) == 0;
-    CBX_remRefCount(session);
-    return done;
+        return named;
+    });
 }
 
 /// Screen packages in the setups folder, listed in the order of their files' names: one chosen as
