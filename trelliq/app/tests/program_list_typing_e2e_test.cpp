@@ -250,7 +250,12 @@ protected:
                         return false;
                 return true;
             };
-            if (at.size() < 2 || !screen.keyUntil(step.substr(5), gone, 60s))
+            // once: the window has settled and takes the key (a second one would go to the window
+            // below it while this one is still going)
+            if (at.size() < 2)
+                return false;
+            screen.key(step.substr(5));
+            if (!waitUntil(gone, 60s))
                 return false;
             at.pop_back();
             screen.activate(at.back());
@@ -360,7 +365,8 @@ TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
                     return false;
             return true;
         };
-        EXPECT_TRUE(screen.keyUntil("Return", gone, 60s)) << "Return did not end the dialog";
+        screen.key("Return");
+        EXPECT_TRUE(waitUntil(gone, 60s)) << "Return did not end the dialog";
         screen.activate(*main);
         settle(*main);
         ASSERT_NO_FATAL_FAILURE(saveAs(saved));
