@@ -315,10 +315,21 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
     const pid_t pid = shown.program().pid();
     const std::string prefix = std::string("e2e-reset-layout-") + c.name + "-";
     screen.settled(main, 2000);
-    // the Channels page by its row of the sidebar, the pointer then moved off onto the status bar
-    screen.click(main, 16, 67 + 34 * 3);
-    screen.click(main, 400, main.height - 12);
-    const qor::testing::Picture alone = screen.settledPixels(main);
+    // the Channels page by its row of the sidebar, the pointer then moved off onto the status bar;
+    // again until the page has changed (a click before the sidebar takes its events is lost, and the
+    // first page's grid columns come back a pixel apart after the squeeze)
+    const qor::testing::Picture first = screen.settledPixels(main);
+    qor::testing::Picture alone;
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            screen.click(main, 16, 67 + 34 * 3);
+            screen.click(main, 400, main.height - 12);
+            screen.inputHandled(main);
+            alone = screen.settledPixels(main);
+            return alone.pixels != first.pixels;
+        },
+        std::chrono::seconds(60)))
+        << "the Channels page did not show";
     screen.screenshot(main, prefix + "alone");
     const auto others = [&] {
         std::size_t count = 0;
