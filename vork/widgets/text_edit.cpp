@@ -211,8 +211,12 @@ void TextEdit::applyValidator(bool final)
 
 void TextEdit::onText(wxCommandEvent&)
 {
-    if (!settingText_)
+    if (!settingText_) {
+        // a refused key puts the last good text back, which commits nothing
+        const String committed = committedText_;
         applyValidator(false);
+        committedText_ = committed;
+    }
     String text = GetValue();
     lastGoodText_ = text;
     GuardedPtr<TextEdit> self(this);

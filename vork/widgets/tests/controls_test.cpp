@@ -175,45 +175,52 @@ TEST(TextEdit, ProgrammaticSetIsNoUserEdit)
 }
 
 // A typed text that the field's validator completes as the edit ends (a hexadecimal byte padded to
-// two digits) is committed as completed, however the edit ends: the completion is no reason to
-// take the edit for unchanged.
+// two digits), or that it puts back to its last good form while typing (a key it refuses), is
+// committed, however the edit ends: what the validator wrote is no commit of the text before.
 TEST(TextEdit, ATypedTextTheFieldCompletesIsCommittedHoweverTheEditEnds)
 {
-    struct Case
+    struct Ending
     {
         const char* name;
         std::function<void(TextEdit& edit, TextEdit& other)> end;
     };
-    const Case cases[] = {
+    const Ending endings[] = {
         { "the focus leaving", [](TextEdit&, TextEdit& other) { other.SetFocus(); } },
         { "the value taken from the window", [](TextEdit& edit, TextEdit&) { edit.TransferDataFromWindow(); } },
         { "Return", [](TextEdit&, TextEdit&) { wxUIActionSimulator().Char(WXK_RETURN); } },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Window w;
-        auto* edit = w.add(new UIntEdit(w.frame, 0, 0xFF, 2, 16, 0));
-        auto* other = w.add(new TextEdit(w.frame, "other"));
-        w.show("uint_edit_completed");
-        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
-        ASSERT_EQ(edit->GetValue(), "00");
-        Log log;
-        log.attach(edit);
-        std::vector<unsigned long long> values;
-        edit->valueChanged.connect(&log, [&](unsigned long long v) { values.push_back(v); });
-        edit->SelectAll();
-        wxUIActionSimulator().Text("7");
-        ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->GetValue() == "7"; }));
-        c.end(*edit, *other);
-        EXPECT_TRUE(qor::testing::pumpUntil([&] { return log.count("textCommitted") > 0; }))
-            << "the typed byte was dropped: " << edit->GetValue();
-        qor::testing::pumpFor(20);
-        EXPECT_EQ(edit->GetValue(), "07");
-        EXPECT_EQ(log.count("editingFinished:07"), 1);
-        EXPECT_EQ(log.count("textCommitted:07"), 1);
-        EXPECT_EQ(values, std::vector<unsigned long long> { 7 });
-        EXPECT_EQ(edit->committedText(), "07");
-    }
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } texts[] = { { "7", "7" }, { "07Z", "07" } };
+    for (const auto& t : texts)
+        for (const Ending& c : endings) {
+            SCOPED_TRACE(std::string(t.typed) + " ended by " + c.name);
+            Window w;
+            auto* edit = w.add(new UIntEdit(w.frame, 0, 0xFF, 2, 16, 0));
+            auto* other = w.add(new TextEdit(w.frame, "other"));
+            w.show("uint_edit_completed");
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+            ASSERT_EQ(edit->GetValue(), "00");
+            Log log;
+            log.attach(edit);
+            std::vector<unsigned long long> values;
+            edit->valueChanged.connect(&log, [&](unsigned long long v) { values.push_back(v); });
+            edit->SelectAll();
+            wxUIActionSimulator().Text(t.typed);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->GetValue() == t.shown; })) << edit->GetValue();
+            qor::testing::pumpFor(20);
+            c.end(*edit, *other);
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return log.count("textCommitted") > 0; }))
+                << "the typed byte was dropped: " << edit->GetValue();
+            qor::testing::pumpFor(20);
+            EXPECT_EQ(edit->GetValue(), "07");
+            EXPECT_EQ(log.count("editingFinished:07"), 1);
+            EXPECT_EQ(log.count("textCommitted:07"), 1);
+            EXPECT_EQ(values, std::vector<unsigned long long> { 7 });
+            EXPECT_EQ(edit->committedText(), "07");
+        }
 }
 
 TEST(TextEdit, InvalidTypingIsRefusedInNumberFields)
