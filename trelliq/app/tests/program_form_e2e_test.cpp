@@ -2545,9 +2545,10 @@ const WalkPart walkParts[] = {
     { "FilterChannelFormSecondHalf", ListWalks, { 0 }, 1, 17, toLast, 4 },
     { "BarGaugeFormFirstHalf", DesignWalks, { 0 }, 3, fromFirst, 12, 1, "gauge-bar-hs.16x16.x100.png" },
     { "BarGaugeFormSecondHalf", DesignWalks, { 0 }, 5, 13, toLast, 1, "gauge-bar-hs.16x16.x100.png" },
-    { "ShiftLightFlashLimit", CanAndSetupWalks, { 8 }, 1 },
+    { "ShiftLightFlashLimit", CanAndSetupWalks, { 8, 9, 10, 11 }, 4 },
     { "CanRequestCells", CanOutputWalks, { 0 }, 11 },
-    { "CanTransmitCells", CanOutputWalks, { 1, 2 }, 7 },
+    { "CanTransmitMessageCells", CanOutputWalks, { 1 }, 3 },
+    { "CanTransmitSignalCells", CanOutputWalks, { 2 }, 4 },
 };
 
 std::vector<Theme> walkPartThemes()
@@ -2642,6 +2643,9 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryFieldOfItsPartBeingTypedIsKeptByEveryKeyT
             settled(*channels);
             ASSERT_TRUE(answer(*channels, "Return"));
             walkSettled();
+            screen.screenshot(main, shot("can-transmit-page"));
+            requestPage();
+            screen.screenshot(main, shot("can-request-page"));
         }));
         // the transmit message chosen, for the signals grid to show its signals
         const std::function<void()> message = rowStart(transmitPage, 183, 150, 450);
@@ -2685,9 +2689,15 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryFieldOfItsPartBeingTypedIsKeptByEveryKeyT
                                      walkSettled();
                                  }, 0, 12 });
         }
-        // the flash light's limit (row eight)
-        walks.push_back({ "the flash light's limit", Setup, cellAt({}, 300, 149 + 21 * 7, 920, 149 + 21 * 7), 0, 0, "Down", "Up",
-            9000, 100, 1 });
+        // the flash light's limit (row eight, the grid's last cell), once for each key that ends a
+        // text still being typed, each time another limit
+        {
+            static const char* const flash[] = { "the flash light's limit, first", "the flash light's limit, second",
+                "the flash light's limit, third", "the flash light's limit, fourth" };
+            for (int i = 0; i < 4; ++i)
+                walks.push_back({ flash[i], Setup, cellAt({}, 300, 149 + 21 * 7, 920, 149 + 21 * 7), 0, 0, "Down", "Up",
+                    9000 + 100 * i, 100, 1 });
+        }
         break;
     }
     std::vector<FieldWalk> chosen;
