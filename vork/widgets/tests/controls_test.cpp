@@ -223,6 +223,44 @@ TEST(TextEdit, ATypedTextTheFieldCompletesIsCommittedHoweverTheEditEnds)
         }
 }
 
+/// A text edit whose selection check a test calls.
+struct SelectionProbe : TextEdit
+{
+    using TextEdit::TextEdit;
+    using TextEdit::checkSelection;
+};
+
+// The selection is reported changed when either of its ends moves, and once; an empty selection
+// anywhere is no selection.
+TEST(TextEdit, ASelectionChangeIsReportedWhenEitherEndMoves)
+{
+    Window w;
+    auto* edit = w.add(new SelectionProbe(w.frame, "abcdef"));
+    int changes = 0;
+    Log log;
+    edit->selectionChanged.connect(&log, [&] { ++changes; });
+    const struct
+    {
+        const char* name;
+        long from;
+        long to;
+        int changes;
+    } steps[] = {
+        { "a first selection", 0, 3, 1 },
+        { "its end moved", 0, 5, 2 },
+        { "its start moved", 2, 5, 3 },
+        { "the same again", 2, 5, 3 },
+        { "none", 4, 4, 4 },
+        { "none elsewhere", 1, 1, 4 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        edit->SetSelection(s.from, s.to);
+        edit->checkSelection();
+        EXPECT_EQ(changes, s.changes);
+    }
+}
+
 TEST(TextEdit, InvalidTypingIsRefusedInNumberFields)
 {
     Window w;
@@ -325,6 +363,7 @@ TEST(NumberEdits, IntEditUsesOneRangeForParsingAndBuddies)
     BuddyRange r = edit->buddyRange();
     EXPECT_EQ(r.minimum, -2147483648.0);
     EXPECT_EQ(r.maximum, 2147483647.0);
+    EXPECT_EQ(r.step, 1.0) << "a buddy steps an integer by one";
     edit->setValue(5000000000LL); // outside the range: refused, the committed text stays
     EXPECT_EQ(edit->value(), 5);
     edit->setBuddyValue(-2147483648.0);
