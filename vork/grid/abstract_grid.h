@@ -357,6 +357,9 @@ public:
     virtual void onViewportKeyUp(wxKeyEvent& event);
     /// A character typed while the grid has the focus: into the open cell editor's text field.
     void onViewportChar(wxKeyEvent& event);
+    /// Tab in an open editor: the next (Shift: previous) cell's editor; the edit ends, committed,
+    /// where there is no such cell.
+    void tabFromEditor(bool backward);
     virtual void autoScrollStep(int kind, int step);
     void onAppFocusChanged(wxWindow* previous, wxWindow* current);
 

@@ -380,7 +380,7 @@ void AbstractGrid::onViewportCharHook(wxKeyEvent& event)
     if (event.GetKeyCode() == WXK_TAB && editor_ && (modifiers == 0 || modifiers == 4)) {
         wxWindow* focused = wxWindow::FindFocus();
         if (focused && isInside(focused, editor_)) {
-            modifiers == 4 ? previousCell() : nextCell();
+            tabFromEditor(modifiers == 4);
             return;
         }
     }
@@ -393,7 +393,15 @@ void AbstractGrid::onViewportNavigationKey(wxNavigationKeyEvent& event)
         event.Skip();
         return;
     }
-    event.GetDirection() ? nextCell() : previousCell();
+    tabFromEditor(!event.GetDirection());
+}
+
+void AbstractGrid::tabFromEditor(bool backward)
+{
+    // past the last cell (before the first) nothing moves, but the edit ends as Tab ends it elsewhere
+    GuardedPtr<AbstractGrid> self(this);
+    if (!(backward ? previousCell() : nextCell()) && self)
+        endEdit(CloseEditorAction::Commit);
 }
 
 // --- mouse

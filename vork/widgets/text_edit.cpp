@@ -211,8 +211,12 @@ void TextEdit::applyValidator(bool final)
 
 void TextEdit::onText(wxCommandEvent&)
 {
-    if (!settingText_)
+    if (!settingText_) {
+        // a refused key puts the last good text back, which commits nothing
+        const String committed = committedText_;
         applyValidator(false);
+        committedText_ = committed;
+    }
     String text = GetValue();
     lastGoodText_ = text;
     GuardedPtr<TextEdit> self(this);
@@ -231,9 +235,12 @@ void TextEdit::onText(wxCommandEvent&)
 
 void TextEdit::commit()
 {
+    // compared with the text committed before: the validator's completion (a number padded) sets the
+    // field's text, and with it the committed one
+    const String before = committedText_;
     applyValidator(true);
     String text = GetValue();
-    bool changed = text != committedText_;
+    bool changed = text != before;
     committedText_ = text;
     lastGoodText_ = text;
     if (!dirty_)
@@ -257,9 +264,10 @@ void TextEdit::acceptInput()
 {
     GuardedPtr<TextEdit> self(this);
     dirty_ = false;
+    const String before = committedText_;
     applyValidator(true);
     String text = GetValue();
-    bool changed = text != committedText_;
+    bool changed = text != before;
     committedText_ = text;
     // the focus goes once the edit is taken: a box that refuses it finds the focus where it was and
     // gives it back there (a box shown while the focus moves leaves the toolkit's focus tracking

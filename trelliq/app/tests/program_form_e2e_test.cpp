@@ -2482,6 +2482,23 @@ protected:
             walkSettled();
         };
     }
+    /// A grid's row chosen at its first cell: clicks on two cells of the row (window coordinates, further
+    /// apart than the widest column, so the second is not the one the first chose, whatever the grid's
+    /// scrolling), then Left to the row's first cell, which scrolls the grid back to it.
+    std::function<void()> rowStart(const std::function<void()>& choose, int y, int firstX, int secondX)
+    {
+        return [this, choose, y, firstX, secondX] {
+            if (choose)
+                choose();
+            screen.click(main, firstX, y);
+            walkSettled();
+            screen.click(main, secondX, y);
+            walkSettled();
+            for (int i = 0; i < 12; ++i)
+                screen.key("Left");
+            walkSettled();
+        };
+    }
     /// A click into a field of the form (window coordinates), for a walk to start there.
     std::function<void()> fieldAt(const std::function<void()>& choose, int x, int y)
     {
@@ -2497,9 +2514,10 @@ protected:
 // The Design page: every field of a gauge's form (a value gauge, a bar gauge) and of the screen's
 // form (nothing chosen). The list pages: every field and condition cell of a channel (linear, a
 // filter), an alarm, a warning and a timer. The CAN Receive page's port fields and signal cells, and
-// the Setup page's fields and shift light cells. Each test walks a part of them (WalkPart) over a
-// setup of its own.
-enum WalkGroup { DesignWalks, ListWalks, CanAndSetupWalks };
+// the Setup page's fields and shift light cells (the flash light's too). The CAN Request page's item
+// cells, the CAN Transmit page's message and signal cells. Each test walks a part of them (WalkPart)
+// over a setup of its own.
+enum WalkGroup { DesignWalks, ListWalks, CanAndSetupWalks, CanOutputWalks };
 
 constexpr int fromFirst = std::numeric_limits<int>::min();
 constexpr int toLast = std::numeric_limits<int>::max();
@@ -2527,6 +2545,10 @@ const WalkPart walkParts[] = {
     { "FilterChannelFormSecondHalf", ListWalks, { 0 }, 1, 17, toLast, 4 },
     { "BarGaugeFormFirstHalf", DesignWalks, { 0 }, 3, fromFirst, 12, 1, "gauge-bar-hs.16x16.x100.png" },
     { "BarGaugeFormSecondHalf", DesignWalks, { 0 }, 5, 13, toLast, 1, "gauge-bar-hs.16x16.x100.png" },
+    { "ShiftLightFlashLimit", CanAndSetupWalks, { 8, 9, 10, 11 }, 4 },
+    { "CanRequestCells", CanOutputWalks, { 0 }, 11 },
+    { "CanTransmitMessageCells", CanOutputWalks, { 1 }, 3 },
+    { "CanTransmitSignalCells", CanOutputWalks, { 2 }, 4 },
 };
 
 std::vector<Theme> walkPartThemes()
@@ -2593,6 +2615,47 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryFieldOfItsPartBeingTypedIsKeptByEveryKeyT
             { "a timer's form", Timers, fieldAt(firstRow(), 632, 69), 0, 26 },
         };
         break;
+    case CanOutputWalks: {
+        const auto requestPage = [this] {
+            screen.click(main, 180, 66);
+            walkSettled();
+        };
+        const auto transmitPage = [this] {
+            screen.click(main, 277, 66);
+            walkSettled();
+        };
+        ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-can-out", [&] {
+            showPage(Can);
+            // a request item, by its page's +
+            requestPage();
+            screen.click(main, 975, 732);
+            walkSettled();
+            // a transmit message and a signal of it, its channel typed and taken in the channel list
+            transmitPage();
+            screen.click(main, 413, 742);
+            walkSettled();
+            screen.click(main, 593, 769);
+            std::optional<XWindow> channels = dialogShown(60000);
+            ASSERT_TRUE(channels) << "no channel list";
+            screen.activate(*channels);
+            settled(*channels);
+            screen.type("Battery");
+            settled(*channels);
+            ASSERT_TRUE(answer(*channels, "Return"));
+            walkSettled();
+            screen.screenshot(main, shot("can-transmit-page"));
+            requestPage();
+            screen.screenshot(main, shot("can-request-page"));
+        }));
+        // the transmit message chosen, for the signals grid to show its signals
+        const std::function<void()> message = rowStart(transmitPage, 183, 150, 450);
+        walks = {
+            { "a request item's cells", Can, rowStart(requestPage, 193, 300, 700), 0, 11, "Right", "Left" },
+            { "a transmit message's cells", Can, message, 0, 4, "Right", "Left" },
+            { "a transmit signal's cells", Can, rowStart(message, 497, 600, 1000), 0, 5, "Right", "Left" },
+        };
+        break;
+    }
     default:
         ASSERT_NO_FATAL_FAILURE(startWithSetup(program, "walk-can", [&] {
             showPage(Can);
@@ -2612,7 +2675,7 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryFieldOfItsPartBeingTypedIsKeptByEveryKeyT
         }));
         walks = {
             { "a receive signal's cells", Can, cellAt({}, 340, 527, 150, 527), 0, 10, "Right", "Left" },
-            // the seven lights (the flash light's limit has tests of its own)
+            // the seven lights
             { "a shift light's limits", Setup, cellAt({}, 300, 149, 920, 149), 0, 6, "Down", "Up", 5000, 100, 7 },
         };
         {
@@ -2625,6 +2688,15 @@ TEST_P(ProgramTypingWalkEndToEnd, EveryFieldOfItsPartBeingTypedIsKeptByEveryKeyT
                                      screen.click(main, 120, 66 + 21 * row);
                                      walkSettled();
                                  }, 0, 12 });
+        }
+        // the flash light's limit (row eight, the grid's last cell), once for each key that ends a
+        // text still being typed, each time another limit
+        {
+            static const char* const flash[] = { "the flash light's limit, first", "the flash light's limit, second",
+                "the flash light's limit, third", "the flash light's limit, fourth" };
+            for (int i = 0; i < 4; ++i)
+                walks.push_back({ flash[i], Setup, cellAt({}, 300, 149 + 21 * 7, 920, 149 + 21 * 7), 0, 0, "Down", "Up",
+                    9000 + 100 * i, 100, 1 });
         }
         break;
     }

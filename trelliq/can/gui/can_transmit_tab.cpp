@@ -103,6 +103,8 @@ CanTransmitTab::CanTransmitTab(wxWindow* parent)
     auto* filler = new wxPanel(outerSplitter_);
     auto* left = new wxPanel(messageSplitter_);
     signalsSplitter_ = new Splitter(messageSplitter_);
+    // the messages' pane is never narrower than its controls: the port's row was cut at its edge
+    messageSplitter_->setContentsLeast(true);
     auto* top = new wxPanel(signalsSplitter_);
     auto* bottom = new wxPanel(signalsSplitter_);
 

@@ -73,6 +73,8 @@ AppCanIdEdit* idCellEditor(vork::GuardedPtr<AppCanIdEdit>& kept, std::vector<wxW
             created.emplace_back(edit);
         }
     }
+    // chosen whole, as the other cells' texts: a key typed on the cell replaces the id
+    edit->edit()->SelectAll();
     edit->idEntered.connect(edit, [host] {
         if (host)
             host->endEdit(vork::CloseEditorAction::Commit);

@@ -391,6 +391,44 @@ TEST(GridKeys, ShiftTabInAnEditorMovesToThePreviousCell)
     }
 }
 
+// Tab in the editor of the grid's last cell (Shift+Tab in the first's) has no cell to move to: it
+// ends the edit, committed, and the cell stays current with the keyboard in the grid (the editor
+// stayed open, its text taken by no key but a click elsewhere).
+TEST(GridKeys, TabInTheEditorOfTheLastCellCommitsTheEdit)
+{
+    GridFrame f;
+    f.grid->setTable(3, 3);
+    f.settle();
+    ASSERT_TRUE(focusForTyping(f.grid->viewport()));
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        int modifiers;
+    } cases[] = {
+        { "Tab in the last cell", 2, 2, wxMOD_NONE },
+        { "Shift+Tab in the first cell", 0, 0, wxMOD_SHIFT },
+    };
+    wxUIActionSimulator sim;
+    std::vector<CloseEditorAction> actions;
+    f.grid->editorClosing.connect(nullptr, [&](wxWindow*, CloseEditorAction a) { actions.push_back(a); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxWindow* editor = f.grid->editCell(c.row, c.column, true);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+        actions.clear();
+        sim.Char(WXK_TAB, c.modifiers);
+        EXPECT_TRUE(pumpUntil([&] { return f.grid->editor() == nullptr; })) << "the editor stays open";
+        EXPECT_EQ(actions, std::vector<CloseEditorAction> { CloseEditorAction::Commit });
+        EXPECT_EQ(f.grid->currentRow(), c.row);
+        EXPECT_EQ(f.grid->currentColumn(), c.column);
+        EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == f.grid->viewport(); }));
+        pumpFor(20);
+    }
+}
+
 // Without an editor Tab leaves the grid for the next control, and Shift+Tab comes back: the grid
 // once sent a navigation event that the toolkit's own traversal ignored, and the focus stayed.
 TEST(GridKeys, TabWithoutAnEditorMovesTheFocusOn)

@@ -21,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -173,6 +174,93 @@ TEST(TextEdit, ProgrammaticSetIsNoUserEdit)
     EXPECT_EQ(finished, 0);
 }
 
+// A typed text that the field's validator completes as the edit ends (a hexadecimal byte padded to
+// two digits), or that it puts back to its last good form while typing (a key it refuses), is
+// committed, however the edit ends: what the validator wrote is no commit of the text before.
+TEST(TextEdit, ATypedTextTheFieldCompletesIsCommittedHoweverTheEditEnds)
+{
+    struct Ending
+    {
+        const char* name;
+        std::function<void(TextEdit& edit, TextEdit& other)> end;
+    };
+    const Ending endings[] = {
+        { "the focus leaving", [](TextEdit&, TextEdit& other) { other.SetFocus(); } },
+        { "the value taken from the window", [](TextEdit& edit, TextEdit&) { edit.TransferDataFromWindow(); } },
+        { "Return", [](TextEdit&, TextEdit&) { wxUIActionSimulator().Char(WXK_RETURN); } },
+    };
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } texts[] = { { "7", "7" }, { "07Z", "07" } };
+    for (const auto& t : texts)
+        for (const Ending& c : endings) {
+            SCOPED_TRACE(std::string(t.typed) + " ended by " + c.name);
+            Window w;
+            auto* edit = w.add(new UIntEdit(w.frame, 0, 0xFF, 2, 16, 0));
+            auto* other = w.add(new TextEdit(w.frame, "other"));
+            w.show("uint_edit_completed");
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+            ASSERT_EQ(edit->GetValue(), "00");
+            Log log;
+            log.attach(edit);
+            std::vector<unsigned long long> values;
+            edit->valueChanged.connect(&log, [&](unsigned long long v) { values.push_back(v); });
+            edit->SelectAll();
+            wxUIActionSimulator().Text(t.typed);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->GetValue() == t.shown; })) << edit->GetValue();
+            qor::testing::pumpFor(20);
+            c.end(*edit, *other);
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return log.count("textCommitted") > 0; }))
+                << "the typed byte was dropped: " << edit->GetValue();
+            qor::testing::pumpFor(20);
+            EXPECT_EQ(edit->GetValue(), "07");
+            EXPECT_EQ(log.count("editingFinished:07"), 1);
+            EXPECT_EQ(log.count("textCommitted:07"), 1);
+            EXPECT_EQ(values, std::vector<unsigned long long> { 7 });
+            EXPECT_EQ(edit->committedText(), "07");
+        }
+}
+
+/// A text edit whose selection check a test calls.
+struct SelectionProbe : TextEdit
+{
+    using TextEdit::TextEdit;
+    using TextEdit::checkSelection;
+};
+
+// The selection is reported changed when either of its ends moves, and once; an empty selection
+// anywhere is no selection.
+TEST(TextEdit, ASelectionChangeIsReportedWhenEitherEndMoves)
+{
+    Window w;
+    auto* edit = w.add(new SelectionProbe(w.frame, "abcdef"));
+    int changes = 0;
+    Log log;
+    edit->selectionChanged.connect(&log, [&] { ++changes; });
+    const struct
+    {
+        const char* name;
+        long from;
+        long to;
+        int changes;
+    } steps[] = {
+        { "a first selection", 0, 3, 1 },
+        { "its end moved", 0, 5, 2 },
+        { "its start moved", 2, 5, 3 },
+        { "the same again", 2, 5, 3 },
+        { "none", 4, 4, 4 },
+        { "none elsewhere", 1, 1, 4 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        edit->SetSelection(s.from, s.to);
+        edit->checkSelection();
+        EXPECT_EQ(changes, s.changes);
+    }
+}
+
 TEST(TextEdit, InvalidTypingIsRefusedInNumberFields)
 {
     Window w;
@@ -275,6 +363,7 @@ TEST(NumberEdits, IntEditUsesOneRangeForParsingAndBuddies)
     BuddyRange r = edit->buddyRange();
     EXPECT_EQ(r.minimum, -2147483648.0);
     EXPECT_EQ(r.maximum, 2147483647.0);
+    EXPECT_EQ(r.step, 1.0) << "a buddy steps an integer by one";
     edit->setValue(5000000000LL); // outside the range: refused, the committed text stays
     EXPECT_EQ(edit->value(), 5);
     edit->setBuddyValue(-2147483648.0);

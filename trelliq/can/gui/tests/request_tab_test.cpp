@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/can_port_panel.h"
 #include "trelliq/can/gui/can_request_model.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
@@ -143,6 +144,26 @@ TEST_F(RequestFixture, TheIdEditorIsKeptForTheNextRowAndTheOthersAreDestroyed)
         EXPECT_FALSE(other);
     }
     EXPECT_TRUE(first->IsShown()) << "the kept one stays as it was";
+}
+
+// The id editor opens with its text chosen whole, made or kept from the row before: a key typed on
+// the chosen cell replaces the id (0x100 and a typed 5 made 0x1005, an extended id).
+TEST_F(RequestFixture, TheIdEditorOpensWithItsTextChosenSoATypedIdReplacesIt)
+{
+    add("One", 100);
+    add("Two", 200);
+    pass();
+    for (const int row : { 0, 1 }) {
+        SCOPED_TRACE(row == 0 ? "made" : "kept");
+        auto* edit = dynamic_cast<AppCanIdEdit*>(editor(row, Id));
+        ASSERT_TRUE(edit);
+        long from = -1, to = -1;
+        edit->edit()->GetSelection(&from, &to);
+        EXPECT_EQ(from, 0);
+        EXPECT_EQ(to, edit->edit()->GetLastPosition());
+        EXPECT_GT(to, 0);
+        tab->model().destroyEditor(edit, &tab->model(), tab->model().index(row, Id), vork::EditorAlignment(), nullptr);
+    }
 }
 
 TEST_F(RequestFixture, AnUnofferedRateOpensWithNothingSelected)

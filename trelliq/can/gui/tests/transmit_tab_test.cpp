@@ -398,6 +398,38 @@ TEST_F(TransmitFixture, AddAsksInTheChannelDialogAndOnlyOkAddsASignal)
     }
 }
 
+// Choosing a message in its grid shows its signals and its layout; another cell of the same message
+// keeps what is shown.
+TEST_F(TransmitFixture, ChoosingAMessageShowsItsSignalsAndItsLayout)
+{
+    CanTransmitMsg first = message();
+    first.addSignal(-1);
+    first.addSignal(0);
+    CanTransmitMsg second = message();
+    second.addSignal(-1);
+    pass();
+    vork::gui::wx::AbstractModelGrid& grid = *tab->messageGrid();
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        int signals;
+    } cases[] = { { "the first", 0, Message, 2 }, { "the second", 1, Message, 1 }, { "the second's other cell", 1, Id, 1 },
+        { "the first again", 0, Rate, 2 } };
+    const CanLayoutFrame* shown = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cangui::selectCell(grid, grid.model()->index(c.row, c.column));
+        EXPECT_EQ(tab->signalModel().rowCount(), c.signals);
+        ASSERT_TRUE(tab->layoutFrame());
+        EXPECT_EQ(tab->layoutFrame()->signals.size(), static_cast<std::size_t>(c.signals));
+        if (std::string(c.name) == "the second's other cell")
+            EXPECT_EQ(tab->layoutFrame(), shown) << "the same message's frame was made again";
+        shown = tab->layoutFrame();
+    }
+}
+
 TEST_F(TransmitFixture, TheLayoutFramePlacesEachSignalAtItsByteInItsOrder)
 {
     CanTransmitMsg m = message();
