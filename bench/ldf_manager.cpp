@@ -428,6 +428,9 @@ int phase(const std::string& kind, bool warm, const char* file)
         std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
         return 0;
     }
+    // Taken before the first open: the trim it makes hands the heap's free pages back, so after a
+    // first open a warm one would find none of them.
+    const std::size_t resident0 = residentInUse();
     if (warm) {
         SigbaseManager manager(static_cast<void*>(nullptr));
         const char* name = nullptr;
@@ -435,7 +438,6 @@ int phase(const std::string& kind, bool warm, const char* file)
             return 1;
         manager.CloseDatabase(false);
     }
-    const std::size_t resident0 = residentInUse();
     const double t0 = bench::processCpuSeconds();
     SigbaseManager manager(static_cast<void*>(nullptr));
     const char* name = nullptr;

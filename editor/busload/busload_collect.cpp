@@ -172,6 +172,8 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
     }
     collectNodeTable(database, nodes, mVehicle, model);
 
+    std::vector<VMessageSignalAd*> signals;
+    std::vector<VNodeAd*> receivingNodes;
     for (const Pair& pair : pairs) {
         const std::vector<std::uint16_t> senders = collectEntriesOf(model, pair.node);
         if (senders.empty())
@@ -187,8 +189,13 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
 
         std::set<std::uint16_t> receiverSet;
         if (pair.relation) {
-            std::set<VNodeAd*> receivingNodes;
-            database.CollectRxNodesOfMessage(message, receivingNodes);
+            // The receivers of every signal of the message, each node once.
+            signals.clear();
+            receivingNodes.clear();
+            for (VMessageSignalAd* signal : database.CollectSignalsOfMessage(message, signals))
+                database.CollectRxNodesOfMessageSignal(*signal, receivingNodes);
+            std::sort(receivingNodes.begin(), receivingNodes.end());
+            receivingNodes.erase(std::unique(receivingNodes.begin(), receivingNodes.end()), receivingNodes.end());
             for (VNodeAd* receiver : receivingNodes)
                 for (std::uint16_t entry : collectEntriesOf(model, receiver))
                     receiverSet.insert(entry);

@@ -25,6 +25,8 @@ constexpr std::size_t kMaxStretchesPerKey = 8;
 /// kGiveUpRatio of them started a repeat: each look costs about as much as a release.
 constexpr std::size_t kGiveUpAfter = 256;
 constexpr std::size_t kGiveUpRatio = 4;
+/// The timeline times a run makes room for at its start at most.
+constexpr std::size_t kMaxReservedTimes = std::size_t { 1 } << 22;
 
 // The least common multiple of the cycles; nothing when it does not fit a signed 64-bit number.
 std::optional<std::int64_t> cycleLcm(const BusSimMessageSet& set)
@@ -320,22 +322,34 @@ void SimEndQueue::Restart(std::size_t q, std::uint32_t time)
     head = 0;
 }
 
-/// Node n's reception of one message: the next of its frames to take, and how long the node processes
-/// one (0: it does not receive the message) with the end queue of that duration.
+/// Node n's reception of one message: the next of its frames to take, the first of those its receive
+/// buffer holds (the others up to it were lost there; -1: none held) with the slots of the first and
+/// the last held one, and how long the node processes one (0: it does not receive the message) with the
+/// end queue of that duration.
 struct SimReception
 {
     std::int32_t next = 0;
+    std::int32_t held = -1;
+    std::int32_t firstSlot = -1;
+    std::int32_t lastSlot = -1;
     std::uint32_t time = 0;
     std::uint32_t queue = 0;
 };
 
-/// A message by its rank: the message, the frames of it that arrived at its receivers (every
-/// transmission reaches them all) and where its lost masks start.
+/// A frame a receive buffer holds: its instance and the slot of the next one held of the same message
+/// at the same node (of a free slot: the next free one); -1 for none.
+struct SimHeldFrame
+{
+    std::int32_t instance;
+    std::int32_t next;
+};
+
+/// A message by its rank: the message and the frames of it that arrived at its receivers (every
+/// transmission reaches them all).
 struct SimRankInfo
 {
     int message = 0;
     std::int32_t arrived = 0;
-    std::size_t lostOffset = 0;
     std::size_t receivers = 0; ///< how many nodes receive it
 };
 
@@ -355,8 +369,9 @@ public:
     void BusSimInit();
     void Step(std::uint32_t now);
     bool Busy() const { return mBusBusy; }
-    /// The next event time after now, removing the ones passed; none when no event is left.
-    std::optional<std::uint32_t> NextTime(std::uint32_t now);
+    /// The next event time after now, removing the ones passed; none when no event is left. Inlined
+    /// into the run's loop, which asks for it after every step.
+    [[gnu::always_inline]] inline std::optional<std::uint32_t> NextTime(std::uint32_t now);
     /// Writes the counters kept implicitly during the run: a receiver's last arrived frame of a message
     /// is its last transmitted one.
     void CloseCounters();
@@ -434,14 +449,42 @@ private:
     /// Node masks of mMaskWords words each: word w holds nodes 64 w to 64 w + 63.
     std::uint64_t* ReceiverMask(int m) { return &mReceiverMasks[static_cast<std::size_t>(m) * mMaskWords]; }
     std::uint64_t* EmptyQueueMask(int m) { return &mEmptyQueues[static_cast<std::size_t>(m) * mMaskWords]; }
-    /// The nodes where instance k of the message of rank r was lost; k below its record count.
-    std::uint64_t* LostMask(std::uint32_t k, const SimRankInfo& info)
+    /// Instance k of the message of rank r enters node n's receive buffer, after every one held before.
+    void Hold(std::size_t r, int n, std::int32_t k)
     {
-        return &mLostMasks[info.lostOffset + static_cast<std::size_t>(k) * mMaskWords];
+        std::int32_t slot = mFreeHeld;
+        if (slot >= 0) {
+            mFreeHeld = mHeldFrames[static_cast<std::size_t>(slot)].next;
+            mHeldFrames[static_cast<std::size_t>(slot)] = { k, -1 };
+        } else {
+            slot = static_cast<std::int32_t>(mHeldFrames.size());
+            mHeldFrames.push_back({ k, -1 });
+        }
+        SimReception& reception = ReceptionAt(r, n);
+        if (reception.lastSlot >= 0) {
+            mHeldFrames[static_cast<std::size_t>(reception.lastSlot)].next = slot;
+        } else {
+            reception.firstSlot = slot;
+            reception.held = k;
+        }
+        reception.lastSlot = slot;
     }
-    bool LostAt(std::uint32_t k, const SimRankInfo& info, std::uint32_t n)
+    /// Node n starts processing the first frame its buffer holds of the message of rank r.
+    void TakeHeld(std::size_t r, int n)
     {
-        return (LostMask(k, info)[n >> 6] >> (n & 63) & 1) != 0;
+        SimReception& reception = ReceptionAt(r, n);
+        const std::int32_t slot = reception.firstSlot;
+        SimHeldFrame& frame = mHeldFrames[static_cast<std::size_t>(slot)];
+        const std::int32_t following = frame.next;
+        frame.next = mFreeHeld;
+        mFreeHeld = slot;
+        reception.firstSlot = following;
+        if (following < 0) {
+            reception.lastSlot = -1;
+            reception.held = -1;
+        } else {
+            reception.held = mHeldFrames[static_cast<std::size_t>(following)].instance;
+        }
     }
     /// Node n holds as many unprocessed frames as its receive buffer takes.
     void SetFull(int n, bool full)
@@ -547,7 +590,6 @@ private:
         std::vector<StretchMessage> messages;
         std::vector<BusSimInstance> records;
         std::vector<std::uint32_t> stationTimes; ///< per record: N reception times, N processing ends
-        std::vector<std::uint64_t> lostMasks; ///< per record: the nodes that lost it
         std::vector<Lingering> lingeringBefore;
         std::vector<Lingering> lingeringAfter;
         std::vector<StretchGroup> groups; ///< by group index, those that released
@@ -606,8 +648,10 @@ private:
     /// Per message: the receivers that have taken every frame of it that arrived.
     SimArray<std::uint64_t> mEmptyQueues;
     SimArray<std::uint64_t> mFull; ///< the nodes whose receive buffer is full
-    /// Per recorded instance: the nodes where the frame was lost; a message's instances from its offset.
-    SimArray<std::uint64_t> mLostMasks;
+    /// The frames the receive buffers hold, chained per message and node from its reception, and the
+    /// first free slot. A frame a node has not taken yet and does not hold was lost there.
+    std::vector<SimHeldFrame> mHeldFrames;
+    std::int32_t mFreeHeld = -1;
     /// Future release times of the messages looked at in every step; a time may be held more than once.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
     static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
@@ -717,13 +761,8 @@ void Kernel::BusSimInit()
         releaseSimVector(mResult.processingEnds);
     }
     mMaskWords = (static_cast<std::size_t>(mN) + 63) / 64;
-    std::vector<std::size_t> lostOffsets(counts.size());
-    std::size_t lostWords = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        lostOffsets[i] = lostWords;
-        lostWords += static_cast<std::size_t>(counts[i]) * mMaskWords;
-    }
-    mLostMasks.assign(lostWords, 0);
+    mHeldFrames.clear();
+    mFreeHeld = -1;
     mReceiverMasks.assign(static_cast<std::size_t>(mM) * mMaskWords, 0);
     for (int i = 0; i < mM; ++i)
         for (int n = 0; n < mN; ++n)
@@ -778,10 +817,10 @@ void Kernel::BusSimInit()
     mReceptions.assign(m * static_cast<std::size_t>(mN), SimReception {});
     for (std::size_t r = 0; r < m; ++r) {
         const int i = mByRank[r];
-        mRankInfo[r] = { i, 0, lostOffsets[static_cast<std::size_t>(i)], 0 };
+        mRankInfo[r] = { i, 0, 0 };
         for (int n = 0; n < mN; ++n)
             if (const std::uint32_t time = ReceiveTime(i, n)) {
-                ReceptionAt(r, n) = { 0, time, queueOf(time) };
+                ReceptionAt(r, n) = { 0, -1, -1, -1, time, queueOf(time) };
                 ++mRankInfo[r].receivers;
             }
     }
@@ -864,7 +903,7 @@ void Kernel::BusSimFreeNodeState()
     mEvents = {};
     mEnds = {};
     mPreparationQueue = {};
-    mLostMasks = {};
+    releaseSimVector(mHeldFrames);
     mReceptions = {};
     mRankInfo = {};
     mGroupNext = {};
@@ -898,7 +937,7 @@ void Kernel::BusSimFreeNodeState()
     BusSimArbitrate(now);
 }
 
-std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
+inline std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 {
     while (!mEvents.empty() && mEvents.top() <= now)
         mEvents.pop();
@@ -1040,8 +1079,6 @@ void Kernel::FinishRecording(std::uint32_t now)
         for (std::uint32_t j = 0; j < count; ++j) {
             const auto k = static_cast<std::uint32_t>(first) + j;
             stretch.records.push_back(Record(k, um));
-            const std::uint64_t* lost = LostMask(k, mRankInfo[Rank(m)]);
-            stretch.lostMasks.insert(stretch.lostMasks.end(), lost, lost + mMaskWords);
             if (!mKeepTimes)
                 continue;
             for (std::uint32_t i = 0; i < n; ++i)
@@ -1085,7 +1122,6 @@ void Kernel::FinishRecording(std::uint32_t now)
         + stretch.releases.size() * sizeof(std::uint32_t)
         + (stretch.lost.size() + stretch.late.size()) * sizeof(StretchFrame)
         + stretch.timeline.size() * sizeof(std::uint32_t) + stretch.busCompared.size() * sizeof(int)
-        + stretch.lostMasks.size() * sizeof(std::uint64_t)
         + (stretch.lingeringBefore.size() + stretch.lingeringAfter.size()) * sizeof(Lingering);
     mStretchIndex[mRecordKey].push_back(mStretches.size());
     mStretches.push_back(std::move(stretch));
@@ -1186,21 +1222,8 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
             mDeferredMessages.push_back(m);
         mDeferredArrivals[um] += count;
     }
-    // Of the frames' lost masks only those of the frames the nodes have still to pass over are read
-    // again (by the steps after a quiet point); the others are left unwritten. Such a frame released
-    // before the stretch was left over by the stretch before, which wrote its mask.
-    for (const Lingering& l : stretch.lingeringAfter) {
-        const SimRankInfo& info = mRankInfo[l.rank];
-        const auto entry = std::lower_bound(stretch.messages.begin(), stretch.messages.end(), info.message,
-            [](const StretchMessage& e, int m) { return e.message < m; });
-        if (entry == stretch.messages.end() || entry->message != info.message)
-            continue;
-        const std::int32_t first = mFirstInstance[static_cast<std::size_t>(info.message)];
-        for (std::int32_t k = std::max(first, info.arrived - l.pending); k < info.arrived; ++k)
-            std::copy_n(&stretch.lostMasks[(entry->first + static_cast<std::size_t>(k - first)) * mMaskWords],
-                mMaskWords, LostMask(static_cast<std::uint32_t>(k), info));
-    }
-    // The lost frames left to pass over: those of the start passed over, those of the end left.
+    // The lost frames left to pass over: those of the start passed over, those of the end left. At a
+    // quiet point no receive buffer holds a frame, so every frame left is a lost one.
     auto setLingering = [this](const Lingering& l, bool lingering) {
         const auto n = static_cast<std::size_t>(l.node);
         mJobs[n].Assign(2 * l.rank + 1, lingering);
@@ -1300,11 +1323,9 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
     std::uint64_t* emptyQueues = EmptyQueueMask(m);
     const std::uint32_t rank = static_cast<std::uint32_t>(Rank(m));
     SimRankInfo& info = mRankInfo[rank];
-    std::uint64_t* lostAt = LostMask(uk, info);
     std::size_t held = 0;
     for (std::size_t w = 0; w < mMaskWords; ++w) {
         const std::uint64_t lost = receivers[w] & mFull[w];
-        lostAt[w] = lost;
         for (std::uint64_t bits = emptyQueues[w]; bits != 0; bits &= bits - 1) {
             const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
             mJobs[n].Assign(2 * rank + 1, true);
@@ -1325,6 +1346,7 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
             Node& node = mNodes[static_cast<std::size_t>(n)];
             if (++node.fill >= mResult.receiveBufferCapacity)
                 SetFull(n, true);
+            Hold(rank, n, k);
             ++held;
         }
     }
@@ -1466,7 +1488,8 @@ void Kernel::VisitNode(int n, std::uint32_t now)
             if (!Recorded(k))
                 return;
             const auto uk = static_cast<std::uint32_t>(k);
-            if (!LostAt(uk, info, un)) {
+            if (k == reception.held) {
+                TakeHeld(r, n);
                 const std::uint32_t t = now + reception.time;
                 SetActivity(n, Activity::processing);
                 node.message = m;
@@ -1620,6 +1643,15 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
 
     result.busyTimeline.clear();
     result.busyTimes.clear();
+    if (!result.keepTimelineSet) {
+        // Each busy phase holds a transmission of a recorded instance and adds two times; with the first
+        // and the closing one, room for all of them at once instead of growing (memory not written
+        // is never taken from the system), up to a bound.
+        std::size_t records = 0;
+        for (const std::vector<BusSimInstance>& message : result.instances)
+            records += message.size();
+        result.busyTimes.reserve(std::min<std::size_t>(2 * records + 2, kMaxReservedTimes));
+    }
     result.repeatedStretches = 0;
     kernel.AddTime(0);
     bool busy = false;

@@ -356,15 +356,19 @@ void DockedWindow::updateSizeHints()
         v[0] = 16;
     if (v[1] <= 0)
         v[1] = 16;
-    const int frameExtra = frame_ ? 0 : 2;
+    // the frame around the tab's window: its border's pixel on each side (a frame still to come has
+    // the border it will be given), its caption above and its tab strip below
+    const int frameExtra = (frame_ ? frame_->borderShown : showBorder_) ? 2 : 0;
     DockCaption* c = caption_.get();
-    const int captionHeight = c && c->IsShown() && showTitleBar_ ? c->GetMinSize().y : 0;
+    int chromeHeight = c && c->IsShown() && showTitleBar_ ? c->GetMinSize().y : 0;
+    if (tabStrip_ && tabStrip_->IsShown())
+        chromeHeight += tabStrip_->GetEffectiveMinSize().y;
     for (int i = 0; i < 6; ++i) {
         if (v[i] < 0)
             continue;
         v[i] += frameExtra;
         if (i % 2 == 1)
-            v[i] += captionHeight;
+            v[i] += chromeHeight;
     }
     layout_.horz.min = v[0];
     layout_.vert.min = v[1];

@@ -117,6 +117,31 @@ TEST(BusSim, ReleasePattern)
     EXPECT_EQ(BusSimGcd(7, 600000), 1u);
 }
 
+// A burst count without a burst period, or a period without a count, makes no bursts: the message is
+// released every cycle from its offset.
+TEST(BusSim, HalfABurstSettingReleasesEveryCycle)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t count;
+        std::uint32_t period;
+    };
+    for (const Case c : { Case { "count without period", 3, 0 }, Case { "period without count", 0, 100 },
+             Case { "neither", 0, 0 } }) {
+        SCOPED_TRACE(c.name);
+        BusSimMessage m = message(1, 0, 10, { 0 }, 5);
+        m.burstCount = c.count;
+        m.burstPeriod = c.period;
+        for (std::uint32_t k = 0; k < 12; ++k)
+            EXPECT_EQ(BusSimReleaseTime(m, k), 5u + 10u * k) << k;
+        EXPECT_EQ(BusSimInstanceAt(m, 4), std::nullopt);
+        for (std::uint32_t t = 5; t < 130; t += 7)
+            EXPECT_EQ(BusSimInstanceAt(m, t), (t - 5) / 10) << t;
+        EXPECT_EQ(BusSimReleasedInstances(m, 126, 100), 13u);
+    }
+}
+
 // One more than the largest index below k released before the end time, found by trying every index.
 std::uint32_t releasedByTrying(const BusSimMessage& m, std::uint32_t endTime, std::uint32_t k)
 {

@@ -1042,12 +1042,14 @@ protected:
                 return true;
         return false;
     }
-    /// The first window of the program that is none of `known`.
+    /// The first window of the program that is none of `known`: a box or a help window, not a list,
+    /// a tip or a field's one-line editor window (200x23 under a window manager).
     std::optional<XWindow> newWindow(pid_t pid, const std::vector<unsigned long>& known, std::chrono::milliseconds timeout)
     {
         return screen.waitForWindow(pid,
             [&](const XWindow& w) {
-                return !isMainWindow(w) && std::find(known.begin(), known.end(), w.id) == known.end() && w.width > 50;
+                return !isMainWindow(w) && !w.popup && std::find(known.begin(), known.end(), w.id) == known.end()
+                    && w.width > 50 && w.height > 50;
             },
             timeout);
     }

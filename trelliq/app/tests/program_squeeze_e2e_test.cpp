@@ -319,6 +319,7 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
     screen.click(main, 16, 67 + 34 * 3);
     screen.click(main, 400, main.height - 12);
     const qor::testing::Picture alone = screen.settledPixels(main);
+    screen.screenshot(main, prefix + "alone");
     const auto others = [&] {
         std::size_t count = 0;
         for (const XWindow& w : screen.windowsOf(pid))
@@ -349,7 +350,10 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
     for (const XWindow& w : screen.windowsOf(pid))
         before.push_back(w.id);
     if (c.byMenu) {
+        // the menu's keys only once it is open (an arrow before that moves the sidebar's page)
         screen.key("alt+v");
+        ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, std::chrono::seconds(60)))
+            << "the View menu did not open";
         screen.key("Down");
         screen.key("Return");
     } else {

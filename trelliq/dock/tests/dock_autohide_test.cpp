@@ -2,6 +2,7 @@
 #include "trelliq/dock/dock_autohide.h"
 
 #include "trelliq/dock/dock_document.h"
+#include "trelliq/dock/dock_panel.h"
 #include "trelliq/dock/dock_splitter.h"
 #include "trelliq/dock/docked_window.h"
 #include "trelliq/dock/tests/docking_gui_util.h"
@@ -369,6 +370,54 @@ TEST(DockSash, ThicknessAcrossAndAMoveAlongOneAxis)
         EXPECT_EQ(owner.moved, std::vector<wxPoint> { c.landed });
         sash->Destroy();
     }
+    frame->Destroy();
+}
+
+// A thaw without its freeze (a freeze is passed over while the panel is being deleted, its thaw is
+// not) leaves the panel drawing: freezes and thaws pair up as before.
+TEST(DockPanel, AThawWithoutItsFreezeLeavesThePanelDrawing)
+{
+    auto* frame = new DockTestFrame();
+    MainDockPanel& dock = *frame->dock;
+    ASSERT_FALSE(dock.IsFrozen());
+    dock.thawWindows();
+    EXPECT_FALSE(dock.IsFrozen());
+    dock.freezeWindows();
+    dock.freezeWindows();
+    EXPECT_TRUE(dock.IsFrozen());
+    dock.thawWindows();
+    EXPECT_TRUE(dock.IsFrozen()) << "one freeze still holds";
+    dock.thawWindows();
+    EXPECT_FALSE(dock.IsFrozen());
+    dock.thawWindows();
+    EXPECT_FALSE(dock.IsFrozen());
+    frame->Destroy();
+}
+
+// A bar's view moves the bar into another panel's content window; no panel, the same panel again or
+// a bar already gone change nothing.
+TEST(DockSash, ItsViewMovesItIntoAnotherPanelOnly)
+{
+    auto* frame = new DockTestFrame();
+    SashRecorder owner;
+    std::unique_ptr<DockSashView> view = frame->dock->createSash(&owner, 6, 4);
+    ASSERT_TRUE(view);
+    DockSash* sash = nullptr;
+    for (wxWindow* child : frame->dock->contentWindow()->GetChildren())
+        if (auto* found = dynamic_cast<DockSash*>(child))
+            sash = found;
+    ASSERT_NE(sash, nullptr);
+    auto* other = new DockPanel(frame->dock->contentWindow());
+    view->reparent(nullptr);
+    EXPECT_EQ(sash->GetParent(), frame->dock->contentWindow());
+    view->reparent(other);
+    EXPECT_EQ(sash->GetParent(), other->contentWindow());
+    view->reparent(other);
+    EXPECT_EQ(sash->GetParent(), other->contentWindow());
+    sash->Destroy();
+    view->reparent(frame->dock);
+    EXPECT_EQ(view->thickness(), 0) << "the view still sees a bar";
+    view.reset();
     frame->Destroy();
 }
 

@@ -18,6 +18,7 @@
 #include "vork/xml/archive_xml.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -197,14 +198,15 @@ TEST(DockedWindow, TheBestSizeIsTheTabsWithTheCaptionAddedToTheHeight)
     ASSERT_NE(w->frame(), nullptr);
     ASSERT_NE(w->caption(), nullptr);
     const int caption = w->caption()->IsShown() ? w->caption()->GetMinSize().y : 0;
+    const int border = 2; // the frame's border, a pixel on each side
     struct Case
     {
         const char* name;
         DockSize best;
         int width, height;
     };
-    for (const Case& c : { Case { "both sides", { 300, 200 }, 300, 200 + caption },
-             Case { "other sizes", { 120, 410 }, 120, 410 + caption } }) {
+    for (const Case& c : { Case { "both sides", { 300, 200 }, 300 + border, 200 + border + caption },
+             Case { "other sizes", { 120, 410 }, 120 + border, 410 + border + caption } }) {
         SCOPED_TRACE(c.name);
         w->tabs().active()->bestSize = c.best;
         w->updateSizeHints();
@@ -227,12 +229,18 @@ TEST(DockedWindow, TheSizeLimitsAreTheTabsWithTheCaptionAddedToTheHeights)
     ASSERT_NE(w->frame(), nullptr);
     ASSERT_NE(w->caption(), nullptr);
     const int caption = w->caption()->IsShown() ? w->caption()->GetMinSize().y : 0;
+    const int border = 2; // the frame's border, a pixel on each side
     w->updateSizeHints();
-    EXPECT_EQ(w->layoutRecord().horz.min, 150);
-    EXPECT_EQ(w->layoutRecord().vert.min, 90 + caption);
-    EXPECT_EQ(w->layoutRecord().horz.max, 900);
-    EXPECT_EQ(w->layoutRecord().vert.max, 700 + caption);
+    EXPECT_EQ(w->layoutRecord().horz.min, 150 + border);
+    EXPECT_EQ(w->layoutRecord().vert.min, 90 + border + caption);
+    EXPECT_EQ(w->layoutRecord().horz.max, 900 + border);
+    EXPECT_EQ(w->layoutRecord().vert.max, 700 + border + caption);
     a->SetMinSize(wxDefaultSize);
+    w->updateSizeHints();
+    EXPECT_EQ(w->layoutRecord().horz.min, 16 + border);
+    EXPECT_EQ(w->layoutRecord().vert.min, 16 + border + caption);
+    // without the border the frame adds the caption alone
+    w->setShowBorder(false);
     w->updateSizeHints();
     EXPECT_EQ(w->layoutRecord().horz.min, 16);
     EXPECT_EQ(w->layoutRecord().vert.min, 16 + caption);
@@ -342,6 +350,52 @@ TEST(DockedWindow, ThePanelsLeastSizeFollowsItsDockedWindowsContents)
     frame->Destroy();
 }
 
+// At the panel's least size each docked window's own window has at least its least size: the
+// frame's border, caption and tab strip are counted on top of it, with the border shown or not,
+// with one tab or two.
+TEST(DockedWindow, AtThePanelsLeastSizeEachWindowHasItsOwnLeastSize)
+{
+    struct Case
+    {
+        const char* name;
+        bool border;
+        bool secondTab;
+    };
+    for (const Case& c : { Case { "border", true, false }, Case { "no border", false, false },
+             Case { "border, two tabs", true, true }, Case { "no border, two tabs", false, true } }) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new DockTestFrame();
+        auto* a = new PlainTestPanel(frame->dock->contentWindow());
+        DockedWindow* centre = dockNewPanel(*frame->dock, a, "Centre", DockCentre);
+        auto* b = new WideTestPanel(frame->dock->contentWindow());
+        b->SetMinSize(wxSize(210, 120));
+        DockedWindow* below = dockNewPanel(*frame->dock, b, "Below", DockBottom, centre);
+        below->setShowBorder(c.border);
+        wxWindow* shown = b;
+        if (c.secondTab) {
+            auto* second = new PlainTestPanel(frame->dock->contentWindow());
+            second->SetMinSize(wxSize(230, 130));
+            below->addTab(DockedWindowInfoRef(
+                new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(second)), "Second")));
+            shown = second;
+        }
+        frame->settle();
+        ASSERT_NE(below->frame(), nullptr);
+        ASSERT_EQ(below->tabStrip() && below->tabStrip()->IsShown(), c.secondTab);
+        const wxSize least = frame->dock->GetMinSize();
+        frame->dock->SetSize(least);
+        frame->dock->layout();
+        const wxSize need = c.secondTab ? wxSize(230, 130) : wxSize(210, 120);
+        EXPECT_GE(shown->GetSize().x, need.x) << "least " << least.x << "x" << least.y;
+        EXPECT_GE(shown->GetSize().y, need.y) << "least " << least.x << "x" << least.y;
+        // and the window lies whole inside its frame
+        const wxRect inFrame(wxPoint(0, 0), below->frame()->GetClientSize());
+        EXPECT_TRUE(inFrame.Contains(shown->GetRect())) << shown->GetRect().x << "," << shown->GetRect().y << " "
+                                                        << shown->GetRect().width << "x" << shown->GetRect().height;
+        frame->Destroy();
+    }
+}
+
 // Laying out again at the same place tells nobody; a new place or size tells the main panel.
 TEST(DockedWindow, ALayoutTellsTheMainPanelOnlyWhenTheFrameMovedOrResized)
 {
@@ -401,6 +455,100 @@ TEST(DockedWindow, TheSameOwnerAgainLeavesTheFrameInItsParentAndSizer)
     frame->Destroy();
 }
 
+// A docked window given to another panel moves its frame into that panel's content window, out of
+// the sizer that held it; given back to its own panel it stays where it is.
+TEST(DockedWindow, AnotherOwnerTakesTheFrameIntoItsContentWindow)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    frame->settle();
+    DockPanelBase* home = w->ownerPanel();
+    ASSERT_NE(home, nullptr);
+    auto* other = new DockPanel(frame->dock->contentWindow());
+    wxBoxSizer holder(wxVERTICAL);
+    holder.Add(w->frame());
+    w->setOwner(other);
+    EXPECT_EQ(w->frame()->GetParent(), other->contentWindow());
+    EXPECT_EQ(w->frame()->GetContainingSizer(), nullptr) << "still in the sizer of its old parent";
+    EXPECT_EQ(a->GetParent(), w->frame()) << "the window stays in its frame";
+    w->setOwner(home);
+    EXPECT_EQ(w->frame()->GetParent(), home->contentWindow());
+    frame->Destroy();
+}
+
+// A docked window whose frame went (its parent destroyed it) while its window lives on makes a new
+// frame only when a panel takes it: told it has no panel, it makes none.
+TEST(DockedWindow, ALostFrameIsMadeAgainOnlyForAPanel)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    frame->settle();
+    DockComponentRef keep(w);
+    DockPanelBase* home = w->ownerPanel();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(w->frame(), nullptr);
+    a->Reparent(frame->dock->contentWindow());
+    w->frame()->Destroy();
+    ASSERT_EQ(w->frame(), nullptr);
+    w->setOwner(nullptr);
+    EXPECT_EQ(w->frame(), nullptr) << "a frame without a panel";
+    EXPECT_EQ(a->GetParent(), frame->dock->contentWindow());
+    w->setOwner(home);
+    ASSERT_NE(w->frame(), nullptr);
+    EXPECT_EQ(w->frame()->GetParent(), home->contentWindow());
+    EXPECT_EQ(a->GetParent(), w->frame());
+    frame->Destroy();
+}
+
+// A window without its frame does not float; one floated at a point no display shows lands on the
+// first display's work area.
+TEST(DockedWindow, FloatingNeedsTheFrameAndLandsOnADisplay)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* lost = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, b, "B", DockRight, lost);
+    frame->settle();
+    DockComponentRef keep(lost);
+    a->Reparent(frame->dock->contentWindow());
+    lost->frame()->Destroy();
+    ASSERT_EQ(lost->frame(), nullptr);
+    EXPECT_FALSE(lost->floatAt(wxPoint(50, 50)));
+    EXPECT_FALSE(lost->isFloating());
+
+    ASSERT_TRUE(w->floatAt(wxPoint(-30000, -30000), wxSize(120, 80)));
+    ASSERT_NE(w->floatFrame(), nullptr);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(area.Contains(w->floatFrame()->GetPosition()))
+        << w->floatFrame()->GetPosition().x << "," << w->floatFrame()->GetPosition().y;
+    frame->Destroy();
+}
+
+// The pin asks the main panel to hide the window at a side only where its panel lets windows hide:
+// elsewhere it is refused and the window stays docked.
+TEST(DockedWindow, ThePinIsRefusedWhereThePanelKeepsWindowsShown)
+{
+    for (const bool allowed : { true, false }) {
+        SCOPED_TRACE(allowed ? "auto-hide allowed" : "auto-hide not allowed");
+        auto* frame = new DockTestFrame(wxSize(800, 500));
+        MainDockPanel& dock = *frame->dock;
+        auto* page = new wxPanel(dock.contentWindow());
+        auto* document = new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page)));
+        DockComponentRef keep(document);
+        dock.dockComponent(keep, DockRight);
+        DockedWindow* w = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Channels", DockRight, document);
+        frame->settle();
+        dock.setAutoHideEnabled(allowed);
+        EXPECT_EQ(w->togglePin(true), allowed);
+        EXPECT_EQ(w->state() == DockStateAutoHide, allowed);
+        EXPECT_EQ(dock.strip(DockRight)->tabCount(), allowed ? 1 : 0);
+        frame->Destroy();
+    }
+}
+
 TEST(DockedWindow, ClosingTheLastTabRemovesItAfterTheEvent)
 {
     auto* frame = new DockTestFrame();
@@ -442,7 +590,7 @@ TEST(DockedWindow, LayoutReadGrowsToTheMinimum)
     const DockLayout& l = read->layoutRecord();
     EXPECT_EQ(l.horz.position, 7);
     EXPECT_EQ(l.vert.position, 9);
-    EXPECT_EQ(l.horz.size, 200);
+    EXPECT_EQ(l.horz.size, 202) << "the panel's 200 and the frame's border";
     EXPECT_EQ(l.vert.size, 50);
     ASSERT_EQ(read->tabs().infos().size(), 1u);
     EXPECT_NE(dynamic_cast<WideTestPanel*>(read->tabs().active()->window()), nullptr);

@@ -33,6 +33,32 @@ int panelScaled(const wxWindow* window, int length)
     return static_cast<int>(vork::gui::wx::dpiScale(window, static_cast<unsigned>(length)));
 }
 
+/// The header's row, wrapped: laid out, in as many rows as the width it is given takes; measured for
+/// a least size, in as many as it takes at its narrowest (its widest item's width). Measured by the
+/// width it was last laid out at, a least size taken while the panel was wide counts one row, and
+/// once the panel is narrowed the rows below take the grid's room.
+class HeaderRowSizer final : public wxWrapSizer
+{
+public:
+    HeaderRowSizer()
+        : wxWrapSizer(wxHORIZONTAL)
+    {
+    }
+    wxSize CalcMin() override
+    {
+        if (m_lastUsed) {
+            int widest = 0;
+            for (wxSizerItem* item : GetChildren())
+                if (item->IsShown()) {
+                    item->CalcMin();
+                    widest = std::max(widest, item->GetMinSizeWithBorder().x);
+                }
+            wxWrapSizer::InformFirstDirection(wxHORIZONTAL, widest, 0);
+        }
+        return wxWrapSizer::CalcMin();
+    }
+};
+
 } // namespace
 
 ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
@@ -47,7 +73,7 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
     wxStaticText* sortLabel = nullptr;
     wxStaticText* tagLabel = nullptr;
     if (header) {
-        headerRow = new wxWrapSizer(wxHORIZONTAL);
+        headerRow = new HeaderRowSizer;
         sortLabel = new vork::gui::wx::Label(this, vork::translate("Sorting"));
         sortSelector_ = new ScreenLibrarySortSelector(this);
         tagLabel = new vork::gui::wx::Label(this, vork::translate("Tag Filter"));

@@ -1251,6 +1251,37 @@ TEST(ModelGridAuto, EqualColumnsShareTheWidth)
     EXPECT_TRUE(f.grid->ellipsizeText());
 }
 
+// The header shows the shares the grid gives its columns; its whole-pixel widths do not come back
+// as the user's sizes: the columns stand where they stood once the grid is at its first width again,
+// whichever widths it was given meanwhile (a docked panel squeezing the page and going).
+TEST(ModelGridAuto, TheColumnsComeBackAtTheirPlacesAfterTheGridWasSizedAndSizedBack)
+{
+    ModelGridFrame f(wxSize(700, 200), true);
+    RefCountedGuardedPtr<TableModel> model(new TableModel(3, { "LED", "Limit", "Note" }));
+    f.grid->setModel(model.get());
+    createHeaderView(f.grid);
+    f.settle();
+    auto viewportFor = [&](int width) {
+        const int extra = f.grid->GetSize().x - f.grid->viewport()->GetClientSize().x;
+        f.grid->SetSize(wxSize(width + extra, 200));
+        pumpUntil([&] { return f.grid->viewport()->GetClientSize().x == width; });
+        f.grid->fitAxesToViewport();
+        pumpFor(20);
+    };
+    const auto places = [&] {
+        std::vector<int> at;
+        for (int i = 0; i <= 3; ++i)
+            at.push_back(f.grid->columnAxis()->position(i));
+        return at;
+    };
+    viewportFor(451);
+    const std::vector<int> first = places();
+    for (const int width : { 347, 350, 353, 361, 397, 419, 433, 449 })
+        viewportFor(width);
+    viewportFor(451);
+    EXPECT_EQ(places(), first);
+}
+
 TEST(GridHeaderAdapter, HeaderGridFollowsTheMainGrid)
 {
     ModelGridFrame f;

@@ -44,6 +44,11 @@ namespace {
 constexpr std::size_t kGranule = 8;
 constexpr std::size_t kLargest = 256;
 constexpr std::size_t kChunk = 64 * 1024;
+// What a chunk asks of the heap: a little less than its alignment, so that the aligned request stays
+// below the size the C library maps on its own (twice 64 KiB and more). A mapped chunk would go back
+// to the system when freed and be faulted in anew by what the write pass and the next run allocate;
+// one from the heap is reused by them.
+constexpr std::size_t kChunkUsed = kChunk - 256;
 
 // The start of every chunk (chunks are aligned to their size, so a block finds its chunk).
 struct ChunkHeader
@@ -108,11 +113,11 @@ void* allocateNode(std::size_t size)
     const std::size_t bytes = index * kGranule;
     if (static_cast<std::size_t>(gEnd - gCursor) < bytes) {
         // The rest of a used chunk stays unused.
-        void* memory = std::aligned_alloc(kChunk, kChunk);
-        if (!memory)
+        void* memory = nullptr;
+        if (::posix_memalign(&memory, kChunk, kChunkUsed) != 0)
             throw std::bad_alloc();
         // A new chunk is filled block by block: its pages are made present at once.
-        prefaultForWrite(memory, kChunk);
+        prefaultForWrite(memory, kChunkUsed);
         auto* chunk = static_cast<ChunkHeader*>(memory);
         *chunk = ChunkHeader { nullptr, gChunks, 0, 0 };
         if (gChunks)
@@ -121,7 +126,7 @@ void* allocateNode(std::size_t size)
         ++gChunkCount;
         gCurrent = chunk;
         gCursor = static_cast<char*>(memory) + sizeof(ChunkHeader);
-        gEnd = static_cast<char*>(memory) + kChunk;
+        gEnd = static_cast<char*>(memory) + kChunkUsed;
     }
     void* block = gCursor;
     gCursor += bytes;

@@ -98,7 +98,9 @@ public:
     std::size_t size() const { return mUsed; }
 
 private:
-    static constexpr std::size_t kBlock = 1024;
+    // Blocks stay below the size the C library maps on its own (128 KiB): a mapped block goes back to
+    // the system when the run's storage is freed, one from the heap is reused by what comes next.
+    static constexpr std::size_t kBlock = 512;
     struct Block
     {
         // Every record of a new block is written as it is made: its pages are made present at once.

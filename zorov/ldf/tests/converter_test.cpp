@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -314,6 +315,64 @@ TEST(LdfNodePool, FreedNodesAreReusedWhileBuildingAndReturnedWhileShrinking)
     again.reset();
     EXPECT_EQ(nodeChunkCount(), 0u);
     startNodeReuse();
+}
+
+// Runs fill in a fresh process, where the C library's mapping threshold is still its first one, and
+// expects it to add no mapping of its own: what it allocates comes from the heap, which the write
+// pass and the next open reuse once it is freed (a mapping goes back to the system and is faulted in
+// anew). fill says whether it allocated enough to count.
+void expectNoMappingOfItsOwn(bool (*fill)())
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::size_t mapped = mallinfo2().hblks;
+            const bool enough = fill();
+            const std::size_t after = mallinfo2().hblks;
+            std::fprintf(stderr, "mappings %zu before, %zu after\n", mapped, after);
+            std::_Exit(enough && after == mapped ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "mappings");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(LdfNodePool, ChunksComeFromTheHeap)
+{
+    cleanupRun();
+    startNodeReuse();
+    releaseNode(allocateNode(16), 16);
+    if (nodeChunkCount() == 0)
+        GTEST_SKIP() << "nodes are plain allocations in this build";
+    cleanupRun();
+    expectNoMappingOfItsOwn([] {
+        startNodeReuse();
+        static void* blocks[40000];
+        for (void*& block : blocks)
+            block = allocateNode(16);
+        return nodeChunkCount() >= 8;
+    });
+}
+
+// The records of the names and symbols of a run: blocks from the heap too.
+TEST(LdfRunStorage, NameAndSymbolRecordsComeFromTheHeap)
+{
+    expectNoMappingOfItsOwn([] {
+        static std::vector<std::string> texts;
+        texts.reserve(3000);
+        for (int i = 0; i < 3000; ++i)
+            texts.push_back("Zeta" + std::to_string(i));
+        NameTable table;
+        for (const std::string& text : texts)
+            table.enter(text);
+        return true;
+    });
+    expectNoMappingOfItsOwn([] {
+        static NameEntry entry;
+        for (int i = 0; i < 5000; ++i)
+            newSymbol(entry);
+        return runState().symbols.size() >= 5000;
+    });
 }
 
 // Blocks of every size a pool serves are aligned for the nodes' pointers and numbers, do not overlap,

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -447,6 +448,91 @@ TEST_F(ReaderEquality, BadNumbersAndDuplicates)
         const std::string block = text.substr(start, end - start);
         EXPECT_TRUE(same(text + block));
         EXPECT_TRUE(same(text.substr(0, start) + text.substr(end)));
+    }
+}
+
+// The files of the repository changed the ways a hand edit goes wrong: each line left out, each line
+// given twice (a name declared twice, an entry twice in its list), each number one higher and far
+// out of range, each name replaced by the name before it (a name used where another kind stands,
+// a reference to a name of the same list).
+TEST_F(ReaderEquality, RepositoryFilesEdited)
+{
+    struct Edit
+    {
+        const char* what;
+        std::vector<std::string> (*variants)(const std::string& text);
+    };
+    static const Edit edits[] = {
+        { "each line left out",
+            [](const std::string& text) {
+                std::vector<std::string> out;
+                for (std::size_t start = 0; start < text.size();) {
+                    const std::size_t feed = text.find('\n', start);
+                    const std::size_t end = feed == std::string::npos ? text.size() : feed + 1;
+                    out.push_back(text.substr(0, start) + text.substr(end));
+                    start = end;
+                }
+                return out;
+            } },
+        { "each line twice",
+            [](const std::string& text) {
+                std::vector<std::string> out;
+                for (std::size_t start = 0; start < text.size();) {
+                    const std::size_t feed = text.find('\n', start);
+                    const std::size_t end = feed == std::string::npos ? text.size() : feed + 1;
+                    out.push_back(text.substr(0, end) + text.substr(start, end - start) + text.substr(end));
+                    start = end;
+                }
+                return out;
+            } },
+        { "each number changed",
+            [](const std::string& text) {
+                std::vector<std::string> out;
+                for (const Span& token : tokens(text)) {
+                    const std::string word = text.substr(token.start, token.end - token.start);
+                    if (!std::isdigit(static_cast<unsigned char>(word[0])))
+                        continue;
+                    const std::string before = text.substr(0, token.start);
+                    const std::string after = text.substr(token.end);
+                    const bool plain = word.find_first_not_of("0123456789") == std::string::npos;
+                    if (plain && word.size() < 9)
+                        out.push_back(before + std::to_string(std::stol(word) + 1) + after);
+                    out.push_back(before + "4294967296" + after);
+                    out.push_back(before + word + ".5" + after);
+                }
+                return out;
+            } },
+        { "each name replaced by the one before",
+            [](const std::string& text) {
+                std::vector<std::string> out;
+                std::string previous;
+                for (const Span& token : tokens(text)) {
+                    const std::string word = text.substr(token.start, token.end - token.start);
+                    if (!std::isalpha(static_cast<unsigned char>(word[0])) && word[0] != '_')
+                        continue;
+                    if (!previous.empty() && previous != word)
+                        out.push_back(text.substr(0, token.start) + previous + text.substr(token.end));
+                    previous = word;
+                }
+                return out;
+            } },
+    };
+    const std::vector<fs::path> files = ldfFiles();
+    ASSERT_GE(files.size(), 10u);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const int refusedBefore = refused;
+        const int comparedBefore = compared;
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.string());
+            for (const std::string& text : edit.variants(qor::testing::readFile(file))) {
+                if (!same(text))
+                    return;
+            }
+        }
+        // Every kind of edit gives broken files and files that still read.
+        EXPECT_GT(refused - refusedBefore, 20);
+        EXPECT_LT(refused - refusedBefore, compared - comparedBefore);
     }
 }
 

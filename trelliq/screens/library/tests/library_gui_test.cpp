@@ -16,6 +16,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/settings.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/frame.h>
@@ -28,6 +29,7 @@
 #include <deque>
 #include <filesystem>
 #include <thread>
+#include <typeinfo>
 
 #include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
@@ -354,6 +356,30 @@ TEST_F(Panel, AHundredPixelGridHasOneColumnOfTiles)
     panel->relayoutTiles();
     EXPECT_EQ(panel->reflowProxy().columnCount(), 2) << "1100 / 505";
     EXPECT_EQ(panel->rowHeight(), 160);
+}
+
+// A tile keeps its full height while the grid is just wide enough for it and is made lower only
+// below that; the grid scrolls sideways by the pixel and down by a quarter of a row.
+TEST_F(Panel, ATileIsMadeLowerOnlyWhereTheGridIsNarrowerThanIt)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::NoHeader);
+    struct Case
+    {
+        int width;
+        int rowHeight;
+    };
+    // (the full tile is 202 wide; the grid keeps 7 pixels beside it)
+    // (at 12 pixels a row is 3 high: the grid still scrolls down by a pixel, not by none)
+    for (const Case& c : { Case { 209, 160 }, Case { 208, 158 }, Case { 400, 160 }, Case { 12, 3 } }) {
+        SCOPED_TRACE(c.width);
+        panel->grid()->SetClientSize(c.width, 300);
+        panel->relayoutTiles();
+        EXPECT_EQ(panel->rowHeight(), c.rowHeight);
+        int x = 0, y = 0;
+        panel->grid()->GetScrollPixelsPerUnit(&x, &y);
+        EXPECT_EQ(x, 1);
+        EXPECT_EQ(y, std::max(1, c.rowHeight / 4));
+    }
 }
 
 // The selected tile of a grid with the keyboard wears a two-pixel ring in the window text colour in
@@ -836,6 +862,45 @@ TEST_F(Panel, TheTagPopupShowsTheStoredModeAndLeavesIt)
 
 // Choosing the other mode in the popup changes the selector's state and tells of it once; choosing
 // the mode it has tells nothing.
+// The header's row wraps as the panel narrows. The panel's least size, taken while it is laid out
+// wide, still holds the header's rows at the least width: laid out at that size, the rows stay above
+// the grid and the grid keeps its own least height. Laid out wide, the header takes one row and the
+// grid the rest.
+class HeaderRows : public Frame, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(HeaderRows, TheLeastSizeTakenWideHoldsTheRowsAtTheLeastWidth)
+{
+    auto* host = new wxPanel(frame); // places its child nowhere itself
+    auto* panel = new ScreenLibraryPanel(host, GetParam());
+    TagsFilterSelector* tags = panel->tagFilterSelector();
+    ASSERT_TRUE(tags);
+    panel->SetSize(1600, 500);
+    panel->Layout();
+    const int rowHeight = tags->GetSize().y;
+    EXPECT_LT(panel->grid()->GetPosition().y, 2 * rowHeight) << "the header takes more than one row when wide";
+    const wxSize least = panel->GetSizer()->CalcMin();
+    panel->SetSize(least);
+    panel->Layout();
+    const wxRect grid = panel->grid()->GetRect();
+    for (wxWindow* child : panel->GetChildren()) {
+        if (child == panel->grid() || !child->IsShown())
+            continue;
+        SCOPED_TRACE(typeid(*child).name());
+        EXPECT_LE(child->GetRect().GetBottom(), grid.GetTop()) << "a header control overlaps the grid";
+        EXPECT_LE(child->GetRect().GetRight(), least.x - 1) << "a header control is cut at the right";
+    }
+    EXPECT_GE(grid.height, panel->grid()->GetEffectiveMinSize().y)
+        << "least " << least.x << "x" << least.y << " leaves the grid " << grid.height;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, HeaderRows,
+    ::testing::Values(0, int(ScreenLibraryPanel::HideDuplicatesBox),
+        int(ScreenLibraryPanel::HideDuplicatesBox | ScreenLibraryPanel::HideFullSetupsBox),
+        int(ScreenLibraryPanel::FileSortModes | ScreenLibraryPanel::HideFullSetupsBox)),
+    [](const ::testing::TestParamInfo<int>& info) { return "options_" + std::to_string(info.param); });
+
 TEST_F(Panel, ChoosingAModeInTheTagPopupChangesTheState)
 {
     TagFilterState state;
