@@ -69,6 +69,17 @@ OnChangeTriggerEditorPopup::OnChangeTriggerEditorPopup(wxWindow* parent, OnChang
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         runGuarded(ok);
     });
+    // the keyboard starts in Available, so that a typed name finds a channel there (again once the
+    // toolkit has given the first button the focus)
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        panel_->availableGrid()->viewport()->SetFocus();
+        vork::GuardedPtr<OnChangeTriggerEditorPopup> self(this);
+        CallAfter([self] {
+            if (self)
+                self->panel_->availableGrid()->viewport()->SetFocus();
+        });
+    });
     (void)trelliq_help::helpIds();
     setWindowHelp("OnChangeTriggerEditorPopup/ok", ok);
     setWindowHelp("OnChangeTriggerEditorPopup/cancel", cancel);

@@ -1,8 +1,14 @@
-// Typing into a grid's open cell editor as a user does, for the alarm window tests.
+// Typing into a grid's open cell editor, or into a list to choose a row, as a user does, for the
+// alarm window tests.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <wx/textentry.h>
 #include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
 
 #include "testing/testsupport.h"
 #include "vork/grid/model_grid.h"
@@ -25,6 +31,29 @@ inline bool typeIntoOpenEditor(vork::gui::wx::AbstractModelGrid* grid, const cha
     sim.Char(key);
     qor::testing::pumpFor(60);
     return true;
+}
+
+/// The text typed into the list (the grid focused first, as a click there does) until its chosen row
+/// reads `chosen` in its first column; then `beforeKey` runs (a screenshot, say) and the key is
+/// pressed. A failure names the row chosen instead.
+inline ::testing::AssertionResult typeToChooseAndPress(vork::gui::wx::AbstractModelGrid* grid, const char* typed,
+    const std::string& chosen, int key, const std::function<void()>& beforeKey = {})
+{
+    if (!grid || !vork::gui::wx::testing::focusForTyping(grid->viewport()))
+        return ::testing::AssertionFailure() << "the list takes no keyboard";
+    const auto shown = [grid] {
+        const vork::ModelSelection& s = grid->selection();
+        return s.isEmpty() ? std::string() : vork::toUtf8(grid->cellText(s.at(0).row(), 0));
+    };
+    wxUIActionSimulator sim;
+    sim.Text(typed);
+    const bool reached = qor::testing::pumpUntil([&] { return shown() == chosen; });
+    if (!reached)
+        return ::testing::AssertionFailure() << "typed \"" << typed << "\", chosen \"" << shown() << "\"";
+    if (beforeKey)
+        beforeKey();
+    sim.Char(key);
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace alarmtest

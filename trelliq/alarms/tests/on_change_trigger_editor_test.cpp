@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "alarm_fixture.h"
+#include "cell_typing.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
@@ -368,18 +369,11 @@ TEST(OnChangeTriggerEditor, TheTypedChannelIsChosenAndReturnTakesIt)
             ASSERT_TRUE(popup);
             vork::gui::wx::ModelGridAuto* grid
                 = c.list == Available ? popup->panel()->availableGrid() : popup->panel()->selectedGrid();
-            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
-            wxUIActionSimulator sim;
-            sim.Text(c.typed);
-            const auto chosen = [&] {
-                const vork::ModelSelection& s = grid->selection();
-                return s.isEmpty() ? std::string() : alarmtest::u8(grid->cellText(s.at(0).row(), 0));
-            };
-            EXPECT_TRUE(qor::testing::pumpUntil([&] { return chosen() == c.chosen; })) << chosen();
-            if (&c == &cases[1])
-                vork::gui::wx::testing::saveScreenshot(
-                    popup.get(), std::string("typing-on-change-") + (theme ? "dark" : "light"));
-            sim.Char(c.key);
+            EXPECT_TRUE(alarmtest::typeToChooseAndPress(grid, c.typed, c.chosen, c.key, [&] {
+                if (&c == &cases[1])
+                    vork::gui::wx::testing::saveScreenshot(
+                        popup.get(), std::string("typing-on-change-") + (theme ? "dark" : "light"));
+            }));
             EXPECT_TRUE(qor::testing::pumpUntil([&] { return !popup || !popup->IsShown(); }))
                 << "the popup stays";
             // read back from the setup
@@ -388,6 +382,35 @@ TEST(OnChangeTriggerEditor, TheTypedChannelIsChosenAndReturnTakesIt)
             std::sort(stored.begin(), stored.end());
             EXPECT_EQ(stored, c.stored);
         }
+}
+
+// The popup opens with the keyboard in its Available list: a name typed at once chooses a channel
+// there, and Return takes it.
+TEST(OnChangeTriggerEditor, ThePopupOpensWithTheKeyboardInTheAvailableList)
+{
+    EditorFrame f;
+    f.editor->editButton()->SendClick();
+    vork::GuardedPtr<OnChangeTriggerEditorPopup> popup(f.editor->popup());
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return popup->IsShownOnScreen(); }));
+    // without a window manager the keyboard follows the pointer
+    const wxRect r = popup->GetScreenRect();
+    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return popup->IsActive(); }));
+    vork::gui::wx::ModelGridAuto* available = popup->panel()->availableGrid();
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == available->viewport(); }))
+        << "the keyboard is in " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : wxString("nothing"));
+    sim.Text("Bo");
+    const auto chosen = [&] {
+        const vork::ModelSelection& s = available->selection();
+        return s.isEmpty() ? std::string() : alarmtest::u8(available->cellText(s.at(0).row(), 0));
+    };
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return chosen() == "Boost"; })) << chosen();
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return !popup || !popup->IsShown(); })) << "the popup stays";
+    EXPECT_EQ(shown(f.editor->grid()->model()), std::vector<std::string> { "Boost" });
 }
 
 TEST(OnChangeTriggerEditor, EditButtonTwiceShowsTheSamePopup)

@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 
 #include "alarm_fixture.h"
+#include "cell_typing.h"
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/channel_list_model.h"
@@ -253,18 +254,11 @@ TEST(TriggerSelectorRow, TheTypedChannelIsChosenAndReturnAnswersOk)
             vork::gui::wx::AbstractModelGrid* grid = dialog->channelGrid();
             ASSERT_TRUE(grid);
             ASSERT_TRUE(qor::testing::pumpUntil([&] { return dialog->IsShownOnScreen(); }));
-            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
-            wxUIActionSimulator sim;
-            sim.Text(c.typed);
-            const auto chosen = [&] {
-                const vork::ModelSelection& s = grid->selection();
-                return s.isEmpty() ? std::string() : alarmtest::u8(grid->cellText(s.at(0).row(), 0));
-            };
-            EXPECT_TRUE(qor::testing::pumpUntil([&] { return chosen() == c.chosen; })) << chosen();
-            if (&c == &cases[1])
-                vork::gui::wx::testing::saveScreenshot(
-                    dialog.get(), std::string("typing-trigger-") + (theme ? "dark" : "light"));
-            sim.Char(c.key);
+            EXPECT_TRUE(alarmtest::typeToChooseAndPress(grid, c.typed, c.chosen, c.key, [&] {
+                if (&c == &cases[1])
+                    vork::gui::wx::testing::saveScreenshot(
+                        dialog.get(), std::string("typing-trigger-") + (theme ? "dark" : "light"));
+            }));
             EXPECT_TRUE(qor::testing::pumpUntil([&] { return !dialog || !dialog->IsShown(); }))
                 << "the dialog stays";
             qor::testing::pumpFor(20);

@@ -1142,6 +1142,7 @@ TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
     screen.screenshot(*box, shot("box"));
     screen.activate(*box);
 
+    bool closeEndsLate = false; ///< the main window's close may still end the program
     switch (c.ending) {
     case BoxEnding::F1: {
         // the box has no help page: F1 opens nothing, or a help that closes again and gives it back
@@ -1182,6 +1183,9 @@ TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
         if (program.running()) {
             EXPECT_TRUE(shown(program.pid(), main->id)) << "the main window went but the program runs on";
             escapeUntilGone(screen, program.pid(), *main, *box);
+            // the exit the close asked for may come only now, the box gone (the log is written late)
+            caughtUp(screen, *main);
+            closeEndsLate = true;
         }
         break;
     }
@@ -1192,11 +1196,28 @@ TEST_P(RefusedBoxMatrix, TheProgramEndsCleanlyOrGoesOnWithTheValueKept)
         settle(*main);
         screen.screenshot(*main, shot("after"));
         // the field kept its value: the setup saved now is the one saved before the typing
-        EXPECT_EQ(editsteps::lineDifferences(before, savedSetup(folder / "after" / "setup.qorvx7")), "");
-        AutomationClient client(socketPath());
-        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
-        ASSERT_EQ(made.hr, com::S_OK);
-        client.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+        std::string after;
+        try {
+            after = savedSetup(folder / "after" / "setup.qorvx7");
+        } catch (const std::exception& gone) {
+            ASSERT_TRUE(closeEndsLate) << gone.what();
+        }
+        // the close's exit may end the program meanwhile (its automation then refuses or has gone):
+        // it must end cleanly; otherwise the setup is the one saved before the typing
+        if (!(closeEndsLate && (after.empty() || after == "no automation" || after == "not saved")))
+            EXPECT_EQ(editsteps::lineDifferences(before, after), "");
+    }
+    if (program.running()) {
+        try {
+            AutomationClient client(socketPath());
+            const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+            if (!closeEndsLate)
+                ASSERT_EQ(made.hr, com::S_OK);
+            if (made.hr == com::S_OK)
+                client.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+        } catch (const std::exception& gone) {
+            ASSERT_TRUE(closeEndsLate) << gone.what();
+        }
         const std::optional<int> status = program.waitForExit(60s);
         ASSERT_TRUE(status) << "the program runs on after Exit\n" << runLogs();
         EXPECT_EQ(*status, 0) << program.output();

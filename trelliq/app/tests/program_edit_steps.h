@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <ostream>
@@ -305,10 +306,9 @@ inline std::string valueChanges(const SavedSetup& before, const SavedSetup& afte
     return out;
 }
 
-/// Writes `to`, a copy of the saved setup `from` as a display without a stopwatch or count-down
-/// source keeps it: the top item's shared stopwatch and count-down instances and the predefined
-/// timers that read them left out. False when either file cannot be read or written.
-inline bool withoutTimerSources(const fs::path& from, const fs::path& to)
+/// Writes `to`, a copy of the saved setup `from` with the change made to its top item; false when
+/// either file cannot be read or written, or the change answers false.
+inline bool rewriteSavedSetup(const fs::path& from, const fs::path& to, const std::function<bool(StoreItem* top)>& change)
 {
     StoreSession* session = CBX_newSession();
     CBX_addRefCount(session);
@@ -316,11 +316,25 @@ inline bool withoutTimerSources(const fs::path& from, const fs::path& to)
     StoreOpenParams open {};
     open.flags = CBX_TARGET_NARROW_PATH;
     open.target = const_cast<char*>(source.c_str());
-    bool done = CBX_open(session, &open) == 0;
-    StoreItem* root = done ? CBX_getRoot(session) : nullptr;
+    StoreItem* root = CBX_open(session, &open) == 0 ? CBX_getRoot(session) : nullptr;
     StoreItem* top = root ? CBX_getItem(root, EQUIP_VX24, 0) : nullptr;
-    done = top != nullptr;
+    bool done = top != nullptr && change(top);
     if (done) {
+        StoreOpenParams save {};
+        save.flags = CBX_TARGET_NARROW_PATH;
+        save.target = const_cast<char*>(target.c_str());
+        done = CBX_save(session, &save) == 0;
+    }
+    CBX_remRefCount(session);
+    return done;
+}
+
+/// Writes `to`, a copy of the saved setup `from` as a display without a stopwatch or count-down
+/// source keeps it: the top item's shared stopwatch and count-down instances and the predefined
+/// timers that read them left out. False when either file cannot be read or written.
+inline bool withoutTimerSources(const fs::path& from, const fs::path& to)
+{
+    return rewriteSavedSetup(from, to, [](StoreItem* top) {
         CBX_deleteItems(top, TID_STOPWATCH);
         CBX_deleteItems(top, TID_VX_TIMER_SSR);
         for (std::uint32_t i = CBX_getItemCount(top, TID_OUTPUT); i-- > 0;) {
@@ -329,13 +343,8 @@ inline bool withoutTimerSources(const fs::path& from, const fs::path& to)
             if (name == "Count Up Timer" || name == "Count Down Timer")
                 CBX_deleteItem(output);
         }
-        StoreOpenParams save {};
-        save.flags = CBX_TARGET_NARROW_PATH;
-        save.target = const_cast<char*>(target.c_str());
-        done = CBX_save(session, &save) == 0;
-    }
-    CBX_remRefCount(session);
-    return done;
+        return true;
+    });
 }
 
 } // namespace editsteps
