@@ -1,5 +1,5 @@
 // Checks of the tree's own texts that no compiler makes: the words of the DBC placeholder names the
-// project's fixtures and sources use.
+// project's fixtures and sources use, and the one way the programs open a file chooser.
 #pragma once
 
 #include <filesystem>
@@ -25,5 +25,19 @@ inline constexpr const char* kPlaceholderWords[] = { "Korvid", "Zeta", "Qwil", "
 /// out; so are binary files (a NUL in the first 4 KiB). Throws std::runtime_error naming a file that
 /// cannot be read.
 std::vector<std::string> foreignPlaceholderNames(const std::filesystem::path& root);
+
+/// The files that alone may make the toolkit's file dialog itself; every other one makes
+/// vork::gui::wx::FileDialog, whose end waits for the chooser's queued work.
+inline constexpr const char* kFileDialogHome[] = { "vork/gui/file_dialog.h", "vork/gui/file_dialog.cpp" };
+
+/// Every place in the C++ sources below root (.cpp, .cc, .cxx, .h, .hpp, .inl; the folders
+/// foreignPlaceholderNames leaves out left out too) outside kFileDialogHome that makes a toolkit file
+/// dialog directly, as "path:line: <name>", path below root, files in path order, places in text
+/// order: wxFileDialog as the type of a variable, a temporary, a new, a template argument (before a
+/// ">") or a base class, and a call of wxFileSelector, wxFileSelectorEx, wxLoadFileSelector or
+/// wxSaveFileSelector. A pointer or reference (a cast), a scope ("wxFileDialog::") and the words in
+/// comments and string literals are no such place. Throws std::runtime_error naming a file that
+/// cannot be read.
+std::vector<std::string> directFileDialogs(const std::filesystem::path& root);
 
 } // namespace qor::testing

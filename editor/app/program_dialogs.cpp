@@ -4,15 +4,15 @@
 
 #include "editor/settings/editor_settings.h"
 #include "editor/utilities/filename_util.h"
+#include "vork/gui/file_dialog.h"
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/stattext.h>
 #include <wx/dirdlg.h>
-#include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -119,8 +119,9 @@ bool RunFileDialog(VSgbFileDialog& request)
         style |= wxFD_OVERWRITE_PROMPT;
     if (request.open && (request.flags & OFN_FILEMUSTEXIST))
         style |= wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(DialogParent(), wxString::FromUTF8(request.title), ToolkitFileName(folder),
-        ToolkitFileName(given.filename().string()), Wildcard(request.filters), style);
+    vork::gui::wx::FileDialog dialog(DialogParent(), wxString::FromUTF8(request.title),
+        ToolkitFileName(folder), ToolkitFileName(given.filename().string()), Wildcard(request.filters),
+        style);
     if (!request.filters.empty())
         dialog.SetFilterIndex(std::clamp(request.filterIndex, 1, static_cast<int>(request.filters.size())) - 1);
     if (request.separator) {
@@ -177,8 +178,8 @@ void RemoveFileDialogs()
 
 bool PromptDatabaseFile(std::string& path, bool& readOnly)
 {
-    wxFileDialog dialog(nullptr, "Open", ToolkitFileName(DialogFolderOf(GetLastFileOpenDir())), wxString(),
-        "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    vork::gui::wx::FileDialog dialog(nullptr, "Open", ToolkitFileName(DialogFolderOf(GetLastFileOpenDir())),
+        wxString(), "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     gReadOnlyChoice = false;
     dialog.SetExtraControlCreator([](wxWindow* parent) -> wxWindow* {
         auto* panel = new ReadOnlyBox(parent);
@@ -194,8 +195,9 @@ bool PromptDatabaseFile(std::string& path, bool& readOnly)
 
 bool PromptNewDatabaseFile(std::string& path)
 {
-    wxFileDialog dialog(nullptr, "New Database", ToolkitFileName(DialogFolderOf(GetLastFileOpenDir())),
-        "NewDatabase.dbc", "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    vork::gui::wx::FileDialog dialog(nullptr, "New Database",
+        ToolkitFileName(DialogFolderOf(GetLastFileOpenDir())), "NewDatabase.dbc",
+        "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = ChosenPath(dialog, dialog.GetPath());

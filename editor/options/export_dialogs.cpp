@@ -17,13 +17,13 @@
 #include "mfc/menu_resource.h"
 
 #include "platform/ui/ui.h"
+#include "vork/gui/file_dialog.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/combobox.h>
 #include <wx/dirdlg.h>
-#include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -209,7 +209,7 @@ VSgbExportDbcNetworkDialog::VSgbExportDbcNetworkDialog(
         return askFolder(this, VResString(33396).str(), folder);
     };
     chooseFile = [this](const std::string& title, std::string& path) {
-        wxFileDialog dialog(this, wxString::FromUTF8(title), wxString::FromUTF8(FolderOf(path)),
+        vork::gui::wx::FileDialog dialog(this, wxString::FromUTF8(title), wxString::FromUTF8(FolderOf(path)),
             wxString::FromUTF8(FileNameOf(path)), "CAN Database (*.dbc)|*.dbc", wxFD_SAVE);
         if (dialog.ShowModal() != wxID_OK)
             return false;
@@ -528,7 +528,8 @@ void InstallExportDialogs(wxWindow* parent)
         return dialog.DoModal() == IDOK;
     });
     SetCsvExportPrompt([parent](std::string& path, std::string& separator) {
-        wxFileDialog dialog(parent, wxString::FromUTF8(VResString(34033).str()), wxString::FromUTF8(FolderOf(path)),
+        vork::gui::wx::FileDialog dialog(parent, wxString::FromUTF8(VResString(34033).str()),
+            wxString::FromUTF8(FolderOf(path)),
             wxString::FromUTF8(FileNameOf(path.empty() ? std::string("ObjectList.csv") : path)),
             wxString::FromUTF8(VResString(33881).str()) + "|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         std::string typed = separator;

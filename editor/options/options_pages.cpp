@@ -10,13 +10,13 @@
 #include "mfc/menu_resource.h"
 
 #include "platform/ui/ui.h"
+#include "vork/gui/file_dialog.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dcclient.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/dirdlg.h>
-#include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
@@ -879,9 +879,8 @@ VSgbVersionOptionsDialog::VSgbVersionOptionsDialog(VSgbEditorSettings& record)
     mOrgWorkingDir = mWorkingDir;
     mOrgMarkChanges = mMarkChanges;
     chooseArchive = [this](std::string& path) {
-        wxFileDialog dialog(nullptr, wxString::FromUTF8(VResString(61440).str()), wxEmptyString,
-            wxString::FromUTF8(path),
-            wxString::FromUTF8(VResString(33334).str()) + "|srcsafe.ini",
+        vork::gui::wx::FileDialog dialog(nullptr, wxString::FromUTF8(VResString(61440).str()), wxEmptyString,
+            wxString::FromUTF8(path), wxString::FromUTF8(VResString(33334).str()) + "|srcsafe.ini",
             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return false;

@@ -22,12 +22,12 @@
 
 #include "mfc/grid_list_ctrl.h"
 #include "platform/ui/ui.h"
+#include "vork/gui/file_dialog.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
-#include <wx/filedlg.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -686,7 +686,7 @@ void VSgbUserAttributeListDialog::OnReadFromDb()
     if (!attribute || !attribute->GetAttrValAd())
         return;
     const std::string folder = GetAppProfileString("Settings", "LastFileFolder", "");
-    wxFileDialog dialog(GetSafeWnd(), VResString(33574).str(), wxString::FromUTF8(folder),
+    vork::gui::wx::FileDialog dialog(GetSafeWnd(), VResString(33574).str(), wxString::FromUTF8(folder),
         wxString::FromUTF8(attribute->GetValueText(false)), "All Files (*.*)|*", wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -699,8 +699,8 @@ void VSgbUserAttributeListDialog::OnReadFromDb()
 void VSgbUserAttributeListDialog::OnWriteToDb()
 {
     const std::string folder = GetAppProfileString("Settings", "LastFileFolder", "");
-    wxFileDialog dialog(GetSafeWnd(), VResString(33573).str(), wxString::FromUTF8(folder), "*.*", "All Files (*.*)|*",
-        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    vork::gui::wx::FileDialog dialog(GetSafeWnd(), VResString(33573).str(), wxString::FromUTF8(folder), "*.*",
+        "All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
     WriteAppProfileString("Settings", "LastFileFolder", dialog.GetDirectory().utf8_string());

@@ -1,6 +1,6 @@
 // The tree's texts spell placeholder names in no word but the project's own and the tests' made-up
-// ones: first the scan on small trees, then the project itself (the public files under ../shared are
-// not part of it).
+// ones, and its sources make the toolkit's file dialog in one place only: first each scan on small
+// trees, then the project itself (the public files under ../shared are not part of it).
 #include "testing/house_rules.h"
 
 #include "testing/testsupport.h"
@@ -106,6 +106,95 @@ TEST(HouseRules, TheProjectNamesNoDummyNodeButItsOwn)
     for (const std::string& line : foreignPlaceholderNames(QOR_SOURCE_DIR))
         list += line + "\n";
     EXPECT_EQ(list, "") << "use " << kOwnDummyNode << " in DBC texts, or a made-up word of kPlaceholderWords in tests";
+}
+
+// Each way a source makes the toolkit's file dialog is named; a pointer, a reference, a scope and
+// the words in comments and literals are not.
+TEST(HouseRules, EveryWayOfMakingTheToolkitsFileDialogIsFound)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string found; ///< empty: nothing is named
+    };
+    const Case cases[] = {
+        { "a variable", "    wxFileDialog dialog(nullptr, \"t\");", "wxFileDialog" },
+        { "a variable in braces", "wxFileDialog dialog{ parent };", "wxFileDialog" },
+        { "a const variable", "const wxFileDialog dialog(parent);", "wxFileDialog" },
+        { "a qualified variable", "::wxFileDialog dialog(parent);", "wxFileDialog" },
+        { "a qualifier after the type", "wxFileDialog const dialog(parent);", "wxFileDialog" },
+        { "a temporary", "return wxFileDialog(parent).ShowModal();", "wxFileDialog" },
+        { "a new", "auto* d = new wxFileDialog;", "wxFileDialog" },
+        { "a made unique one", "auto d = std::make_unique<wxFileDialog>(parent);", "wxFileDialog" },
+        { "a public base", "class Mine : public wxFileDialog, public Other {", "wxFileDialog" },
+        { "a base without access", "struct Mine : wxFileDialog {", "wxFileDialog" },
+        { "the file selector", "auto p = wxFileSelector (\"t\");", "wxFileSelector" },
+        { "the extended selector", "wxFileSelectorEx(\"t\");", "wxFileSelectorEx" },
+        { "the load selector", "wxLoadFileSelector(\"w\", \"x\");", "wxLoadFileSelector" },
+        { "the save selector", "wxSaveFileSelector(\"w\", \"x\");", "wxSaveFileSelector" },
+        { "after a digit separator", "int n = 1'000; wxFileDialog d(p);", "wxFileDialog" },
+        { "after a string with escaped quotes", "f(\"a\\\"b\\\\\"); wxFileDialog d(p);", "wxFileDialog" },
+        { "after a character literal", "char q = '\\''; wxFileDialog d(p);", "wxFileDialog" },
+        { "a cast", "if (auto* f = dynamic_cast<wxFileDialog*>(shown))", "" },
+        { "a reference", "void f(const wxFileDialog& d); wxFileDialog const & e = d;", "" },
+        { "a scope", "wxFileDialog::EndModal(code);", "" },
+        { "a holder", "std::unique_ptr<wxFileDialog> held;", "" },
+        { "a forward declaration", "class wxFileDialog;", "" },
+        { "longer names", "wxFileDialogBase b(p); MywxFileDialog c(p); wxFileSelectors(p);", "" },
+        { "a selector's address", "auto pick = &wxFileSelector;", "" },
+        { "the project's own", "vork::gui::wx::FileDialog dialog(p);", "" },
+        { "the header", "#include <wx/filedlg.h>", "" },
+        { "a line comment", "int a; // wxFileDialog dialog(p);", "" },
+        { "a block comment", "/* wxFileSelector(x)\n wxFileDialog d(p); */ int a;", "" },
+        { "a string", "f(\"wxFileDialog d(p)\");", "" },
+        { "a raw string", "f(R\"z(wxFileDialog d(\")\"); wxFileSelector(x))z\");", "" },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = qor::testing::scratchFolder() / ("file_dialog_form" + std::to_string(++n));
+        writeFile(root / "t.cpp", "int first;\n" + c.text + "\n");
+        const std::vector<std::string> expected = c.found.empty()
+            ? std::vector<std::string> {}
+            : std::vector<std::string> { "t.cpp:2: " + c.found };
+        EXPECT_EQ(directFileDialogs(root), expected);
+    }
+}
+
+TEST(HouseRules, TheFileDialogScanReadsSourcesOnlyAndLeavesTheDialogsHomeAlone)
+{
+    const fs::path root = qor::testing::scratchFolder() / "file_dialog_tree";
+    const std::string made = "wxFileDialog dialog(nullptr);\n";
+    writeFile(root / "vork/gui/file_dialog.h", "class FileDialog : public wxFileDialog {};\n");
+    writeFile(root / "vork/gui/file_dialog.cpp", made);
+    writeFile(root / "vork/gui/other/file_dialog.cpp", made);
+    writeFile(root / "b/two.h", "int a;\n" + made + made);
+    writeFile(root / "a/one.cpp", "/* a\n b */ " + made);
+    writeFile(root / "a/notes.md", made);
+    writeFile(root / "a/kinds.cc", made);
+    writeFile(root / "a/kinds.hpp", "\n\n" + made);
+    writeFile(root / "build/gen.cpp", made);
+    writeFile(root / ".cache/x.cpp", made);
+    EXPECT_EQ(directFileDialogs(root),
+        (std::vector<std::string> {
+            "a/kinds.cc:1: wxFileDialog",
+            "a/kinds.hpp:3: wxFileDialog",
+            "a/one.cpp:2: wxFileDialog",
+            "b/two.h:2: wxFileDialog",
+            "b/two.h:3: wxFileDialog",
+            "vork/gui/other/file_dialog.cpp:1: wxFileDialog",
+        }));
+}
+
+TEST(HouseRules, TheProgramsMakeTheToolkitsFileDialogOnlyThroughTheirOwn)
+{
+    std::string list;
+    for (const std::string& line : directFileDialogs(QOR_SOURCE_DIR))
+        list += line + "\n";
+    EXPECT_EQ(list, "")
+        << "make vork::gui::wx::FileDialog (vork/gui/file_dialog.h): its end waits until the chooser "
+           "has done the work it queued";
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "platform/codepage/codepage.h"
 #include "platform/ui/ui.h"
 #include "tools/common/tool_ui.h"
+#include "vork/gui/file_dialog.h"
 
 #include <wx/app.h>
-#include <wx/filedlg.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -132,7 +132,7 @@ ToolUi::ToolUi(int& argc, char** argv)
         wxString filter = wxString::FromUTF8(BothCasesFilter(request.filter));
         if (filter.EndsWith("|"))
             filter.RemoveLast();
-        wxFileDialog dialog(nullptr, wxString::FromUTF8(request.title), wxString(),
+        vork::gui::wx::FileDialog dialog(nullptr, wxString::FromUTF8(request.title), wxString(),
             wxString::FromUTF8(request.initialName), filter, wxFD_OPEN);
         if (dialog.ShowModal() != wxID_OK)
             return std::string();

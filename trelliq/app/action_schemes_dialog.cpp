@@ -9,13 +9,13 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/file_dialog.h"
 #include "vork/gui/message_box.h"
 #include "vork/model/model_selection.h"
 #include "vork/settings/settings_property.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
 
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 
@@ -44,9 +44,10 @@ ActionSchemeTraits::ActionSchemeTraits()
 ActionSchemesConfigDialog::FileChooser& ActionSchemesConfigDialog::chooseFile()
 {
     static FileChooser chooser = [](wxWindow* parent, bool save, const vork::String& folder) {
-        wxFileDialog dialog(parent,
+        vork::gui::wx::FileDialog dialog(parent,
             save ? vork::translate("Export Action Scheme") : vork::translate("Import Action Scheme"), folder,
-            wxString(), wildcard(), save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST),
+            wxString(), wildcard(),
+            save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST),
             wxDefaultPosition, wxDefaultSize, "filedlg");
         return dialog.ShowModal() == wxID_OK ? vork::String(dialog.GetPath()) : vork::String();
     };

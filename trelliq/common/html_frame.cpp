@@ -3,6 +3,7 @@
 #include "platform/files/atomic_save.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
+#include "vork/gui/file_dialog.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/message_box.h"
 #include "vork/settings/gui/window_frame.h"
@@ -11,7 +12,6 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/filedlg.h>
 #include <wx/html/htmprint.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -41,8 +41,9 @@ void HtmlWindow::onCaptureLost(wxMouseCaptureLostEvent&)
 // --- HtmlFrame
 
 std::function<vork::String()> HtmlFrame::chooseSaveFile = [] {
-    return vork::String(wxFileSelector(vork::translate("Save HTML"), wxEmptyString, wxEmptyString, ".html",
-        "*.html|*.html", 0, nullptr));
+    vork::gui::wx::FileDialog dialog(
+        nullptr, vork::translate("Save HTML"), wxEmptyString, wxEmptyString, "*.html|*.html", 0);
+    return dialog.ShowModal() == wxID_OK ? vork::String(dialog.GetPath()) : vork::String();
 };
 
 std::function<void(wxWindow*, const vork::String&)> HtmlFrame::reportError

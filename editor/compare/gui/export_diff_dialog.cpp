@@ -3,11 +3,11 @@
 
 #include "editor/gui/help.h"
 #include "editor/settings/editor_settings.h"
+#include "vork/gui/file_dialog.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
@@ -38,8 +38,8 @@ std::string FolderOf(const std::string& path)
 
 std::string AskForExportFile(wxWindow* parent, const std::string& folder, const std::string& name)
 {
-    wxFileDialog dialog(parent, "Export Change Index To File", wxString::FromUTF8(folder), wxString::FromUTF8(name),
-        "CSV Files (.csv)|*.csv|All Files (*.*)|*.*", wxFD_SAVE);
+    vork::gui::wx::FileDialog dialog(parent, "Export Change Index To File", wxString::FromUTF8(folder),
+        wxString::FromUTF8(name), "CSV Files (.csv)|*.csv|All Files (*.*)|*.*", wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return std::string();
     return dialog.GetPath().utf8_string();

@@ -9,7 +9,6 @@
 #include <string>
 
 #include <wx/dcclient.h>
-#include <wx/filedlg.h>
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
 
@@ -31,6 +30,7 @@
 #include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/model_traits_renderer.h"
+#include "vork/gui/file_dialog.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/window_help.h"
@@ -56,7 +56,7 @@ vork::String chooseLogSetupFile(wxWindow* parent, bool save, bool merge)
     vork::String filter = vork::translate(kLogSetupFilter);
     if (!save)
         filter += vork::String("|") + vork::translate("All Files (*.*)|*.*");
-    wxFileDialog dialog(parent, title, folder, wxString(), filter,
+    vork::gui::wx::FileDialog dialog(parent, title, folder, wxString(), filter,
         save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
     if (dialog.ShowModal() != wxID_OK)
         return vork::String();

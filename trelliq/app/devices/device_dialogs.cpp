@@ -17,6 +17,7 @@
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
 #include "vork/gui/file_browse_edit.h"
+#include "vork/gui/file_dialog.h"
 #include "vork/gui/tab_control.h"
 #include "vork/gui/task_dialog.h"
 #include "vork/gui/window_help.h"
@@ -26,7 +27,6 @@
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/panel.h"
 
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 
 #include <cstring>
@@ -55,8 +55,8 @@ public:
 protected:
     vork::String runFileDialog() override
     {
-        wxFileDialog dialog(this, vork::translate("Select Firmware Binary"), firmwareFolder(), vork::String(),
-            vork::translate("Firmware Files (*.bin)|*.bin|All Files (*.*)|*"), wxFD_OPEN);
+        vork::gui::wx::FileDialog dialog(this, vork::translate("Select Firmware Binary"), firmwareFolder(),
+            vork::String(), vork::translate("Firmware Files (*.bin)|*.bin|All Files (*.*)|*"), wxFD_OPEN);
         return dialog.ShowModal() == wxID_OK ? vork::String(dialog.GetPath()) : vork::String();
     }
 };

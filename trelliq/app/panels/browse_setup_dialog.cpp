@@ -14,6 +14,7 @@
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
+#include "vork/gui/file_dialog.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/rich_text_edit.h"
 #include "vork/gui/splitter.h"
@@ -24,7 +25,6 @@
 #include "vork/widgets/panel.h"
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -320,9 +320,9 @@ void BrowseSetupDialog::acceptSelection()
 
 void BrowseSetupDialog::runPlatformDialog()
 {
-    wxFileDialog dialog(this, GetTitle(), currentFolder(), wxString(), filter_,
-        saveMode_ ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST), wxDefaultPosition,
-        wxDefaultSize, "filedlg");
+    vork::gui::wx::FileDialog dialog(this, GetTitle(), currentFolder(), wxString(), filter_,
+        saveMode_ ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST),
+        wxDefaultPosition, wxDefaultSize, "filedlg");
     const int answer = dialog.ShowModal();
     if (answer == wxID_OK)
         platformPath_ = vork::String(dialog.GetPath());

@@ -2,8 +2,6 @@
 // the M800 data sets and the port's address mask.
 #include "trelliq/can/gui/can_receive_tab.h"
 
-#include <wx/filedlg.h>
-
 #include "setupvocab/vocabulary.h"
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/can_port_panel.h"
@@ -23,6 +21,7 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/file_dialog.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/ui_action.h"
@@ -56,7 +55,7 @@ vork::String CanReceiveTab::chooseFile(const CanFileRequest& request)
 {
     if (fileChooser())
         return fileChooser()(request);
-    wxFileDialog dialog(this, request.title, request.folder, wxEmptyString, request.wildcard,
+    vork::gui::wx::FileDialog dialog(this, request.title, request.folder, wxEmptyString, request.wildcard,
         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return vork::String();

@@ -140,6 +140,106 @@ TEST(GridGeometry, EnsureCellVisibleScrollsTheLeastDistance)
     EXPECT_EQ(y, 3);
 }
 
+// A row's rectangle spans every column and its rows less their spacing lines, from the first
+// row on; a row before the first has none.
+TEST(GridGeometry, ARowsRectangleSpansEveryColumnFromTheFirstRowOn)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(6, 3);
+    const int sizes[] = { 50, 60, 70 };
+    grid->setColumnSizes(sizes, 3);
+    grid->setRowSize(20);
+    grid->rowSpans[{ 2, 0 }] = 3;
+    f.settle();
+    const int width = grid->columnAxis()->totalSize();
+    ASSERT_EQ(width, 180);
+    struct Case
+    {
+        const char* name;
+        int spacing;
+        int row;
+        wxRect expected;
+    };
+    const Case cases[] = {
+        { "the first row", 0, 0, wxRect(0, 0, 180, 20) },
+        { "the first row with spacing", 2, 0, wxRect(0, 0, 180, 18) },
+        { "a later row", 2, 1, wxRect(0, 20, 180, 18) },
+        { "the last row", 2, 5, wxRect(0, 100, 180, 18) },
+        { "a row spanning three", 0, 2, wxRect(0, 40, 180, 60) },
+        { "a row spanning three with spacing", 2, 2, wxRect(0, 40, 180, 54) },
+        { "before the first row", 2, -1, wxRect(0, 0, 0, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setAxesSpacing(c.spacing);
+        EXPECT_EQ(grid->rowRect(c.row), c.expected);
+    }
+}
+
+// A cell is scrolled into view only when a pixel of it lies outside: a cell whose last pixel is the
+// first one past the view counts as shown; one pixel more scrolls it to the view's edge.
+TEST(GridGeometry, EnsureCellVisibleScrollsOnlyForACellReachingPastTheView)
+{
+    GridFrame f(wxSize(300, 200));
+    TestGrid* grid = f.grid;
+    grid->setTable(200, 3);
+    f.settle();
+    const wxSize view = grid->viewport()->GetClientSize();
+    ASSERT_GT(view.x, 60);
+    // rows of a height whose last pixel can fall on the pixel past the view with a spacing of at
+    // least one
+    int height = 20;
+    while ((view.y % height) == 0 || (view.y % height) == height - 1)
+        ++height;
+    grid->setRowSize(static_cast<float>(height));
+    const int k = view.y / height; // the row the view's bottom edge cuts
+    const int flush = height - 1 - view.y % height; // spacing that puts its last pixel past the view
+    int ux = 0;
+    int uy = 0;
+    grid->GetScrollPixelsPerUnit(&ux, &uy);
+    ASSERT_EQ(uy, height);
+    ASSERT_GT(ux, 2);
+    struct Case
+    {
+        const char* name;
+        bool vertical;
+        int beyond; // pixels of the cell past the view's last pixel
+        int unit; // the scroll unit expected after
+    };
+    const Case cases[] = {
+        { "a row ending on the view's last pixel", true, 0, 0 },
+        { "a row ending on the first pixel past the view", true, 1, 0 },
+        { "a row ending two pixels past the view", true, 2, 1 },
+        { "a column ending on the view's last pixel", false, 0, 0 },
+        { "a column ending on the first pixel past the view", false, 1, 0 },
+        { "a column ending two pixels past the view", false, 2, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->Scroll(0, 0);
+        if (c.vertical) {
+            grid->setAxesSpacing(flush + 1 - c.beyond);
+            const int sizes[] = { 50, 60, 400 };
+            grid->setColumnSizes(sizes, 3);
+            ASSERT_EQ(grid->cellRect(k, 0).GetBottom(), view.y - 1 + c.beyond);
+            grid->ensureCellVisible(k, 0);
+        } else {
+            grid->setAxesSpacing(0);
+            const int sizes[] = { view.x - 20, 20 + c.beyond, 400 };
+            grid->setColumnSizes(sizes, 3);
+            ASSERT_EQ(grid->cellRect(0, 1).GetRight(), view.x - 1 + c.beyond);
+            grid->ensureCellVisible(0, 1);
+        }
+        int x = -1;
+        int y = -1;
+        grid->GetViewStart(&x, &y);
+        // the cell's end plus the spacing at the view's edge (2 pixels), rounded up to whole scroll units
+        EXPECT_EQ(c.vertical ? y : x, c.unit);
+        EXPECT_EQ(c.vertical ? x : y, 0);
+    }
+}
+
 TEST(GridGeometry, StretchColumn)
 {
     GridFrame f(wxSize(300, 200));
@@ -352,6 +452,39 @@ TEST(GridPainting, LockedUpdatesDrawNothing)
     EXPECT_TRUE(grid->paintedRects.empty());
     EXPECT_EQ(grid->lockUpdates(false), 0);
     EXPECT_EQ(grid->lockUpdates(false), 0);
+}
+
+// A grid squeezed to no width or no height draws nothing and keeps the picture it had.
+TEST(GridPainting, AGridWithoutWidthOrHeightDrawsNothing)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(5, 3);
+    f.settle();
+    struct Case
+    {
+        const char* name;
+        wxSize size;
+    };
+    const Case cases[] = {
+        { "no width", wxSize(0, 60) },
+        { "no height", wxSize(120, 0) },
+        { "neither", wxSize(0, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetSize(c.size);
+        const wxSize client = grid->viewport()->GetClientSize();
+        ASSERT_EQ(client.x == 0, c.size.x == 0) << client.x << " x " << client.y;
+        ASSERT_EQ(client.y == 0, c.size.y == 0) << client.x << " x " << client.y;
+        grid->resetRecords();
+        grid->invalidateAll();
+        wxMemoryDC dc;
+        grid->renderBuffer(dc);
+        EXPECT_TRUE(grid->paintedRects.empty());
+        EXPECT_TRUE(dc.GetSelectedBitmap().IsOk()) << "the last picture stays selected";
+        dc.SelectObject(wxNullBitmap);
+    }
 }
 
 TEST(GridPainting, RightAlignedTextEndsInEllipsisBeforeTheEdge)
