@@ -42,6 +42,13 @@ public:
         const auto at = std::find_if(open_.begin(), open_.end(), [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
         return at != open_.end() && std::any_of(at + 1, open_.end(), [](const wxWeakRef<wxDialog>& d) { return d.get() != nullptr; });
     }
+    wxDialog* innermost() const
+    {
+        for (auto at = open_.rbegin(); at != open_.rend(); ++at)
+            if (wxDialog* dialog = at->get())
+                return dialog;
+        return nullptr;
+    }
     bool anyRun() const
     {
         return std::any_of(open_.begin(), open_.end(), [](const wxWeakRef<wxDialog>& d) { return d.get() != nullptr; });
@@ -75,6 +82,11 @@ void watchModalRuns()
 bool modalRunUnderWay()
 {
     return ModalRuns::instance().anyRun();
+}
+
+wxDialog* innermostModalRun()
+{
+    return ModalRuns::instance().innermost();
 }
 
 Dialog::Dialog(wxWindow* parent, const String& title, long style)

@@ -106,5 +106,7 @@ void watchModalRuns();
 /// Whether a dialog's modal run is under way: entered, and its loop not yet returned (ended runs
 /// still handle what came meanwhile before they return).
 bool modalRunUnderWay();
+/// The dialog of the innermost modal run under way; null when none is.
+wxDialog* innermostModalRun();
 
 } // namespace vork::gui::wx
