@@ -163,7 +163,7 @@ struct SheetMoment
     enum Sheet { menu, shown, still } sheet; ///< before the keys: the branch's context menu asked for, the sheet just shown, or standing still
     std::string typed; ///< typed into the sheet's Name field before the keys, which the sheet has handled
     std::vector<std::string> keys; ///< pressed after it, right before the signal
-    enum Wait { nothing, modified, gone, box, together } wait; ///< before the signal: nothing, the main title showing the change, the sheet gone, a box over the sheet; or the keys and the signal reach the program at once
+    enum Wait { nothing, modified, gone, box, child, together } wait; ///< before the signal: nothing, the main title showing the change, the sheet gone, a box over the sheet, a dialog the sheet opened (its Messages page's Add...); or the keys and the signal reach the program at once
     KeptAtEnd kept;
 };
 std::vector<SheetMoment> SheetMoments()
@@ -181,6 +181,8 @@ std::vector<SheetMoment> SheetMoments()
         { "OKWithATypedNameAndTheEndTogether", SheetMoment::still, "Qwil_Torque", { "Return" }, SheetMoment::together, KeptAtEnd::typedOrNone },
         { "OnceOKWithATypedNameClosedTheSheet", SheetMoment::still, "Qwil_Torque", { "Return" }, SheetMoment::gone, KeptAtEnd::typed },
         { "WhileOKRefusesATypedName", SheetMoment::still, "Qwil Torque", { "Return" }, SheetMoment::box, KeptAtEnd::maybe },
+        // the end cancels the child, then the sheet, which takes the new signal back
+        { "WhileADialogOfTheSheetIsOpen", SheetMoment::still, "", {}, SheetMoment::child, KeptAtEnd::none },
     };
 }
 
@@ -244,6 +246,22 @@ TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
         }
         if (c.wait == SheetMoment::gone) {
             ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
+        }
+        if (c.wait == SheetMoment::child) {
+            // Definition, then Messages
+            ASSERT_TRUE(NextPages(program, "Signal 'New_Signal_20'", 1)) << Titles(program);
+            const auto opened = [&] {
+                return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.dialog && w.id != sheet->id; }, 1s)
+                    .has_value();
+            };
+            const bool shown = screen.keyUntil("alt+a", opened, 60s);
+            if (!shown)
+                screen.screenshot(*sheet, std::string("binary_end_at_a_sheet_no_child_") + c.name);
+            ASSERT_TRUE(shown) << "no dialog from Add...; " << Titles(program);
+            const std::optional<XWindow> child = screen.waitForStillWindow(
+                program.pid(), [&](const XWindow& w) { return w.dialog && w.id != sheet->id; }, 60s);
+            ASSERT_TRUE(child) << Titles(program);
+            screen.screenshot(*child, std::string("binary_end_at_a_sheet_child_") + c.name);
         }
         if (c.wait == SheetMoment::box) {
             const std::optional<XWindow> box = screen.waitForWindow(
