@@ -163,7 +163,7 @@ struct SheetMoment
     enum Sheet { menu, shown, still } sheet; ///< before the keys: the branch's context menu asked for, the sheet just shown, or standing still
     std::string typed; ///< typed into the sheet's Name field before the keys, which the sheet has handled
     std::vector<std::string> keys; ///< pressed after it, right before the signal
-    enum Wait { nothing, modified, gone, box, child, together } wait; ///< before the signal: nothing, the main title showing the change, the sheet gone, a box over the sheet, a dialog the sheet opened (its Messages page's Add...); or the keys and the signal reach the program at once
+    enum Wait { nothing, modified, gone, box, child, together } wait; ///< before the signal: nothing, the sheet gone and the main title showing the change, the sheet gone, a box over the sheet, a dialog the sheet opened (its Messages page's Add...); or the keys and the signal reach the program at once
     KeptAtEnd kept;
 };
 std::vector<SheetMoment> SheetMoments()
@@ -242,6 +242,9 @@ TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
         for (const std::string& key : c.keys)
             screen.key(key);
         if (c.wait == SheetMoment::modified) {
+            // the title shows the new signal from the sheet's start: OK's run has returned once the
+            // sheet is gone
+            ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
             ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
         }
         if (c.wait == SheetMoment::gone) {
