@@ -78,6 +78,8 @@ TEST(Prefault, MakesTheWholePagesInsideTheRangePresent)
         { "less than a page", 10, kPage - 20, { false, false, false, false, false, false } },
         { "a page's width across a page boundary", kPage / 2, kPage, { false, false, false, false, false, false } },
         { "nothing", kPage, 0, { false, false, false, false, false, false } },
+        // The ranges above that do nothing leave the requests working.
+        { "aligned, two pages, after those", 0, 2 * kPage, { true, true, false, false, false, false } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +152,21 @@ TEST(Prefault, NoMemoryAndRangesPastTheEndOfTheAddressSpaceDoNothing)
     // Still working afterwards.
     zorov_ldf::prefaultForWrite(mapping.start(), kPage);
     EXPECT_EQ(mapping.resident(), std::vector<bool>(1, true));
+}
+
+TEST(Prefault, ARangeIntoUnmappedMemoryLeavesLaterRequestsWorking)
+{
+    if (!systemPrefaults())
+        GTEST_SKIP() << "the system does not make pages present on request";
+    Mapping mapping(3);
+    ASSERT_TRUE(mapping.ok());
+    // A hole after the first page: the request over all three is refused.
+    ASSERT_EQ(::munmap(mapping.start() + kPage, kPage), 0);
+    zorov_ldf::prefaultForWrite(mapping.start(), 3 * kPage);
+    Mapping fresh(2);
+    ASSERT_TRUE(fresh.ok());
+    zorov_ldf::prefaultForWrite(fresh.start(), 2 * kPage);
+    EXPECT_EQ(fresh.resident(), std::vector<bool>(2, true));
 }
 
 } // namespace
