@@ -277,6 +277,9 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         ++k;
     }
     BusSimFreeResult(sim);
+    // Arrays of earlier results this run did not take back are of other sizes, and those it freed
+    // while growing are not needed again: none is kept past it.
+    VKeptArrays::Shared().Release();
     return 0;
 }
 

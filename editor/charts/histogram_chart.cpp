@@ -176,7 +176,7 @@ void VHistogramChart::SortValues() const
     mSorted = true;
 }
 
-const std::vector<double>& VHistogramChart::Values() const
+const VKeptVector<double>& VHistogramChart::Values() const
 {
     SortValues();
     return mValues;
@@ -200,7 +200,7 @@ double VHistogramChart::Median() const
 {
     if (mValues.empty())
         return kEmptyLow;
-    const std::vector<double>& values = Values();
+    const VKeptVector<double>& values = Values();
     const std::size_t count = values.size();
     if (count % 2 == 1)
         return values[count / 2];

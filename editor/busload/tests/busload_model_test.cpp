@@ -14,6 +14,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -23,6 +25,8 @@ namespace {
 using testing::BusloadRun;
 using testing::ModelBuilder;
 using testing::prepare;
+
+std::vector<double> plain(const VKeptVector<double>& values) { return { values.begin(), values.end() }; }
 
 TEST(BusloadFrames, BitsByFormatAndStuffing)
 {
@@ -585,16 +589,16 @@ TEST(BusloadEvaluate, EverySendingAndChartValueFromItsRecord)
             std::sort(latencies.begin(), latencies.end());
             std::sort(delays.begin(), delays.end());
             std::sort(blockings.begin(), blockings.end());
-            EXPECT_EQ(result.mLatencyChart.Values(), latencies);
-            EXPECT_EQ(result.mTxDelayChart.Values(), delays);
+            EXPECT_EQ(plain(result.mLatencyChart.Values()), latencies);
+            EXPECT_EQ(plain(result.mTxDelayChart.Values()), delays);
             EXPECT_EQ(result.mPriorityInversionStarts, starts);
-            EXPECT_EQ(result.mPriorityInversionChart.Values(), blockings);
+            EXPECT_EQ(plain(result.mPriorityInversionChart.Values()), blockings);
             inversionCount += starts.size();
         }
         std::sort(relative.begin(), relative.end());
         std::sort(inversions.begin(), inversions.end());
-        EXPECT_EQ(run.computation.mRelativeLatencies.Values(), relative);
-        EXPECT_EQ(run.computation.mPriorityInversions.Values(), inversions);
+        EXPECT_EQ(plain(run.computation.mRelativeLatencies.Values()), relative);
+        EXPECT_EQ(plain(run.computation.mPriorityInversions.Values()), inversions);
         EXPECT_EQ(inversionCount, inversions.size());
         if (std::string(c.name) == "inversions")
             EXPECT_GT(inversionCount, 0u);
@@ -649,6 +653,91 @@ TEST(BusloadEvaluate, LostFramesAndSendingsAsTheSimulationHasThem)
         EXPECT_EQ(run.results[m].mSendings.back().end,
             listed.Instance(static_cast<std::uint32_t>(sent - 1), m).transmissionEnd / 1000.0);
     }
+}
+
+// The result arrays outlive their results: a rerun of the same network takes every one of them back
+// (the same memory, so no new pages), with the same sendings and chart values.
+TEST(BusloadEvaluate, ARerunTakesBackTheArraysOfTheResultsBefore)
+{
+    VKeptArrays& kept = VKeptArrays::Shared();
+    kept.Release();
+    ModelBuilder builder(3);
+    builder.Message("A", 0x100, 1, 0, { 1, 2 }).Message("B", 0x101, 2, 1, { 2 }).Message("C", 0x102, 5, 2, { 0 });
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    auto evaluate = [&] {
+        auto run = std::make_unique<BusloadRun>();
+        prepare(*run, builder, options);
+        EXPECT_EQ(run->code, kBusloadReady);
+        run->computation.Evaluate(options, run->status, run->results, run->input);
+        return run;
+    };
+    // Each result's sendings and its two charts' values: where they lie and what they hold.
+    auto arraysOf = [](const BusloadRun& run) {
+        std::vector<std::pair<const void*, std::vector<double>>> arrays;
+        for (const VBusloadMessageResult& result : run.results) {
+            std::vector<double> ends;
+            for (const VBusloadSending& sending : result.mSendings)
+                ends.push_back(sending.end);
+            arrays.emplace_back(result.mSendings.data(), ends);
+            for (const VHistogramChart* chart : { &result.mLatencyChart, &result.mTxDelayChart })
+                arrays.emplace_back(chart->Values().data(), plain(chart->Values()));
+        }
+        return arrays;
+    };
+    std::vector<std::pair<const void*, std::vector<double>>> before;
+    {
+        const std::unique_ptr<BusloadRun> first = evaluate();
+        ASSERT_EQ(first->results.size(), 3u);
+        before = arraysOf(*first);
+        for (const auto& [data, values] : before)
+            ASSERT_FALSE(values.empty());
+        EXPECT_EQ(kept.KeptCount(), 0u) << "nothing is kept at a run's end";
+    }
+    EXPECT_GE(kept.KeptCount(), before.size());
+
+    const std::unique_ptr<BusloadRun> second = evaluate();
+    const auto after = arraysOf(*second);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i].second, before[i].second);
+        EXPECT_TRUE(std::any_of(before.begin(), before.end(), [&](const auto& b) { return b.first == after[i].first; }))
+            << "an array of the run before";
+    }
+    EXPECT_EQ(kept.KeptCount(), 0u);
+}
+
+// What a run does not take back (arrays of another network's results, of other sizes) is freed at its
+// end: no more stays kept than the last run's results hold.
+TEST(BusloadEvaluate, ArraysARunDoesNotTakeBackAreFreedAtItsEnd)
+{
+    VKeptArrays& kept = VKeptArrays::Shared();
+    kept.Release();
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    std::size_t lastCount = 0;
+    for (const std::uint32_t cycle : { 1u, 3u, 1u }) {
+        SCOPED_TRACE(cycle);
+        ModelBuilder builder(2);
+        builder.Message("A", 0x100, cycle, 0, { 1 }).Message("B", 0x200, 7, 1, { 0 });
+        {
+            auto run = std::make_unique<BusloadRun>();
+            prepare(*run, builder, options);
+            ASSERT_EQ(run->code, kBusloadReady);
+            run->computation.Evaluate(options, run->status, run->results, run->input);
+            EXPECT_EQ(kept.KeptCount(), 0u);
+            lastCount = 0;
+            for (const VBusloadMessageResult& result : run->results)
+                lastCount += (result.mSendings.capacity() != 0) + (result.mLatencyChart.Values().capacity() != 0)
+                    + (result.mTxDelayChart.Values().capacity() != 0);
+        }
+        // The results' arrays and the computation's charts'.
+        EXPECT_GE(kept.KeptCount(), lastCount);
+    }
+    kept.Release();
+    EXPECT_EQ(kept.KeptCount(), 0u);
+    EXPECT_EQ(kept.KeptBytes(), 0u);
 }
 
 TEST(BusloadResult, ColumnsOfExcludedAndExtendedResults)
