@@ -184,25 +184,32 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         std::upper_bound(transitions.begin(), transitions.end(), considered), transitions.end());
     if (transitions.empty() || transitions.back() != considered)
         transitions.push_back(considered);
+    // The phases between the times, idle first: an idle and a busy one divided at once, gathered in
+    // blocks and added a block at a time.
     mIdlePhases.ReserveValues(transitions.size() / 2);
     mBusyPhases.ReserveValues(transitions.size() / 2);
+    constexpr std::size_t kPhaseBlock = 256;
+    double idlePhases[kPhaseBlock];
+    double busyPhases[kPhaseBlock];
     double busy = 0;
-    bool idle = true;
-    std::uint32_t previous = 0;
-    bool first = true;
-    for (std::uint32_t time : transitions) {
-        if (!first) {
-            const double phase = (time - previous) / 1000.0;
-            if (idle) {
-                mIdlePhases.AddValue(phase);
-            } else {
-                mBusyPhases.AddValue(phase);
-                busy += phase;
-            }
-            idle = !idle;
+    const std::size_t phases = transitions.size() - 1;
+    for (std::size_t i = 0; i < phases;) {
+        std::size_t idleCount = 0;
+        std::size_t busyCount = 0;
+        for (; i + 1 < phases && busyCount < kPhaseBlock; i += 2) {
+            const TwoDoubles pair = TwoDoubles { static_cast<double>(transitions[i + 1] - transitions[i]),
+                                        static_cast<double>(transitions[i + 2] - transitions[i + 1]) }
+                / kTwoThousands;
+            idlePhases[idleCount++] = pair[0];
+            busyPhases[busyCount++] = pair[1];
+            busy += pair[1];
         }
-        first = false;
-        previous = time;
+        if (busyCount < kPhaseBlock && i < phases) {
+            idlePhases[idleCount++] = (transitions[i + 1] - transitions[i]) / 1000.0;
+            ++i;
+        }
+        mIdlePhases.AddValues(idlePhases, idleCount);
+        mBusyPhases.AddValues(busyPhases, busyCount);
     }
     std::vector<std::uint32_t>().swap(transitions);
     mBusload = considered == 0 ? 0 : busy / (considered / 1000.0);

@@ -655,6 +655,55 @@ TEST(BusloadEvaluate, LostFramesAndSendingsAsTheSimulationHasThem)
     }
 }
 
+// Every phase between two times of the simulation's timeline goes to its chart, idle first, and the
+// busy ones add up to the measured load in their order: timelines of a few phases to some thousands.
+TEST(BusloadEvaluate, PhasesAndLoadFromEveryTimelineTime)
+{
+    for (const std::uint32_t longCycle : { 3u, 127u, 128u, 129u, 255u, 256u, 257u, 700u }) {
+        SCOPED_TRACE(longCycle);
+        ModelBuilder builder(2);
+        builder.Message("A", 0x100, 1, 0, { 1 }).Message("B", 0x200, longCycle, 1, { 0 });
+        VBusloadOptions options;
+        options.mBaudRate = 500000;
+        BusloadRun run;
+        prepare(run, builder, options);
+        ASSERT_EQ(run.code, kBusloadReady);
+
+        BusSimMessageSet set;
+        BusloadKernelInput(run.input, set);
+        BusSimResult sim;
+        sim.receiveBufferCapacity = static_cast<std::uint32_t>(options.mReceiverBuffer);
+        sim.keepTimelineSet = false;
+        BusSimRun(set, sim);
+        std::vector<std::uint32_t> times = sim.busyTimes;
+        times.erase(std::upper_bound(times.begin(), times.end(), sim.endTime), times.end());
+        if (times.back() != sim.endTime)
+            times.push_back(sim.endTime);
+        std::vector<double> idle;
+        std::vector<double> busy;
+        double busySum = 0;
+        for (std::size_t i = 1; i < times.size(); ++i) {
+            const double phase = (times[i] - times[i - 1]) / 1000.0;
+            if (i % 2 == 1) {
+                idle.push_back(phase);
+            } else {
+                busy.push_back(phase);
+                busySum += phase;
+            }
+        }
+        ASSERT_GE(busy.size(), longCycle) << "a busy phase per frame of A at least";
+
+        run.computation.Evaluate(options, run.status, run.results, run.input);
+        EXPECT_EQ(run.computation.mIdlePhases.Count(), idle.size());
+        EXPECT_EQ(run.computation.mBusyPhases.Count(), busy.size());
+        std::sort(idle.begin(), idle.end());
+        std::sort(busy.begin(), busy.end());
+        EXPECT_EQ(plain(run.computation.mIdlePhases.Values()), idle);
+        EXPECT_EQ(plain(run.computation.mBusyPhases.Values()), busy);
+        EXPECT_EQ(run.computation.mBusload, busySum / (sim.endTime / 1000.0));
+    }
+}
+
 // The result arrays outlive their results: a rerun of the same network takes every one of them back
 // (the same memory, so no new pages), with the same sendings and chart values.
 TEST(BusloadEvaluate, ARerunTakesBackTheArraysOfTheResultsBefore)

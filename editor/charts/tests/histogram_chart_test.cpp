@@ -305,6 +305,14 @@ TEST(VKeptArrays, KeepsArraysOfOneSizeUpToItsBound)
     kept.Release();
     EXPECT_EQ(kept.KeptCount(), 0u);
     EXPECT_EQ(kept.KeptBytes(), 0u);
+    // The bound itself is kept.
+    void* whole = kept.Allocate(VKeptArrays::kMaxKeptBytes);
+    kept.Deallocate(whole, VKeptArrays::kMaxKeptBytes);
+    EXPECT_EQ(kept.KeptBytes(), VKeptArrays::kMaxKeptBytes);
+    void* one = kept.Allocate(8);
+    kept.Deallocate(one, 8);
+    EXPECT_EQ(kept.KeptCount(), 1u) << "past the bound";
+    kept.Release();
 
     VKeptArrays& shared = VKeptArrays::Shared();
     shared.Release();
