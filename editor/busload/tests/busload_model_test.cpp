@@ -701,6 +701,10 @@ TEST(BusloadEvaluate, PhasesAndLoadFromEveryTimelineTime)
         EXPECT_EQ(plain(run.computation.mIdlePhases.Values()), idle);
         EXPECT_EQ(plain(run.computation.mBusyPhases.Values()), busy);
         EXPECT_EQ(run.computation.mBusload, busySum / (sim.endTime / 1000.0));
+        // Whole ms, rounded half up, in s.
+        EXPECT_EQ(run.computation.mConsideredPeriod, ((sim.endTime + 500) / 1000) / 1000.0);
+        EXPECT_EQ(run.computation.mConsideredPeriod, longCycle / 1000.0);
+        EXPECT_EQ(run.status.find("Warning"), std::string::npos) << "the timeline is closed: " << run.status;
     }
 }
 
