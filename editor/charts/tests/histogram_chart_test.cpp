@@ -249,7 +249,23 @@ TEST(VHistogramChart, ValuesAddedInBlocksGiveTheSameChart)
         { nan, 1, 2, 3 },
         { 5 },
     };
-    for (const std::vector<double>& values : cases)
+    // One not-a-number, or one value out of order, at each place of an ascending run of odd or even
+    // length (the values are looked at two at a time).
+    std::vector<std::vector<double>> placed = cases;
+    for (std::size_t length : { 7u, 8u })
+        for (std::size_t at = 0; at < length; ++at) {
+            std::vector<double> ascending(length);
+            std::iota(ascending.begin(), ascending.end(), 1.0);
+            std::vector<double> withNan = ascending;
+            withNan[at] = nan;
+            placed.push_back(withNan);
+            if (at > 0) {
+                std::vector<double> descent = ascending;
+                std::swap(descent[at - 1], descent[at]);
+                placed.push_back(descent);
+            }
+        }
+    for (const std::vector<double>& values : placed)
         for (std::size_t block : { 1u, 2u, 3u, 100u })
             for (bool readBetween : { false, true }) {
                 SCOPED_TRACE(testing::Message() << bitsOf(values) << " in blocks of " << block
