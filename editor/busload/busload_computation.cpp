@@ -242,12 +242,12 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         const VBusloadSimMessage& record = input.records[k];
         const std::uint32_t recorded = sim.RecordedInstances(k);
         const BusSimInstance* entries = recorded == 0 ? nullptr : &sim.Instance(0, k);
-        std::uint32_t sent = 0;
-        while (sent < recorded && entries[sent].transmissionEnd != 0)
-            ++sent;
-        result.mSendings.reserve(result.mSendings.size() + sent);
+        // Room for every record, taken in the one pass that finds the first one never transmitted.
+        result.mSendings.reserve(result.mSendings.size() + recorded);
         const double requiredLatency = result.mRequiredLatency;
-        for (std::uint32_t i = 0; i < sent; ++i) {
+        std::uint32_t sent = 0;
+        for (; sent < recorded && entries[sent].transmissionEnd != 0; ++sent) {
+            const std::uint32_t i = sent;
             const BusSimInstance& entry = entries[i];
             const std::uint32_t start = entry.transmissionEnd - record.transmitTime;
             const double release = entry.release;
