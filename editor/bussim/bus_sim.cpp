@@ -1658,7 +1658,7 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
         // and the closing one, room for all of them at once instead of growing (memory not written
         // is never taken from the system), up to a bound.
         std::size_t records = 0;
-        for (const std::vector<BusSimInstance>& message : result.instances)
+        for (const VTakingVector<BusSimInstance>& message : result.instances)
             records += message.size();
         result.busyTimes.reserve(std::min<std::size_t>(2 * records + 2, kMaxReservedTimes));
     }

@@ -2,7 +2,7 @@
 // histograms that count collected values into baskets aligned to a resolution.
 #pragma once
 
-#include "editor/charts/kept_arrays.h"
+#include "editor/bussim/kept_arrays.h"
 
 #include <filesystem>
 #include <iosfwd>

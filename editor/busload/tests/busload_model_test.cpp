@@ -708,14 +708,18 @@ TEST(BusloadEvaluate, PhasesAndLoadFromEveryTimelineTime)
     }
 }
 
-// The result arrays outlive their results: a rerun of the same network takes every one of them back
-// (the same memory, so no new pages), with the same sendings and chart values.
+// The result arrays outlive their results: a rerun of the same network, whose simulation records take
+// the kept arrays first, takes far less new memory than the first run and keeps no more after it, with
+// the same sendings and chart values.
 TEST(BusloadEvaluate, ARerunTakesBackTheArraysOfTheResultsBefore)
 {
     VKeptArrays& kept = VKeptArrays::Shared();
     kept.Release();
-    ModelBuilder builder(3);
-    builder.Message("A", 0x100, 1, 0, { 1, 2 }).Message("B", 0x101, 2, 1, { 2 }).Message("C", 0x102, 5, 2, { 0 });
+    ModelBuilder builder(4);
+    // Messages of equal cycles have records and sendings of equal sizes.
+    for (std::uint16_t i = 0; i < 8; ++i)
+        builder.Message("M" + std::to_string(i), 0x100 + i, i < 4 ? 2 : 10, static_cast<std::uint16_t>(i % 4),
+            { static_cast<std::uint16_t>((i + 1) % 4) });
     VBusloadOptions options;
     options.mBaudRate = 500000;
     auto evaluate = [&] {
@@ -725,40 +729,41 @@ TEST(BusloadEvaluate, ARerunTakesBackTheArraysOfTheResultsBefore)
         run->computation.Evaluate(options, run->status, run->results, run->input);
         return run;
     };
-    // Each result's sendings and its two charts' values: where they lie and what they hold.
-    auto arraysOf = [](const BusloadRun& run) {
-        std::vector<std::pair<const void*, std::vector<double>>> arrays;
+    // Each result's sendings and its two charts' values.
+    auto valuesOf = [](const BusloadRun& run) {
+        std::vector<std::vector<double>> arrays;
         for (const VBusloadMessageResult& result : run.results) {
             std::vector<double> ends;
             for (const VBusloadSending& sending : result.mSendings)
                 ends.push_back(sending.end);
-            arrays.emplace_back(result.mSendings.data(), ends);
+            arrays.push_back(ends);
             for (const VHistogramChart* chart : { &result.mLatencyChart, &result.mTxDelayChart })
-                arrays.emplace_back(chart->Values().data(), plain(chart->Values()));
+                arrays.push_back(plain(chart->Values()));
         }
         return arrays;
     };
-    std::vector<std::pair<const void*, std::vector<double>>> before;
+    std::vector<std::vector<double>> before;
+    std::size_t firstFresh = kept.FreshBytes();
     {
         const std::unique_ptr<BusloadRun> first = evaluate();
-        ASSERT_EQ(first->results.size(), 3u);
-        before = arraysOf(*first);
-        for (const auto& [data, values] : before)
+        ASSERT_EQ(first->results.size(), 8u);
+        before = valuesOf(*first);
+        for (const std::vector<double>& values : before)
             ASSERT_FALSE(values.empty());
         EXPECT_EQ(kept.KeptCount(), 0u) << "nothing is kept at a run's end";
     }
-    EXPECT_GE(kept.KeptCount(), before.size());
+    firstFresh = kept.FreshBytes() - firstFresh;
+    const std::size_t keptBytes = kept.KeptBytes();
+    EXPECT_GT(keptBytes, 0u);
 
-    const std::unique_ptr<BusloadRun> second = evaluate();
-    const auto after = arraysOf(*second);
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(after[i].second, before[i].second);
-        EXPECT_TRUE(std::any_of(before.begin(), before.end(), [&](const auto& b) { return b.first == after[i].first; }))
-            << "an array of the run before";
+    std::size_t secondFresh = kept.FreshBytes();
+    {
+        const std::unique_ptr<BusloadRun> second = evaluate();
+        secondFresh = kept.FreshBytes() - secondFresh;
+        EXPECT_EQ(valuesOf(*second), before);
     }
-    EXPECT_EQ(kept.KeptCount(), 0u);
+    EXPECT_LE(secondFresh * 2, firstFresh) << "first " << firstFresh << ", second " << secondFresh;
+    EXPECT_EQ(kept.KeptBytes(), keptBytes);
 }
 
 // What a run does not take back (arrays of another network's results, of other sizes) is freed at its

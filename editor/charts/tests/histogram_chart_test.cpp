@@ -310,6 +310,28 @@ TEST(VKeptArrays, KeepsArraysOfOneSizeUpToItsBound)
     kept.Deallocate(larger, 512);
     EXPECT_EQ(kept.KeptBytes(), 768u);
 
+    // A kept array up to a quarter larger is taken, and kept again as large as it is.
+    kept.Release();
+    void* roomy = kept.Allocate(320);
+    kept.Deallocate(roomy, 320);
+    void* other = kept.Allocate(255);
+    EXPECT_NE(other, roomy) << "more than a quarter larger";
+    kept.Free(other, 255);
+    EXPECT_EQ(kept.KeptCount(), 1u);
+    EXPECT_EQ(kept.Allocate(256), roomy);
+    EXPECT_EQ(kept.KeptCount(), 0u);
+    kept.Deallocate(roomy, 256);
+    EXPECT_EQ(kept.KeptBytes(), 320u);
+    EXPECT_EQ(kept.Allocate(300), roomy);
+    kept.Free(roomy, 300);
+    EXPECT_EQ(kept.KeptCount(), 0u) << "freed, not kept";
+    const std::size_t fresh = kept.FreshBytes();
+    kept.Deallocate(kept.Allocate(64), 64);
+    EXPECT_EQ(kept.FreshBytes(), fresh + 64);
+    kept.Release();
+    kept.Deallocate(small = kept.Allocate(256), 256);
+    kept.Deallocate(larger = kept.Allocate(512), 512);
+
     // Pages never written: two halves of the bound and a little more take no memory from the system.
     const std::size_t half = VKeptArrays::kMaxKeptBytes / 2 + 64;
     void* a = kept.Allocate(half);
