@@ -94,6 +94,7 @@
 #include <wx/docview.h>
 #include <wx/event.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
@@ -667,6 +668,14 @@ bool VSgbEditorApp::OnAssertionInLoop(const VSgbAssertException& assertion)
 std::vector<std::string> VSgbEditorApp::KeepUnsavedDatabases()
 {
     std::vector<std::string> kept;
+    for (const platform::files::KeptPiece& piece : KeepUnsaved())
+        kept.push_back(piece.copy.string());
+    return kept;
+}
+
+std::vector<platform::files::KeptPiece> VSgbEditorApp::KeepUnsaved()
+{
+    std::vector<platform::files::KeptPiece> kept;
     const platform::files::KeptWorkFolder folder = KeptDatabases();
     for (wxDocument* candidate : GetDocManager().GetDocumentsVector()) {
         auto* holder = dynamic_cast<CDocumentHolder*>(candidate);
@@ -679,7 +688,7 @@ std::vector<std::string> VSgbEditorApp::KeepUnsavedDatabases()
             std::filesystem::path(origin).filename().string(),
             [document](const std::filesystem::path& copy) { return document->WriteCopyTo(copy.string()); }, &failure);
         if (piece) {
-            kept.push_back(piece->copy.string());
+            kept.push_back(*piece);
             OutputDebugText("The unsaved changes of " + origin + " are kept in " + piece->copy.string() + "\n");
         } else {
             OutputDebugText("The unsaved changes of " + origin + " could not be kept: " + failure + "\n");
@@ -752,9 +761,36 @@ void VSgbEditorApp::EndSession()
     mEndingSession = true;
     OutputDebugText("VSgbEditorApp::EndSession: the session ends, the program closes \n");
     // nobody is there to ask: where the unsaved changes went is said on the way out
-    for (const std::string& kept : KeepUnsavedDatabases())
-        std::fprintf(stderr, "Sigbase++: the unsaved changes are kept in %s\n", kept.c_str());
+    mKeptAtEnd = KeepUnsaved();
+    for (const platform::files::KeptPiece& kept : mKeptAtEnd)
+        std::fprintf(stderr, "Sigbase++: the unsaved changes are kept in %s\n", kept.copy.c_str());
     ContinueEndSession();
+}
+
+void VSgbEditorApp::KeepAgainAtTheEnd()
+{
+    // the pieces of the end's start stay until what replaces them is written: a crash on the way
+    // leaves them
+    const std::vector<platform::files::KeptPiece> now = KeepUnsaved();
+    for (const platform::files::KeptPiece& kept : now)
+        std::fprintf(stderr, "Sigbase++: the unsaved changes are kept in %s\n", kept.copy.c_str());
+    const auto sameFile = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        return std::filesystem::absolute(a).lexically_normal() == std::filesystem::absolute(b).lexically_normal();
+    };
+    for (const platform::files::KeptPiece& earlier : mKeptAtEnd) {
+        bool replaced = std::any_of(now.begin(), now.end(),
+            [&](const platform::files::KeptPiece& piece) { return sameFile(piece.origin, earlier.origin); });
+        // a dialog's Cancel took back every change
+        for (wxDocument* candidate : GetDocManager().GetDocumentsVector()) {
+            VSgbDatabaseDocument* document = DatabaseDocumentOf(dynamic_cast<CDocumentHolder*>(candidate));
+            if (document && !document->IsModified() && !document->GetPathName().empty()
+                && sameFile(document->GetPathName(), earlier.origin))
+                replaced = true;
+        }
+        if (replaced)
+            platform::files::KeptWorkFolder::discard(earlier);
+    }
+    mKeptAtEnd.clear();
 }
 
 namespace {
@@ -792,16 +828,36 @@ void VSgbEditorApp::ContinueEndSession()
 {
     // A popup menu's or a dialog's own loop must end before the windows under it go.
     bool modal = CancelOpenPopupMenus();
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
-            dialog->EndModal(wxID_CANCEL);
+    if (wxDialog* innermost = vork::gui::wx::innermostModalRun()) {
+        // the innermost first, one a step: an outer dialog's loop ended while a nested one runs
+        // never returns
+        if (!modal && innermost->IsModal()) {
+            innermost->EndModal(wxID_CANCEL);
             modal = true;
         }
+    } else {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
+                dialog->EndModal(wxID_CANCEL);
+                modal = true;
+            }
+    }
     // a run that has ended still returns to its caller, which may apply the dialog's values to
     // the database: the windows go once it has
     if (modal || vork::gui::wx::modalRunUnderWay()) {
-        wxTheApp->CallAfter([this] { ContinueEndSession(); });
+        mEndWaitedForRuns = true;
+        // not a queued call: the queue is emptied within one turn, and an ended dialog's loop
+        // returns only once the turn is over
+        if (!mEndSteps) {
+            mEndSteps = std::make_unique<wxTimer>();
+            mEndSteps->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ContinueEndSession(); });
+        }
+        mEndSteps->StartOnce(10);
         return;
+    }
+    if (mEndWaitedForRuns) {
+        mEndWaitedForRuns = false;
+        KeepAgainAtTheEnd();
     }
     // The changes are in the backups: no save question.
     for (wxDocument* document : GetDocManager().GetDocumentsVector())

@@ -6,6 +6,7 @@
 #include "mfc/win_app.h"
 
 #include "editor/viewdata/explorer_list.h"
+#include "platform/files/kept_work.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,11 +16,8 @@
 #include <string>
 #include <vector>
 
+class wxTimer;
 class wxUpdateUIEvent;
-
-namespace platform::files {
-struct KeptPiece;
-}
 
 namespace editor {
 
@@ -74,7 +72,10 @@ public:
     /// closes it: a clean exit. The files themselves keep what was saved last. Runs in steps from
     /// the event loop; a second request while it runs changes nothing.
     void EndSession();
-    /// One step of EndSession: cancels the modal dialogs and comes back, or closes.
+    /// One step of EndSession: cancels the modal dialogs and comes back, or closes. Where a dialog's
+    /// run was under way, the work is kept again once every run has returned to its caller (what an
+    /// OK applied then is in it); each earlier piece of the end goes only once its successor is
+    /// written, or once its database holds no unsaved change any more.
     void ContinueEndSession();
     /// The toolkit's exit: ExitInstance, unless an assertion ended the program.
     int OnToolkitExit() { return mEndWithoutExit ? 0 : ExitInstance(); }
@@ -190,6 +191,10 @@ private:
     /// the kept changes when Yes opened it, the flag set; Yes, No and Cancel as keptWorkQuestion says.
     CDocumentHolder* OfferKeptWorkOf(const std::string& path, bool addToRecentList, bool& opened);
     CDocumentHolder* OpenKeptWork(const platform::files::KeptPiece& piece, bool addToRecentList);
+    /// KeepUnsavedDatabases with the pieces written.
+    std::vector<platform::files::KeptPiece> KeepUnsaved();
+    /// The end's second keep, once the dialogs' runs have returned: see ContinueEndSession.
+    void KeepAgainAtTheEnd();
     void InitLanguage();
     void CreateDocTemplates();
     bool ProcessShellCommand();
@@ -217,6 +222,11 @@ private:
     std::string mProgramPath;
     bool mEndWithoutExit = false;
     bool mEndingSession = false;
+    /// The pieces the end kept at its start, and whether it waited for a dialog's run since.
+    std::vector<platform::files::KeptPiece> mKeptAtEnd;
+    bool mEndWaitedForRuns = false;
+    /// The end's next step: a turn of the event loop later, so an ended dialog's loop can return.
+    std::unique_ptr<wxTimer> mEndSteps;
     bool mSettingsInstalled = false;
     VSgbExplorerHost* mPreviousHost = nullptr;
     bool mHostInstalled = false;

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
+#include <elf.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
@@ -21,6 +24,7 @@ namespace {
 constexpr int kFatalSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT };
 constexpr std::size_t kMaxFiles = 16;
 constexpr std::size_t kPathSize = 4096;
+constexpr int kMaxFrames = 64;
 
 // Everything the handler reads is in fixed buffers, made before any crash.
 struct AttachedFile
@@ -38,6 +42,7 @@ struct ReporterState
     char folder[kPathSize] = {};
     char header[1024] = {};
     char name[256] = {};
+    char program[kPathSize] = {}; // the program's own file, for its frames (the loader names it as started)
     AttachedFile files[kMaxFiles] = {};
     std::atomic<std::size_t> fileCount { 0 };
     std::atomic<int> handling { 0 };
@@ -81,6 +86,22 @@ std::size_t appendText(char* out, std::size_t at, std::size_t size, const char* 
     return at;
 }
 
+// "0x" and the hexadecimal digits of value (signal-safe).
+std::size_t appendHex(char* out, std::size_t at, std::size_t size, unsigned long long value)
+{
+    char digits[16];
+    int n = 0;
+    do {
+        digits[n++] = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    } while (value != 0 && n < 16);
+    at = appendText(out, at, size, "0x");
+    while (n > 0 && at + 1 < size)
+        out[at++] = digits[--n];
+    out[at] = '\0';
+    return at;
+}
+
 void writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -98,6 +119,80 @@ const char* baseName(const char* path)
 {
     const char* slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
+}
+
+// The "Threads:" line of the process's status, with its line end; nothing when it cannot be read.
+void writeThreadCount(int fd)
+{
+    const int status = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (status < 0)
+        return;
+    char text[8192];
+    std::size_t size = 0;
+    for (;;) {
+        const ssize_t n = ::read(status, text + size, sizeof text - 1 - size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        size += static_cast<std::size_t>(n);
+    }
+    ::close(status);
+    text[size] = '\0';
+    const char* line = std::strstr(text, "\nThreads:");
+    if (!line)
+        return;
+    line += 9;
+    while (*line == ' ' || *line == '\t')
+        ++line;
+    std::size_t digits = 0;
+    while (line[digits] >= '0' && line[digits] <= '9')
+        ++digits;
+    writeAll(fd, "Threads: ", 9);
+    writeAll(fd, line, digits);
+    writeAll(fd, "\n", 1);
+}
+
+// One line per frame of the calling thread's stack: the module's path and the address's offset in
+// it, as addr2line takes them ("addr2line -f -C -e MODULE OFFSET"), the exported symbol where there
+// is one, and the address itself. Return addresses, but the faulting frame's own address. The
+// lookup waits for the loader's lock as backtrace_symbols_fd does: only a crash inside the loader
+// itself, on this thread, would wait for ever.
+void writeStack(int fd, const char* program)
+{
+    void* frames[kMaxFrames];
+    const int count = ::backtrace(frames, kMaxFrames);
+    writeAll(fd, "Stack:\n", 7);
+    for (int i = 0; i < count; ++i) {
+        const auto address = reinterpret_cast<unsigned long long>(frames[i]);
+        char line[kPathSize + 512];
+        std::size_t at = appendText(line, 0, sizeof line, "#");
+        at = appendNumber(line, at, sizeof line, static_cast<unsigned long long>(i));
+        at = appendText(line, at, sizeof line, " ");
+        Dl_info info {};
+        if (::dladdr(frames[i], &info) != 0 && info.dli_fname && info.dli_fname[0] != '\0') {
+            const auto base = reinterpret_cast<unsigned long long>(info.dli_fbase);
+            // a module loaded at a fixed place is resolved at the address itself
+            const auto* header = static_cast<const Elf64_Ehdr*>(info.dli_fbase);
+            const bool fixed = header && header->e_type == ET_EXEC;
+            at = appendText(line, at, sizeof line, info.dli_fname[0] != '/' && program[0] ? program : info.dli_fname);
+            at = appendText(line, at, sizeof line, "+");
+            at = appendHex(line, at, sizeof line, fixed ? address : address - base);
+            if (info.dli_sname) {
+                at = appendText(line, at, sizeof line, " (");
+                at = appendText(line, at, sizeof line, info.dli_sname);
+                at = appendText(line, at, sizeof line, "+");
+                at = appendHex(line, at, sizeof line, address - reinterpret_cast<unsigned long long>(info.dli_saddr));
+                at = appendText(line, at, sizeof line, ")");
+            }
+        } else {
+            at = appendText(line, at, sizeof line, "?");
+        }
+        at = appendText(line, at, sizeof line, " [");
+        at = appendHex(line, at, sizeof line, address);
+        at = appendText(line, at, sizeof line, "]\n");
+        writeAll(fd, line, at);
+    }
 }
 
 // Writes the report into a new folder; answers it in out (empty on failure). Signal-safe.
@@ -158,8 +253,11 @@ bool writeReportFolder(ReporterState& state, int signal, char* out, std::size_t 
         }
         ::close(from);
     }
-    if (summary >= 0)
+    if (summary >= 0) {
+        writeThreadCount(summary);
+        writeStack(summary, state.program);
         ::close(summary);
+    }
     return true;
 }
 
@@ -227,10 +325,18 @@ int install(const InstallInfo& info)
     state.info = info;
     copyText(state.folder, sizeof state.folder, info.reportFolder.string());
     copyText(state.name, sizeof state.name, info.appName);
+    std::error_code noProgram;
+    copyText(state.program, sizeof state.program, std::filesystem::read_symlink("/proc/self/exe", noProgram).string());
     copyText(state.header, sizeof state.header,
         "Application: " + info.appName + "\nVersion: " + info.appVersion + "\n");
     state.fileCount = 0;
     state.handling = 0;
+    // the stack's unwinder and the loader's lookup are loaded and set up now, not in the handler
+    void* frames[4];
+    const int frameCount = ::backtrace(frames, 4);
+    Dl_info lookup {};
+    if (frameCount > 0)
+        ::dladdr(frames[0], &lookup);
     for (std::size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
         struct sigaction action {};
         action.sa_handler = onFatalSignal;

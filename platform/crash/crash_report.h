@@ -1,7 +1,9 @@
 // The crash reporter: once installed, a fatal signal (segmentation fault, bus error, illegal
 // instruction, arithmetic error, abort) calls the program's callback and then writes a report folder
-// below the installed report folder, holding "crash.txt" (program, version, signal) and copies of the
-// files added for reports; then the signal ends the process as it would have. Nothing is sent anywhere.
+// below the installed report folder, holding "crash.txt" (program, version, signal, the files added,
+// the process's thread count and the crashing thread's stack as module and offset lines that
+// addr2line resolves) and copies of the files added for reports; then the signal ends the process as
+// it would have. Nothing is sent anywhere.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // End-to-end tests: the real Simrunner program with the test plug-in, driven by a test front end
 // over the control pipe or run alone on a setup file.
+#include "platform/crash/tests/report_stack.h"
 #include "platform/pipe/pipe.h"
 #include "platform/process/process.h"
 #include "platform/shm/shm.h"
@@ -823,6 +824,8 @@ TEST(Program, AFaultEndsWithAReportThatTheErrorOutputNames)
     EXPECT_NE(host.output().find("crash report in " + written[0].string()), std::string::npos) << host.output();
     EXPECT_NE(readText(written[0] / "crash.txt").find("Signal: 11"), std::string::npos);
     EXPECT_NE(readText(written[0] / "crash.txt").find("Simrunner"), std::string::npos);
+    // the crashing thread's stack, each frame resolvable in the host's own file
+    EXPECT_EQ(platform::crash::testing::unreadableStack(readText(written[0] / "crash.txt"), "platform::crash::faultIfPlanted"), "");
 }
 
 // A frame request while the start waits is no reason to end: the run goes on after the delay.

@@ -43,6 +43,13 @@ public:
         const auto at = std::find_if(open_.begin(), open_.end(), [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
         return at != open_.end() && std::any_of(at + 1, open_.end(), [](const wxWeakRef<wxDialog>& d) { return d.get() != nullptr; });
     }
+    wxDialog* innermost() const
+    {
+        for (auto at = open_.rbegin(); at != open_.rend(); ++at)
+            if (wxDialog* dialog = at->get())
+                return dialog;
+        return nullptr;
+    }
     bool anyRun() const
     {
         return std::any_of(open_.begin(), open_.end(), [](const wxWeakRef<wxDialog>& d) { return d.get() != nullptr; });
@@ -90,6 +97,11 @@ int popupMenuSelection(wxWindow& window, wxMenu& menu, const wxPoint& at)
         ~Left() { --popupRuns; }
     } left;
     return window.GetPopupMenuSelectionFromUser(menu, at);
+}
+
+wxDialog* innermostModalRun()
+{
+    return ModalRuns::instance().innermost();
 }
 
 Dialog::Dialog(wxWindow* parent, const String& title, long style)

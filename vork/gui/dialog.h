@@ -107,6 +107,8 @@ void watchModalRuns();
 /// Whether a dialog's modal run or a popup menu's run (popupMenuSelection) is under way: entered,
 /// and its loop not yet returned (ended runs still handle what came meanwhile before they return).
 bool modalRunUnderWay();
+/// The dialog of the innermost modal run under way; null when none is.
+wxDialog* innermostModalRun();
 /// Shows the popup menu at `at` (in the window's coordinates) and gives the chosen item's id,
 /// wxID_NONE when none was chosen. Until the call returns its run counts as a modal run: the
 /// caller still runs the chosen command on the window under the menu.

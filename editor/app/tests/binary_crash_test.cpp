@@ -5,6 +5,7 @@
 #include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
 
+#include "platform/crash/tests/report_stack.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -161,8 +162,8 @@ protected:
     fs::path folder;
 };
 
-// A fault in the running program: the report is written, then the process ends with the signal's
-// own status, so a script or launcher sees the crash.
+// A fault in the running program: the report is written, with the crashing thread's stack, then
+// the process ends with the signal's own status, so a script or launcher sees the crash.
 TEST_F(SigbaseCrashes, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
 {
     const std::size_t before = CrashReports().size();
@@ -172,7 +173,10 @@ TEST_F(SigbaseCrashes, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
     EXPECT_EQ(*status, 128 + SIGSEGV) << program.output();
     const std::vector<fs::path> reports = CrashReports();
     ASSERT_EQ(reports.size(), before + 1);
-    EXPECT_NE(contentsOf(reports.back() / "crash.txt").find("Signal: 11"), std::string::npos);
+    const std::string report = contentsOf(reports.back() / "crash.txt");
+    EXPECT_NE(report.find("Signal: 11"), std::string::npos);
+    // the crashing thread's stack, each frame resolvable in the program's own file
+    EXPECT_EQ(platform::crash::testing::unreadableStack(report, "platform::crash::faultIfPlanted"), "");
 }
 
 // An attribute value typed into a message sheet's Attributes page and committed with Return, then

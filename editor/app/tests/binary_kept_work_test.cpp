@@ -156,25 +156,33 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
 }
 
 // The moments of a sheet's life at which the end request comes, with the steps up to it.
-enum class KeptAtEnd { none, maybe, signal }; ///< no kept work, the new signal or nothing, the new signal
+enum class KeptAtEnd { none, maybe, signal, typed, typedOrNone }; ///< no kept work, the new signal or nothing, the new signal, the new signal with the typed name (or nothing)
 struct SheetMoment
 {
     const char* name;
     enum Sheet { menu, shown, still } sheet; ///< before the keys: the branch's context menu asked for, the sheet just shown, or standing still
+    std::string typed; ///< typed into the sheet's Name field before the keys, which the sheet has handled
     std::vector<std::string> keys; ///< pressed after it, right before the signal
-    bool waitModified; ///< the main title shows the change before the signal
+    enum Wait { nothing, modified, gone, box, child, together } wait; ///< before the signal: nothing, the sheet gone and the main title showing the change, the sheet gone, a box over the sheet, a dialog the sheet opened (its Messages page's Add...); or the keys and the signal reach the program at once
     KeptAtEnd kept;
 };
 std::vector<SheetMoment> SheetMoments()
 {
     return {
-        { "WhileTheContextMenuIsOpen", SheetMoment::menu, {}, false, KeptAtEnd::none },
-        { "RightAfterTheKeyThatMakesTheSheet", SheetMoment::menu, { "n" }, false, KeptAtEnd::maybe }, // the key may have made the signal already
-        { "RightAfterOKOnASheetJustShown", SheetMoment::shown, { "Return" }, false, KeptAtEnd::maybe },
-        { "WhileTheSheetIsOpen", SheetMoment::still, {}, false, KeptAtEnd::signal }, // the new signal is there until Cancel
-        { "RightAfterOK", SheetMoment::still, { "Return" }, false, KeptAtEnd::maybe },
-        { "OnceOKHasModifiedTheDatabase", SheetMoment::still, { "Return" }, true, KeptAtEnd::signal },
-        { "RightAfterEscape", SheetMoment::still, { "Escape" }, false, KeptAtEnd::maybe },
+        { "WhileTheContextMenuIsOpen", SheetMoment::menu, "", {}, SheetMoment::nothing, KeptAtEnd::none },
+        { "RightAfterTheKeyThatMakesTheSheet", SheetMoment::menu, "", { "n" }, SheetMoment::nothing, KeptAtEnd::maybe }, // the key may have made the signal already
+        { "RightAfterOKOnASheetJustShown", SheetMoment::shown, "", { "Return" }, SheetMoment::nothing, KeptAtEnd::maybe },
+        { "WhileTheSheetIsOpen", SheetMoment::still, "", {}, SheetMoment::nothing, KeptAtEnd::none }, // the end cancels the sheet, which takes the new signal back
+        { "RightAfterOK", SheetMoment::still, "", { "Return" }, SheetMoment::nothing, KeptAtEnd::maybe },
+        { "OnceOKHasModifiedTheDatabase", SheetMoment::still, "", { "Return" }, SheetMoment::modified, KeptAtEnd::signal },
+        { "RightAfterEscape", SheetMoment::still, "", { "Escape" }, SheetMoment::nothing, KeptAtEnd::maybe },
+        // OK and the end in one turn: the OK's values are kept, or the end cancelled the sheet first
+        // and nothing is (never the signal without its typed name)
+        { "OKWithATypedNameAndTheEndTogether", SheetMoment::still, "Qwil_Torque", { "Return" }, SheetMoment::together, KeptAtEnd::typedOrNone },
+        { "OnceOKWithATypedNameClosedTheSheet", SheetMoment::still, "Qwil_Torque", { "Return" }, SheetMoment::gone, KeptAtEnd::typed },
+        { "WhileOKRefusesATypedName", SheetMoment::still, "Qwil Torque", { "Return" }, SheetMoment::box, KeptAtEnd::maybe },
+        // the end cancels the child, then the sheet, which takes the new signal back
+        { "WhileADialogOfTheSheetIsOpen", SheetMoment::still, "", {}, SheetMoment::child, KeptAtEnd::none },
     };
 }
 
@@ -188,7 +196,8 @@ class SigbaseEndAtASheet : public SigbaseKeptWork, public ::testing::WithParamIn
 };
 
 // The end request at each moment of a sheet's life ends the program cleanly: status 0, no crash
-// report, the file untouched, and the kept work holds exactly the changes made so far.
+// report, the file untouched, and the kept work holds exactly the changes made so far, those a
+// sheet's OK applies on the way out among them; the next start offers them back.
 TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
 {
     const SheetMoment& c = GetParam();
@@ -199,8 +208,10 @@ TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
         SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
         const std::optional<XWindow> main = Window(program, "socialledge");
         ASSERT_TRUE(main) << Titles(program) << program.output();
+        std::optional<XWindow> sheet;
         if (c.sheet == SheetMoment::still) {
-            ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
+            sheet = NewSignalSheet(program, *main);
+            ASSERT_TRUE(sheet) << Titles(program);
         } else if (c.sheet == SheetMoment::shown) {
             screen.activate(*main);
             ASSERT_TRUE(qor::testing::waitFor(
@@ -215,12 +226,62 @@ TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
             screen.activate(*main);
             screen.click(*main, 80, 210, 3); // the explorer's "Signals" branch
         }
+        if (!c.typed.empty()) {
+            // the Name field at the top of the Definition page
+            screen.activate(*sheet);
+            screen.click(*sheet, sheet->width / 2, 71);
+            screen.key("ctrl+a");
+            screen.type(c.typed);
+            ASSERT_TRUE(screen.inputHandled(*sheet)) << Titles(program);
+            screen.screenshot(*sheet, std::string("binary_end_at_a_sheet_typed_") + c.name);
+        }
+        // stopped, the program takes the keys and the signal in one turn of its loop
+        if (c.wait == SheetMoment::together) {
+            ASSERT_EQ(::kill(program.pid(), SIGSTOP), 0);
+        }
         for (const std::string& key : c.keys)
             screen.key(key);
-        if (c.waitModified) {
+        if (c.wait == SheetMoment::modified) {
+            // the title shows the new signal from the sheet's start: OK's run has returned once the
+            // sheet is gone
+            ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
             ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
         }
-        Terminate(program);
+        if (c.wait == SheetMoment::gone) {
+            ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
+        }
+        if (c.wait == SheetMoment::child) {
+            // Definition, then Messages
+            ASSERT_TRUE(NextPages(program, "Signal 'New_Signal_20'", 1)) << Titles(program);
+            const auto opened = [&] {
+                return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.dialog && w.id != sheet->id; }, 1s)
+                    .has_value();
+            };
+            const bool shown = screen.keyUntil("alt+a", opened, 60s);
+            if (!shown)
+                screen.screenshot(*sheet, std::string("binary_end_at_a_sheet_no_child_") + c.name);
+            ASSERT_TRUE(shown) << "no dialog from Add...; " << Titles(program);
+            const std::optional<XWindow> child = screen.waitForStillWindow(
+                program.pid(), [&](const XWindow& w) { return w.dialog && w.id != sheet->id; }, 60s);
+            ASSERT_TRUE(child) << Titles(program);
+            screen.screenshot(*child, std::string("binary_end_at_a_sheet_child_") + c.name);
+        }
+        if (c.wait == SheetMoment::box) {
+            const std::optional<XWindow> box = screen.waitForWindow(
+                program.pid(), [&](const XWindow& w) { return w.dialog && w.id != sheet->id; }, 60s);
+            ASSERT_TRUE(box) << "no box refuses the name; " << Titles(program);
+            screen.screenshot(*box, std::string("binary_end_at_a_sheet_box_") + c.name);
+        }
+        if (c.wait == SheetMoment::together) {
+            screen.sync();
+            ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+            ASSERT_EQ(::kill(program.pid(), SIGCONT), 0);
+            const std::optional<int> status = program.waitForExit(30s);
+            ASSERT_TRUE(status) << "the program runs on after the end request; " << Titles(program);
+            EXPECT_EQ(*status, 0) << program.output();
+        } else {
+            Terminate(program);
+        }
         said = program.output();
     }
     std::error_code error;
@@ -233,14 +294,38 @@ TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
     if (c.kept == KeptAtEnd::none) {
         EXPECT_TRUE(kept.empty()) << said;
     }
-    if (c.kept == KeptAtEnd::signal) {
+    if (c.kept == KeptAtEnd::signal || c.kept == KeptAtEnd::typed) {
         EXPECT_EQ(kept.size(), 1u) << said;
     }
     EXPECT_LE(kept.size(), 1u) << said;
+    const bool typedKept = c.kept == KeptAtEnd::typed || c.kept == KeptAtEnd::typedOrNone;
+    const std::string signal = typedKept ? c.typed : "New_Signal_20";
     for (const KeptPiece& piece : kept) {
-        EXPECT_NE(contentsOf(piece.copy).find("New_Signal_20"), std::string::npos);
+        const std::string text = contentsOf(piece.copy);
+        EXPECT_NE(text.find(" SG_ " + signal + " :"), std::string::npos) << text;
+        if (!c.typed.empty() && !typedKept) {
+            EXPECT_EQ(text.find(c.typed), std::string::npos) << "a value no OK took is kept";
+        }
         EXPECT_NE(said.find("the unsaved changes are kept in " + piece.copy.string()), std::string::npos) << said;
     }
+    if (!typedKept || kept.empty())
+        return;
+    // the next start offers the kept changes; Yes opens them, Ctrl+S puts them into the file
+    SigbaseRun program(SIGBASE_PROGRAM, {});
+    const std::optional<XWindow> box = Box(program);
+    ASSERT_TRUE(box) << "the kept work is not offered; " << Titles(program) << program.output();
+    screen.activate(*box);
+    screen.key("Return"); // Yes
+    std::optional<XWindow> main;
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            main = Window(program, "socialledge", 2s);
+            return main && main->title.size() > 2 && main->title.compare(main->title.size() - 2, 2, " *") == 0;
+        },
+        60s))
+        << "the kept changes did not open modified; " << Titles(program);
+    ASSERT_TRUE(SaveUntilFileHolds(*main, original, " SG_ " + c.typed + " :")) << Titles(program);
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SigbaseEndAtASheet, ::testing::ValuesIn(SheetMoments()),

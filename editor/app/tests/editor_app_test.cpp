@@ -53,6 +53,7 @@
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "editor/netsheets/network_selection_dialog.h"
+#include "vork/gui/dialog.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "editor/app/tests/window_state_hint.h"
@@ -769,6 +770,79 @@ TEST_F(EditorAppTest, BackupsAreWrittenForModifiedDatabasesOnly)
     EXPECT_EQ(qor::testing::readFile(users), "the user's notes\n");
     document->SetModifiedFlag(false);
     platform::files::KeptWorkFolder::discard(pieces[0]);
+}
+
+// The session's end while a dialog's run is under way (a sheet's OK pressed just before the end
+// request, or the end cancelling it): the kept work is the database as it is once the run has
+// returned to its caller, which applies what the OK took; it replaces the piece the end's start
+// kept, and a Cancel that took every change back leaves no piece at all.
+TEST_F(EditorAppTest, TheEndKeepsWhatADialogsCallerAppliesOnceItsRunHasReturned)
+{
+    const struct
+    {
+        const char* name;
+        bool changedBefore; ///< DashData renamed Cluster before the dialog
+        bool okFirst; ///< OK ends the run just before the end comes
+        bool cancelTakesBack; ///< the caller undoes the change before at Cancel
+        std::vector<std::string> kept; ///< the names the piece holds; none: no piece
+        std::vector<std::string> notKept;
+    } cases[] = {
+        { "OK, nothing changed before", false, true, false, { "Qwilmotor", "DashData" }, { "EngineData" } },
+        { "OK after a change", true, true, false, { "Qwilmotor", "Cluster" }, { "EngineData", "DashData" } },
+        { "the end cancels", true, false, false, { "EngineData", "Cluster" }, { "Qwilmotor" } },
+        { "the end cancels, the change taken back", true, false, true, {}, {} },
+    };
+    vork::gui::wx::watchModalRuns();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Dbc("ended.dbc");
+        const std::string original = qor::testing::readFile(file);
+        ASSERT_TRUE(Start({ file }));
+        VSgbDatabaseDocument* document = app->GetFirstDocument();
+        ASSERT_NE(document, nullptr);
+        const auto rename = [&](const std::string& from, const std::string& to) {
+            VMessageAd* message = document->GetDatabase().FindMessage(from);
+            ASSERT_NE(message, nullptr);
+            VMessageAd renamed(*message);
+            ASSERT_LT(renamed.SetName(to).Type(), 120);
+            ASSERT_LT(document->AssignObject(*message, renamed, nullptr).Type(), 120);
+        };
+        if (c.changedBefore)
+            rename("DashData", "Cluster");
+        int answer = wxID_NONE;
+        {
+            DialogAnswerer ending("end-during-a-run", [&](wxDialog* dialog) {
+                if (c.okFirst)
+                    dialog->EndModal(wxID_OK);
+                app->EndSession();
+            });
+            wxDialog dialog(Main(), wxID_ANY, "Qwil");
+            answer = dialog.ShowModal();
+        }
+        // the caller, as a sheet's applies its values
+        if (answer == wxID_OK)
+            rename("EngineData", "Qwilmotor");
+        if (answer != wxID_OK && c.cancelTakesBack) {
+            rename("Cluster", "DashData");
+            document->SetModifiedFlag(false);
+        }
+        EXPECT_EQ(answer == wxID_OK, c.okFirst);
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return app->m_pMainWnd == nullptr; }, 30000)) << "the end did not close";
+        const std::vector<platform::files::KeptPiece> pieces = KeptDatabases().piecesOf(file);
+        ASSERT_EQ(pieces.size(), c.kept.empty() ? 0u : 1u);
+        for (const platform::files::KeptPiece& piece : pieces) {
+            const std::string text = qor::testing::readFile(piece.copy);
+            for (const std::string& name : c.kept)
+                EXPECT_NE(text.find("BO_ " + std::string(name == "Qwilmotor" || name == "EngineData" ? "100 " : "200 ") + name + ":"),
+                    std::string::npos) << name << "\n" << text;
+            for (const std::string& name : c.notKept)
+                EXPECT_EQ(text.find(name), std::string::npos) << name << "\n" << text;
+            platform::files::KeptWorkFolder::discard(piece);
+        }
+        EXPECT_EQ(qor::testing::readFile(file), original);
+        Stop();
+        EXPECT_TRUE(KeptDatabases().pieces().empty());
+    }
 }
 
 // Work a session's end kept is offered at the next open of its file: Yes opens the kept changes

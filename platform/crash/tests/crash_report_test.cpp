@@ -1,5 +1,6 @@
 // The crash reporter: its version record, installation and a real crash in a child process.
 #include "platform/crash/crash_report.h"
+#include "platform/crash/tests/report_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,6 +238,58 @@ TEST_F(CrashReport, ACrashedChildLeavesItsLogAsItWasAndSaysWhereOnItsStandardErr
     EXPECT_EQ(readAll(reports[0] / "child.log"), "before the crash\n");
     EXPECT_NE(readAll(reports[0] / "crash.txt").find("Signal: 11"), std::string::npos);
     EXPECT_EQ(readAll(errors), "Sigbase++: fatal signal 11; crash report in " + reports[0].string() + "\n");
+}
+
+// A crash's report holds the crashing thread's stack, each frame as a module and an offset that
+// addr2line resolves (the faulting function's frame among them), and the process's thread count;
+// the lines before them are as they were.
+TEST_F(CrashReport, TheReportHoldsTheCrashingThreadsStackAndTheThreadCount)
+{
+    const struct
+    {
+        const char* name;
+        bool planted; ///< the planted fault, else an abort
+        const char* function; ///< the function a frame resolves to
+    } cases[] = { { "planted fault", true, "platform::crash::faultIfPlanted" }, { "abort", false, "TestBody" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path reports = folder / (std::string("stack-") + (c.planted ? "segv" : "abort"));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::crash::InstallInfo info;
+            info.appName = "Qwil";
+            info.appVersion = "1.2";
+            info.reportFolder = reports;
+            if (platform::crash::install(info) != 0)
+                ::_exit(3);
+            // a second thread, waiting
+            std::thread([] { ::pause(); }).detach();
+            if (c.planted) {
+                ::setenv("QOR_TEST_PLANTED_FAULT", "segv", 1);
+                platform::crash::faultIfPlanted();
+            } else {
+                std::abort();
+            }
+            ::_exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        std::vector<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(reports))
+            folders.push_back(entry.path());
+        ASSERT_EQ(folders.size(), 1u);
+        const std::string text = readAll(folders[0] / "crash.txt");
+        const std::string signal = std::to_string(c.planted ? SIGSEGV : SIGABRT);
+        EXPECT_EQ(text.rfind("Application: Qwil\nVersion: 1.2\nSignal: " + signal + "\nThreads: 2\nStack:\n#0 ", 0), 0u) << text;
+        EXPECT_EQ(platform::crash::testing::unreadableStack(text, c.function), "");
+        const std::vector<platform::crash::testing::ReportFrame> frames = platform::crash::testing::reportFrames(text);
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const auto& f) { return f.module.empty(); }), 0) << text;
+        // nothing after the stack
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(text.substr(text.size() - frames.back().line.size() - 1), frames.back().line + "\n") << text;
+    }
 }
 
 // Whatever the program's callback leaves behind (here the fatal signal blocked), a crash ends the

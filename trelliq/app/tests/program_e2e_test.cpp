@@ -9,6 +9,7 @@
 #include "trelliq/app/automation/tests/automation_client.h"
 
 #include "calbrin/calbrin.h"
+#include "platform/crash/tests/report_stack.h"
 #include "platform/mutex/mutex.h"
 #include "testing/testsupport.h"
 #include "testing/x_program.h"
@@ -653,9 +654,9 @@ TEST_P(ProgramEndToEnd, CtrlQAfterAClickOnTheSidebarEndsTheProgram)
 }
 
 // The crash report folders below the test's per-user folders.
-std::size_t CrashReportCount()
+std::vector<fs::path> CrashReports()
 {
-    std::size_t count = 0;
+    std::vector<fs::path> reports;
     for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME" }) {
         const char* root = std::getenv(variable);
         std::error_code error;
@@ -663,23 +664,32 @@ std::size_t CrashReportCount()
             continue;
         for (auto it = fs::recursive_directory_iterator(root, error); it != fs::recursive_directory_iterator(); it.increment(error))
             if (it->path().parent_path().filename() == "CrashReports" && it->path().filename().string().rfind("crash-", 0) == 0)
-                ++count;
+                reports.push_back(it->path());
     }
-    return count;
+    return reports;
 }
 
 // A fault in the running program (planted by the tests' switch) ends it with the signal's own
-// status once its crash report is written, so whoever started it sees the crash.
+// status once its crash report is written, with the crashing thread's stack, so whoever started it
+// sees the crash.
 TEST(ProgramCrash, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
 {
     // the test's X server stays up while the program starts
     qor::testing::sharedXSession();
-    const std::size_t before = CrashReportCount();
+    const std::vector<fs::path> before = CrashReports();
     ProgramRun program(TRELLIQ_PROGRAM, {}, { { "QOR_TEST_PLANTED_FAULT", "segv" } });
     const std::optional<int> status = program.waitForExit(std::chrono::seconds(120));
     ASSERT_TRUE(status) << program.output();
     EXPECT_EQ(*status, 128 + SIGSEGV) << program.output();
-    EXPECT_EQ(CrashReportCount(), before + 1);
+    std::vector<fs::path> added;
+    for (const fs::path& report : CrashReports())
+        if (std::find(before.begin(), before.end(), report) == before.end())
+            added.push_back(report);
+    ASSERT_EQ(added.size(), 1u);
+    // the crashing thread's stack, each frame resolvable in the program's own file
+    const std::string text = qor::testing::readFile(added[0] / "crash.txt");
+    EXPECT_NE(text.find("Signal: 11\n"), std::string::npos) << text;
+    EXPECT_EQ(platform::crash::testing::unreadableStack(text, "platform::crash::faultIfPlanted"), "");
 }
 
 // The shared temporary folder is emptied at start-up by the first instance a user starts: not by one

@@ -24,11 +24,15 @@
 #include <wx/weakref.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
 
 using vork::gui::wx::Dialog;
+using vork::gui::wx::innermostModalRun;
+using vork::gui::wx::modalRunUnderWay;
+using vork::gui::wx::watchModalRuns;
 using vork::gui::wx::SizerBuilder;
 using vork::gui::wx::testing::clickButton;
 using vork::gui::wx::testing::DialogAnswerer;
@@ -215,6 +219,40 @@ TEST(DialogModal, EndedWhileAnotherRunGoesOnOverItItEndsOnceThatRunHasReturned)
         outer->Destroy();
         processIdle();
     }
+}
+
+// The runs under way as the modal hook reports them: the innermost is the one entered last, and
+// the one under it once it has returned; none when every run has returned.
+TEST(ModalRuns, TheInnermostRunIsTheOneEnteredLastUntilItReturns)
+{
+    watchModalRuns();
+    EXPECT_EQ(innermostModalRun(), nullptr);
+    EXPECT_FALSE(modalRunUnderWay());
+    wxDialog outer(nullptr, wxID_ANY, "Outer run");
+    std::vector<std::string> seen; // the innermost run's title at each step
+    const auto look = [&seen] {
+        wxDialog* innermost = innermostModalRun();
+        seen.push_back(innermost ? innermost->GetTitle().utf8_string() : "none");
+    };
+    {
+        DialogAnswerer answerer("modal-runs-innermost", [&](wxDialog* d) {
+            look();
+            if (d == &outer) {
+                wxDialog inner(&outer, wxID_ANY, "Inner run");
+                inner.ShowModal();
+                look();
+                outer.EndModal(wxID_OK);
+                look(); // ended, not yet returned
+                return;
+            }
+            d->EndModal(wxID_CANCEL);
+        });
+        const qor::testing::Deadline deadline(60000, "the outer run never returned");
+        EXPECT_EQ(outer.ShowModal(), wxID_OK);
+    }
+    look();
+    EXPECT_EQ(seen, (std::vector<std::string> { "Outer run", "Inner run", "Outer run", "Outer run", "none" }));
+    EXPECT_FALSE(modalRunUnderWay());
 }
 
 // A popup menu's run counts as a modal run until its call has returned: an end of the session that
