@@ -426,6 +426,9 @@ void AbstractGrid::setDefaultColumnSize(float size)
 
 void AbstractGrid::setColumnSize(int column, float size)
 {
+    // the header telling back the whole-pixel widths the grid has just given it
+    if (syncingColumnHeader_)
+        return;
     GridAxis* ca = columnAxis();
     bool raised = false;
     if (ca->minimumSize() >= 0.0f && size < ca->minimumSize()) {
@@ -913,6 +916,12 @@ void AbstractGrid::syncColumnHeader()
     if (!h)
         return;
     GridAxis* ca = columnAxis();
+    syncingColumnHeader_ = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset { syncingColumnHeader_ };
     if (ca->isUniform()) {
         h->setUniformSectionSize(ca->uniformSize());
         return;
