@@ -426,7 +426,7 @@ void AbstractGrid::setDefaultColumnSize(float size)
 
 void AbstractGrid::setColumnSize(int column, float size)
 {
-    // the header telling back the whole-pixel widths the grid has just given it
+    // the header telling back the whole-pixel widths the grid has just given its automatic columns
     if (syncingColumnHeader_)
         return;
     GridAxis* ca = columnAxis();
@@ -916,7 +916,10 @@ void AbstractGrid::syncColumnHeader()
     if (!h)
         return;
     GridAxis* ca = columnAxis();
-    syncingColumnHeader_ = true;
+    // automatic columns share the width by weight: the header's whole-pixel widths told back would
+    // move the weights a little at every resize; other axes take them as before (a column below the
+    // least width is raised to it)
+    syncingColumnHeader_ = dynamic_cast<GridAxisAutoVariable*>(ca) != nullptr;
     struct Reset
     {
         bool& flag;
