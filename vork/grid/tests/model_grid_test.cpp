@@ -1251,6 +1251,16 @@ TEST(ModelGridAuto, EqualColumnsShareTheWidth)
     EXPECT_TRUE(f.grid->ellipsizeText());
 }
 
+/// A mouse event at the header's point; a press and a move hold the left button.
+void pressAt(VorkWxHeaderCtrl* header, wxEventType type, const wxPoint& at)
+{
+    wxMouseEvent e(type);
+    e.SetPosition(at);
+    e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
+    e.SetEventObject(header);
+    header->GetEventHandler()->ProcessEvent(e);
+}
+
 // An automatic-width grid of three columns with a header view, and its viewport sized in steps.
 struct HeaderedAutoGrid
 {
@@ -1300,13 +1310,19 @@ struct HeaderedAutoGrid
 // whichever widths it was given meanwhile (a docked panel squeezing the page and going).
 TEST(ModelGridAuto, TheColumnsComeBackAtTheirPlacesAfterTheGridWasSizedAndSizedBack)
 {
-    HeaderedAutoGrid g;
-    g.viewportFor(451);
-    const std::vector<int> first = g.places();
-    for (const int width : { 347, 350, 353, 361, 397, 419, 433, 449 })
-        g.viewportFor(width);
-    g.viewportFor(451);
-    EXPECT_EQ(g.places(), first);
+    for (const int theme : { 0, 1 }) {
+        SCOPED_TRACE(theme);
+        ThemeScope scope(theme);
+        HeaderedAutoGrid g;
+        g.viewportFor(451);
+        const std::vector<int> first = g.places();
+        for (const int width : { 347, 350, 353, 361, 397, 419, 433, 449 })
+            g.viewportFor(width);
+        g.viewportFor(451);
+        EXPECT_EQ(g.places(), first);
+        g.f.grid->viewport()->Update();
+        saveScreenshot(g.f.frame, theme ? "grid-columns-sized-back-dark" : "grid-columns-sized-back-light");
+    }
 }
 
 // A column the user sizes by dragging its divider in the header keeps the user's share: the border
@@ -1318,13 +1334,7 @@ TEST(ModelGridAuto, AColumnSizedInTheHeaderKeepsTheUsersShareWhenTheGridIsSizedA
     g.viewportFor(450);
     ASSERT_EQ(g.places(), (std::vector<int> { 0, 150, 300, 450 }));
     ASSERT_EQ(g.header->GetOffset(), 0);
-    auto mouse = [&](wxEventType type, int x) {
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, 8));
-        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
-        e.SetEventObject(g.header);
-        g.header->GetEventHandler()->ProcessEvent(e);
-    };
+    const auto mouse = [&](wxEventType type, int x) { pressAt(g.header, type, wxPoint(x, 8)); };
     // the first column's divider dragged 50 pixels to the right
     mouse(wxEVT_LEFT_DOWN, 150);
     mouse(wxEVT_MOTION, 180);
@@ -1757,15 +1767,6 @@ std::unique_ptr<wxImageList> solidImages(const wxColour& colour, unsigned char a
     return list;
 }
 
-void pressAt(VorkWxHeaderCtrl* header, wxEventType type, const wxPoint& at)
-{
-    wxMouseEvent e(type);
-    e.SetPosition(at);
-    e.m_leftDown = type == wxEVT_LEFT_DOWN;
-    e.SetEventObject(header);
-    header->GetEventHandler()->ProcessEvent(e);
-}
-
 // A press holds the pointer only for a column drag, which needs a column under it; the release lets
 // it go.
 TEST(HeaderCtrl, APressCapturesThePointerOnlyForAColumnDrag)
@@ -1811,13 +1812,7 @@ TEST(HeaderCtrl, DividerDragResizesTheColumnAndRightClickNamesOne)
     f.header->Bind(vorkEVT_HEADER_END_TRACK, record("end"));
     f.header->Bind(vorkEVT_HEADER_RIGHT_CLICK, record("right"));
     f.header->Bind(vorkEVT_HEADER_CLICK, record("click"));
-    auto mouse = [&](wxEventType type, int x) {
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, 12));
-        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
-        e.SetEventObject(f.header);
-        f.header->GetEventHandler()->ProcessEvent(e);
-    };
+    const auto mouse = [&](wxEventType type, int x) { pressAt(f.header, type, wxPoint(x, 12)); };
     mouse(wxEVT_LEFT_DOWN, 160); // the divider after B
     mouse(wxEVT_MOTION, 175);
     mouse(wxEVT_MOTION, 175); // no change, no event
