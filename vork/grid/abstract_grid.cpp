@@ -426,6 +426,9 @@ void AbstractGrid::setDefaultColumnSize(float size)
 
 void AbstractGrid::setColumnSize(int column, float size)
 {
+    // the header telling back the whole-pixel widths the grid has just given its automatic columns
+    if (syncingColumnHeader_)
+        return;
     GridAxis* ca = columnAxis();
     bool raised = false;
     if (ca->minimumSize() >= 0.0f && size < ca->minimumSize()) {
@@ -913,6 +916,15 @@ void AbstractGrid::syncColumnHeader()
     if (!h)
         return;
     GridAxis* ca = columnAxis();
+    // automatic columns share the width by weight: the header's whole-pixel widths told back would
+    // move the weights a little at every resize; other axes take them as before (a column below the
+    // least width is raised to it)
+    syncingColumnHeader_ = dynamic_cast<GridAxisAutoVariable*>(ca) != nullptr;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset { syncingColumnHeader_ };
     if (ca->isUniform()) {
         h->setUniformSectionSize(ca->uniformSize());
         return;

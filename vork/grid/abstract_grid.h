@@ -468,6 +468,7 @@ private:
     bool scrollBarsHidden_ = false;
     bool scrollBarsBeside_ = false;
     bool placingForBars_ = false;
+    bool syncingColumnHeader_ = false; ///< the column header being given the automatic columns' widths
     bool lastFocusState_ = false;
     bool useTrackedFocus_ = false;
     Connection focusConnection_;

@@ -24,6 +24,11 @@ void setHexCanIdsPreferred(bool hex)
     changeHexCanIds(hex);
 }
 
+void keepBestSizeNow(wxWindow* button)
+{
+    (void)button->GetBestSize();
+}
+
 void attachHelp(const char* id, wxWindow* window)
 {
     // the table registers every id of the program the first time it is reached

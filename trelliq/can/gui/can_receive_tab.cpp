@@ -202,6 +202,8 @@ void CanReceiveTab::buildSettings(wxWindow* parent)
 
     importButton_ = new Button(parent, App::findThemedIcon("folder-open-drop.png"), vork::translate("Import..."));
     clearButton_ = new Button(parent, App::findThemedIcon("cross.png"), vork::translate("Clear"));
+    cangui::keepBestSizeNow(importButton_);
+    cangui::keepBestSizeNow(clearButton_);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(importButton_, 0, wxRIGHT, gap);
     buttons->Add(clearButton_, 0);

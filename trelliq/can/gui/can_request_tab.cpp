@@ -49,6 +49,7 @@ CanRequestTab::CanRequestTab(wxWindow* parent)
     grid->setKeepSourceSelection(true);
 
     clearButton_ = new Button(list, App::findThemedIcon("cross.png"), vork::translate("Clear Port"));
+    cangui::keepBestSizeNow(clearButton_);
     delayLabel_ = new Label(list, vork::translate("Transmit Delay [s]"));
     delayEdit_ = new UIntEdit(list, 0, 0xFFFF, 0, 10, 0);
     if (wxSizer* row = editor_->button(GenericModelEditor::Add)->GetContainingSizer()) {

@@ -113,6 +113,7 @@ CanTransmitTab::CanTransmitTab(wxWindow* parent)
     wxSizer* messageSizer = cangui::createEditor(left, *messageEditor_, 7267);
     hexBox_ = new CheckBox(left, translate("Show CAN IDs in Hexadecimal"));
     clearButton_ = new Button(left, App::findThemedIcon("cross.png"), translate("Clear Port"));
+    cangui::keepBestSizeNow(clearButton_);
     gpsiButton_ = new Button(left, App::findThemedIcon("navigate.png"), translate("Add GPSi"));
     gpsiButton_->Hide();
     gpsiButton_->Disable();

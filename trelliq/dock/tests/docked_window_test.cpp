@@ -57,14 +57,28 @@ std::optional<std::string> dockWords(const wxWindow& window)
 
 const bool kDockWords = qor::testing::addLayoutDescriber(dockWords);
 
+/// A test frame with one plain panel docked in its centre under the title, laid out.
+struct DockedAlone
+{
+    DockTestFrame* frame;
+    PlainTestPanel* panel;
+    DockedWindow* docked;
+};
+
+DockedAlone dockAlone(const char* title, unsigned attributes = 0)
+{
+    auto* frame = new DockTestFrame();
+    auto* panel = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* docked = dockNewPanel(*frame->dock, panel, title, DockCentre, nullptr, attributes);
+    frame->settle();
+    return { frame, panel, docked };
+}
+
 } // namespace
 
 TEST(DockedWindow, TabStripShowsFromTheSecondTab)
 {
-    auto* frame = new DockTestFrame();
-    auto* a = new PlainTestPanel(frame->dock->contentWindow());
-    DockedWindow* w = dockNewPanel(*frame->dock, a, "First", DockCentre);
-    frame->settle();
+    const auto [frame, a, w] = dockAlone("First");
     ASSERT_NE(w->frame(), nullptr);
     ASSERT_NE(w->tabStrip(), nullptr);
     EXPECT_FALSE(w->tabStrip()->IsShown());
@@ -191,10 +205,7 @@ TEST(DockedWindow, AWindowDroppedOnTheCentreOfAnotherBecomesItsTab)
 
 TEST(DockedWindow, TheBestSizeIsTheTabsWithTheCaptionAddedToTheHeight)
 {
-    auto* frame = new DockTestFrame();
-    auto* a = new PlainTestPanel(frame->dock->contentWindow());
-    DockedWindow* w = dockNewPanel(*frame->dock, a, "Sized", DockCentre);
-    frame->settle();
+    const auto [frame, a, w] = dockAlone("Sized");
     ASSERT_NE(w->frame(), nullptr);
     ASSERT_NE(w->caption(), nullptr);
     const int caption = w->caption()->IsShown() ? w->caption()->GetMinSize().y : 0;
@@ -249,10 +260,7 @@ TEST(DockedWindow, TheSizeLimitsAreTheTabsWithTheCaptionAddedToTheHeights)
 
 TEST(DockedWindow, ATabWithoutAWindowBecomesCurrentAndGivesWayAgain)
 {
-    auto* frame = new DockTestFrame();
-    auto* a = new PlainTestPanel(frame->dock->contentWindow());
-    DockedWindow* w = dockNewPanel(*frame->dock, a, "First", DockCentre);
-    frame->settle();
+    const auto [frame, a, w] = dockAlone("First");
     ASSERT_TRUE(w->frame()->IsShownOnScreen());
     w->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(), "Empty")));
     frame->settle();
@@ -272,10 +280,7 @@ TEST(DockedWindow, ATabWithoutAWindowBecomesCurrentAndGivesWayAgain)
 
 TEST(DockedWindow, NonDestructiveCloseHidesAndRevealShows)
 {
-    auto* frame = new DockTestFrame();
-    auto* a = new PlainTestPanel(frame->dock->contentWindow());
-    DockedWindow* w = dockNewPanel(*frame->dock, a, "Kept", DockCentre, nullptr, DockedWindowNonDestructiveClose);
-    frame->settle();
+    const auto [frame, a, w] = dockAlone("Kept", DockedWindowNonDestructiveClose);
     vork::GuardedPtr<DockComponent> alive(w);
     w->closeCurrentTab();
     frame->settle();
@@ -322,10 +327,7 @@ TEST(DockedWindow, EachChangeOfStateTellsTheMainPanelTheLayoutChanged)
 // and each change is told.
 TEST(DockedWindow, ThePanelsLeastSizeFollowsItsDockedWindowsContents)
 {
-    auto* frame = new DockTestFrame();
-    auto* a = new PlainTestPanel(frame->dock->contentWindow());
-    DockedWindow* centre = dockNewPanel(*frame->dock, a, "Centre", DockCentre);
-    frame->settle();
+    const auto [frame, a, centre] = dockAlone("Centre");
     const wxSize alone = frame->dock->GetMinSize();
     int told = 0;
     frame->dock->leastSizeChanged.connect(static_cast<const vork::GuardedObject*>(nullptr), [&told] { ++told; });
@@ -438,10 +440,7 @@ TEST(DockedWindow, ALayoutTellsTheMainPanelOnlyWhenTheFrameMovedOrResized)
 // The owner set again: the frame already sits in its content window and keeps its parent and sizer.
 TEST(DockedWindow, TheSameOwnerAgainLeavesTheFrameInItsParentAndSizer)
 {
-    auto* frame = new DockTestFrame();
-    auto* a = new PlainTestPanel(frame->dock->contentWindow());
-    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
-    frame->settle();
+    const auto [frame, a, w] = dockAlone("A");
     wxWindow* parent = w->frame()->GetParent();
     ASSERT_NE(w->ownerPanel(), nullptr);
     ASSERT_EQ(parent, w->ownerPanel()->contentWindow());
@@ -459,10 +458,7 @@ TEST(DockedWindow, TheSameOwnerAgainLeavesTheFrameInItsParentAndSizer)
 // the sizer that held it; given back to its own panel it stays where it is.
 TEST(DockedWindow, AnotherOwnerTakesTheFrameIntoItsContentWindow)
 {
-    auto* frame = new DockTestFrame();
-    auto* a = new PlainTestPanel(frame->dock->contentWindow());
-    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
-    frame->settle();
+    const auto [frame, a, w] = dockAlone("A");
     DockPanelBase* home = w->ownerPanel();
     ASSERT_NE(home, nullptr);
     auto* other = new DockPanel(frame->dock->contentWindow());
@@ -481,10 +477,7 @@ TEST(DockedWindow, AnotherOwnerTakesTheFrameIntoItsContentWindow)
 // frame only when a panel takes it: told it has no panel, it makes none.
 TEST(DockedWindow, ALostFrameIsMadeAgainOnlyForAPanel)
 {
-    auto* frame = new DockTestFrame();
-    auto* a = new PlainTestPanel(frame->dock->contentWindow());
-    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
-    frame->settle();
+    const auto [frame, a, w] = dockAlone("A");
     DockComponentRef keep(w);
     DockPanelBase* home = w->ownerPanel();
     ASSERT_NE(home, nullptr);

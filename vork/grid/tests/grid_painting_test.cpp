@@ -50,6 +50,30 @@ wxColour half(const wxColour& a, const wxColour& b)
     return wxColour(m(a.Red(), b.Red()), m(a.Green(), b.Green()), m(a.Blue(), b.Blue()));
 }
 
+// The selection and current-row shades are halfway blends, opaque whatever the colours' own
+// opacity (a see-through shade would leave the cell unpainted).
+TEST(GridColours, AHalfwayBlendIsOpaque)
+{
+    const struct
+    {
+        const char* name;
+        wxColour a, b;
+    } cases[] = {
+        { "black and white", *wxBLACK, *wxWHITE },
+        { "a colour with itself", wxColour(40, 90, 200), wxColour(40, 90, 200) },
+        { "see-through colours", wxColour(200, 10, 30, 0), wxColour(10, 250, 90, 128) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxColour mixed = AbstractGrid::blend(c.a, c.b);
+        const wxColour expected = half(c.a, c.b);
+        EXPECT_EQ(mixed.Alpha(), 255);
+        EXPECT_EQ(mixed.Red(), expected.Red());
+        EXPECT_EQ(mixed.Green(), expected.Green());
+        EXPECT_EQ(mixed.Blue(), expected.Blue());
+    }
+}
+
 TEST(GridGeometry, SpannedCellIsDrawnOnceAndCoversItsNeighbour)
 {
     GridFrame f;

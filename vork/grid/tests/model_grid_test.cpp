@@ -1251,6 +1251,116 @@ TEST(ModelGridAuto, EqualColumnsShareTheWidth)
     EXPECT_TRUE(f.grid->ellipsizeText());
 }
 
+/// A mouse event at the header's point; a press and a move hold the left button.
+void pressAt(VorkWxHeaderCtrl* header, wxEventType type, const wxPoint& at)
+{
+    wxMouseEvent e(type);
+    e.SetPosition(at);
+    e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
+    e.SetEventObject(header);
+    header->GetEventHandler()->ProcessEvent(e);
+}
+
+// An automatic-width grid of three columns with a header view, and its viewport sized in steps.
+struct HeaderedAutoGrid
+{
+    HeaderedAutoGrid()
+    {
+        f.grid->setModel(model.get());
+        header = createHeaderView(f.grid)->view();
+        f.settle();
+    }
+    std::vector<int> places() const
+    {
+        std::vector<int> at;
+        for (int i = 0; i <= 3; ++i)
+            at.push_back(f.grid->columnAxis()->position(i));
+        return at;
+    }
+    std::vector<int> headerWidths() const
+    {
+        std::vector<int> widths;
+        for (int i = 0; i < 3; ++i)
+            widths.push_back(header->GetItemWidth(i));
+        return widths;
+    }
+    /// The viewport at the width, its columns fitted to it, once the header shows them.
+    void viewportFor(int width)
+    {
+        const int extra = f.grid->GetSize().x - f.grid->viewport()->GetClientSize().x;
+        f.grid->SetSize(wxSize(width + extra, 200));
+        pumpUntil([&] { return f.grid->viewport()->GetClientSize().x == width; });
+        f.grid->fitAxesToViewport();
+        const auto shown = [&] {
+            for (int i = 0; i < 3; ++i)
+                if (header->GetItemWidth(i) != static_cast<int>(f.grid->columnAxis()->size(i)))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(pumpUntil(shown, 30000)) << width;
+    }
+
+    ModelGridFrame f { wxSize(700, 200), true };
+    RefCountedGuardedPtr<TableModel> model { new TableModel(3, { "LED", "Limit", "Note" }) };
+    HeaderView* header = nullptr;
+};
+
+// The header shows the shares the grid gives its columns; its whole-pixel widths do not come back
+// as the user's sizes: the columns stand where they stood once the grid is at its first width again,
+// whichever widths it was given meanwhile (a docked panel squeezing the page and going).
+TEST(ModelGridAuto, TheColumnsComeBackAtTheirPlacesAfterTheGridWasSizedAndSizedBack)
+{
+    for (const int theme : { 0, 1 }) {
+        SCOPED_TRACE(theme);
+        ThemeScope scope(theme);
+        HeaderedAutoGrid g;
+        g.viewportFor(451);
+        const std::vector<int> first = g.places();
+        for (const int width : { 347, 350, 353, 361, 397, 419, 433, 449 })
+            g.viewportFor(width);
+        g.viewportFor(451);
+        EXPECT_EQ(g.places(), first);
+        g.f.grid->viewport()->Update();
+        saveScreenshot(g.f.frame, theme ? "grid-columns-sized-back-dark" : "grid-columns-sized-back-light");
+    }
+}
+
+// A column the user sizes by dragging its divider in the header keeps the user's share: the border
+// moves between the two neighbours only, and stays where the user left it once the grid has been
+// given other widths and its first one again.
+TEST(ModelGridAuto, AColumnSizedInTheHeaderKeepsTheUsersShareWhenTheGridIsSizedAndSizedBack)
+{
+    HeaderedAutoGrid g;
+    g.viewportFor(450);
+    ASSERT_EQ(g.places(), (std::vector<int> { 0, 150, 300, 450 }));
+    ASSERT_EQ(g.header->GetOffset(), 0);
+    const auto mouse = [&](wxEventType type, int x) { pressAt(g.header, type, wxPoint(x, 8)); };
+    // the first column's divider dragged 50 pixels to the right
+    mouse(wxEVT_LEFT_DOWN, 150);
+    mouse(wxEVT_MOTION, 180);
+    mouse(wxEVT_MOTION, 200);
+    mouse(wxEVT_LEFT_UP, 200);
+    EXPECT_EQ(g.places(), (std::vector<int> { 0, 200, 300, 450 }));
+    EXPECT_TRUE(pumpUntil([&] { return g.headerWidths() == std::vector<int> { 200, 100, 150 }; }, 30000))
+        << g.headerWidths()[0] << "," << g.headerWidths()[1] << "," << g.headerWidths()[2];
+    struct Case
+    {
+        int width;
+        std::vector<int> places;
+    };
+    const Case cases[] = {
+        { 300, { 0, 133, 200, 300 } },
+        { 397, { 0, 176, 264, 397 } },
+        { 450, { 0, 200, 300, 450 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        g.viewportFor(c.width);
+        EXPECT_EQ(g.places(), c.places);
+        EXPECT_EQ(g.headerWidths()[0], c.places[1]);
+    }
+}
+
 TEST(GridHeaderAdapter, HeaderGridFollowsTheMainGrid)
 {
     ModelGridFrame f;
@@ -1657,15 +1767,6 @@ std::unique_ptr<wxImageList> solidImages(const wxColour& colour, unsigned char a
     return list;
 }
 
-void pressAt(VorkWxHeaderCtrl* header, wxEventType type, const wxPoint& at)
-{
-    wxMouseEvent e(type);
-    e.SetPosition(at);
-    e.m_leftDown = type == wxEVT_LEFT_DOWN;
-    e.SetEventObject(header);
-    header->GetEventHandler()->ProcessEvent(e);
-}
-
 // A press holds the pointer only for a column drag, which needs a column under it; the release lets
 // it go.
 TEST(HeaderCtrl, APressCapturesThePointerOnlyForAColumnDrag)
@@ -1711,13 +1812,7 @@ TEST(HeaderCtrl, DividerDragResizesTheColumnAndRightClickNamesOne)
     f.header->Bind(vorkEVT_HEADER_END_TRACK, record("end"));
     f.header->Bind(vorkEVT_HEADER_RIGHT_CLICK, record("right"));
     f.header->Bind(vorkEVT_HEADER_CLICK, record("click"));
-    auto mouse = [&](wxEventType type, int x) {
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, 12));
-        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
-        e.SetEventObject(f.header);
-        f.header->GetEventHandler()->ProcessEvent(e);
-    };
+    const auto mouse = [&](wxEventType type, int x) { pressAt(f.header, type, wxPoint(x, 12)); };
     mouse(wxEVT_LEFT_DOWN, 160); // the divider after B
     mouse(wxEVT_MOTION, 175);
     mouse(wxEVT_MOTION, 175); // no change, no event

@@ -27,6 +27,10 @@ std::uint8_t preferredIdFormat();
 void setHexCanIdsPreferred(bool hex);
 /// The help entry of a registered id attached to the window.
 void attachHelp(const char* id, wxWindow* window);
+/// Takes the best size of a button just given its picture, and keeps it: the toolkit eases the
+/// restyled button's paddings into their new ones over a few frames, and a page's layout made a
+/// moment later on a busy machine took one of those frames.
+void keepBestSizeNow(wxWindow* button);
 /// "0x" and 3 (standard) or 8 (extended) upper-case hexadecimal digits; decimal with format 2.
 vork::String canIdText(std::uint32_t id, std::uint8_t format);
 

@@ -8,6 +8,7 @@
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/can_signals_model.h"
 #include "trelliq/can/gui/can_transmit_tab.h"
+#include "trelliq/can/gui/internal/can_gui_support.h"
 #include "trelliq/can/gui/internal/cell_editors.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
 #include "trelliq/settings/settings_event.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -448,6 +450,27 @@ TEST(CanPortPanel, FollowsStoredValuesAtTheNextPass)
     panel->refreshIfPending();
     EXPECT_EQ(utf8(panel->bitRateSelector()->GetStringSelection()), "125 kbit/s");
     panel->setSetup(nullptr);
+}
+
+// The pages' picture buttons keep the best size taken when they were made, however long the page
+// takes to be laid out: a twin measured at once, and one measured afresh once the toolkit's easing
+// of the restyled button has ended, tell the two apart.
+TEST(PictureButtons, KeepTheBestSizeTakenWhenTheyWereMade)
+{
+    cangui_test::Host host;
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return host.frame->IsShownOnScreen(); }));
+    auto* panel = new wxPanel(host.frame);
+    const auto make = [&] { return new vork::gui::wx::Button(panel, vork::gui::wx::App::findThemedIcon("cross.png"), String("Clear Qwil")); };
+    vork::gui::wx::Button* kept = make();
+    cangui::keepBestSizeNow(kept);
+    const wxSize atOnce = make()->GetBestSize();
+    vork::gui::wx::Button* probe = make();
+    ASSERT_TRUE(qor::testing::pumpUntilSteady([&] {
+        probe->InvalidateBestSize();
+        return std::to_string(probe->GetBestSize().x);
+    }));
+    EXPECT_EQ(kept->GetBestSize().x, atOnce.x);
+    EXPECT_EQ(kept->GetBestSize().y, atOnce.y);
 }
 
 } // namespace
