@@ -74,6 +74,21 @@ protected:
     {
         return screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.dialog; }, 60s);
     }
+
+    /// Yes in the kept-work box: the main window once its title shows the database modified.
+    std::optional<XWindow> TakeKeptWork(SigbaseRun& program, const XWindow& box)
+    {
+        screen.activate(box);
+        screen.key("Return"); // Yes
+        std::optional<XWindow> main;
+        const bool modified = qor::testing::waitFor(
+            [&] {
+                main = Window(program, "socialledge", 2s);
+                return main && main->title.ends_with(" *");
+            },
+            60s);
+        return modified ? main : std::nullopt;
+    }
 };
 
 // Nothing is sent to the program's windows after the signal: it ends by itself, with or without a
@@ -119,6 +134,8 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
             ASSERT_TRUE(main) << Titles(program) << program.output();
             ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
             screen.key("Return");
+            // the title shows the change from the sheet's start: the end comes once OK has taken it
+            ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
             ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
             Terminate(program);
             said = program.output();
@@ -135,16 +152,8 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
             const std::optional<XWindow> box = Box(program);
             ASSERT_TRUE(box) << Titles(program) << program.output();
             screen.screenshot(*box, std::string("sigbase-kept-work-") + (c.nextArgs.empty() ? "start" : "open"));
-            screen.activate(*box);
-            screen.key("Return"); // Yes
-            std::optional<XWindow> main;
-            ASSERT_TRUE(qor::testing::waitFor(
-                [&] {
-                    main = Window(program, "socialledge", 2s);
-                    return main && main->title.size() > 2 && main->title.compare(main->title.size() - 2, 2, " *") == 0;
-                },
-                60s))
-                << "the kept changes did not open modified; " << Titles(program);
+            const std::optional<XWindow> main = TakeKeptWork(program, *box);
+            ASSERT_TRUE(main) << "the kept changes did not open modified; " << Titles(program);
             EXPECT_EQ(contentsOf(original), source) << "the file changes only at the save";
             ASSERT_TRUE(SaveUntilFileHolds(*main, original, "New_Signal_20")) << Titles(program);
             // the file is written before the piece goes
@@ -314,16 +323,8 @@ TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
     SigbaseRun program(SIGBASE_PROGRAM, {});
     const std::optional<XWindow> box = Box(program);
     ASSERT_TRUE(box) << "the kept work is not offered; " << Titles(program) << program.output();
-    screen.activate(*box);
-    screen.key("Return"); // Yes
-    std::optional<XWindow> main;
-    ASSERT_TRUE(qor::testing::waitFor(
-        [&] {
-            main = Window(program, "socialledge", 2s);
-            return main && main->title.size() > 2 && main->title.compare(main->title.size() - 2, 2, " *") == 0;
-        },
-        60s))
-        << "the kept changes did not open modified; " << Titles(program);
+    const std::optional<XWindow> main = TakeKeptWork(program, *box);
+    ASSERT_TRUE(main) << "the kept changes did not open modified; " << Titles(program);
     ASSERT_TRUE(SaveUntilFileHolds(*main, original, " SG_ " + c.typed + " :")) << Titles(program);
     EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
 }

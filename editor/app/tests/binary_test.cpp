@@ -309,6 +309,8 @@ TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
 
     ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
     screen.key("Return");
+    // the title shows the change from the sheet's start: the end comes once OK has taken it
+    ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
     ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
     const char* data = std::getenv("XDG_DATA_HOME");
     const fs::path reports = fs::path(data ? data : "") / "Korvid" / "Sigbase++ 3.1" / "CrashReports";
