@@ -184,25 +184,32 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         std::upper_bound(transitions.begin(), transitions.end(), considered), transitions.end());
     if (transitions.empty() || transitions.back() != considered)
         transitions.push_back(considered);
+    // The phases between the times, idle first: an idle and a busy one divided at once, gathered in
+    // blocks and added a block at a time.
     mIdlePhases.ReserveValues(transitions.size() / 2);
     mBusyPhases.ReserveValues(transitions.size() / 2);
+    constexpr std::size_t kPhaseBlock = 256;
+    double idlePhases[kPhaseBlock];
+    double busyPhases[kPhaseBlock];
     double busy = 0;
-    bool idle = true;
-    std::uint32_t previous = 0;
-    bool first = true;
-    for (std::uint32_t time : transitions) {
-        if (!first) {
-            const double phase = (time - previous) / 1000.0;
-            if (idle) {
-                mIdlePhases.AddValue(phase);
-            } else {
-                mBusyPhases.AddValue(phase);
-                busy += phase;
-            }
-            idle = !idle;
+    const std::size_t phases = transitions.size() - 1;
+    for (std::size_t i = 0; i < phases;) {
+        std::size_t idleCount = 0;
+        std::size_t busyCount = 0;
+        for (; i + 1 < phases && busyCount < kPhaseBlock; i += 2) {
+            const TwoDoubles pair = TwoDoubles { static_cast<double>(transitions[i + 1] - transitions[i]),
+                                        static_cast<double>(transitions[i + 2] - transitions[i + 1]) }
+                / kTwoThousands;
+            idlePhases[idleCount++] = pair[0];
+            busyPhases[busyCount++] = pair[1];
+            busy += pair[1];
         }
-        first = false;
-        previous = time;
+        if (busyCount < kPhaseBlock && i < phases) {
+            idlePhases[idleCount++] = (transitions[i + 1] - transitions[i]) / 1000.0;
+            ++i;
+        }
+        mIdlePhases.AddValues(idlePhases, idleCount);
+        mBusyPhases.AddValues(busyPhases, busyCount);
     }
     std::vector<std::uint32_t>().swap(transitions);
     mBusload = considered == 0 ? 0 : busy / (considered / 1000.0);
@@ -235,12 +242,12 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         const VBusloadSimMessage& record = input.records[k];
         const std::uint32_t recorded = sim.RecordedInstances(k);
         const BusSimInstance* entries = recorded == 0 ? nullptr : &sim.Instance(0, k);
-        std::uint32_t sent = 0;
-        while (sent < recorded && entries[sent].transmissionEnd != 0)
-            ++sent;
-        result.mSendings.reserve(result.mSendings.size() + sent);
+        // Room for every record, taken in the one pass that finds the first one never transmitted.
+        result.mSendings.reserve(result.mSendings.size() + recorded);
         const double requiredLatency = result.mRequiredLatency;
-        for (std::uint32_t i = 0; i < sent; ++i) {
+        std::uint32_t sent = 0;
+        for (; sent < recorded && entries[sent].transmissionEnd != 0; ++sent) {
+            const std::uint32_t i = sent;
             const BusSimInstance& entry = entries[i];
             const std::uint32_t start = entry.transmissionEnd - record.transmitTime;
             const double release = entry.release;
@@ -277,6 +284,9 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         ++k;
     }
     BusSimFreeResult(sim);
+    // Arrays of earlier results this run did not take back are of other sizes, and those it freed
+    // while growing are not needed again: none is kept past it.
+    VKeptArrays::Shared().Release();
     return 0;
 }
 

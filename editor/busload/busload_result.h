@@ -46,7 +46,7 @@ public:
     std::uint32_t mStartDelay = 0; ///< ms
     std::string mSenderNode;
     std::string mSenderEcu;
-    std::vector<VBusloadSending> mSendings;
+    VKeptVector<VBusloadSending> mSendings; ///< kept when freed, for the next run
     VHistogramChart mLatencyChart;
     VHistogramChart mTxDelayChart;
     std::uint32_t mRequiredLatency = 0; ///< ms

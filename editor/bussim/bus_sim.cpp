@@ -511,8 +511,14 @@ private:
     void UpdateOwnJob(int m)
     {
         const auto n = static_cast<std::size_t>(Message(m).sender);
-        mJobs[n].Assign(2 * Rank(m), Preparation(m).Waiting());
+        const bool waiting = Preparation(m).Waiting();
+        mJobs[n].Assign(2 * Rank(m), waiting);
         mWithJobs.Assign(n, !mJobs[n].Empty());
+        std::uint8_t& was = mOwnWaiting[static_cast<std::size_t>(m)];
+        if ((was != 0) != waiting) {
+            was = waiting ? 1 : 0;
+            mOwnWaitingCount = waiting ? mOwnWaitingCount + 1 : mOwnWaitingCount - 1;
+        }
     }
     /// After node n took a frame of the message of rank r off its queue.
     void UpdateReceptionJob(std::size_t r, int n)
@@ -669,6 +675,10 @@ private:
     SimArray<std::uint32_t> mRank; ///< per message
     SimArray<int> mByRank;
     SimArray<SimRankSet> mJobs; ///< per node
+    /// Per message: a frame waits for its preparation (the own job its sender holds); how many do.
+    /// Every change of a preparation counter's waiting goes through UpdateOwnJob.
+    SimArray<std::uint8_t> mOwnWaiting;
+    std::size_t mOwnWaitingCount = 0;
     SimArray<SimRankSet> mTransmitWaiting; ///< per sender
     SimRankSet mCandidates;
     /// The frames in transmit buffers, by identifier, then sender (a buffer holds its node's frames).
@@ -825,6 +835,8 @@ void Kernel::BusSimInit()
             }
     }
 
+    mOwnWaiting.assign(m, 0);
+    mOwnWaitingCount = 0;
     mJobs.assign(static_cast<std::size_t>(mN), {});
     for (SimRankSet& jobs : mJobs)
         jobs.Reset(2 * m);
@@ -891,6 +903,7 @@ void Kernel::BusSimFreeNodeState()
 {
     mNodes = {};
     mJobs = {};
+    mOwnWaiting = {};
     mTransmitWaiting = {};
     mCandidates = {};
     mBuffered = {};
@@ -974,10 +987,7 @@ bool Kernel::Quiet(std::uint32_t now) const
             return false;
     // No frame waits for its preparation. A node holding no frame may still have frames lost at it to
     // pass over (each visit passes over one): those are part of the state a stretch starts from.
-    for (const BusSimCounter& preparation : mResult.preparation)
-        if (preparation.Waiting())
-            return false;
-    return true;
+    return mOwnWaitingCount == 0;
 }
 
 void Kernel::CollectLingering(std::vector<Lingering>& lingering) const
@@ -1648,7 +1658,7 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
         // and the closing one, room for all of them at once instead of growing (memory not written
         // is never taken from the system), up to a bound.
         std::size_t records = 0;
-        for (const std::vector<BusSimInstance>& message : result.instances)
+        for (const VTakingVector<BusSimInstance>& message : result.instances)
             records += message.size();
         result.busyTimes.reserve(std::min<std::size_t>(2 * records + 2, kMaxReservedTimes));
     }

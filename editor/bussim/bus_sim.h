@@ -9,6 +9,8 @@
 // message's receive times given for every node.
 #pragma once
 
+#include "editor/bussim/kept_arrays.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -105,7 +107,7 @@ struct BusSimResult
 
     /// Instance records per message: instance k of message m at instances[m][k], for the instances the
     /// message can release before the end time (at most K). Read them through Instance().
-    std::vector<std::vector<BusSimInstance>> instances;
+    std::vector<VTakingVector<BusSimInstance>> instances;
     std::vector<std::uint32_t> receptionTimes; ///< per instance and node: when received, 0 when not
     std::vector<std::uint32_t> processingEnds; ///< per instance and node: when processed, 0 when skipped
     std::vector<BusSimCounter> preparation; ///< per message: next to prepare, last released
@@ -139,7 +141,7 @@ struct BusSimResult
     void FreeInstances(std::uint32_t m)
     {
         if (m < instances.size())
-            std::vector<BusSimInstance>().swap(instances[m]);
+            VTakingVector<BusSimInstance>().swap(instances[m]);
     }
     // Only with keepStationTimes.
     std::uint32_t& ReceptionTime(std::uint32_t k, std::uint32_t m, std::uint32_t n)

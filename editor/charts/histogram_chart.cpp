@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <ostream>
@@ -146,14 +147,31 @@ void VHistogramChart::AddValues(const double* values, std::size_t count)
     if (count == 0)
         return;
     bool inOrder = mValues.empty() || mValues.back() <= values[0];
-    bool nan = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        nan |= std::isnan(values[i]);
-        if (i > 0)
-            inOrder &= values[i - 1] <= values[i];
+    // Two values at a time: a NaN is the value unequal to itself, and a pair with a NaN is out of order.
+    using TwoDoubles = double __attribute__((vector_size(16)));
+    using TwoMasks = long long __attribute__((vector_size(16)));
+    auto two = [values](std::size_t i) {
+        TwoDoubles pair;
+        std::memcpy(&pair, values + i, sizeof pair);
+        return pair;
+    };
+    TwoMasks nanLanes = { 0, 0 };
+    TwoMasks descentLanes = { 0, 0 };
+    std::size_t i = 1;
+    for (; i + 1 < count; i += 2) {
+        const TwoDoubles before = two(i - 1);
+        const TwoDoubles after = two(i);
+        nanLanes |= before != before;
+        descentLanes |= ~(before <= after);
     }
+    bool nan = (nanLanes[0] | nanLanes[1]) != 0;
+    bool descent = (descentLanes[0] | descentLanes[1]) != 0;
+    for (std::size_t j = i - 1; j < count; ++j)
+        nan |= std::isnan(values[j]);
+    for (; i < count; ++i)
+        descent |= !(values[i - 1] <= values[i]);
     mHasNan |= nan;
-    mSorted &= inOrder;
+    mSorted &= inOrder && !descent;
     mValues.insert(mValues.end(), values, values + count);
     mValueCount += static_cast<unsigned>(count);
 }
@@ -176,7 +194,7 @@ void VHistogramChart::SortValues() const
     mSorted = true;
 }
 
-const std::vector<double>& VHistogramChart::Values() const
+const VKeptVector<double>& VHistogramChart::Values() const
 {
     SortValues();
     return mValues;
@@ -200,7 +218,7 @@ double VHistogramChart::Median() const
 {
     if (mValues.empty())
         return kEmptyLow;
-    const std::vector<double>& values = Values();
+    const VKeptVector<double>& values = Values();
     const std::size_t count = values.size();
     if (count % 2 == 1)
         return values[count / 2];

@@ -2,6 +2,8 @@
 // histograms that count collected values into baskets aligned to a resolution.
 #pragma once
 
+#include "editor/bussim/kept_arrays.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -81,7 +83,7 @@ public:
     double Median() const;
     double Sum() const;
     /// The values in ascending order, equal ones in the order they came.
-    const std::vector<double>& Values() const;
+    const VKeptVector<double>& Values() const;
 
     /// Aligns min and max to the basket width and gives the number of baskets (at least 1).
     void ComputeBaskets(double& min, double& max, unsigned& count, double& width) const;
@@ -107,8 +109,8 @@ private:
     /// Puts the values in order once after values were added.
     void SortValues() const;
 
-    /// In the order they came until the next read sorts them.
-    mutable std::vector<double> mValues;
+    /// In the order they came until the next read sorts them. Kept when freed, for the next run.
+    mutable VKeptVector<double> mValues;
     mutable bool mSorted = true;
     bool mHasNan = false;
     unsigned mValueCount = 0;

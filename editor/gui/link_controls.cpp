@@ -1,6 +1,7 @@
 #include "editor/gui/link_controls.h"
 
 #include "editor/shell/assertion.h"
+#include "vork/gui/dialog.h"
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -98,7 +99,7 @@ unsigned CMenuButton::ShowMenu(unsigned menuResourceId)
     wxMenu* popup = menu->GetMenuItemCount() > 0 ? menu->FindItemByPosition(0)->GetSubMenu() : nullptr;
     SgbAssert(popup != nullptr, "pmenuPopup != 0", "Dialogs\\MfcEx\\MenuButton", 62);
     ApplyItemStates(*popup);
-    const int chosen = GetPopupMenuSelectionFromUser(*popup, wxPoint(GetClientSize().x, 0));
+    const int chosen = vork::gui::wx::popupMenuSelection(*this, *popup, wxPoint(GetClientSize().x, 0));
     return chosen == wxID_NONE ? 0u : static_cast<unsigned>(chosen);
 }
 

@@ -9,6 +9,7 @@
 #include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -72,9 +73,23 @@ void watchModalRuns()
     ModalRuns::instance();
 }
 
+namespace {
+int popupRuns = 0; // the popup menus whose calls have not returned yet
+}
+
 bool modalRunUnderWay()
 {
-    return ModalRuns::instance().anyRun();
+    return popupRuns > 0 || ModalRuns::instance().anyRun();
+}
+
+int popupMenuSelection(wxWindow& window, wxMenu& menu, const wxPoint& at)
+{
+    ++popupRuns;
+    struct Left
+    {
+        ~Left() { --popupRuns; }
+    } left;
+    return window.GetPopupMenuSelectionFromUser(menu, at);
 }
 
 Dialog::Dialog(wxWindow* parent, const String& title, long style)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class wxMenu;
 class wxTimer;
 
 namespace vork {
@@ -103,8 +104,12 @@ private:
 
 /// Watches every dialog's modal run from now on (a Dialog's construction does so too).
 void watchModalRuns();
-/// Whether a dialog's modal run is under way: entered, and its loop not yet returned (ended runs
-/// still handle what came meanwhile before they return).
+/// Whether a dialog's modal run or a popup menu's run (popupMenuSelection) is under way: entered,
+/// and its loop not yet returned (ended runs still handle what came meanwhile before they return).
 bool modalRunUnderWay();
+/// Shows the popup menu at `at` (in the window's coordinates) and gives the chosen item's id,
+/// wxID_NONE when none was chosen. Until the call returns its run counts as a modal run: the
+/// caller still runs the chosen command on the window under the menu.
+int popupMenuSelection(wxWindow& window, wxMenu& menu, const wxPoint& at = wxDefaultPosition);
 
 } // namespace vork::gui::wx

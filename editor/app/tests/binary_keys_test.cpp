@@ -45,15 +45,7 @@ TEST_F(SigbaseKeys, AfterAnImportTheMainWindowTakesTheKeys)
     const std::optional<XWindow> files
         = MenuUntilWindow(program, *main, { "alt+f", "i", "Return" }, "Import Database", 10s);
     ASSERT_TRUE(files) << Titles(program);
-    qor::testing::waitFor(
-        [&] {
-            const qor::testing::Picture shown = screen.pixels(*files);
-            return shown.width > 0 && shown.height > 0;
-        },
-        30s);
-    screen.activate(*files);
-    screen.key("ctrl+l");
-    screen.type(other.filename().string());
+    TypeIntoLocation(*files, other.filename().string());
     ASSERT_TRUE(screen.keyUntil("Return", [&] { return Shown(program, "Import Sigbase++ Data"); }, 60s)) << Titles(program);
     // Return in the import dialog is its OK, wherever it put the keyboard
     const std::optional<XWindow> dialog = Window(program, "Import Sigbase++ Data");

@@ -105,6 +105,20 @@ protected:
     /// changing but for a caret: what a user sees before the next step.
     void Settled(const XWindow& window) { screen.settled(window, 400); }
 
+    /// Types `name` into an open file dialog's location field: once the dialog has read its folder
+    /// and stopped changing (keys sent before are dropped), Ctrl+L, the field's text chosen, the
+    /// name, and the dialog settled again; Return is the caller's.
+    void TypeIntoLocation(const XWindow& chooser, const std::string& name)
+    {
+        Settled(chooser);
+        screen.activate(chooser);
+        screen.key("ctrl+l");
+        screen.inputHandled(chooser);
+        screen.key("ctrl+a");
+        screen.type(name);
+        Settled(chooser);
+    }
+
     qor::testing::XSession& screen = qor::testing::sharedXSession();
 };
 

@@ -355,16 +355,8 @@ TEST_F(SigbaseProgram, TheFileJustSavedOpensAgainForAnImport)
     if (!files)
         screen.screenshot("binary_import_no_file_dialog");
     ASSERT_TRUE(files) << Titles(program);
-    // The open dialog starts in the document's folder; Ctrl+L gives its location field for the name.
-    qor::testing::waitFor(
-        [&] {
-            const qor::testing::Picture shown = screen.pixels(*files);
-            return shown.width > 0 && shown.height > 0;
-        },
-        30s);
-    screen.activate(*files);
-    screen.key("ctrl+l");
-    screen.type(original.filename().string());
+    // The open dialog starts in the document's folder; its location field takes the name.
+    TypeIntoLocation(*files, original.filename().string());
     const auto imported = [&] {
         for (const XWindow& w : screen.windowsOf(program.pid()))
             if (w.title.find("Import Sigbase++ Data") != std::string::npos)

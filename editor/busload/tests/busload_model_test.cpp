@@ -14,6 +14,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -23,6 +25,8 @@ namespace {
 using testing::BusloadRun;
 using testing::ModelBuilder;
 using testing::prepare;
+
+std::vector<double> plain(const VKeptVector<double>& values) { return { values.begin(), values.end() }; }
 
 TEST(BusloadFrames, BitsByFormatAndStuffing)
 {
@@ -585,16 +589,16 @@ TEST(BusloadEvaluate, EverySendingAndChartValueFromItsRecord)
             std::sort(latencies.begin(), latencies.end());
             std::sort(delays.begin(), delays.end());
             std::sort(blockings.begin(), blockings.end());
-            EXPECT_EQ(result.mLatencyChart.Values(), latencies);
-            EXPECT_EQ(result.mTxDelayChart.Values(), delays);
+            EXPECT_EQ(plain(result.mLatencyChart.Values()), latencies);
+            EXPECT_EQ(plain(result.mTxDelayChart.Values()), delays);
             EXPECT_EQ(result.mPriorityInversionStarts, starts);
-            EXPECT_EQ(result.mPriorityInversionChart.Values(), blockings);
+            EXPECT_EQ(plain(result.mPriorityInversionChart.Values()), blockings);
             inversionCount += starts.size();
         }
         std::sort(relative.begin(), relative.end());
         std::sort(inversions.begin(), inversions.end());
-        EXPECT_EQ(run.computation.mRelativeLatencies.Values(), relative);
-        EXPECT_EQ(run.computation.mPriorityInversions.Values(), inversions);
+        EXPECT_EQ(plain(run.computation.mRelativeLatencies.Values()), relative);
+        EXPECT_EQ(plain(run.computation.mPriorityInversions.Values()), inversions);
         EXPECT_EQ(inversionCount, inversions.size());
         if (std::string(c.name) == "inversions")
             EXPECT_GT(inversionCount, 0u);
@@ -649,6 +653,149 @@ TEST(BusloadEvaluate, LostFramesAndSendingsAsTheSimulationHasThem)
         EXPECT_EQ(run.results[m].mSendings.back().end,
             listed.Instance(static_cast<std::uint32_t>(sent - 1), m).transmissionEnd / 1000.0);
     }
+}
+
+// Every phase between two times of the simulation's timeline goes to its chart, idle first, and the
+// busy ones add up to the measured load in their order: timelines of a few phases to some thousands.
+TEST(BusloadEvaluate, PhasesAndLoadFromEveryTimelineTime)
+{
+    for (const std::uint32_t longCycle : { 3u, 127u, 128u, 129u, 255u, 256u, 257u, 700u }) {
+        SCOPED_TRACE(longCycle);
+        ModelBuilder builder(2);
+        builder.Message("A", 0x100, 1, 0, { 1 }).Message("B", 0x200, longCycle, 1, { 0 });
+        VBusloadOptions options;
+        options.mBaudRate = 500000;
+        BusloadRun run;
+        prepare(run, builder, options);
+        ASSERT_EQ(run.code, kBusloadReady);
+
+        BusSimMessageSet set;
+        BusloadKernelInput(run.input, set);
+        BusSimResult sim;
+        sim.receiveBufferCapacity = static_cast<std::uint32_t>(options.mReceiverBuffer);
+        sim.keepTimelineSet = false;
+        BusSimRun(set, sim);
+        std::vector<std::uint32_t> times = sim.busyTimes;
+        times.erase(std::upper_bound(times.begin(), times.end(), sim.endTime), times.end());
+        if (times.back() != sim.endTime)
+            times.push_back(sim.endTime);
+        std::vector<double> idle;
+        std::vector<double> busy;
+        double busySum = 0;
+        for (std::size_t i = 1; i < times.size(); ++i) {
+            const double phase = (times[i] - times[i - 1]) / 1000.0;
+            if (i % 2 == 1) {
+                idle.push_back(phase);
+            } else {
+                busy.push_back(phase);
+                busySum += phase;
+            }
+        }
+        ASSERT_GE(busy.size(), longCycle) << "a busy phase per frame of A at least";
+
+        run.computation.Evaluate(options, run.status, run.results, run.input);
+        EXPECT_EQ(run.computation.mIdlePhases.Count(), idle.size());
+        EXPECT_EQ(run.computation.mBusyPhases.Count(), busy.size());
+        std::sort(idle.begin(), idle.end());
+        std::sort(busy.begin(), busy.end());
+        EXPECT_EQ(plain(run.computation.mIdlePhases.Values()), idle);
+        EXPECT_EQ(plain(run.computation.mBusyPhases.Values()), busy);
+        EXPECT_EQ(run.computation.mBusload, busySum / (sim.endTime / 1000.0));
+        // Whole ms, rounded half up, in s.
+        EXPECT_EQ(run.computation.mConsideredPeriod, ((sim.endTime + 500) / 1000) / 1000.0);
+        EXPECT_EQ(run.computation.mConsideredPeriod, longCycle / 1000.0);
+        EXPECT_EQ(run.status.find("Warning"), std::string::npos) << "the timeline is closed: " << run.status;
+    }
+}
+
+// The result arrays outlive their results: a rerun of the same network, whose simulation records take
+// the kept arrays first, takes far less new memory than the first run and keeps no more after it, with
+// the same sendings and chart values.
+TEST(BusloadEvaluate, ARerunTakesBackTheArraysOfTheResultsBefore)
+{
+    VKeptArrays& kept = VKeptArrays::Shared();
+    kept.Release();
+    ModelBuilder builder(4);
+    // Messages of equal cycles have records and sendings of equal sizes.
+    for (std::uint16_t i = 0; i < 8; ++i)
+        builder.Message("M" + std::to_string(i), 0x100 + i, i < 4 ? 2 : 10, static_cast<std::uint16_t>(i % 4),
+            { static_cast<std::uint16_t>((i + 1) % 4) });
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    auto evaluate = [&] {
+        auto run = std::make_unique<BusloadRun>();
+        prepare(*run, builder, options);
+        EXPECT_EQ(run->code, kBusloadReady);
+        run->computation.Evaluate(options, run->status, run->results, run->input);
+        return run;
+    };
+    // Each result's sendings and its two charts' values.
+    auto valuesOf = [](const BusloadRun& run) {
+        std::vector<std::vector<double>> arrays;
+        for (const VBusloadMessageResult& result : run.results) {
+            std::vector<double> ends;
+            for (const VBusloadSending& sending : result.mSendings)
+                ends.push_back(sending.end);
+            arrays.push_back(ends);
+            for (const VHistogramChart* chart : { &result.mLatencyChart, &result.mTxDelayChart })
+                arrays.push_back(plain(chart->Values()));
+        }
+        return arrays;
+    };
+    std::vector<std::vector<double>> before;
+    std::size_t firstFresh = kept.FreshBytes();
+    {
+        const std::unique_ptr<BusloadRun> first = evaluate();
+        ASSERT_EQ(first->results.size(), 8u);
+        before = valuesOf(*first);
+        for (const std::vector<double>& values : before)
+            ASSERT_FALSE(values.empty());
+        EXPECT_EQ(kept.KeptCount(), 0u) << "nothing is kept at a run's end";
+    }
+    firstFresh = kept.FreshBytes() - firstFresh;
+    const std::size_t keptBytes = kept.KeptBytes();
+    EXPECT_GT(keptBytes, 0u);
+
+    std::size_t secondFresh = kept.FreshBytes();
+    {
+        const std::unique_ptr<BusloadRun> second = evaluate();
+        secondFresh = kept.FreshBytes() - secondFresh;
+        EXPECT_EQ(valuesOf(*second), before);
+    }
+    EXPECT_LE(secondFresh * 2, firstFresh) << "first " << firstFresh << ", second " << secondFresh;
+    EXPECT_EQ(kept.KeptBytes(), keptBytes);
+}
+
+// What a run does not take back (arrays of another network's results, of other sizes) is freed at its
+// end: no more stays kept than the last run's results hold.
+TEST(BusloadEvaluate, ArraysARunDoesNotTakeBackAreFreedAtItsEnd)
+{
+    VKeptArrays& kept = VKeptArrays::Shared();
+    kept.Release();
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    std::size_t lastCount = 0;
+    for (const std::uint32_t cycle : { 1u, 3u, 1u }) {
+        SCOPED_TRACE(cycle);
+        ModelBuilder builder(2);
+        builder.Message("A", 0x100, cycle, 0, { 1 }).Message("B", 0x200, 7, 1, { 0 });
+        {
+            auto run = std::make_unique<BusloadRun>();
+            prepare(*run, builder, options);
+            ASSERT_EQ(run->code, kBusloadReady);
+            run->computation.Evaluate(options, run->status, run->results, run->input);
+            EXPECT_EQ(kept.KeptCount(), 0u);
+            lastCount = 0;
+            for (const VBusloadMessageResult& result : run->results)
+                lastCount += (result.mSendings.capacity() != 0) + (result.mLatencyChart.Values().capacity() != 0)
+                    + (result.mTxDelayChart.Values().capacity() != 0);
+        }
+        // The results' arrays and the computation's charts'.
+        EXPECT_GE(kept.KeptCount(), lastCount);
+    }
+    kept.Release();
+    EXPECT_EQ(kept.KeptCount(), 0u);
+    EXPECT_EQ(kept.KeptBytes(), 0u);
 }
 
 TEST(BusloadResult, ColumnsOfExcludedAndExtendedResults)

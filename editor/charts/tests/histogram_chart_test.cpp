@@ -170,7 +170,7 @@ std::vector<double> treeOrder(const std::vector<double>& values)
     return { tree.begin(), tree.end() };
 }
 
-std::string bitsOf(const std::vector<double>& values)
+template <typename Values> std::string bitsOf(const Values& values)
 {
     std::ostringstream out;
     for (double value : values) {
@@ -215,8 +215,8 @@ TEST(VHistogramChart, ValuesInTheOrderOfAnOrderedTree)
         const std::vector<double> expected = treeOrder(c.values);
         EXPECT_EQ(bitsOf(chart.Values()), bitsOf(expected));
         EXPECT_EQ(chart.Count(), c.values.size());
-        EXPECT_EQ(bitsOf({ chart.Min(), chart.Max(), chart.Median(), chart.Sum() }),
-            bitsOf({ expected.front(), expected.back(),
+        EXPECT_EQ(bitsOf(std::vector<double> { chart.Min(), chart.Max(), chart.Median(), chart.Sum() }),
+            bitsOf(std::vector<double> { expected.front(), expected.back(),
                 expected.size() % 2 == 1 ? expected[expected.size() / 2]
                                          : (expected[expected.size() / 2 - 1] + expected[expected.size() / 2]) / 2,
                 std::accumulate(expected.begin(), expected.end(), 0.0) }));
@@ -249,7 +249,23 @@ TEST(VHistogramChart, ValuesAddedInBlocksGiveTheSameChart)
         { nan, 1, 2, 3 },
         { 5 },
     };
-    for (const std::vector<double>& values : cases)
+    // One not-a-number, or one value out of order, at each place of an ascending run of odd or even
+    // length (the values are looked at two at a time).
+    std::vector<std::vector<double>> placed = cases;
+    for (std::size_t length : { 7u, 8u })
+        for (std::size_t at = 0; at < length; ++at) {
+            std::vector<double> ascending(length);
+            std::iota(ascending.begin(), ascending.end(), 1.0);
+            std::vector<double> withNan = ascending;
+            withNan[at] = nan;
+            placed.push_back(withNan);
+            if (at > 0) {
+                std::vector<double> descent = ascending;
+                std::swap(descent[at - 1], descent[at]);
+                placed.push_back(descent);
+            }
+        }
+    for (const std::vector<double>& values : placed)
         for (std::size_t block : { 1u, 2u, 3u, 100u })
             for (bool readBetween : { false, true }) {
                 SCOPED_TRACE(testing::Message() << bitsOf(values) << " in blocks of " << block
@@ -269,10 +285,85 @@ TEST(VHistogramChart, ValuesAddedInBlocksGiveTheSameChart)
                 }
                 EXPECT_EQ(blocks.Count(), single.Count());
                 EXPECT_EQ(bitsOf(blocks.Values()), bitsOf(single.Values()));
-                EXPECT_EQ(bitsOf({ blocks.Min(), blocks.Max(), blocks.Median(), blocks.Sum() }),
-                    bitsOf({ single.Min(), single.Max(), single.Median(), single.Sum() }));
+                EXPECT_EQ(bitsOf(std::vector<double> { blocks.Min(), blocks.Max(), blocks.Median(), blocks.Sum() }),
+                    bitsOf(std::vector<double> { single.Min(), single.Max(), single.Median(), single.Sum() }));
                 EXPECT_EQ(written(blocks), written(single));
             }
+}
+
+// An array is taken back only for a request of its own size; kept arrays never pass the bound; a copy
+// of a container is kept like the original.
+TEST(VKeptArrays, KeepsArraysOfOneSizeUpToItsBound)
+{
+    VKeptArrays kept;
+    void* small = kept.Allocate(256);
+    kept.Deallocate(small, 256);
+    EXPECT_EQ(kept.KeptCount(), 1u);
+    EXPECT_EQ(kept.KeptBytes(), 256u);
+    void* larger = kept.Allocate(512);
+    EXPECT_NE(larger, small);
+    EXPECT_EQ(kept.KeptCount(), 1u);
+    EXPECT_EQ(kept.Allocate(256), small);
+    EXPECT_EQ(kept.KeptCount(), 0u);
+    EXPECT_EQ(kept.KeptBytes(), 0u);
+    kept.Deallocate(small, 256);
+    kept.Deallocate(larger, 512);
+    EXPECT_EQ(kept.KeptBytes(), 768u);
+
+    // A kept array up to a quarter larger is taken, and kept again as large as it is.
+    kept.Release();
+    void* roomy = kept.Allocate(320);
+    kept.Deallocate(roomy, 320);
+    void* other = kept.Allocate(255);
+    EXPECT_NE(other, roomy) << "more than a quarter larger";
+    kept.Free(other, 255);
+    EXPECT_EQ(kept.KeptCount(), 1u);
+    EXPECT_EQ(kept.Allocate(256), roomy);
+    EXPECT_EQ(kept.KeptCount(), 0u);
+    kept.Deallocate(roomy, 256);
+    EXPECT_EQ(kept.KeptBytes(), 320u);
+    EXPECT_EQ(kept.Allocate(300), roomy);
+    kept.Free(roomy, 300);
+    EXPECT_EQ(kept.KeptCount(), 0u) << "freed, not kept";
+    const std::size_t fresh = kept.FreshBytes();
+    kept.Deallocate(kept.Allocate(64), 64);
+    EXPECT_EQ(kept.FreshBytes(), fresh + 64);
+    kept.Release();
+    kept.Deallocate(small = kept.Allocate(256), 256);
+    kept.Deallocate(larger = kept.Allocate(512), 512);
+
+    // Pages never written: two halves of the bound and a little more take no memory from the system.
+    const std::size_t half = VKeptArrays::kMaxKeptBytes / 2 + 64;
+    void* a = kept.Allocate(half);
+    void* b = kept.Allocate(half);
+    kept.Deallocate(a, half);
+    kept.Deallocate(b, half);
+    EXPECT_EQ(kept.KeptCount(), 3u);
+    EXPECT_EQ(kept.KeptBytes(), 768u + half);
+    kept.Release();
+    EXPECT_EQ(kept.KeptCount(), 0u);
+    EXPECT_EQ(kept.KeptBytes(), 0u);
+    // The bound itself is kept.
+    void* whole = kept.Allocate(VKeptArrays::kMaxKeptBytes);
+    kept.Deallocate(whole, VKeptArrays::kMaxKeptBytes);
+    EXPECT_EQ(kept.KeptBytes(), VKeptArrays::kMaxKeptBytes);
+    void* one = kept.Allocate(8);
+    kept.Deallocate(one, 8);
+    EXPECT_EQ(kept.KeptCount(), 1u) << "past the bound";
+    kept.Release();
+
+    VKeptArrays& shared = VKeptArrays::Shared();
+    shared.Release();
+    {
+        VHistogramChart chart("T", true, "ms", 0.1, 25);
+        const double values[] = { 3, 1, 2 };
+        chart.AddValues(values, 3);
+        const VHistogramChart copy = chart;
+        EXPECT_EQ(copy.Median(), 2);
+    }
+    EXPECT_EQ(shared.KeptCount(), 2u);
+    EXPECT_EQ(shared.KeptBytes(), 6 * sizeof(double));
+    shared.Release();
 }
 
 TEST(VHistogramChart, ConstructorClampsResolutionAndCount)

@@ -23,6 +23,7 @@
 #include "editor/viewdata/view_data_root.h"
 
 #include "vork/grid/cell_renderer_interface.h"
+#include "vork/gui/dialog.h"
 
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -598,7 +599,7 @@ void VSgbDiffListView::onContextMenu(wxContextMenuEvent&)
     item(ID_SHOW_DIFF_ONLY, "Show differences o&nly", "Show only objects with some differences.");
     menu.AppendSeparator();
     item(ID_EXPORT_CHANGE_INDEX, "&Export Change Index...", "");
-    const int chosen = GetPopupMenuSelectionFromUser(menu) - wxID_HIGHEST - 1;
+    const int chosen = vork::gui::wx::popupMenuSelection(*this, menu) - wxID_HIGHEST - 1;
     if (chosen >= 0 && chosen < static_cast<int>(commands.size()))
         OnCommand(commands[static_cast<std::size_t>(chosen)]);
 }

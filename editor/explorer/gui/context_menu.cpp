@@ -1,6 +1,7 @@
 #include "editor/explorer/gui/internal/context_menu.h"
 
 #include "mfc/menu_resource.h"
+#include "vork/gui/dialog.h"
 
 #include <wx/menu.h>
 #include <wx/window.h>
@@ -53,7 +54,7 @@ void TrackContextMenu(wxWindow& window, const VSgbMenu& menu, const wxPoint& poi
     UpdateToolkitMenu(*built, state, routed);
     if (ContextMenuObserver())
         ContextMenuObserver()(window, *built);
-    const int chosen = window.GetPopupMenuSelectionFromUser(*built, point);
+    const int chosen = vork::gui::wx::popupMenuSelection(window, *built, point);
     if (chosen != wxID_NONE)
         run(FromToolkitId(chosen));
 }

@@ -811,10 +811,11 @@ TEST_F(Canvas, PointerMovesRepaintOnlyWhilePlacingAGauge)
 {
     attach();
     // The box of each paint; a one-pixel mark refreshed after a move shows whether the move asked
-    // for more.
-    std::vector<wxRect> painted;
-    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-        painted.push_back(panel->GetUpdateRegion().GetBox());
+    // for more. The record outlives the test's body: the panel still paints while it goes.
+    const auto record = std::make_shared<std::vector<wxRect>>();
+    std::vector<wxRect>& painted = *record;
+    panel->Bind(wxEVT_PAINT, [record, target = panel](wxPaintEvent& event) {
+        record->push_back(target->GetUpdateRegion().GetBox());
         event.Skip();
     });
     const wxRect mark(400, 330, 1, 1);

@@ -15,12 +15,15 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/validate.h>
 #include <wx/weakref.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -212,6 +215,35 @@ TEST(DialogModal, EndedWhileAnotherRunGoesOnOverItItEndsOnceThatRunHasReturned)
         outer->Destroy();
         processIdle();
     }
+}
+
+// A popup menu's run counts as a modal run until its call has returned: an end of the session that
+// comes while the menu is up waits for the chosen command to run on the window under it.
+TEST(DialogModal, APopupMenusRunCountsUntilItsCallHasReturned)
+{
+    vork::gui::wx::watchModalRuns();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "popup", wxDefaultPosition, wxSize(240, 160));
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return frame->IsShownOnScreen(); }));
+    wxMenu menu;
+    menu.Append(wxID_HIGHEST + 1, "&First");
+    std::optional<bool> whileShown;
+    frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent&) {
+        if (whileShown)
+            return;
+        whileShown = vork::gui::wx::modalRunUnderWay();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    EXPECT_FALSE(vork::gui::wx::modalRunUnderWay());
+    {
+        const qor::testing::Deadline deadline(60000, "the popup menu's run never returned");
+        EXPECT_EQ(vork::gui::wx::popupMenuSelection(*frame, menu, wxPoint(20, 20)), wxID_NONE);
+    }
+    ASSERT_TRUE(whileShown.has_value()) << "the menu never showed";
+    EXPECT_TRUE(*whileShown);
+    EXPECT_FALSE(vork::gui::wx::modalRunUnderWay());
+    frame->Destroy();
+    processIdle();
 }
 
 TEST(DialogModeless, AcceptHidesAndIgnoresReentry)

@@ -6,6 +6,7 @@
 
 #include "platform/error_text/error_text.h"
 #include "vork/gui/clipboard_turn.h"
+#include "vork/gui/dialog.h"
 #include "vork/gui/message_box.h"
 
 #include <wx/clipbrd.h>
@@ -48,7 +49,7 @@ int trackMenu(wxWindow* window, wxMenu& menu, const wxPoint& point)
         return tracker()(window, menu, point);
     if (!window)
         return 0;
-    const int id = window->GetPopupMenuSelectionFromUser(menu, window->ScreenToClient(point));
+    const int id = gui::wx::popupMenuSelection(*window, menu, window->ScreenToClient(point));
     return id == wxID_NONE ? 0 : id;
 }
 

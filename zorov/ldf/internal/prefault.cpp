@@ -26,6 +26,11 @@ void prefaultForWrite(void* start, std::size_t size) noexcept
     const std::uintptr_t end = (first + size) & ~(page - 1);
     if (first + size < first || end <= begin)
         return;
+    // Memory handed out again (the heap reusing what an earlier read freed) is present already:
+    // asking for it again would only walk its pages. Fresh memory ends in a page not yet present.
+    unsigned char lastPresent = 0;
+    if (::mincore(reinterpret_cast<void*>(end - page), page, &lastPresent) == 0 && (lastPresent & 1))
+        return;
     if (::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
         gAvailable.store(false, std::memory_order_relaxed);
 #else

@@ -7,7 +7,8 @@
 namespace zorov_ldf {
 
 /// Makes the whole pages inside [start, start + size) present and writable now. The bytes are left
-/// as they are; where the system cannot do it, nothing happens and the pages come on first use.
+/// as they are; where the system cannot do it, nothing happens and the pages come on first use. A
+/// range whose last whole page is present already is taken as memory in use and left as it is.
 void prefaultForWrite(void* start, std::size_t size) noexcept;
 
 } // namespace zorov_ldf

@@ -1,5 +1,6 @@
 // Pages made present ahead of use: the ones inside the range are resident afterwards, the bytes of
-// memory in use stay as they were, and ranges without a whole page do nothing.
+// memory in use stay as they were, ranges without a whole page and ranges ending in a present page
+// do nothing.
 #include "zorov/ldf/internal/prefault.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ TEST(Prefault, MakesTheWholePagesInsideTheRangePresent)
         { "less than a page", 10, kPage - 20, { false, false, false, false, false, false } },
         { "a page's width across a page boundary", kPage / 2, kPage, { false, false, false, false, false, false } },
         { "nothing", kPage, 0, { false, false, false, false, false, false } },
+        // The ranges above that do nothing leave the requests working.
+        { "aligned, two pages, after those", 0, 2 * kPage, { true, true, false, false, false, false } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,6 +88,38 @@ TEST(Prefault, MakesTheWholePagesInsideTheRangePresent)
         ASSERT_EQ(mapping.resident(), std::vector<bool>(6, false));
         zorov_ldf::prefaultForWrite(mapping.start() + c.offset, c.size);
         EXPECT_EQ(mapping.resident(), c.expected);
+    }
+}
+
+// Memory handed out again is in use already: a range ending in a present page is not asked for.
+TEST(Prefault, LeavesARangeThatEndsInAPresentPage)
+{
+    if (!systemPrefaults())
+        GTEST_SKIP() << "the system does not make pages present on request";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::size_t> touched; ///< pages written before
+        std::size_t pages; ///< the range: from the mapping's start
+        std::vector<bool> expected; ///< of the mapping's four pages
+    };
+    const std::vector<Case> cases = {
+        { "the last page in use: left", { 3 }, 4, { false, false, false, true } },
+        { "the range's last page in use, one after it fresh", { 2 }, 3, { false, false, true, false } },
+        { "the first page in use: the rest is made present", { 0 }, 4, { true, true, true, true } },
+        { "a page inside in use", { 1 }, 3, { true, true, true, false } },
+        { "only the page after the range in use", { 3 }, 3, { true, true, true, true } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mapping mapping(4);
+        ASSERT_TRUE(mapping.ok());
+        for (const std::size_t page : c.touched)
+            mapping.start()[page * kPage] = 1;
+        zorov_ldf::prefaultForWrite(mapping.start(), c.pages * kPage);
+        EXPECT_EQ(mapping.resident(), c.expected);
+        for (const std::size_t page : c.touched)
+            EXPECT_EQ(mapping.start()[page * kPage], 1);
     }
 }
 
@@ -117,6 +152,21 @@ TEST(Prefault, NoMemoryAndRangesPastTheEndOfTheAddressSpaceDoNothing)
     // Still working afterwards.
     zorov_ldf::prefaultForWrite(mapping.start(), kPage);
     EXPECT_EQ(mapping.resident(), std::vector<bool>(1, true));
+}
+
+TEST(Prefault, ARangeIntoUnmappedMemoryLeavesLaterRequestsWorking)
+{
+    if (!systemPrefaults())
+        GTEST_SKIP() << "the system does not make pages present on request";
+    Mapping mapping(3);
+    ASSERT_TRUE(mapping.ok());
+    // A hole after the first page: the request over all three is refused.
+    ASSERT_EQ(::munmap(mapping.start() + kPage, kPage), 0);
+    zorov_ldf::prefaultForWrite(mapping.start(), 3 * kPage);
+    Mapping fresh(2);
+    ASSERT_TRUE(fresh.ok());
+    zorov_ldf::prefaultForWrite(fresh.start(), 2 * kPage);
+    EXPECT_EQ(fresh.resident(), std::vector<bool>(2, true));
 }
 
 } // namespace
