@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -895,25 +896,54 @@ Picture readScreen(Display* display, int left, int top, int width, int height)
         static_cast<unsigned>(bottom - y), AllPlanes, ZPixmap);
     if (!image)
         return picture;
-    auto channel = [](unsigned long pixel, unsigned long mask) -> std::uint32_t {
-        if (mask == 0)
-            return 0;
-        while ((mask & 1) == 0) {
-            mask >>= 1;
-            pixel >>= 1;
+    // each channel's place in a pixel, found once: the server's pixels read as 32-bit words in its
+    // byte order where it has them so (the common case), through the library's reader otherwise
+    struct Channel
+    {
+        int shift = 0;
+        unsigned long mask = 0; ///< shifted down
+    };
+    const auto channelOf = [](unsigned long mask) {
+        Channel c;
+        if (mask != 0) {
+            while ((mask & 1) == 0) {
+                mask >>= 1;
+                ++c.shift;
+            }
+            c.mask = mask;
         }
-        return static_cast<std::uint32_t>((pixel & mask) * 255 / mask);
+        return c;
+    };
+    const Channel red = channelOf(image->red_mask), green = channelOf(image->green_mask), blue = channelOf(image->blue_mask);
+    const auto level = [](unsigned long pixel, const Channel& c) -> std::uint32_t {
+        if (c.mask == 0)
+            return 0;
+        const unsigned long value = pixel >> c.shift & c.mask;
+        return static_cast<std::uint32_t>(c.mask == 0xFF ? value : value * 255 / c.mask);
+    };
+    const auto colour = [&](unsigned long pixel) {
+        return 0xFF000000u | level(pixel, red) << 16 | level(pixel, green) << 8 | level(pixel, blue);
     };
     picture.width = right - x;
     picture.height = bottom - y;
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
     std::size_t at = 0;
-    for (int row = 0; row < picture.height; ++row)
-        for (int column = 0; column < picture.width; ++column) {
-            const unsigned long pixel = XGetPixel(image, column, row);
-            picture.pixels[at++] = 0xFF000000u | channel(pixel, image->red_mask) << 16
-                | channel(pixel, image->green_mask) << 8 | channel(pixel, image->blue_mask);
+    if (image->format == ZPixmap && image->bits_per_pixel == 32) {
+        const bool lowFirst = image->byte_order == LSBFirst;
+        for (int row = 0; row < picture.height; ++row) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(image->data) + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line;
+            for (int column = 0; column < picture.width; ++column, bytes += 4) {
+                const unsigned long pixel = lowFirst
+                    ? bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned long>(bytes[3]) << 24
+                    : bytes[3] | bytes[2] << 8 | bytes[1] << 16 | static_cast<unsigned long>(bytes[0]) << 24;
+                picture.pixels[at++] = colour(pixel);
+            }
         }
+    } else {
+        for (int row = 0; row < picture.height; ++row)
+            for (int column = 0; column < picture.width; ++column)
+                picture.pixels[at++] = colour(XGetPixel(image, column, row));
+    }
     XDestroyImage(image);
     return picture;
 }

@@ -4,7 +4,8 @@
 // "close" and ends it. It answers pings (_NET_WM_PING) as a toolkit does, unless its second argument
 // is "deaf"; a second argument "popup" makes it place itself, as a menu does (override-redirect). The key b keeps it busy for a while before it prints it; after the key f it fades to
 // blue, one step at each ping it answers; after the key m a corner of 3 by 3 pixels turns black and
-// back at each ping, for good.
+// back at each ping, for good; after the key s it shows four stripes of 50 pixels, one colour each
+// (kStripes), left to right.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,6 +26,29 @@ unsigned long shade(Display* display, int screen, int step, int steps)
     colour.flags = DoRed | DoGreen | DoBlue;
     XAllocColor(display, DefaultColormap(display, screen), &colour);
     return colour.pixel;
+}
+
+/// The stripes' colours as 0xRRGGBB.
+constexpr unsigned long kStripes[] = { 0x123456, 0xFEDCBA, 0x00FF80, 0x7F0001 };
+
+unsigned long colourOf(Display* display, int screen, unsigned long rgb)
+{
+    XColor colour {};
+    colour.red = static_cast<unsigned short>((rgb >> 16 & 0xFF) * 257);
+    colour.green = static_cast<unsigned short>((rgb >> 8 & 0xFF) * 257);
+    colour.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
+    colour.flags = DoRed | DoGreen | DoBlue;
+    XAllocColor(display, DefaultColormap(display, screen), &colour);
+    return colour.pixel;
+}
+
+void drawStripes(Display* display, int screen, Window window, GC gc)
+{
+    for (int i = 0; i < 4; ++i) {
+        XSetForeground(display, gc, colourOf(display, screen, kStripes[i]));
+        XFillRectangle(display, window, gc, 50 * i, 0, 50, 120);
+    }
+    XFlush(display);
 }
 
 } // namespace
@@ -59,6 +83,7 @@ int main(int argc, char** argv)
     constexpr int fadeSteps = 6;
     int fade = -1; // the step of the fade shown, -1 before it starts
     int blinks = -1; // how often the corner changed, -1 before it starts
+    bool stripes = false;
     const GC gc = XCreateGC(display, window, 0, nullptr);
     for (;;) {
         XEvent event;
@@ -73,6 +98,10 @@ int main(int argc, char** argv)
                 fade = 0;
             if (sym == XK_m)
                 blinks = 0;
+            if (sym == XK_s) {
+                stripes = true;
+                drawStripes(display, screen, window, gc);
+            }
             const char* name = XKeysymToString(sym);
             std::printf("key %s %u\n", name ? name : "?", event.xkey.state & (ShiftMask | ControlMask | Mod1Mask));
             if (sym == XK_Escape)
@@ -80,6 +109,8 @@ int main(int argc, char** argv)
         } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == closing) {
             std::printf("close\n");
             break;
+        } else if (event.type == Expose && stripes) {
+            drawStripes(display, screen, window, gc);
         } else if (event.type == ButtonPress) {
             std::printf("button %u %d %d\n", event.xbutton.button, event.xbutton.x, event.xbutton.y);
         } else if (event.type == ClientMessage && event.xclient.message_type == protocols

@@ -289,6 +289,51 @@ TEST_F(XProgramTest, PixelsAndScreenshotsShowTheWindow)
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe_none.png"));
 }
 
+// Each colour channel lands in its own byte, in every row and column of a part read as of the whole
+// window: the probe's four stripes, 50 pixels wide each.
+TEST_F(XProgramTest, EveryPixelReadKeepsItsColourAndPlace)
+{
+    constexpr std::uint32_t stripes[] = { 0xFF123456u, 0xFFFEDCBAu, 0xFF00FF80u, 0xFF7F0001u };
+    ProgramRun probe(X_PROBE_WINDOW, { "Stripes" });
+    const std::optional<XWindow> window = x.waitForTitle(probe.pid(), "Stripes", 20s);
+    ASSERT_TRUE(window);
+    x.activate(*window);
+    x.key("s");
+    qor::testing::Picture whole;
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            whole = x.pixels(*window);
+            return whole.width == 200 && whole.at(199, 119) == stripes[3];
+        },
+        10s))
+        << probe.output();
+    for (int row : { 0, 61, 119 })
+        for (int column = 0; column < 200; ++column)
+            ASSERT_EQ(whole.at(column, row), stripes[column / 50]) << "at " << column << "," << row;
+    struct Part
+    {
+        const char* name;
+        int x, y, width, height;
+    };
+    const Part parts[] = {
+        { "across the first border", 45, 10, 10, 5 },
+        { "one column", 149, 0, 1, 120 },
+        { "the last stripe's corner", 190, 110, 10, 10 },
+        { "odd width across every border", 3, 7, 197, 3 },
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.name);
+        const qor::testing::Picture got = x.settledPixels(*window, part.x, part.y, part.width, part.height);
+        ASSERT_EQ(got.width, part.width);
+        ASSERT_EQ(got.height, part.height);
+        for (int row = 0; row < part.height; ++row)
+            for (int column = 0; column < part.width; ++column)
+                ASSERT_EQ(got.at(column, row), stripes[(part.x + column) / 50]) << "at " << column << "," << row;
+    }
+    x.key("Escape");
+    EXPECT_EQ(probe.waitForExit(20s), 0);
+}
+
 TEST(FindImageTest, AnIconIsFoundAsDrawnOrRecolouredAndNotElsewhere)
 {
     using qor::testing::Picture;

@@ -482,18 +482,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
     const Case& c = GetParam();
     ProgramRun program(TRELLIQ_PROGRAM, {});
     std::optional<XWindow> main;
-    ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
-    ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket\n" << program.output() << runLogs();
-    // the pointer off the window (a tile's tooltip would stand for a window of the program); the
-    // splash goes by itself; the dialogs are looked for once it has gone
-    screen.clickAt(1, 1);
-    waitUntil([&] {
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-            if (!isMainWindow(w))
-                return false;
-        return true;
-    }, 60s);
-    screen.activate(*main);
+    ASSERT_EQ(programrun::waitPastSplash(screen, program, main), "") << program.output() << runLogs();
     settle(*main);
     if (std::string(c.dialog.page).rfind("row:", 0) == 0) {
         // an icon that is not told apart from the others in a theme: its row of the sidebar

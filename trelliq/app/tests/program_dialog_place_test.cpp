@@ -163,17 +163,7 @@ protected:
     /// page.
     void start(ProgramRun& program, const DialogRow& row, std::optional<XWindow>& main)
     {
-        ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
-        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s)) << "no automation socket";
-        // the pointer off the window; the splash goes by itself
-        screen.clickAt(1, 1);
-        waitUntil([&] {
-            for (const XWindow& w : screen.windowsOf(program.pid()))
-                if (!isMainWindow(w))
-                    return false;
-            return true;
-        }, 30s);
-        screen.activate(*main);
+        ASSERT_EQ(programrun::waitPastSplash(screen, program, main), "") << program.output();
         if (*row.page) {
             ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / row.page)) << "no page " << row.page;
         }

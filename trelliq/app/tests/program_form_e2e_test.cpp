@@ -2290,6 +2290,12 @@ struct WalkPart
 class ProgramTypingWalkEndToEnd : public ProgramTypingEndToEnd
 {
 protected:
+    /// The light theme unless TRELLIQ_TEST_THEME asks for the dark one (the fields are the same).
+    void SetUp() override
+    {
+        const char* theme = std::getenv("TRELLIQ_TEST_THEME");
+        programrun::firstRunWithTheme(theme && std::string(theme) == "dark");
+    }
     /// Waits until the program has handled the steps before and drawn what they asked for; with
     /// `moving` set, but for that many pixels that change from one picture to the next (the outline
     /// that runs round a chosen gauge).

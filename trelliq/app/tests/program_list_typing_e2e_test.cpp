@@ -324,17 +324,7 @@ TEST_P(ProgramListTypingEndToEnd, ReturnTakesTheEntryTypedInTheList)
     {
         ProgramRun program(TRELLIQ_PROGRAM, {});
         std::optional<XWindow> main;
-        ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
-        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 120s)) << "no automation socket";
-        // the pointer off the window; the splash goes by itself
-        screen.clickAt(1, 1);
-        waitUntil([&] {
-            for (const XWindow& w : screen.windowsOf(program.pid()))
-                if (!isMainWindow(w))
-                    return false;
-            return true;
-        }, 60s);
-        screen.activate(*main);
+        ASSERT_EQ(programrun::waitPastSplash(screen, program, main), "") << program.output();
         settle(*main);
         ASSERT_TRUE(showPage(*main, [&] { ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / d.page)) << "no icon " << d.page; }))
             << "no page " << d.page;

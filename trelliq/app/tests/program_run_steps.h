@@ -63,6 +63,30 @@ inline bool isMainWindow(const qor::testing::XWindow& w)
     return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos;
 }
 
+/// Waits for the main window of a program started plainly and for its automation socket, moves the
+/// pointer off the window (a tile's tooltip would stand for a window of the program), lets the splash
+/// go by itself and activates the main window. What did not come ("no main window", "no automation
+/// socket"), or empty; `main` holds the window once it has come.
+inline std::string waitPastSplash(qor::testing::XSession& screen, const qor::testing::ProgramRun& program,
+    std::optional<qor::testing::XWindow>& main)
+{
+    main = screen.waitForWindow(program.pid(), isMainWindow, std::chrono::seconds(120));
+    if (!main)
+        return "no main window";
+    if (!waitUntil([] { return std::filesystem::exists(socketPath()); }, std::chrono::seconds(120)))
+        return "no automation socket";
+    screen.clickAt(1, 1);
+    // the dialogs are looked for once the splash has gone
+    waitUntil([&] {
+        for (const qor::testing::XWindow& w : screen.windowsOf(program.pid()))
+            if (!isMainWindow(w))
+                return false;
+        return true;
+    }, std::chrono::seconds(60));
+    screen.activate(*main);
+    return {};
+}
+
 /// Runs a main window action over the automation socket with the options that let it ask as it asks
 /// a user; joined when it goes out of scope.
 class AsyncAction
