@@ -68,7 +68,7 @@ public:
                 return;
             }
         }
-        ::operator delete(p, bytes);
+        ::operator delete(p);
     }
     /// Gives an array back to the system, never keeping it: for arrays that are taken from the kept
     /// ones when there are some but whose memory others should take back through the system.
@@ -81,7 +81,7 @@ public:
                 mLarger.erase(larger);
             }
         }
-        ::operator delete(p, bytes);
+        ::operator delete(p);
     }
     /// Frees every kept array.
     void Release()
@@ -93,7 +93,7 @@ public:
             mKeptBytes = 0;
         }
         for (const auto& [bytes, p] : kept)
-            ::operator delete(p, bytes);
+            ::operator delete(p);
     }
     std::size_t KeptBytes() const
     {
