@@ -7,6 +7,8 @@
 #include "vork/settings/settings_property.h"
 #include "vork/widgets/can_id.h"
 
+#include <wx/window.h>
+
 namespace cangui {
 
 bool hexCanIdsPreferred()
