@@ -298,6 +298,42 @@ class ProgramResetLayoutEndToEnd : public ::testing::TestWithParam<ResetCase>
 {
 };
 
+/// View > Reset Workspace Layout by the keyboard (or the user's key), its question answered Yes by
+/// Return; returns once the question has gone (a fatal failure where it never came or stays).
+void resetLayout(programrun::ShownProgram& shown, bool byMenu, const std::string& prefix)
+{
+    XSession& screen = shown.screen;
+    const pid_t pid = shown.program().pid();
+    std::vector<unsigned long> before;
+    for (const XWindow& w : screen.windowsOf(pid))
+        before.push_back(w.id);
+    if (byMenu) {
+        // the menu's keys only once it is open (an arrow before that moves the sidebar's page)
+        screen.key("alt+v");
+        ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, std::chrono::seconds(60)))
+            << "the View menu did not open";
+        screen.key("Down");
+        screen.key("Return");
+    } else {
+        screen.key("ctrl+alt+r");
+    }
+    // (a floated panel's frame is a dialog too; the menu on its way to the question is none)
+    const std::optional<XWindow> question = screen.waitForWindow(
+        pid, [&](const XWindow& w) { return w.dialog && !w.popup && std::find(before.begin(), before.end(), w.id) == before.end(); },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(question) << "no question\n" << shown.program().toolkitComplaints();
+    screen.settled(*question, 400);
+    screen.screenshot(*question, prefix + "question");
+    screen.activate(*question);
+    const auto gone = [&] {
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id == question->id)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(screen.keyUntil("Return", gone, std::chrono::seconds(60))) << "the question stays";
+}
+
 // The undo history and the setup check docked by their keys (the undo history floated then in one
 // case), then View > Reset Workspace Layout by its key or by the menu and the question answered Yes
 // by Return: the window shows the configure tab alone as before the panels came (its sidebar and
@@ -316,8 +352,7 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
     const std::string prefix = std::string("e2e-reset-layout-") + c.name + "-";
     screen.settled(main, 2000);
     // the Channels page by its row of the sidebar, the pointer then moved off onto the status bar;
-    // again until the page has changed (a click before the sidebar takes its events is lost, and the
-    // first page's grid columns come back a pixel apart after the squeeze)
+    // again until the page has changed (a click before the sidebar takes its events is lost)
     const qor::testing::Picture first = screen.settledPixels(main);
     qor::testing::Picture alone;
     ASSERT_TRUE(qor::testing::waitFor(
@@ -357,34 +392,9 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
         screen.click(main, 400, main.height - 12);
     }
     screen.screenshot(main, prefix + "docked");
-    std::vector<unsigned long> before;
-    for (const XWindow& w : screen.windowsOf(pid))
-        before.push_back(w.id);
-    if (c.byMenu) {
-        // the menu's keys only once it is open (an arrow before that moves the sidebar's page)
-        screen.key("alt+v");
-        ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, std::chrono::seconds(60)))
-            << "the View menu did not open";
-        screen.key("Down");
-        screen.key("Return");
-    } else {
-        screen.key("ctrl+alt+r");
-    }
-    // (a floated panel's frame is a dialog too; the menu on its way to the question is none)
-    const std::optional<XWindow> question = screen.waitForWindow(
-        pid, [&](const XWindow& w) { return w.dialog && !w.popup && std::find(before.begin(), before.end(), w.id) == before.end(); },
-        std::chrono::seconds(60));
-    ASSERT_TRUE(question) << "no question\n" << shown.program().toolkitComplaints();
-    screen.settled(*question, 400);
-    screen.screenshot(*question, prefix + "question");
-    screen.activate(*question);
-    const auto gone = [&] {
-        for (const XWindow& w : screen.windowsOf(pid))
-            if (w.id == question->id)
-                return false;
-        return true;
-    };
-    ASSERT_TRUE(screen.keyUntil("Return", gone, std::chrono::seconds(60))) << "the question stays";
+    resetLayout(shown, c.byMenu, prefix);
+    if (::testing::Test::HasFatalFailure())
+        return;
     // the configure tab alone again, as before the panels came
     ASSERT_TRUE(qor::testing::waitFor([&] { return others() == 0; }, std::chrono::seconds(60)))
         << "a floated panel stays";
@@ -408,6 +418,129 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgramResetLayoutEndToEnd,
         ResetCase { "key-while-docking", false, false, false }, ResetCase { "menu-after-floating", true, true, true },
         ResetCase { "key-after-floating", true, true, false }),
     [](const ::testing::TestParamInfo<ResetCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == '-')
+                ch = '_';
+        return name;
+    });
+
+// --- a grid of several columns squeezed by the docked panels, then given its room back
+
+/// A grid of the Alarms page: where it lies in the window alone, and a place in its header's row.
+struct GridPlace
+{
+    int x, y, width, height;
+    int divider; ///< the x of the divider after its first column
+};
+
+struct SqueezedGridCase
+{
+    const char* name;
+    bool dark;
+    bool alarmList; ///< the list of alarm channels (its columns share its width), else an alarm's conditions
+    bool sizedByUser; ///< the divider after the first column dragged in the header before the panels came
+                      ///< (the conditions only: the list fits its proportions again at every size)
+};
+
+class ProgramSqueezedGridEndToEnd : public ::testing::TestWithParam<SqueezedGridCase>
+{
+};
+
+// Alarm channels added on the Alarms page, the undo history docked at the left and the setup check
+// below, then Reset Workspace Layout: every column of the grid and its header come back exactly as
+// they were (the grid's region the same to the pixel once it has stopped changing), and the run
+// ends cleanly without a toolkit complaint. The list of alarm channels (three columns sharing its
+// width in the list's own proportions, fitted again at every size) gets a scroll bar, its rows no
+// longer fitting above the setup check; an alarm's Conditions grid (four columns of their own
+// widths, the user's to size) is narrowed by the undo history.
+TEST_P(ProgramSqueezedGridEndToEnd, TheColumnsComeBackExactlyWhenTheDockedPanelsHaveGone)
+{
+    const SqueezedGridCase& c = GetParam();
+    programrun::firstRunWithTheme(c.dark);
+    bindSetupCheckKey();
+    programrun::ShownProgram shown;
+    ASSERT_TRUE(shown.main()) << "no main window\n" << shown.program().output();
+    XSession& screen = shown.screen;
+    const XWindow main = *shown.main();
+    const std::string prefix = std::string("e2e-squeezed-grid-") + c.name + "-";
+    const auto title = [&] {
+        for (const XWindow& w : screen.windowsOf(shown.program().pid()))
+            if (w.id == main.id)
+                return w.title;
+        return std::string();
+    };
+    screen.settled(main, 2000);
+    // the Alarms page by its row of the sidebar, again until the page has changed (a click before
+    // the sidebar takes its events is lost); the pointer then off onto the status bar
+    const qor::testing::Picture first = screen.settledPixels(main);
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            screen.click(main, 16, 67 + 34 * 4);
+            screen.click(main, 400, main.height - 12);
+            screen.inputHandled(main);
+            return screen.settledPixels(main).pixels != first.pixels;
+        },
+        std::chrono::seconds(60)))
+        << "the Alarms page did not show";
+    // alarm channels added by the list's add button, each name taken by Return: one for its
+    // conditions; for the list, more than fit above the docked setup check and fewer than fill it
+    const int alarms = c.alarmList ? 26 : 1;
+    for (int added = 0; added < alarms; ++added) {
+        const qor::testing::Picture before = screen.settledPixels(main);
+        screen.click(main, 213, main.height - 39);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return screen.settledPixels(main).pixels != before.pixels; },
+            std::chrono::seconds(60)))
+            << "the add button added no alarm channel after " << added;
+        screen.key("Return");
+        screen.inputHandled(main);
+    }
+    ASSERT_TRUE(qor::testing::waitFor([&] { return title().rfind("*", 0) == 0; }, std::chrono::seconds(60))) << title();
+    // the header and the rows of the grid (for the list, those above its chosen last row, whose shade
+    // follows the focus); the list's header row at 61, the conditions' at 125
+    const GridPlace grid = c.alarmList ? GridPlace { 35, 52, 310, 550, 172 } : GridPlace { 356, 115, 590, 530, 590 };
+    const int headerMiddle = c.alarmList ? 61 : 125;
+    const auto region = [&] { return screen.settledPixels(main, grid.x, grid.y, grid.width, grid.height); };
+    if (c.sizedByUser) {
+        // the divider after the first column dragged 40 pixels to the left
+        const qor::testing::Picture unsized = region();
+        screen.drag(main, grid.divider, headerMiddle, grid.divider - 40, headerMiddle);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return region().pixels != unsized.pixels; }, std::chrono::seconds(60)))
+            << "the header's divider did not move";
+    }
+    // the caret out of the name's box
+    screen.click(main, 400, main.height - 12);
+    const qor::testing::Picture alone = region();
+    screen.screenshot(main, prefix + "alone");
+
+    screen.key("ctrl+h");
+    screen.settled(main, 2000);
+    screen.key("ctrl+alt+k");
+    screen.settled(main, 2000);
+    screen.screenshot(main, prefix + "docked");
+
+    resetLayout(shown, false, prefix);
+    if (HasFatalFailure())
+        return;
+    screen.click(main, 400, main.height - 12);
+    // the grid back at its place, its header's dividers where they were
+    const qor::testing::Picture back = region();
+    screen.screenshot(main, prefix + "reset");
+    std::vector<int> moved; // the columns of the header's row whose pixels differ
+    for (int x = 0; x < grid.width; ++x)
+        if (back.at(x, headerMiddle - grid.y) != alone.at(x, headerMiddle - grid.y))
+            moved.push_back(grid.x + x);
+    EXPECT_TRUE(moved.empty()) << "the header differs at " << ::testing::PrintToString(moved);
+    EXPECT_TRUE(back.pixels == alone.pixels) << "the grid does not come back as it was";
+
+    EXPECT_EQ(shown.release(), 0) << shown.program().output();
+    EXPECT_EQ(shown.program().toolkitComplaints(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, ProgramSqueezedGridEndToEnd,
+    ::testing::Values(SqueezedGridCase { "list-light", false, true, false }, SqueezedGridCase { "list-dark", true, true, false },
+        SqueezedGridCase { "conditions-dark", true, false, false }, SqueezedGridCase { "conditions-sized-light", false, false, true }),
+    [](const ::testing::TestParamInfo<SqueezedGridCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
             if (ch == '-')
