@@ -153,6 +153,35 @@ qor::testing::Picture partOf(const qor::testing::Picture& picture, int x, int y,
     return part;
 }
 
+/// The main window's title as the server has it now (empty once it has gone).
+std::string titleOf(XSession& screen, pid_t pid, const XWindow& main)
+{
+    for (const XWindow& w : screen.windowsOf(pid))
+        if (w.id == main.id)
+            return w.title;
+    return std::string();
+}
+
+/// Clicks the sidebar's row, the pointer then off onto the status bar, again until the window has
+/// changed from `first` (a click before the sidebar takes its events is lost); the page then shown,
+/// settled, or nothing when it never changed.
+std::optional<qor::testing::Picture> showPage(XSession& screen, const XWindow& main, int row, const qor::testing::Picture& first)
+{
+    qor::testing::Picture shown;
+    const bool changed = qor::testing::waitFor(
+        [&] {
+            screen.click(main, 16, 67 + 34 * row);
+            screen.click(main, 400, main.height - 12);
+            screen.inputHandled(main);
+            shown = screen.settledPixels(main);
+            return shown.pixels != first.pixels;
+        },
+        std::chrono::seconds(60));
+    if (!changed)
+        return std::nullopt;
+    return shown;
+}
+
 class ProgramDockedPanelsEndToEnd : public ::testing::TestWithParam<bool>
 {
 };
@@ -172,12 +201,7 @@ TEST_P(ProgramDockedPanelsEndToEnd, TheChannelListsButtonsAreReachedByThePagesSc
     XSession& screen = shown.screen;
     const XWindow main = *shown.main();
     const std::string prefix = std::string("e2e-docked-panels-") + (dark ? "dark" : "light") + "-channels-";
-    const auto title = [&] {
-        for (const XWindow& w : screen.windowsOf(shown.program().pid()))
-            if (w.id == main.id)
-                return w.title;
-        return std::string();
-    };
+    const auto title = [&] { return titleOf(screen, shown.program().pid(), main); };
     screen.settled(main, 2000);
     // the Channels page by its row of the sidebar, the pointer then moved off onto the status bar
     screen.click(main, 16, 67 + 34 * 3);
@@ -351,20 +375,10 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
     const pid_t pid = shown.program().pid();
     const std::string prefix = std::string("e2e-reset-layout-") + c.name + "-";
     screen.settled(main, 2000);
-    // the Channels page by its row of the sidebar, the pointer then moved off onto the status bar;
-    // again until the page has changed (a click before the sidebar takes its events is lost)
-    const qor::testing::Picture first = screen.settledPixels(main);
-    qor::testing::Picture alone;
-    ASSERT_TRUE(qor::testing::waitFor(
-        [&] {
-            screen.click(main, 16, 67 + 34 * 3);
-            screen.click(main, 400, main.height - 12);
-            screen.inputHandled(main);
-            alone = screen.settledPixels(main);
-            return alone.pixels != first.pixels;
-        },
-        std::chrono::seconds(60)))
-        << "the Channels page did not show";
+    // the Channels page by its row of the sidebar
+    const std::optional<qor::testing::Picture> page = showPage(screen, main, 3, screen.settledPixels(main));
+    ASSERT_TRUE(page) << "the Channels page did not show";
+    const qor::testing::Picture alone = *page;
     screen.screenshot(main, prefix + "alone");
     const auto others = [&] {
         std::size_t count = 0;
@@ -464,25 +478,10 @@ TEST_P(ProgramSqueezedGridEndToEnd, TheColumnsComeBackExactlyWhenTheDockedPanels
     XSession& screen = shown.screen;
     const XWindow main = *shown.main();
     const std::string prefix = std::string("e2e-squeezed-grid-") + c.name + "-";
-    const auto title = [&] {
-        for (const XWindow& w : screen.windowsOf(shown.program().pid()))
-            if (w.id == main.id)
-                return w.title;
-        return std::string();
-    };
+    const auto title = [&] { return titleOf(screen, shown.program().pid(), main); };
     screen.settled(main, 2000);
-    // the Alarms page by its row of the sidebar, again until the page has changed (a click before
-    // the sidebar takes its events is lost); the pointer then off onto the status bar
-    const qor::testing::Picture first = screen.settledPixels(main);
-    ASSERT_TRUE(qor::testing::waitFor(
-        [&] {
-            screen.click(main, 16, 67 + 34 * 4);
-            screen.click(main, 400, main.height - 12);
-            screen.inputHandled(main);
-            return screen.settledPixels(main).pixels != first.pixels;
-        },
-        std::chrono::seconds(60)))
-        << "the Alarms page did not show";
+    // the Alarms page by its row of the sidebar
+    ASSERT_TRUE(showPage(screen, main, 4, screen.settledPixels(main))) << "the Alarms page did not show";
     // alarm channels added by the list's add button, each name taken by Return: one for its
     // conditions; for the list, more than fit above the docked setup check and fewer than fill it
     const int alarms = c.alarmList ? 26 : 1;
