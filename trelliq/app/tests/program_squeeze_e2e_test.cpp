@@ -397,10 +397,21 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
         screen.settled(main, 2000);
     if (c.floated) {
         // a double click on the undo history's caption, at the top of the panel docked at the left:
-        // two clicks, each ended before the next begins
-        screen.click(main, 40, 62);
-        screen.click(main, 40, 62);
-        ASSERT_TRUE(qor::testing::waitFor([&] { return others() == 1; }, std::chrono::seconds(60)))
+        // two clicks, each ended before the next begins (sent at once, the caption takes them for
+        // no double click); again once the program has handled them and the window has settled
+        // with no panel floating (on a busy machine the second click can come later than the
+        // double-click time: two single clicks)
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                if (others() == 1)
+                    return true;
+                screen.click(main, 40, 62);
+                screen.click(main, 40, 62);
+                screen.inputHandled(main);
+                screen.settled(main, 2000);
+                return others() == 1;
+            },
+            std::chrono::seconds(60)))
             << "the undo history did not float";
         // back in the main window (the floated frame came up under the pointer and took the keys)
         screen.click(main, 400, main.height - 12);
