@@ -275,18 +275,23 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
     struct Case
     {
         const char* name;
-        const char* text; // the geometry text it is brought back from (null: sized to 500 x 400)
+        const char* text; // the geometry text it is brought back from (null: none; "": the case before's)
         wxSize least; // the whole window's least size, set before its size (none: -1)
         bool client; // `shows` is its client size (else its outer size)
-        const char* shows;
+        const char* shows; // null: the client size of the case before
     };
     const Case cases[] = {
         { "outer size", nullptr, wxDefaultSize, false, "500x400" },
         { "client size from its text", "150,120,420,310,0,0,0", wxDefaultSize, true, "420x310" },
         { "outer size that is its least size", nullptr, wxSize(500, 400), false, "500x400" },
+        // opened again as a dialog of a fixed least size is: made at that size, then brought back
+        // from the text its last opening wrote
+        { "that size again from its text", "", wxSize(500, 400), true, nullptr },
         // held to its least size, with the real frame
         { "client size from its text below its least size", "150,120,420,310,0,0,0", wxSize(500, 400), false, "500x400" },
     };
+    vork::String lastText;
+    std::string lastClient;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* dialog = new wxDialog(frame, wxID_ANY, std::string("Qwil stale ") + c.name, wxDefaultPosition,
@@ -294,10 +299,10 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
         dialog->m_decorSize = {}; // the stale guess: no frame
         if (c.least != wxDefaultSize)
             dialog->SetMinSize(c.least);
-        if (c.text)
-            vork::restoreWindowGeometry(dialog, c.text);
-        else
+        if (!c.text || !*c.text)
             dialog->SetSize(wxSize(500, 400));
+        if (c.text)
+            vork::restoreWindowGeometry(dialog, *c.text ? vork::String(c.text) : lastText);
         vork::trustRealFrame(dialog, vork::KeptSize::Outer);
         const vork::FrameEdges before = vork::frameEdges(dialog);
         dialog->Show();
@@ -312,7 +317,10 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
         EXPECT_EQ(before.bottom, seen->frameBottom);
         const std::string client = std::to_string(seen->width) + "x" + std::to_string(seen->height);
         const std::string outer = std::to_string(shown->width) + "x" + std::to_string(shown->height);
-        EXPECT_EQ(c.client ? client : outer, c.shows) << "outer " << outer << ", client " << client;
+        EXPECT_EQ(c.client ? client : outer, c.shows ? std::string(c.shows) : lastClient)
+            << "outer " << outer << ", client " << client;
+        lastText = vork::windowGeometryText(dialog);
+        lastClient = client;
         destroy(dialog);
     }
     destroy(frame);
