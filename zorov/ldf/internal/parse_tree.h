@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -791,7 +792,7 @@ public:
     /// The commands of every table, and of those that are written.
     std::size_t commandCount() const;
     std::vector<Table> tables;
-    std::vector<Entry> entries;
+    std::deque<Entry> entries; ///< in blocks: growing copies nothing
 };
 
 class VNT_INNER_Signal_groups_def final : public VGElement
@@ -923,8 +924,8 @@ public:
     void Check(VGNode* parent) override;
     void Write(VGNode* parent) override;
     std::vector<Type> types;
-    std::vector<Clause> clauses;
-    std::vector<std::string> texts;
+    std::deque<Clause> clauses; ///< in blocks, as the texts: growing copies nothing
+    std::deque<std::string> texts;
     std::vector<std::unique_ptr<VNT_physical_range>> ranges;
 };
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <set>
-#include <span>
 
 namespace zorov_ldf {
 
@@ -433,21 +432,22 @@ void VGScheduleTableRecords::Check(VGNode* parent)
             continue;
         }
         table.node->Check(parent);
-        const std::span<Entry> list(entries.data() + table.first, table.count);
+        const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(table.first);
+        const auto end = begin + static_cast<std::ptrdiff_t>(table.count);
         // The table's own check: the entries naming frames are bound to them.
-        for (Entry& entry : list) {
-            VGIdentifier frame(*entry.frame, entry.symbol);
+        for (auto entry = begin; entry != end; ++entry) {
+            VGIdentifier frame(*entry->frame, entry->symbol);
             if (frame.Exists(kSymFrame))
                 frame.Lookup(kSymFrame, "Referencing Frame %s from Schedule table definition.");
-            entry.symbol = frame.boundSymbol();
+            entry->symbol = frame.boundSymbol();
         }
-        for (Entry& entry : list) {
-            VGIdentifier frame(*entry.frame, entry.symbol);
+        for (auto entry = begin; entry != end; ++entry) {
+            VGIdentifier frame(*entry->frame, entry->symbol);
             checkFrameEntry(*table.node, frame, [&](auto visit) {
-                for (const Entry& other : list)
-                    visit(other.frame->text);
+                for (auto other = begin; other != end; ++other)
+                    visit(other->frame->text);
             });
-            entry.symbol = frame.boundSymbol();
+            entry->symbol = frame.boundSymbol();
         }
     }
 }

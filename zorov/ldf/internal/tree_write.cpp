@@ -5,7 +5,7 @@
 #include "zorov/ldf/internal/write_interface.h"
 
 #include <charconv>
-#include <span>
+#include <ranges>
 
 namespace zorov_ldf {
 
@@ -304,7 +304,8 @@ void VGEncodingTypeRecords::Write(VGNode*)
 {
     VWriteInterface& writer = GetWriter();
     for (Type& type : types) {
-        const std::span<const Clause> list(clauses.data() + type.first, type.count);
+        const auto begin = clauses.cbegin() + static_cast<std::ptrdiff_t>(type.first);
+        const std::ranges::subrange list(begin, begin + static_cast<std::ptrdiff_t>(type.count));
         writeEncodingType(type.node->name->name(), [&](auto visit) {
             for (const Clause& clause : list) {
                 if (clause.physical)

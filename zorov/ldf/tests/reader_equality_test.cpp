@@ -50,6 +50,7 @@ struct Outcome
     ldf_test::ImportRun import;
     std::vector<int> results; ///< what the parser returned, run by run
     bool tableRecords = false; ///< the schedule tables were read as records
+    bool encodingRecords = false; ///< the encoding types were read as records
 };
 
 // The parser of the current comparison, and what it returned in each run; with a count, the
@@ -76,6 +77,7 @@ Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string
     Outcome outcome;
     outcome.errors = ParseFile(path.c_str());
     outcome.tableRecords = runState().root && runState().root->scheduleRecords;
+    outcome.encodingRecords = runState().root && runState().root->encodingRecords;
     if (tree)
         outcome.tree = PrintParseTree();
     if (outcome.errors == 0) {
@@ -129,6 +131,8 @@ protected:
         ++compared;
         if (reader.tableRecords)
             ++withRecords;
+        if (reader.encodingRecords)
+            ++withEncodingRecords;
         if (reference.errors != 0)
             ++refused;
         if (std::find(reference.results.begin(), reference.results.end(), 2) != reference.results.end())
@@ -171,6 +175,7 @@ protected:
     int refused = 0;
     int tooLarge = 0;
     int withRecords = 0; ///< inputs the second reader read with schedule table records
+    int withEncodingRecords = 0; ///< and with encoding type records
 };
 
 std::vector<fs::path> ldfFiles()
@@ -383,9 +388,12 @@ TEST_P(ReaderEquality, EveryLdfFileOfTheRepository)
         SCOPED_TRACE(file.string());
         EXPECT_TRUE(same(qor::testing::readFile(file)));
     }
-    // The tree-less reader reads the tables of every file that has them as records.
-    if (!GetParam().compareTrees)
+    // The tree-less reader reads the tables and encoding types of the files that have them as
+    // records.
+    if (!GetParam().compareTrees) {
         EXPECT_GT(withRecords, 10);
+        EXPECT_GT(withEncodingRecords, 5);
+    }
 }
 
 TEST_P(ReaderEquality, GeneratedFiles)
@@ -396,8 +404,10 @@ TEST_P(ReaderEquality, GeneratedFiles)
         EXPECT_TRUE(same(everyConstruct(count, true)));
     }
     EXPECT_EQ(refused, 0);
-    if (!GetParam().compareTrees)
+    if (!GetParam().compareTrees) {
         EXPECT_EQ(withRecords, compared);
+        EXPECT_EQ(withEncodingRecords, compared);
+    }
 }
 
 // Cut after every token, and with the text of a token's end cut off: every place a file can end.
