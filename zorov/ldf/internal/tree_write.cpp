@@ -5,7 +5,6 @@
 #include "zorov/ldf/internal/write_interface.h"
 
 #include <charconv>
-#include <ranges>
 
 namespace zorov_ldf {
 
@@ -303,29 +302,45 @@ void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
 void VGEncodingTypeRecords::Write(VGNode*)
 {
     VWriteInterface& writer = GetWriter();
+    // Clauses and texts are in file order: a type's are the first ones left, and go once written.
+    std::size_t textsGone = 0;
     for (Type& type : types) {
-        const auto begin = clauses.cbegin() + static_cast<std::ptrdiff_t>(type.first);
-        const std::ranges::subrange list(begin, begin + static_cast<std::ptrdiff_t>(type.count));
+        const auto begin = clauses.cbegin();
+        const auto end = begin + static_cast<std::ptrdiff_t>(type.count);
+        auto textOf = [&](const Clause& clause) {
+            return clause.index == kNoText ? nullptr : &texts[clause.index - textsGone];
+        };
         writeEncodingType(type.node->name->name(), [&](auto visit) {
-            for (const Clause& clause : list) {
+            for (auto at = begin; at != end; ++at) {
+                const Clause& clause = *at;
                 if (clause.physical)
                     visit(nullptr, nullptr, ranges[clause.index].get());
                 else if (clause.marker == VNT_INNER_logical_value_or_physical_range::kNoMarker)
-                    visit(&clause.value, clause.index == kNoText ? nullptr : &texts[clause.index], nullptr);
+                    visit(&clause.value, textOf(clause), nullptr);
             }
         });
         // Each clause as its nodes are written: the marker, then the value or the range.
-        for (const Clause& clause : list) {
+        for (auto at = begin; at != end; ++at) {
+            const Clause& clause = *at;
             if (clause.marker != VNT_INNER_logical_value_or_physical_range::kNoMarker) {
                 writer.DBWriteEncodingMarker(
                     clause.marker == VNT_INNER_logical_value_or_physical_range::kAsciiValue ? 2 : 3);
             } else if (clause.physical) {
                 ranges[clause.index]->Write(nullptr);
             } else {
-                writer.DBWriteLogicalValue(kLogicalValueKind,
-                    clause.index == kNoText ? nullptr : &texts[clause.index],
+                writer.DBWriteLogicalValue(kLogicalValueKind, textOf(clause),
                     static_cast<std::int32_t>(static_cast<std::uint32_t>(clause.value)));
             }
+        }
+        for (std::size_t i = 0; i < type.count; ++i) {
+            const Clause& clause = clauses.front();
+            if (clause.physical) {
+                ranges[clause.index].reset();
+            } else if (clause.marker == VNT_INNER_logical_value_or_physical_range::kNoMarker && clause.index != kNoText) {
+                texts.pop_front();
+                ++textsGone;
+            }
+            clauses.pop_front();
         }
         type.node.reset();
     }
@@ -383,13 +398,15 @@ void VGScheduleTableRecords::Write(VGNode* parent)
         } else {
             table.node->Write(parent);
             const bool noOutput = table.node->noOutput;
-            for (std::size_t i = table.first; i < table.first + table.count; ++i) {
-                const Entry& entry = entries[i];
+            // The tables' entries are in file order: this table's are the first ones left.
+            for (std::size_t i = 0; i < table.count; ++i) {
+                const Entry& entry = entries.front();
                 const VGIdentifier frame(*entry.frame, entry.symbol);
                 scheduleEntry(noOutput, frame.symbol()->messageId, entry.frame->text, static_cast<float>(entry.delay));
+                // Written: its block goes once empty, for what the writer makes next.
+                entries.pop_front();
             }
         }
-        // Written: no later write reads a table.
         table.node.reset();
     }
 }
