@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -768,6 +767,35 @@ protected:
     Members members() const override;
 };
 
+/// Records in chunks of 64 KiB: growing copies nothing, and the chunks a pass is done with go back
+/// to the heap whole, for what the writer makes next (as the tree's node chunks do).
+template <class T> class RecordChunks
+{
+public:
+    static constexpr std::size_t kPerChunk = (std::size_t { 64 } << 10) / sizeof(T);
+    void push_back(T record)
+    {
+        if (mSize == mChunks.size() * kPerChunk)
+            mChunks.emplace_back(new T[kPerChunk]);
+        mChunks[mSize / kPerChunk][mSize % kPerChunk] = std::move(record);
+        ++mSize;
+    }
+    T& operator[](std::size_t index) { return mChunks[index / kPerChunk][index % kPerChunk]; }
+    const T& operator[](std::size_t index) const { return mChunks[index / kPerChunk][index % kPerChunk]; }
+    std::size_t size() const { return mSize; }
+    /// Frees each chunk whose records all stand before end; they are not read again.
+    void releaseBefore(std::size_t end)
+    {
+        for (; mReleased < end / kPerChunk && mReleased < mChunks.size(); ++mReleased)
+            mChunks[mReleased].reset();
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> mChunks;
+    std::size_t mSize = 0;
+    std::size_t mReleased = 0; ///< chunks freed, from the first
+};
+
 /// The schedule tables section without a node per entry: a table of frame entries only keeps its
 /// entries here, each a name and a delay; a table with any other command keeps its commands' nodes.
 /// The passes give it the table checks and writes in file order.
@@ -792,7 +820,7 @@ public:
     /// The commands of every table, and of those that are written.
     std::size_t commandCount() const;
     std::vector<Table> tables;
-    std::deque<Entry> entries; ///< in blocks: growing copies nothing
+    RecordChunks<Entry> entries;
 };
 
 class VNT_INNER_Signal_groups_def final : public VGElement
@@ -924,8 +952,8 @@ public:
     void Check(VGNode* parent) override;
     void Write(VGNode* parent) override;
     std::vector<Type> types;
-    std::deque<Clause> clauses; ///< in blocks, as the texts: growing copies nothing
-    std::deque<std::string> texts;
+    RecordChunks<Clause> clauses;
+    RecordChunks<std::string> texts;
     std::vector<std::unique_ptr<VNT_physical_range>> ranges;
 };
 

@@ -432,22 +432,23 @@ void VGScheduleTableRecords::Check(VGNode* parent)
             continue;
         }
         table.node->Check(parent);
-        const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(table.first);
-        const auto end = begin + static_cast<std::ptrdiff_t>(table.count);
+        const std::size_t end = table.first + table.count;
         // The table's own check: the entries naming frames are bound to them.
-        for (auto entry = begin; entry != end; ++entry) {
-            VGIdentifier frame(*entry->frame, entry->symbol);
+        for (std::size_t i = table.first; i < end; ++i) {
+            Entry& entry = entries[i];
+            VGIdentifier frame(*entry.frame, entry.symbol);
             if (frame.Exists(kSymFrame))
                 frame.Lookup(kSymFrame, "Referencing Frame %s from Schedule table definition.");
-            entry->symbol = frame.boundSymbol();
+            entry.symbol = frame.boundSymbol();
         }
-        for (auto entry = begin; entry != end; ++entry) {
-            VGIdentifier frame(*entry->frame, entry->symbol);
+        for (std::size_t i = table.first; i < end; ++i) {
+            Entry& entry = entries[i];
+            VGIdentifier frame(*entry.frame, entry.symbol);
             checkFrameEntry(*table.node, frame, [&](auto visit) {
-                for (auto other = begin; other != end; ++other)
-                    visit(other->frame->text);
+                for (std::size_t other = table.first; other < end; ++other)
+                    visit(entries[other].frame->text);
             });
-            entry->symbol = frame.boundSymbol();
+            entry.symbol = frame.boundSymbol();
         }
     }
 }

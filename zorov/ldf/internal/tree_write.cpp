@@ -302,17 +302,16 @@ void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
 void VGEncodingTypeRecords::Write(VGNode*)
 {
     VWriteInterface& writer = GetWriter();
-    // Clauses and texts are in file order: a type's are the first ones left, and go once written.
-    std::size_t textsGone = 0;
+    // Types, clauses and texts are in file order: those before a type's end are not read again.
+    std::size_t textsEnd = 0;
     for (Type& type : types) {
-        const auto begin = clauses.cbegin();
-        const auto end = begin + static_cast<std::ptrdiff_t>(type.count);
+        const std::size_t end = type.first + type.count;
         auto textOf = [&](const Clause& clause) {
-            return clause.index == kNoText ? nullptr : &texts[clause.index - textsGone];
+            return clause.index == kNoText ? nullptr : &texts[clause.index];
         };
         writeEncodingType(type.node->name->name(), [&](auto visit) {
-            for (auto at = begin; at != end; ++at) {
-                const Clause& clause = *at;
+            for (std::size_t i = type.first; i < end; ++i) {
+                const Clause& clause = clauses[i];
                 if (clause.physical)
                     visit(nullptr, nullptr, ranges[clause.index].get());
                 else if (clause.marker == VNT_INNER_logical_value_or_physical_range::kNoMarker)
@@ -320,28 +319,23 @@ void VGEncodingTypeRecords::Write(VGNode*)
             }
         });
         // Each clause as its nodes are written: the marker, then the value or the range.
-        for (auto at = begin; at != end; ++at) {
-            const Clause& clause = *at;
+        for (std::size_t i = type.first; i < end; ++i) {
+            const Clause& clause = clauses[i];
             if (clause.marker != VNT_INNER_logical_value_or_physical_range::kNoMarker) {
                 writer.DBWriteEncodingMarker(
                     clause.marker == VNT_INNER_logical_value_or_physical_range::kAsciiValue ? 2 : 3);
             } else if (clause.physical) {
                 ranges[clause.index]->Write(nullptr);
+                ranges[clause.index].reset();
             } else {
                 writer.DBWriteLogicalValue(kLogicalValueKind, textOf(clause),
                     static_cast<std::int32_t>(static_cast<std::uint32_t>(clause.value)));
+                if (clause.index != kNoText)
+                    textsEnd = clause.index + 1;
             }
         }
-        for (std::size_t i = 0; i < type.count; ++i) {
-            const Clause& clause = clauses.front();
-            if (clause.physical) {
-                ranges[clause.index].reset();
-            } else if (clause.marker == VNT_INNER_logical_value_or_physical_range::kNoMarker && clause.index != kNoText) {
-                texts.pop_front();
-                ++textsGone;
-            }
-            clauses.pop_front();
-        }
+        clauses.releaseBefore(end);
+        texts.releaseBefore(textsEnd);
         type.node.reset();
     }
 }
@@ -398,14 +392,13 @@ void VGScheduleTableRecords::Write(VGNode* parent)
         } else {
             table.node->Write(parent);
             const bool noOutput = table.node->noOutput;
-            // The tables' entries are in file order: this table's are the first ones left.
-            for (std::size_t i = 0; i < table.count; ++i) {
-                const Entry& entry = entries.front();
+            for (std::size_t i = table.first; i < table.first + table.count; ++i) {
+                const Entry& entry = entries[i];
                 const VGIdentifier frame(*entry.frame, entry.symbol);
                 scheduleEntry(noOutput, frame.symbol()->messageId, entry.frame->text, static_cast<float>(entry.delay));
-                // Written: its block goes once empty, for what the writer makes next.
-                entries.pop_front();
             }
+            // Tables are in file order: the entries before this table's end are not read again.
+            entries.releaseBefore(table.first + table.count);
         }
         table.node.reset();
     }
