@@ -362,7 +362,6 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
 {
     if (!newName)
         return VGeneralConflicts::kInvalidParameter;
-    const std::string oldName = mShared && mDatabase && name ? name : "";
     if (mDatabase) {
         LINdbUniqData& index = DatabaseAccess::index(*mDatabase);
         using Key = LINdbUniqData::Names<I_lin_db_sig_t_ext>::Key;
@@ -382,12 +381,18 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
             }
         }
     }
+    SetOwnName(newName);
+    return 0;
+}
+
+void V_lin_db_sig_t_ext::SetOwnName(const char* newName)
+{
+    const std::string oldName = mShared && mDatabase && name ? name : "";
     SigbaseWriteManager::SetName(static_cast<sigblk&>(*this), newName);
     if (mShared && mDatabase) {
         DatabaseAccess::director(*mDatabase).Rename(oldName.c_str(), newName);
         Synchronize();
     }
-    return 0;
 }
 
 unsigned V_lin_db_sig_t_ext::SetSize(int bits)

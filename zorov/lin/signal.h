@@ -77,6 +77,8 @@ public:
     unsigned SetPublisher(I_lin_db_sym_t* node) override;
     const char* GetName() const override { return name && *name ? name : nullptr; }
     unsigned SetName(const char* newName) override;
+    /// The object takes the name; the name index is the caller's.
+    void SetOwnName(const char* name);
     int GetSize() const override { return length; }
     unsigned SetSize(int bits) override;
     int GetStartBit() const override { return start_bit; }
