@@ -11,56 +11,106 @@
 #include "zorov/lin/triggered_frames.h"
 
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zorov_lin {
 
 namespace {
 
-// Whether the n-th object of the list is the n-th entry of the index, under its own name, and no
-// entered name ends with the postfix. Entries after the objects' stay as they are.
-template <class T> bool inStep(T* first, const NameIndex<T>& names, std::string_view postfix)
+// The objects of one list renamed while walking it once: each object must be the entry at its own
+// place in its index, under its own name. The first that is not ends the walk and the names go back
+// to what they were; the index takes the new names only when every list has been walked.
+template <class Concrete, class T> class InStep
 {
-    std::size_t position = 0;
-    for (T* object = first; object; object = object->GetNext(), ++position) {
-        if (position >= names.size())
-            return false;
-        const auto& entry = names.at(position);
-        const char* name = object->GetName();
-        if (entry.second != object || !name || entry.first != name)
-            return false;
+public:
+    InStep(T* first, NameIndex<T>& names, std::string_view postfix)
+        : mFirst(first)
+        , mNames(names)
+        , mPostfix(postfix)
+    {
     }
-    return !names.anyNameEndsWith(postfix);
-}
 
-// Appends the postfix to the entries of the objects and gives each object its entry's new name.
-template <class Concrete, class T> void appendInStep(T* first, NameIndex<T>& names, std::string_view postfix)
-{
-    std::size_t count = 0;
-    for (T* object = first; object; object = object->GetNext())
-        ++count;
-    names.appendToNames([count](std::size_t position) { return position < count; }, postfix);
-    std::size_t position = 0;
-    for (T* object = first; object; object = object->GetNext(), ++position)
-        static_cast<Concrete*>(object)->SetOwnName(names.at(position).first.c_str());
-}
+    /// False, with every name as it was, when an object is out of step with the index. An object
+    /// that later takes is renamed only by finish().
+    template <class Later> bool rename(Later later)
+    {
+        std::string renamed;
+        for (T* object = mFirst; object; object = object->GetNext(), ++mCount) {
+            const char* name = object->GetName();
+            if (mCount >= mNames.size() || mNames.at(mCount).second != object || !name
+                || mNames.at(mCount).first != name) {
+                undo();
+                return false;
+            }
+            auto* concrete = static_cast<Concrete*>(object);
+            if (later(*concrete)) {
+                mLater.emplace_back(concrete, mCount);
+                continue;
+            }
+            renamed.assign(name).append(mPostfix);
+            concrete->SetOwnName(renamed.c_str());
+        }
+        return true;
+    }
+    bool rename()
+    {
+        return rename([](const Concrete&) { return false; });
+    }
+
+    /// The names the walk gave go back.
+    void undo()
+    {
+        std::size_t position = 0;
+        auto waiting = mLater.begin();
+        for (T* object = mFirst; object && position < mCount; object = object->GetNext(), ++position) {
+            if (waiting != mLater.end() && waiting->second == position) {
+                ++waiting;
+                continue;
+            }
+            const std::string_view name(object->GetName());
+            static_cast<Concrete*>(object)->SetOwnName(std::string(name.substr(0, name.size() - mPostfix.size())).c_str());
+        }
+        mCount = 0;
+        mLater.clear();
+    }
+
+    /// The index takes the new names, then the objects left for later take theirs.
+    void finish()
+    {
+        const std::size_t count = mCount;
+        mNames.appendToNames([count](std::size_t position) { return position < count; }, mPostfix);
+        for (const auto& [object, position] : mLater)
+            object->SetOwnName(mNames.at(position).first.c_str());
+    }
+
+private:
+    T* mFirst;
+    NameIndex<T>& mNames;
+    std::string_view mPostfix;
+    std::size_t mCount = 0;
+    std::vector<std::pair<Concrete*, std::size_t>> mLater;
+};
 
 template <class Concrete, class T> bool appendOneKind(T* first, NameIndex<T>& names, std::string_view postfix)
 {
-    if (!inStep(first, names, postfix))
+    if (names.anyNameEndsWith(postfix))
         return false;
-    appendInStep<Concrete>(first, names, postfix);
+    InStep<Concrete, T> walk(first, names, postfix);
+    if (!walk.rename())
+        return false;
+    walk.finish();
     return true;
 }
 
 // Whether a frame of the list has a name that a frame of another kind has too: the second one
 // would then meet the first one's new name.
-template <class T, class A, class B>
-bool nameInOtherKinds(T* first, const NameIndex<A>& one, const NameIndex<B>& other)
+template <class T, class A, class B> bool nameInOtherKinds(T* first, const NameIndex<A>& one, const NameIndex<B>& other)
 {
     for (T* object = first; object; object = object->GetNext()) {
         const char* name = object->GetName();
-        if (one.find(name) != one.end() || other.find(name) != other.end())
+        if (name && (one.find(name) != one.end() || other.find(name) != other.end()))
             return true;
     }
     return false;
@@ -71,7 +121,11 @@ bool nameInOtherKinds(T* first, const NameIndex<A>& one, const NameIndex<B>& oth
 bool appendPostfixInBulk(LINdbUniqData& names, std::string_view postfix, I_lin_db_sig_t_ext* signals)
 {
     auto& frameSignals = names.frameSignalNames;
-    if (!inStep(signals, names.signalNames, postfix) || frameSignals.anyNameEndsWith(postfix))
+    if (names.signalNames.anyNameEndsWith(postfix) || frameSignals.anyNameEndsWith(postfix))
+        return false;
+    InStep<V_lin_db_sig_t_ext, I_lin_db_sig_t_ext> walk(signals, names.signalNames, postfix);
+    // A signal placed in several frames renames its other objects too: after the walk.
+    if (!walk.rename([](const V_lin_db_sig_t_ext& signal) { return signal.IsShared(); }))
         return false;
     // A frame's entry is renamed with the signal of its name when it is that signal's.
     std::vector<bool> renamed(frameSignals.size());
@@ -85,7 +139,7 @@ bool appendPostfixInBulk(LINdbUniqData& names, std::string_view postfix, I_lin_d
             = entry.second == signal || signal->IsSameSignal(*static_cast<V_lin_db_sig_t_ext*>(entry.second));
     }
     frameSignals.appendToNames([&renamed](std::size_t position) { return renamed[position]; }, postfix);
-    appendInStep<V_lin_db_sig_t_ext>(signals, names.signalNames, postfix);
+    walk.finish();
     return true;
 }
 
@@ -93,15 +147,30 @@ bool appendPostfixInBulk(LINdbUniqData& names, std::string_view postfix, I_lin_d
     I_lin_db_event_triggered_frames* eventTriggered, I_lin_db_sporadic_frames* sporadic)
 {
     // A frame's new name is refused when a frame of any kind has it.
-    if (!inStep(frames, names.uncondFrameNames, postfix)
-        || !inStep(eventTriggered, names.eventTriggeredNames, postfix)
-        || !inStep(sporadic, names.sporadicFrameNames, postfix)
+    if (names.uncondFrameNames.anyNameEndsWith(postfix) || names.eventTriggeredNames.anyNameEndsWith(postfix)
+        || names.sporadicFrameNames.anyNameEndsWith(postfix)
         || nameInOtherKinds(eventTriggered, names.uncondFrameNames, names.sporadicFrameNames)
         || nameInOtherKinds(sporadic, names.uncondFrameNames, names.eventTriggeredNames))
         return false;
-    appendInStep<V_lin_db_uncond_frame_t>(frames, names.uncondFrameNames, postfix);
-    appendInStep<V_lin_db_event_triggered_frames>(eventTriggered, names.eventTriggeredNames, postfix);
-    appendInStep<V_lin_db_sporadic_frames>(sporadic, names.sporadicFrameNames, postfix);
+    InStep<V_lin_db_uncond_frame_t, I_lin_db_uncond_frame_t> unconditional(frames, names.uncondFrameNames, postfix);
+    InStep<V_lin_db_event_triggered_frames, I_lin_db_event_triggered_frames> triggered(
+        eventTriggered, names.eventTriggeredNames, postfix);
+    InStep<V_lin_db_sporadic_frames, I_lin_db_sporadic_frames> sporadicFrames(
+        sporadic, names.sporadicFrameNames, postfix);
+    if (!unconditional.rename())
+        return false;
+    if (!triggered.rename()) {
+        unconditional.undo();
+        return false;
+    }
+    if (!sporadicFrames.rename()) {
+        triggered.undo();
+        unconditional.undo();
+        return false;
+    }
+    unconditional.finish();
+    triggered.finish();
+    sporadicFrames.finish();
     return true;
 }
 

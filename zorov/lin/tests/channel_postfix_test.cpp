@@ -286,6 +286,38 @@ const std::vector<Case>& cases()
                 Access::frame(db, "F0", 3, 1);
             },
             "groups tables", { "Mu_C2", "Xi_C2", "Nu_C2" } },
+        { "a triggered frame out of step takes the unconditional frames' names back",
+            [](LINdbDatabase& db) {
+                Access::frame(db, "F1", 1);
+                Access::frame(db, "F2", 2);
+                Access::eventTriggered(db, "T1", 3);
+                Access::eventTriggered(db, "T2", 4);
+                Access::eventTriggered(db, "T0", 5, 1);
+            },
+            "signals groups tables encodings", {} },
+        { "a sporadic frame out of step takes the other frames' names back",
+            [](LINdbDatabase& db) {
+                Access::frame(db, "F1", 1);
+                Access::eventTriggered(db, "T1", 3);
+                Access::sporadic(db, "S1");
+                Access::sporadic(db, "S2");
+                Access::sporadic(db, "S0", 1);
+            },
+            "signals groups tables encodings", {} },
+        { "signals placed in two frames before a signal out of step",
+            [](LINdbDatabase& db) {
+                I_lin_db_uncond_frame_t* frame = Access::frame(db, "Zeta", 1);
+                I_lin_db_uncond_frame_t* other = Access::frame(db, "Qwil", 2);
+                for (const char* name : { "Sh1", "Plain", "Sh2" }) {
+                    I_lin_db_sig_t_ext* signal = Access::signal(db, name);
+                    frame->AddSignal(signal, 0);
+                    if (name[0] == 'S')
+                        other->AddSignal(signal, 0);
+                }
+                Access::signal(db, "Last");
+                Access::signal(db, "Early", 2);
+            },
+            "frames groups tables encodings", { "Sh1_C2", "Plain_C2", "Early_C2", "Sh2_C2", "Last_C2" } },
         { "a removed object leaves the others out of step",
             [](LINdbDatabase& db) {
                 I_lin_db_uncond_frame_t* frame = Access::frame(db, "Zeta", 1);
