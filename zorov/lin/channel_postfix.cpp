@@ -105,7 +105,9 @@ template <class Concrete, class T> bool appendOneKind(T* first, NameIndex<T>& na
 }
 
 // Whether a frame of the list has a name that a frame of another kind has too: the second one
-// would then meet the first one's new name.
+// would then meet the first one's new name. Every other frame's name was free among all three kinds
+// when it was entered; a read enters event-triggered frames without that test (a file that repeats a
+// frame's name is refused, so this only guards what no read or caller makes now).
 template <class T, class A, class B> bool nameInOtherKinds(T* first, const NameIndex<A>& one, const NameIndex<B>& other)
 {
     for (T* object = first; object; object = object->GetNext()) {
@@ -134,9 +136,7 @@ bool appendPostfixInBulk(LINdbUniqData& names, std::string_view postfix, I_lin_d
         const auto found = names.signalNames.find(entry.first);
         if (found == names.signalNames.end())
             continue;
-        auto* signal = static_cast<V_lin_db_sig_t_ext*>(found->second);
-        renamed[position]
-            = entry.second == signal || signal->IsSameSignal(*static_cast<V_lin_db_sig_t_ext*>(entry.second));
+        renamed[position] = static_cast<V_lin_db_sig_t_ext*>(found->second)->HoldsEntryOf(entry.second);
     }
     frameSignals.appendToNames([&renamed](std::size_t position) { return renamed[position]; }, postfix);
     walk.finish();
@@ -149,8 +149,7 @@ bool appendPostfixInBulk(LINdbUniqData& names, std::string_view postfix, I_lin_d
     // A frame's new name is refused when a frame of any kind has it.
     if (names.uncondFrameNames.anyNameEndsWith(postfix) || names.eventTriggeredNames.anyNameEndsWith(postfix)
         || names.sporadicFrameNames.anyNameEndsWith(postfix)
-        || nameInOtherKinds(eventTriggered, names.uncondFrameNames, names.sporadicFrameNames)
-        || nameInOtherKinds(sporadic, names.uncondFrameNames, names.eventTriggeredNames))
+        || nameInOtherKinds(eventTriggered, names.uncondFrameNames, names.sporadicFrameNames))
         return false;
     InStep<V_lin_db_uncond_frame_t, I_lin_db_uncond_frame_t> unconditional(frames, names.uncondFrameNames, postfix);
     InStep<V_lin_db_event_triggered_frames, I_lin_db_event_triggered_frames> triggered(

@@ -374,11 +374,8 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
         // entry keeps its node and takes the new name.
         for (auto* names : { &index.signalNames, &index.frameSignalNames }) {
             auto entry = names->find(current);
-            if (entry != names->end()
-                && (entry->second == this
-                    || IsSameSignal(*static_cast<V_lin_db_sig_t_ext*>(entry->second)))) {
+            if (entry != names->end() && HoldsEntryOf(entry->second))
                 names->rename(entry, current, wanted);
-            }
         }
     }
     SetOwnName(newName);

@@ -15,6 +15,8 @@
 #include "zorov/lin/signal_group.h"
 #include "zorov/lin/triggered_frames.h"
 
+#include "zorov/db/write_manager.h"
+
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -218,7 +220,15 @@ struct Case
     std::function<void(LINdbDatabase&)> build;
     const char* inBulk; // kinds that take the postfix at once
     std::vector<std::string> signalsAfter; // the signals' names once the postfix is on; empty: not checked
+    std::function<void(LINdbDatabase&)> tidy = {}; // before the database goes
 };
+
+// Objects a case takes out of a list, per database, for its tidy step to put back.
+std::map<LINdbDatabase*, I_lin_db_signal_encoding_type*>& unlinked()
+{
+    static std::map<LINdbDatabase*, I_lin_db_signal_encoding_type*> objects;
+    return objects;
+}
 
 const std::vector<Case>& cases()
 {
@@ -318,6 +328,41 @@ const std::vector<Case>& cases()
                 Access::signal(db, "Early", 2);
             },
             "frames groups tables encodings", { "Sh1_C2", "Plain_C2", "Early_C2", "Sh2_C2", "Last_C2" } },
+        { "records renamed beside the index, each under the other's entry",
+            [](LINdbDatabase& db) {
+                I_lin_db_sig_t_ext* gone = Access::signal(db, "Aa");
+                I_lin_db_sig_t_ext* first = Access::signal(db, "Bb");
+                I_lin_db_sig_t_ext* second = Access::signal(db, "Cc");
+                Access::remove(db, gone);
+                // The entries are Cc, Bb now; the records take the names of those places.
+                SigbaseWriteManager::SetName(static_cast<sigblk&>(*first), "Cc");
+                SigbaseWriteManager::SetName(static_cast<sigblk&>(*second), "Bb");
+            },
+            "frames groups tables encodings", { "Cc_C2", "Bb_C2" } },
+        { "an object linked into the list beside the index",
+            [](LINdbDatabase& db) {
+                Access::signal(db, "Aa")->SetNext(new V_lin_db_sig_t_ext("Extra", &db));
+                Access::encoding(db, "E1")->SetNext(new V_lin_db_signal_encoding_type("E2", &db));
+            },
+            "frames groups tables", { "Aa_C2", "Extra_C2" } },
+        { "a frame's entry under another signal's name",
+            [](LINdbDatabase& db) {
+                Access::signal(db, "Kk");
+                I_lin_db_sig_t_ext* placed = Access::signal(db, "Xx");
+                // Placed while its record had the other signal's name, then named as its entry again.
+                SigbaseWriteManager::SetName(static_cast<sigblk&>(*placed), "Kk");
+                Access::frame(db, "Zeta", 1)->AddSignal(placed, 0);
+                SigbaseWriteManager::SetName(static_cast<sigblk&>(*placed), "Xx");
+            },
+            kAllKinds, { "Kk_C2", "Xx_C2" } },
+        { "an entry after the objects of its list",
+            [](LINdbDatabase& db) {
+                I_lin_db_signal_encoding_type* first = Access::encoding(db, "E1");
+                unlinked()[&db] = Access::encoding(db, "E2");
+                first->SetNext(nullptr);
+            },
+            kAllKinds, {},
+            [](LINdbDatabase& db) { Access::encodings(db)->SetNext(unlinked()[&db]); } },
         { "a removed object leaves the others out of step",
             [](LINdbDatabase& db) {
                 I_lin_db_uncond_frame_t* frame = Access::frame(db, "Zeta", 1);
@@ -393,6 +438,10 @@ TEST(ChannelPostfix, AtOnceGivesWhatOneAtATimeGives)
             if (std::string(step) == "channel C2" && !row.signalsAfter.empty()) {
                 EXPECT_EQ(signalNames(bulk), row.signalsAfter);
             }
+        }
+        if (row.tidy) {
+            for (LINdbDatabase* db : { &bulk, &single, &probe })
+                row.tidy(*db);
         }
     }
 }
