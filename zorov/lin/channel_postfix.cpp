@@ -38,6 +38,12 @@ public:
     {
         std::string renamed;
         for (T* object = mFirst; object; object = object->GetNext(), ++mCount) {
+            // In step, the entries name the objects still to come: their memory is asked for ahead.
+            if (mCount + kAhead < mNames.size()) {
+                const auto& ahead = mNames.at(mCount + kAhead);
+                __builtin_prefetch(ahead.second);
+                __builtin_prefetch(ahead.first.data());
+            }
             const char* name = object->GetName();
             if (mCount >= mNames.size() || mNames.at(mCount).second != object || !name
                 || mNames.at(mCount).first != name) {
@@ -86,6 +92,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kAhead = 8; ///< how many objects ahead memory is asked for
     T* mFirst;
     NameIndex<T>& mNames;
     std::string_view mPostfix;
