@@ -131,8 +131,21 @@ std::string dump(LINdbDatabase& db, const std::set<std::string>& probes)
             out << ' ' << labels(static_cast<const I_lin_db_sig_t_ext*>(object));
         out << '\n';
     }
-    out << "index sizes " << index.signalNames.size() << ' ' << index.frameSignalNames.size() << ' '
-        << index.uncondFrameNames.size() << ' ' << index.encodingTypeNames.size() << '\n';
+    // Every entry of the indexes the renaming at once changes, in their order.
+    auto entries = [&out, &labels](const char* kind, const auto& names) {
+        out << kind << ':';
+        for (std::size_t position = 0; position < names.size(); ++position)
+            out << ' ' << names.at(position).first << '=' << labels(names.at(position).second);
+        out << '\n';
+    };
+    entries("signals", index.signalNames);
+    entries("placed signals", index.frameSignalNames);
+    entries("frames", index.uncondFrameNames);
+    entries("event-triggered frames", index.eventTriggeredNames);
+    entries("sporadic frames", index.sporadicFrameNames);
+    entries("groups", index.sigGroupNames);
+    entries("tables", index.scheduleTableNames);
+    entries("encodings", index.encodingTypeNames);
     return out.str();
 }
 
@@ -345,6 +358,12 @@ const std::vector<Case>& cases()
                 Access::encoding(db, "E1")->SetNext(new V_lin_db_signal_encoding_type("E2", &db));
             },
             "frames groups tables", { "Aa_C2", "Extra_C2" } },
+        { "a record renamed beside the index in its own place",
+            [](LINdbDatabase& db) {
+                SigbaseWriteManager::SetName(static_cast<sigblk&>(*Access::signal(db, "Aa")), "Zz");
+                Access::signal(db, "Bb");
+            },
+            "frames groups tables encodings", { "Zz_C2", "Bb_C2" } },
         { "a frame's entry under another signal's name",
             [](LINdbDatabase& db) {
                 Access::signal(db, "Kk");
