@@ -81,11 +81,6 @@ public:
 
     /// The entry at that place in the order entered (but for removals); below size().
     const Entry& at(std::size_t position) const { return mEntries[position]; }
-    /// The place of the entry in that order.
-    std::uint32_t position(const_iterator entry) const
-    {
-        return static_cast<std::uint32_t>(entry - mEntries.data());
-    }
     /// Whether an entered name ends with the text.
     bool anyNameEndsWith(std::string_view text) const
     {
