@@ -234,8 +234,6 @@ protected:
     char* mFileHeader = nullptr;
     mutable V_lin_db_dynamic_frame_relations* mDynamicFrameRelations = nullptr;
     char* mPostfixBuffer = nullptr;
-    /// The channel postfix is added one object at a time even where a kind could take it at once.
-    bool mPostfixOneAtATime = false;
     std::unique_ptr<VLDFWriter> mWriteLDFdb;
     std::unique_ptr<VLDFSectionText> mWriteIncrementalLDFdb;
     /// Set on a scratch database of KeepObjectsTextOfRead: its read writes the objects text here
@@ -262,6 +260,8 @@ private:
     template <class Rename, class Bulk> void RenameAll(bool withMaster, Rename rename, Bulk bulk);
 
     zorov_lin::DatabaseLists* mLists = nullptr;
+    /// The channel postfix is added one object at a time even where a kind could take it at once.
+    bool mPostfixOneAtATime = false;
 };
 
 #pragma GCC visibility pop
