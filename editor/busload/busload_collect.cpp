@@ -254,8 +254,11 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
                 missingName = info.DisplayName();
             return info.address >= 0;
         };
-        for (std::uint16_t sender : senders) {
-            std::set<std::uint16_t> receivers = receiverSet;
+        for (std::size_t s = 0; s < senders.size(); ++s) {
+            const std::uint16_t sender = senders[s];
+            // The last sender takes the set itself.
+            std::set<std::uint16_t> receivers
+                = s + 1 == senders.size() ? std::move(receiverSet) : receiverSet;
             receivers.erase(sender);
             const auto address = static_cast<std::uint32_t>(model.NodeInfo(sender).address) & 0xFFu;
             VBusloadMessageInfo info;
@@ -294,8 +297,8 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
                     checkAddress(sender);
                     info.key = (baseKey & ~0x1FEu) | (address << 1);
                 }
-                info.receivers = receivers;
-                model.messages.push_back(info);
+                info.receivers = std::move(receivers);
+                model.messages.push_back(std::move(info));
             }
         }
         if (undefinedAddress) {

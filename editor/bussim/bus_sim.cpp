@@ -151,7 +151,6 @@ public:
     {
         mWords.assign((size + 63) / 64, 0);
         mSummary.assign((mWords.size() + 63) / 64, 0);
-        mCount = 0;
         mFirst = -1;
     }
     void Assign(std::size_t i, bool member)
@@ -164,19 +163,18 @@ public:
         if (member) {
             word |= bit;
             mSummary[i >> 12] |= wordBit;
-            ++mCount;
             if (mFirst < 0 || static_cast<std::int64_t>(i) < mFirst)
                 mFirst = static_cast<std::int64_t>(i);
         } else {
             word &= ~bit;
             if (word == 0)
                 mSummary[i >> 12] &= ~wordBit;
-            --mCount;
             if (static_cast<std::int64_t>(i) == mFirst)
                 mFirst = Scan();
         }
     }
-    bool Empty() const { return mCount == 0; }
+    /// The smallest member is kept for every change, so it tells an empty set.
+    bool Empty() const { return mFirst < 0; }
     /// Visits the members in ascending order.
     template <typename Visit> void ForEach(Visit visit) const
     {
@@ -201,7 +199,6 @@ private:
 
     SimArray<std::uint64_t> mWords;
     SimArray<std::uint64_t> mSummary;
-    std::size_t mCount = 0;
     std::int64_t mFirst = -1;
 };
 
@@ -377,7 +374,15 @@ public:
     void CloseCounters();
     void BusSimFreeNodeState();
     /// Adds a time to the busy timeline; times come in order, one already held is not added again.
-    void AddTime(std::uint32_t time);
+    void AddTime(std::uint32_t time)
+    {
+        if (mResult.keepTimelineSet)
+            mResult.busyTimeline.insert(mResult.busyTimeline.end(), time);
+        else if (mResult.busyTimes.empty() || mResult.busyTimes.back() < time)
+            mResult.busyTimes.push_back(time);
+    }
+    /// AddTime for each of the times, ascending and each once, shifted.
+    void AddTimes(const std::vector<std::uint32_t>& times, std::uint32_t shift);
 
     /// Nothing is under way after the step at now: every node idle and holding no received frame, no
     /// frame waiting for its preparation, every transmit buffer and counter empty, the bus idle and its
@@ -969,12 +974,25 @@ inline std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
     return static_cast<std::uint32_t>(next);
 }
 
-void Kernel::AddTime(std::uint32_t time)
+void Kernel::AddTimes(const std::vector<std::uint32_t>& times, std::uint32_t shift)
 {
-    if (mResult.keepTimelineSet)
-        mResult.busyTimeline.insert(mResult.busyTimeline.end(), time);
-    else if (mResult.busyTimes.empty() || mResult.busyTimes.back() < time)
-        mResult.busyTimes.push_back(time);
+    if (times.empty())
+        return;
+    if (mResult.keepTimelineSet) {
+        for (std::uint32_t time : times)
+            mResult.busyTimeline.insert(mResult.busyTimeline.end(), time + shift);
+        return;
+    }
+    // Ascending: those held already, if any, come first.
+    std::vector<std::uint32_t>& held = mResult.busyTimes;
+    std::size_t from = 0;
+    while (!held.empty() && from < times.size() && times[from] + shift <= held.back())
+        ++from;
+    const std::size_t size = held.size();
+    held.resize(size + times.size() - from);
+    std::uint32_t* out = held.data() + size;
+    for (std::size_t i = from; i < times.size(); ++i)
+        *out++ = times[i] + shift;
 }
 
 bool Kernel::Quiet(std::uint32_t now) const
@@ -1263,8 +1281,7 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
             { f.time + shift, static_cast<std::uint32_t>(limit), f.node, f.message, k });
     }
     mResult.lostFrameCount += stretch.lostCount;
-    for (std::uint32_t time : stretch.timeline)
-        AddTime(time + shift);
+    AddTimes(stretch.timeline, shift);
     if (stretch.transmitted)
         mBusMessage = stretch.busAfter;
     mBusEnd = mBusFree = kNever;
