@@ -103,6 +103,7 @@ void VBusloadComputation::BuildSimulationInput(VBusloadNetworkModel& model, cons
             record.receiverDelays[model.GetStation(receiver)] = atLeastOne(options.mReceiverDelay);
     }
     ScheduleNmRing(nmRing, options.mNMCycleTime * 1000);
+    results.reserve(results.size() + model.messages.size());
     for (std::size_t i = 0; i < model.messages.size(); ++i) {
         const VBusloadMessageInfo& info = model.messages[i];
         const VBusloadSimMessage& record = input.records[i];
@@ -249,9 +250,11 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         double* const txDelay = txDelays.data();
         const double requiredLatency = result.mRequiredLatency;
         std::uint32_t sent = 0;
+        bool anyBlocked = false;
         for (; sent < recorded && entries[sent].transmissionEnd != 0; ++sent) {
             const std::uint32_t i = sent;
             const BusSimInstance& entry = entries[i];
+            anyBlocked |= entry.blocked;
             const std::uint32_t start = entry.transmissionEnd - record.transmitTime;
             const double release = entry.release;
             const double ready = entry.bufferEntry;
@@ -274,7 +277,7 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         // A required latency under 0.5 ms (TP messages have none) gives no relative latency.
         if (result.mRequiredLatency > 0)
             mRelativeLatencies.AddValues(relativeLatencies.data(), sent);
-        for (std::uint32_t i = 0; i < sent; ++i) {
+        for (std::uint32_t i = 0; anyBlocked && i < sent; ++i) {
             const BusSimInstance& entry = entries[i];
             if (!entry.blocked || entry.blockingStart == 0xFFFFFFFFu)
                 continue;

@@ -729,6 +729,15 @@ private:
     SimArray<std::int32_t> mFirstInstance;
 };
 
+/// BusSimReleaseTime, inlined into the step.
+inline std::uint64_t releaseTime(const BusSimMessage& message, std::uint32_t k)
+{
+    if (message.burstCount == 0 || message.burstPeriod == 0)
+        return static_cast<std::uint64_t>(message.cycle) * k + message.offset;
+    return static_cast<std::uint64_t>(message.burstPeriod) * (k / message.burstCount)
+        + static_cast<std::uint64_t>(message.cycle) * (k % message.burstCount) + message.offset;
+}
+
 // Releases come in time order unless a burst starts before the previous one has released all its
 // instances; only then can the instance at a time be released without being the next one.
 bool releasesInOrder(const BusSimMessage& message)
@@ -1213,12 +1222,19 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
         const auto um = static_cast<std::uint32_t>(m);
         const std::int32_t first = Preparation(m).next;
         mFirstInstance[um] = first;
+        // The records written, checked at both ends once.
+        const SimView<BusSimInstance> records = mRecords[um];
+        BusSimInstance* const to = &records[static_cast<std::uint32_t>(first)];
+        static_cast<void>(records[static_cast<std::uint32_t>(first) + entry.count - 1]);
+        const BusSimInstance* const source = &stretch.records[entry.first];
+        static_cast<void>(stretch.records[entry.first + entry.count - 1]);
+        const std::size_t ahead = records.size() - static_cast<std::uint32_t>(first);
         for (std::uint32_t j = 0; j < entry.count; ++j) {
             // Written field by field: a shifted copy assembled first and then stored whole waited for
             // its own parts.
-            const BusSimInstance& from = stretch.records[entry.first + j];
+            const BusSimInstance& from = source[j];
             const auto k = static_cast<std::uint32_t>(first) + j;
-            BusSimInstance& record = Record(k, um);
+            BusSimInstance& record = to[j];
             record.release = from.release + shift;
             record.bufferRequest = from.bufferRequest + shift;
             record.bufferEntry = from.bufferEntry + shift;
@@ -1228,8 +1244,8 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
             record.blocked = from.blocked;
             // The records of one message lie apart from those of the others: the cache line a later
             // repeat writes is asked for now, so that the write does not wait for it.
-            if (k + 4 < mRecords[um].size())
-                __builtin_prefetch(&Record(k + 4, um), 1);
+            if (j + 4 < ahead)
+                __builtin_prefetch(to + j + 4, 1);
             if (!mKeepTimes)
                 continue;
             const std::uint32_t* times = &stretch.stationTimes[(entry.first + j) * 2 * n];
@@ -1326,7 +1342,7 @@ void Kernel::BusSimFinishReception(int n, std::uint32_t now)
     SetActivity(n, Activity::idle);
     // In 64 bits, so that a large latency never wraps into an early limit.
     const std::uint64_t limit
-        = BusSimReleaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
+        = releaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
     if (now >= limit)
         mResult.lateFrames.push_back({ now, static_cast<std::uint32_t>(limit), n, m, k });
 }
@@ -1588,10 +1604,7 @@ std::uint64_t BusSimGcd(std::uint64_t a, std::uint64_t b)
 
 std::uint64_t BusSimReleaseTime(const BusSimMessage& message, std::uint32_t k)
 {
-    if (message.burstCount == 0 || message.burstPeriod == 0)
-        return static_cast<std::uint64_t>(message.cycle) * k + message.offset;
-    return static_cast<std::uint64_t>(message.burstPeriod) * (k / message.burstCount)
-        + static_cast<std::uint64_t>(message.cycle) * (k % message.burstCount) + message.offset;
+    return releaseTime(message, k);
 }
 
 std::optional<std::uint32_t> BusSimInstanceAt(const BusSimMessage& message, std::uint32_t t)

@@ -27,6 +27,8 @@ public:
     virtual ~VGenerateChart();
     VGenerateChart(const VGenerateChart&) = default;
     VGenerateChart& operator=(const VGenerateChart&) = default;
+    VGenerateChart(VGenerateChart&&) noexcept = default;
+    VGenerateChart& operator=(VGenerateChart&&) noexcept = default;
 
     /// Writes the file: created or truncated, saved atomically with CR LF line ends. When some series
     /// holds values the title line with one separator and four blanks per value of the longest series
