@@ -113,9 +113,9 @@ public:
         mEntries.reserve(model.mNodeInfos.size());
         for (std::size_t i = 0; i < model.mNodeInfos.size(); ++i)
             mEntries.push_back({ model.mNodeInfos[i].node, static_cast<std::uint16_t>(i) });
-        std::sort(mEntries.begin(), mEntries.end(), [](const Entry& a, const Entry& b) {
-            return std::less<const VNodeAd*>()(a.node, b.node) || (a.node == b.node && a.index < b.index);
-        });
+        // Stable: a node's entries stay in table order.
+        std::stable_sort(mEntries.begin(), mEntries.end(),
+            [](const Entry& a, const Entry& b) { return std::less<const VNodeAd*>()(a.node, b.node); });
     }
     /// Calls visit with each entry of the node, in table order.
     template <typename Visit> void ForEach(const VNodeAd* node, Visit visit) const
