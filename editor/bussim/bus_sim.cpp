@@ -151,6 +151,7 @@ public:
     {
         mWords.assign((size + 63) / 64, 0);
         mSummary.assign((mWords.size() + 63) / 64, 0);
+        mCount = 0;
         mFirst = -1;
     }
     void Assign(std::size_t i, bool member)
@@ -163,18 +164,19 @@ public:
         if (member) {
             word |= bit;
             mSummary[i >> 12] |= wordBit;
+            ++mCount;
             if (mFirst < 0 || static_cast<std::int64_t>(i) < mFirst)
                 mFirst = static_cast<std::int64_t>(i);
         } else {
             word &= ~bit;
             if (word == 0)
                 mSummary[i >> 12] &= ~wordBit;
+            --mCount;
             if (static_cast<std::int64_t>(i) == mFirst)
                 mFirst = Scan();
         }
     }
-    /// The smallest member is kept for every change, so it tells an empty set.
-    bool Empty() const { return mFirst < 0; }
+    bool Empty() const { return mCount == 0; }
     /// Visits the members in ascending order.
     template <typename Visit> void ForEach(Visit visit) const
     {
@@ -199,6 +201,7 @@ private:
 
     SimArray<std::uint64_t> mWords;
     SimArray<std::uint64_t> mSummary;
+    std::size_t mCount = 0;
     std::int64_t mFirst = -1;
 };
 
