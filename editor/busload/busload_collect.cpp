@@ -16,6 +16,7 @@
 #include "editor/strings/res_string.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace editor {
@@ -102,14 +103,43 @@ void collectNodeTable(VSgbDatabase& database, const std::vector<VNodeAd*>& nodes
     }
 }
 
-std::vector<std::uint16_t> collectEntriesOf(const VBusloadNetworkModel& model, const VNodeAd* node)
+/// The node table's entries by node, each node's in table order: looked up for every sender and
+/// receiver instead of scanning the table.
+class EntriesByNode
 {
-    std::vector<std::uint16_t> entries;
-    for (std::size_t i = 0; i < model.mNodeInfos.size(); ++i)
-        if (model.mNodeInfos[i].node == node)
-            entries.push_back(static_cast<std::uint16_t>(i));
-    return entries;
-}
+public:
+    explicit EntriesByNode(const VBusloadNetworkModel& model)
+    {
+        mEntries.reserve(model.mNodeInfos.size());
+        for (std::size_t i = 0; i < model.mNodeInfos.size(); ++i)
+            mEntries.push_back({ model.mNodeInfos[i].node, static_cast<std::uint16_t>(i) });
+        // Stable: a node's entries stay in table order.
+        std::stable_sort(mEntries.begin(), mEntries.end(),
+            [](const Entry& a, const Entry& b) { return std::less<const VNodeAd*>()(a.node, b.node); });
+    }
+    /// Calls visit with each entry of the node, in table order.
+    template <typename Visit> void ForEach(const VNodeAd* node, Visit visit) const
+    {
+        auto at = std::lower_bound(mEntries.begin(), mEntries.end(), node,
+            [](const Entry& e, const VNodeAd* n) { return std::less<const VNodeAd*>()(e.node, n); });
+        for (; at != mEntries.end() && at->node == node; ++at)
+            visit(at->index);
+    }
+    std::vector<std::uint16_t> Of(const VNodeAd* node) const
+    {
+        std::vector<std::uint16_t> entries;
+        ForEach(node, [&entries](std::uint16_t i) { entries.push_back(i); });
+        return entries;
+    }
+
+private:
+    struct Entry
+    {
+        const VNodeAd* node;
+        std::uint16_t index;
+    };
+    std::vector<Entry> mEntries;
+};
 
 // A message read from a file keeps no cycle time or send type in its row, only in attributes: then
 // the analysis reads them as attribute mode does. A row that holds either (a new message, or one
@@ -171,11 +201,12 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
         }
     }
     collectNodeTable(database, nodes, mVehicle, model);
+    const EntriesByNode entriesByNode(model);
 
     std::vector<VMessageSignalAd*> signals;
     std::vector<VNodeAd*> receivingNodes;
     for (const Pair& pair : pairs) {
-        const std::vector<std::uint16_t> senders = collectEntriesOf(model, pair.node);
+        const std::vector<std::uint16_t> senders = entriesByNode.Of(pair.node);
         if (senders.empty())
             continue;
         VMessageAd& message = *pair.message;
@@ -197,8 +228,7 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
             std::sort(receivingNodes.begin(), receivingNodes.end());
             receivingNodes.erase(std::unique(receivingNodes.begin(), receivingNodes.end()), receivingNodes.end());
             for (VNodeAd* receiver : receivingNodes)
-                for (std::uint16_t entry : collectEntriesOf(model, receiver))
-                    receiverSet.insert(entry);
+                entriesByNode.ForEach(receiver, [&receiverSet](std::uint16_t entry) { receiverSet.insert(entry); });
         }
         std::uint32_t cycleTime = 0;
         if (type == kBusloadPeriodic) {
@@ -254,8 +284,11 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
                 missingName = info.DisplayName();
             return info.address >= 0;
         };
-        for (std::uint16_t sender : senders) {
-            std::set<std::uint16_t> receivers = receiverSet;
+        for (std::size_t s = 0; s < senders.size(); ++s) {
+            const std::uint16_t sender = senders[s];
+            // The last sender takes the set itself.
+            std::set<std::uint16_t> receivers
+                = s + 1 == senders.size() ? std::move(receiverSet) : receiverSet;
             receivers.erase(sender);
             const auto address = static_cast<std::uint32_t>(model.NodeInfo(sender).address) & 0xFFu;
             VBusloadMessageInfo info;
@@ -294,8 +327,8 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
                     checkAddress(sender);
                     info.key = (baseKey & ~0x1FEu) | (address << 1);
                 }
-                info.receivers = receivers;
-                model.messages.push_back(info);
+                info.receivers = std::move(receivers);
+                model.messages.push_back(std::move(info));
             }
         }
         if (undefinedAddress) {

@@ -103,6 +103,7 @@ void VBusloadComputation::BuildSimulationInput(VBusloadNetworkModel& model, cons
             record.receiverDelays[model.GetStation(receiver)] = atLeastOne(options.mReceiverDelay);
     }
     ScheduleNmRing(nmRing, options.mNMCycleTime * 1000);
+    results.reserve(results.size() + model.messages.size());
     for (std::size_t i = 0; i < model.messages.size(); ++i) {
         const VBusloadMessageInfo& info = model.messages[i];
         const VBusloadSimMessage& record = input.records[i];
@@ -228,8 +229,6 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         mostRecorded = std::max(mostRecorded, recorded);
     }
     mRelativeLatencies.ReserveValues(allRecorded);
-    std::vector<double> latencies(mostRecorded);
-    std::vector<double> txDelays(mostRecorded);
     std::vector<double> relativeLatencies(mostRecorded);
 
     const double receiverDelay = options.mReceiverDelay / 1000.0;
@@ -244,11 +243,18 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         const BusSimInstance* entries = recorded == 0 ? nullptr : &sim.Instance(0, k);
         // Room for every record, taken in the one pass that finds the first one never transmitted.
         result.mSendings.reserve(result.mSendings.size() + recorded);
+        // The message's own charts take these arrays instead of a copy.
+        VKeptVector<double> latencies(recorded);
+        VKeptVector<double> txDelays(recorded);
+        double* const latency = latencies.data();
+        double* const txDelay = txDelays.data();
         const double requiredLatency = result.mRequiredLatency;
         std::uint32_t sent = 0;
+        bool anyBlocked = false;
         for (; sent < recorded && entries[sent].transmissionEnd != 0; ++sent) {
             const std::uint32_t i = sent;
             const BusSimInstance& entry = entries[i];
+            anyBlocked |= entry.blocked;
             const std::uint32_t start = entry.transmissionEnd - record.transmitTime;
             const double release = entry.release;
             const double ready = entry.bufferEntry;
@@ -260,16 +266,18 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
                       static_cast<double>(start) - ready }
                 / kTwoThousands;
             result.mSendings.push_back({ queuedReady[0], queuedReady[1], startEnd[0], startEnd[1] });
-            latencies[i] = delays[0] + receiverDelay;
-            txDelays[i] = delays[1];
+            latency[i] = delays[0] + receiverDelay;
+            txDelay[i] = delays[1];
             relativeLatencies[i] = delays[1] / requiredLatency;
         }
-        result.mLatencyChart.AddValues(latencies.data(), sent);
-        result.mTxDelayChart.AddValues(txDelays.data(), sent);
+        latencies.resize(sent);
+        txDelays.resize(sent);
+        result.mLatencyChart.AddValues(std::move(latencies));
+        result.mTxDelayChart.AddValues(std::move(txDelays));
         // A required latency under 0.5 ms (TP messages have none) gives no relative latency.
         if (result.mRequiredLatency > 0)
             mRelativeLatencies.AddValues(relativeLatencies.data(), sent);
-        for (std::uint32_t i = 0; i < sent; ++i) {
+        for (std::uint32_t i = 0; anyBlocked && i < sent; ++i) {
             const BusSimInstance& entry = entries[i];
             if (!entry.blocked || entry.blockingStart == 0xFFFFFFFFu)
                 continue;

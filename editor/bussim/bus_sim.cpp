@@ -377,7 +377,15 @@ public:
     void CloseCounters();
     void BusSimFreeNodeState();
     /// Adds a time to the busy timeline; times come in order, one already held is not added again.
-    void AddTime(std::uint32_t time);
+    void AddTime(std::uint32_t time)
+    {
+        if (mResult.keepTimelineSet)
+            mResult.busyTimeline.insert(mResult.busyTimeline.end(), time);
+        else if (mResult.busyTimes.empty() || mResult.busyTimes.back() < time)
+            mResult.busyTimes.push_back(time);
+    }
+    /// AddTime for each of the times, ascending and each once, shifted.
+    void AddTimes(const std::vector<std::uint32_t>& times, std::uint32_t shift);
 
     /// Nothing is under way after the step at now: every node idle and holding no received frame, no
     /// frame waiting for its preparation, every transmit buffer and counter empty, the bus idle and its
@@ -724,6 +732,15 @@ private:
     SimArray<std::int32_t> mFirstInstance;
 };
 
+/// BusSimReleaseTime, inlined into the step.
+inline std::uint64_t releaseTime(const BusSimMessage& message, std::uint32_t k)
+{
+    if (message.burstCount == 0 || message.burstPeriod == 0)
+        return static_cast<std::uint64_t>(message.cycle) * k + message.offset;
+    return static_cast<std::uint64_t>(message.burstPeriod) * (k / message.burstCount)
+        + static_cast<std::uint64_t>(message.cycle) * (k % message.burstCount) + message.offset;
+}
+
 // Releases come in time order unless a burst starts before the previous one has released all its
 // instances; only then can the instance at a time be released without being the next one.
 bool releasesInOrder(const BusSimMessage& message)
@@ -969,12 +986,25 @@ inline std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
     return static_cast<std::uint32_t>(next);
 }
 
-void Kernel::AddTime(std::uint32_t time)
+void Kernel::AddTimes(const std::vector<std::uint32_t>& times, std::uint32_t shift)
 {
-    if (mResult.keepTimelineSet)
-        mResult.busyTimeline.insert(mResult.busyTimeline.end(), time);
-    else if (mResult.busyTimes.empty() || mResult.busyTimes.back() < time)
-        mResult.busyTimes.push_back(time);
+    if (times.empty())
+        return;
+    if (mResult.keepTimelineSet) {
+        for (std::uint32_t time : times)
+            mResult.busyTimeline.insert(mResult.busyTimeline.end(), time + shift);
+        return;
+    }
+    // Ascending: those held already, if any, come first.
+    std::vector<std::uint32_t>& held = mResult.busyTimes;
+    std::size_t from = 0;
+    while (!held.empty() && from < times.size() && times[from] + shift <= held.back())
+        ++from;
+    const std::size_t size = held.size();
+    held.resize(size + times.size() - from);
+    std::uint32_t* out = held.data() + size;
+    for (std::size_t i = from; i < times.size(); ++i)
+        *out++ = times[i] + shift;
 }
 
 bool Kernel::Quiet(std::uint32_t now) const
@@ -1195,12 +1225,19 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
         const auto um = static_cast<std::uint32_t>(m);
         const std::int32_t first = Preparation(m).next;
         mFirstInstance[um] = first;
+        // The records written, checked at both ends once.
+        const SimView<BusSimInstance> records = mRecords[um];
+        BusSimInstance* const to = &records[static_cast<std::uint32_t>(first)];
+        static_cast<void>(records[static_cast<std::uint32_t>(first) + entry.count - 1]);
+        const BusSimInstance* const source = &stretch.records[entry.first];
+        static_cast<void>(stretch.records[entry.first + entry.count - 1]);
+        const std::size_t ahead = records.size() - static_cast<std::uint32_t>(first);
         for (std::uint32_t j = 0; j < entry.count; ++j) {
             // Written field by field: a shifted copy assembled first and then stored whole waited for
             // its own parts.
-            const BusSimInstance& from = stretch.records[entry.first + j];
+            const BusSimInstance& from = source[j];
             const auto k = static_cast<std::uint32_t>(first) + j;
-            BusSimInstance& record = Record(k, um);
+            BusSimInstance& record = to[j];
             record.release = from.release + shift;
             record.bufferRequest = from.bufferRequest + shift;
             record.bufferEntry = from.bufferEntry + shift;
@@ -1210,8 +1247,8 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
             record.blocked = from.blocked;
             // The records of one message lie apart from those of the others: the cache line a later
             // repeat writes is asked for now, so that the write does not wait for it.
-            if (k + 4 < mRecords[um].size())
-                __builtin_prefetch(&Record(k + 4, um), 1);
+            if (j + 4 < ahead)
+                __builtin_prefetch(to + j + 4, 1);
             if (!mKeepTimes)
                 continue;
             const std::uint32_t* times = &stretch.stationTimes[(entry.first + j) * 2 * n];
@@ -1263,8 +1300,7 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
             { f.time + shift, static_cast<std::uint32_t>(limit), f.node, f.message, k });
     }
     mResult.lostFrameCount += stretch.lostCount;
-    for (std::uint32_t time : stretch.timeline)
-        AddTime(time + shift);
+    AddTimes(stretch.timeline, shift);
     if (stretch.transmitted)
         mBusMessage = stretch.busAfter;
     mBusEnd = mBusFree = kNever;
@@ -1309,7 +1345,7 @@ void Kernel::BusSimFinishReception(int n, std::uint32_t now)
     SetActivity(n, Activity::idle);
     // In 64 bits, so that a large latency never wraps into an early limit.
     const std::uint64_t limit
-        = BusSimReleaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
+        = releaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
     if (now >= limit)
         mResult.lateFrames.push_back({ now, static_cast<std::uint32_t>(limit), n, m, k });
 }
@@ -1571,10 +1607,7 @@ std::uint64_t BusSimGcd(std::uint64_t a, std::uint64_t b)
 
 std::uint64_t BusSimReleaseTime(const BusSimMessage& message, std::uint32_t k)
 {
-    if (message.burstCount == 0 || message.burstPeriod == 0)
-        return static_cast<std::uint64_t>(message.cycle) * k + message.offset;
-    return static_cast<std::uint64_t>(message.burstPeriod) * (k / message.burstCount)
-        + static_cast<std::uint64_t>(message.cycle) * (k % message.burstCount) + message.offset;
+    return releaseTime(message, k);
 }
 
 std::optional<std::uint32_t> BusSimInstanceAt(const BusSimMessage& message, std::uint32_t t)

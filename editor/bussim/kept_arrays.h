@@ -72,14 +72,11 @@ public:
     }
     /// Gives an array back to the system, never keeping it: for arrays that are taken from the kept
     /// ones when there are some but whose memory others should take back through the system.
-    void Free(void* p, std::size_t bytes)
+    void Free(void* p, std::size_t /*bytes*/)
     {
         {
             const std::lock_guard<std::mutex> lock(mMutex);
-            if (const auto larger = mLarger.find(p); larger != mLarger.end()) {
-                bytes = larger->second;
-                mLarger.erase(larger);
-            }
+            mLarger.erase(p);
         }
         ::operator delete(p);
     }

@@ -146,6 +146,24 @@ void VHistogramChart::AddValues(const double* values, std::size_t count)
 {
     if (count == 0)
         return;
+    NoteValues(values, count);
+    mValues.insert(mValues.end(), values, values + count);
+    mValueCount += static_cast<unsigned>(count);
+}
+
+void VHistogramChart::AddValues(VKeptVector<double>&& values)
+{
+    if (!mValues.empty() || values.empty()) {
+        AddValues(values.data(), values.size());
+        return;
+    }
+    NoteValues(values.data(), values.size());
+    mValueCount += static_cast<unsigned>(values.size());
+    mValues.swap(values);
+}
+
+void VHistogramChart::NoteValues(const double* values, std::size_t count)
+{
     bool inOrder = mValues.empty() || mValues.back() <= values[0];
     // Two values at a time: a NaN is the value unequal to itself, and a pair with a NaN is out of order.
     using TwoDoubles = double __attribute__((vector_size(16)));
@@ -172,8 +190,6 @@ void VHistogramChart::AddValues(const double* values, std::size_t count)
         descent |= !(values[i - 1] <= values[i]);
     mHasNan |= nan;
     mSorted &= inOrder && !descent;
-    mValues.insert(mValues.end(), values, values + count);
-    mValueCount += static_cast<unsigned>(count);
 }
 
 void VHistogramChart::SortValues() const

@@ -27,6 +27,8 @@ public:
     virtual ~VGenerateChart();
     VGenerateChart(const VGenerateChart&) = default;
     VGenerateChart& operator=(const VGenerateChart&) = default;
+    VGenerateChart(VGenerateChart&&) noexcept = default;
+    VGenerateChart& operator=(VGenerateChart&&) noexcept = default;
 
     /// Writes the file: created or truncated, saved atomically with CR LF line ends. When some series
     /// holds values the title line with one separator and four blanks per value of the longest series
@@ -71,6 +73,8 @@ public:
     void AddValue(double value);
     /// The same as AddValue for each of count values in turn.
     void AddValues(const double* values, std::size_t count);
+    /// The same for the values of the array; a chart without values takes the array itself.
+    void AddValues(VKeptVector<double>&& values);
     /// Makes room for count more values, so that adding them allocates once.
     void ReserveValues(std::size_t count) { mValues.reserve(mValues.size() + count); }
     const std::string& Unit() const { return mUnit; }
@@ -108,6 +112,8 @@ public:
 private:
     /// Puts the values in order once after values were added.
     void SortValues() const;
+    /// Notes whether count values to be added after those held keep the order and hold a NaN.
+    void NoteValues(const double* values, std::size_t count);
 
     /// In the order they came until the next read sorts them. Kept when freed, for the next run.
     mutable VKeptVector<double> mValues;

@@ -212,7 +212,7 @@ int ParseFile(const char* path, std::optional<std::string>* fileText)
         LdfScanner scanner;
         scanner.restart(run.source.text());
         ParseContext context(scanner);
-        const int result = gParser ? gParser(context) : runLdfReader(context);
+        const int result = gParser ? gParser(context) : runTreeLessLdfReader(context);
         if (result > 0)
             ++run.errors;
         run.tokenText = {};

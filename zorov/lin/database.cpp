@@ -12,6 +12,7 @@
 #include "zorov/lin/frame.h"
 #include "zorov/lin/global.h"
 #include "zorov/lin/internal/access.h"
+#include "zorov/lin/internal/channel_postfix.h"
 #include "zorov/lin/internal/lists.h"
 #include "zorov/lin/internal/numbers.h"
 #include "zorov/lin/internal/uniq_data.h"
@@ -837,7 +838,7 @@ const char* LINdbDatabase::ExtractPostfixFromName(const char* identifier, const 
     return mPostfixBuffer ? mPostfixBuffer : identifier;
 }
 
-template <class Rename> void LINdbDatabase::RenameAll(bool withMaster, Rename rename)
+template <class Rename, class Bulk> void LINdbDatabase::RenameAll(bool withMaster, Rename rename, Bulk bulk)
 {
     auto apply = [&rename](auto* object) {
         const char* name = object->GetName();
@@ -848,28 +849,29 @@ template <class Rename> void LINdbDatabase::RenameAll(bool withMaster, Rename re
         if (renamed != name)
             object->SetName(renamed.c_str());
     };
+    auto each = [&apply](auto* first) {
+        for (auto* object = first; object; object = object->GetNext())
+            apply(object);
+    };
     for (symblk* record = mNodeList; record; record = record->next) {
         auto* node = static_cast<I_lin_db_sym_t*>(record);
         if (withMaster || !node->IsMaster())
             apply(node);
     }
-    for (I_lin_db_sig_t_ext* signal = signals; signal; signal = signal->GetNext())
-        apply(signal);
-    for (I_lin_db_uncond_frame_t* frame = unconditionalFrames; frame; frame = frame->GetNext())
-        apply(frame);
-    for (I_lin_db_event_triggered_frames* frame = eventTriggered; frame; frame = frame->GetNext())
-        apply(frame);
-    for (I_lin_db_sporadic_frames* frame = sporadicFrames; frame; frame = frame->GetNext())
-        apply(frame);
-    for (I_lin_db_signal_group* group = sigGroups; group; group = group->GetNext())
-        apply(group);
-    for (I_lin_db_sched_t* table = scheduleTables; table; table = table->GetNext())
-        apply(table);
-    for (I_lin_db_signal_encoding_type* type = encodingTypes; type; type = type->GetNext())
-        apply(type);
-    for (I_lin_db_configuration_t* configuration = configurations; configuration;
-         configuration = configuration->GetNext())
-        apply(configuration);
+    if (!bulk(signals))
+        each(signals);
+    if (!bulk(unconditionalFrames, eventTriggered, sporadicFrames)) {
+        each(unconditionalFrames);
+        each(eventTriggered);
+        each(sporadicFrames);
+    }
+    if (!bulk(sigGroups))
+        each(sigGroups);
+    if (!bulk(scheduleTables))
+        each(scheduleTables);
+    if (!bulk(encodingTypes))
+        each(encodingTypes);
+    each(configurations);
 }
 
 void LINdbDatabase::AddChannelPostfix()
@@ -880,10 +882,15 @@ void LINdbDatabase::AddChannelPostfix()
     const std::string postfix = std::string("_") + channel;
     // One text for every new name: the renaming allocates only where the names are kept.
     std::string renamed;
-    RenameAll(false, [&postfix, &renamed](const char* name) -> const std::string& {
-        renamed.assign(name).append(postfix);
-        return renamed;
-    });
+    RenameAll(
+        false,
+        [&postfix, &renamed](const char* name) -> const std::string& {
+            renamed.assign(name).append(postfix);
+            return renamed;
+        },
+        [this, &postfix](auto*... lists) {
+            return !mPostfixOneAtATime && mUniqData && zorov_lin::appendPostfixInBulk(*mUniqData, postfix, lists...);
+        });
 }
 
 void LINdbDatabase::RemoveChannelPostfix()
@@ -892,7 +899,8 @@ void LINdbDatabase::RemoveChannelPostfix()
     if (!linGlobal || !linGlobal->GetChannelName(&channel))
         return;
     const std::string postfix = std::string("_") + channel;
-    RenameAll(true, [this, &postfix](const char* name) {
-        return std::string(ExtractPostfixFromName(name, postfix.c_str()));
-    });
+    RenameAll(
+        true,
+        [this, &postfix](const char* name) { return std::string(ExtractPostfixFromName(name, postfix.c_str())); },
+        [](auto*...) { return false; });
 }

@@ -255,10 +255,13 @@ private:
     void SetUpMembers();
     /// Frees every object, record and member; the name index and lists are gone afterwards.
     void releaseAll();
-    /// Renames every object (the master too when withMaster) through its own SetName.
-    template <class Rename> void RenameAll(bool withMaster, Rename rename);
+    /// Renames every object (the master too when withMaster) through its own SetName, kind by kind in
+    /// the lists' order; a kind (the three frame kinds together) that bulk renames is left out.
+    template <class Rename, class Bulk> void RenameAll(bool withMaster, Rename rename, Bulk bulk);
 
     zorov_lin::DatabaseLists* mLists = nullptr;
+    /// The channel postfix is added one object at a time even where a kind could take it at once.
+    bool mPostfixOneAtATime = false;
 };
 
 #pragma GCC visibility pop

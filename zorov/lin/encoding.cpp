@@ -40,8 +40,13 @@ unsigned V_lin_db_signal_encoding_type::SetName(const char* name)
         LINdbUniqData::rename<I_lin_db_signal_encoding_type>(
             DatabaseAccess::index(*mDatabase).encodingTypeNames, mName, name, this);
     }
-    AssignName(name, &mName);
+    SetOwnName(name);
     return 0;
+}
+
+void V_lin_db_signal_encoding_type::SetOwnName(const char* name)
+{
+    AssignName(name, &mName);
 }
 
 unsigned V_lin_db_signal_encoding_type::InsertValue(I_lin_db_encoding_type_comdval* value, int position)

@@ -22,6 +22,8 @@ public:
 
     const char* GetName() const override { return mName && *mName ? mName : nullptr; }
     unsigned SetName(const char* name) override;
+    /// The object takes the name; the name index is the caller's.
+    void SetOwnName(const char* name);
     I_lin_db_signal_encoding_type* GetNext() override { return mNext; }
     const I_lin_db_signal_encoding_type* GetNext() const override { return mNext; }
     I_lin_db_encoding_type_comdval* GetValues() override { return mValues; }

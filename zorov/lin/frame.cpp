@@ -70,8 +70,13 @@ unsigned V_lin_db_uncond_frame_t::SetName(const char* newName)
         LINdbUniqData::rename<I_lin_db_uncond_frame_t>(
             DatabaseAccess::index(*mDatabase).uncondFrameNames, name, newName, this);
     }
-    SigbaseWriteManager::SetName(static_cast<msgblk&>(*this), newName);
+    SetOwnName(newName);
     return 0;
+}
+
+void V_lin_db_uncond_frame_t::SetOwnName(const char* newName)
+{
+    SigbaseWriteManager::SetName(static_cast<msgblk&>(*this), newName);
 }
 
 const char* V_lin_db_uncond_frame_t::Protocol() const

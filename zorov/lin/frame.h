@@ -25,6 +25,8 @@ public:
 
     const char* GetName() const override { return name && *name ? name : nullptr; }
     unsigned SetName(const char* newName) override;
+    /// The object takes the name; the name index is the caller's.
+    void SetOwnName(const char* name);
     int GetFrameID() const override { return static_cast<int>(id); }
     unsigned SetFrameID(int frameId) override;
     int GetFrameSize() const override { return dlc; }

@@ -43,8 +43,13 @@ unsigned V_lin_db_sched_t::SetName(const char* newName)
         LINdbUniqData::rename<I_lin_db_sched_t>(
             DatabaseAccess::index(*mDatabase).scheduleTableNames, mName, newName, this);
     }
-    AssignName(newName, &mName);
+    SetOwnName(newName);
     return 0;
+}
+
+void V_lin_db_sched_t::SetOwnName(const char* newName)
+{
+    AssignName(newName, &mName);
 }
 
 unsigned V_lin_db_sched_t::InsertSlot(I_lin_db_schedt_slot* slot, int position)

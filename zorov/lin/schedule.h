@@ -16,6 +16,8 @@ public:
 
     const char* GetName() const override { return mName && *mName ? mName : nullptr; }
     unsigned SetName(const char* name) override;
+    /// The object takes the name; the name index is the caller's.
+    void SetOwnName(const char* name);
     I_lin_db_schedt_slot* GetSlots() override { return mSlots; }
     const I_lin_db_schedt_slot* GetSlots() const override { return mSlots; }
     unsigned InsertSlot(I_lin_db_schedt_slot* slot, int position) override;

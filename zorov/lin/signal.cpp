@@ -362,7 +362,6 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
 {
     if (!newName)
         return VGeneralConflicts::kInvalidParameter;
-    const std::string oldName = mShared && mDatabase && name ? name : "";
     if (mDatabase) {
         LINdbUniqData& index = DatabaseAccess::index(*mDatabase);
         using Key = LINdbUniqData::Names<I_lin_db_sig_t_ext>::Key;
@@ -375,19 +374,22 @@ unsigned V_lin_db_sig_t_ext::SetName(const char* newName)
         // entry keeps its node and takes the new name.
         for (auto* names : { &index.signalNames, &index.frameSignalNames }) {
             auto entry = names->find(current);
-            if (entry != names->end()
-                && (entry->second == this
-                    || IsSameSignal(*static_cast<V_lin_db_sig_t_ext*>(entry->second)))) {
+            if (entry != names->end() && HoldsEntryOf(entry->second))
                 names->rename(entry, current, wanted);
-            }
         }
     }
+    SetOwnName(newName);
+    return 0;
+}
+
+void V_lin_db_sig_t_ext::SetOwnName(const char* newName)
+{
+    const std::string oldName = mShared && mDatabase && name ? name : "";
     SigbaseWriteManager::SetName(static_cast<sigblk&>(*this), newName);
     if (mShared && mDatabase) {
         DatabaseAccess::director(*mDatabase).Rename(oldName.c_str(), newName);
         Synchronize();
     }
-    return 0;
 }
 
 unsigned V_lin_db_sig_t_ext::SetSize(int bits)

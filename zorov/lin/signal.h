@@ -77,6 +77,8 @@ public:
     unsigned SetPublisher(I_lin_db_sym_t* node) override;
     const char* GetName() const override { return name && *name ? name : nullptr; }
     unsigned SetName(const char* newName) override;
+    /// The object takes the name; the name index is the caller's.
+    void SetOwnName(const char* name);
     int GetSize() const override { return length; }
     unsigned SetSize(int bits) override;
     int GetStartBit() const override { return start_bit; }
@@ -108,6 +110,12 @@ public:
     void SetFirstPlacement(bool first) { mFirstPlacement = first; }
     /// Whether both objects belong to the same signal.
     bool IsSameSignal(const V_lin_db_sig_t_ext& other) const { return mFamily == other.mFamily; }
+    /// Whether an index entry naming that object is this signal's: the object is this one or
+    /// another object of the same signal.
+    bool HoldsEntryOf(const I_lin_db_sig_t_ext* indexed) const
+    {
+        return indexed == this || IsSameSignal(*static_cast<const V_lin_db_sig_t_ext*>(indexed));
+    }
     /// Takes the other object's record and LIN values; keeps this object's start bit, frame link,
     /// frame and comment.
     void AssignFrom(const V_lin_db_sig_t_ext& other);

@@ -22,7 +22,7 @@ V_lin_db_signal_group::V_lin_db_signal_group(const char* name, int groupSize, LI
 {
     static_cast<siggroupblk&>(*this) = siggroupblk {};
     repetitions = 0;
-    setNames(name);
+    SetOwnName(name);
 }
 
 V_lin_db_signal_group::~V_lin_db_signal_group()
@@ -30,7 +30,7 @@ V_lin_db_signal_group::~V_lin_db_signal_group()
     DeleteAll();
 }
 
-void V_lin_db_signal_group::setNames(const char* name)
+void V_lin_db_signal_group::SetOwnName(const char* name)
 {
     copy_symbol_limited(siggroupblk::name, name, kSigDbNameMax);
     mFullName = name ? name : "";
@@ -46,7 +46,7 @@ unsigned V_lin_db_signal_group::SetName(const char* name)
         LINdbUniqData::rename<I_lin_db_signal_group>(
             DatabaseAccess::index(*mDatabase).sigGroupNames, mFullName.c_str(), name, this);
     }
-    setNames(name);
+    SetOwnName(name);
     return 0;
 }
 

@@ -21,6 +21,8 @@ public:
 
     const char* GetName() const override { return mFullName.empty() ? nullptr : mFullName.c_str(); }
     unsigned SetName(const char* name) override;
+    /// The object takes the name; the name index is the caller's.
+    void SetOwnName(const char* name);
     int GetGroupSize() const override { return mGroupSize; }
     unsigned SetGroupSize(int bits) override;
     int GetSignalOffset(I_lin_db_sig_t_ext* signal) const override;
@@ -39,8 +41,6 @@ public:
     void ForgetSignal(const I_lin_db_sig_t_ext* signal, const char* signalName);
 
 private:
-    void setNames(const char* name);
-
     int mGroupSize = 0;
     std::map<const I_lin_db_sig_t_ext*, int> mOffsets;
     LINdbDatabase* mDatabase;

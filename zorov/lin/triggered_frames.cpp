@@ -72,8 +72,13 @@ unsigned V_lin_db_sporadic_frames::SetName(const char* newName)
         LINdbUniqData::rename<I_lin_db_sporadic_frames>(
             DatabaseAccess::index(*mDatabase).sporadicFrameNames, mName, newName, this);
     }
-    AssignName(newName, &mName);
+    SetOwnName(newName);
     return 0;
+}
+
+void V_lin_db_sporadic_frames::SetOwnName(const char* newName)
+{
+    AssignName(newName, &mName);
 }
 
 int V_lin_db_sporadic_frames::GetFrameSize() const
@@ -163,8 +168,13 @@ unsigned V_lin_db_event_triggered_frames::SetName(const char* newName)
         LINdbUniqData::rename<I_lin_db_event_triggered_frames>(
             DatabaseAccess::index(*mDatabase).eventTriggeredNames, name, newName, this);
     }
-    SigbaseWriteManager::SetName(static_cast<msgblk&>(*this), newName);
+    SetOwnName(newName);
     return 0;
+}
+
+void V_lin_db_event_triggered_frames::SetOwnName(const char* newName)
+{
+    SigbaseWriteManager::SetName(static_cast<msgblk&>(*this), newName);
 }
 
 unsigned V_lin_db_event_triggered_frames::SetFrameID(int frameId)

@@ -22,6 +22,8 @@ public:
 
     const char* GetName() const override { return mName && *mName ? mName : nullptr; }
     unsigned SetName(const char* name) override;
+    /// The object takes the name; the name index is the caller's.
+    void SetOwnName(const char* name);
     /// The stored size or the size of an associated frame, whichever is larger.
     int GetFrameSize() const override;
     int GetFrameType() const override { return 2; }
@@ -57,6 +59,8 @@ public:
 
     const char* GetName() const override { return name && *name ? name : nullptr; }
     unsigned SetName(const char* newName) override;
+    /// The object takes the name; the name index is the caller's.
+    void SetOwnName(const char* name);
     int GetFrameID() const override { return static_cast<int>(id); }
     unsigned SetFrameID(int frameId) override;
     /// The record's size or the size of an associated frame, whichever is larger.

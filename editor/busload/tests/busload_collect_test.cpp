@@ -7,6 +7,7 @@
 #include "editor/adapters/plugin_events.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/adapters/query_objects.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/busload/busload_run.h"
@@ -395,6 +396,35 @@ TEST_F(BusloadCollect, AVehicleTakesOnlyTheNodesOfItsControlUnits)
         EXPECT_EQ(std::count_if(delays.begin(), delays.end(), [](std::uint32_t d) { return d != 0; }), 1)
             << "EngineData reaches Brake but not Dash";
     }
+}
+
+// A node in two control units sends each of its messages once per unit, every copy to all the
+// message's receivers.
+TEST_F(BusloadCollect, EachCopyOfANodeInTwoUnitsReachesEveryReceiver)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    VControlUnitAd* brakeUnit = Db().FindControlUnit("Brake");
+    VNodeAd* engine = Db().FindNode("Engine");
+    ASSERT_NE(brakeUnit, nullptr);
+    ASSERT_NE(engine, nullptr);
+    VControlUnitNode pair;
+    pair.first = *brakeUnit->GetDbID();
+    pair.second = *engine->GetDbID();
+    Db().GetControlUnitNodeList().AddDataAd(*new VControlUnitNodeAd(pair, *brakeUnit, *engine, nullptr, Db()));
+    ASSERT_EQ(Db().CollectControlUnitsOfNode(*engine).size(), 2u);
+    ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
+    std::size_t copies = 0;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (results[i].mName != "EngineData")
+            continue;
+        SCOPED_TRACE(++copies);
+        EXPECT_EQ(results[i].mStatus, kBusloadAccepted);
+        ASSERT_LT(i, input.records.size());
+        const auto& delays = input.records[i].receiverDelays;
+        EXPECT_EQ(std::count_if(delays.begin(), delays.end(), [](std::uint32_t d) { return d != 0; }), 2)
+            << "Brake and Dash";
+    }
+    EXPECT_EQ(copies, 2u);
 }
 
 TEST_F(BusloadCollect, ProtocolAboveOneStopsAtOnce)

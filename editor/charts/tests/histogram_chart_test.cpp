@@ -272,23 +272,51 @@ TEST(VHistogramChart, ValuesAddedInBlocksGiveTheSameChart)
                                                 << (readBetween ? ", read between" : ""));
                 VHistogramChart single("Latency", true, "ms", 1.0, 25);
                 VHistogramChart blocks("Latency", true, "ms", 1.0, 25);
+                VHistogramChart arrays("Latency", true, "ms", 1.0, 25);
                 blocks.AddValues(nullptr, 0);
+                arrays.AddValues(VKeptVector<double>());
                 for (std::size_t i = 0; i < values.size(); i += block) {
                     const std::size_t count = std::min(block, values.size() - i);
                     for (std::size_t j = i; j < i + count; ++j)
                         single.AddValue(values[j]);
                     blocks.AddValues(values.data() + i, count);
                     blocks.AddValues(values.data() + i + count, 0);
+                    arrays.AddValues(VKeptVector<double>(values.begin() + static_cast<std::ptrdiff_t>(i),
+                        values.begin() + static_cast<std::ptrdiff_t>(i + count)));
+                    arrays.AddValues(VKeptVector<double>());
                     if (readBetween) {
                         EXPECT_EQ(bitsOf(blocks.Values()), bitsOf(single.Values()));
+                        EXPECT_EQ(bitsOf(arrays.Values()), bitsOf(single.Values()));
                     }
                 }
-                EXPECT_EQ(blocks.Count(), single.Count());
-                EXPECT_EQ(bitsOf(blocks.Values()), bitsOf(single.Values()));
-                EXPECT_EQ(bitsOf(std::vector<double> { blocks.Min(), blocks.Max(), blocks.Median(), blocks.Sum() }),
-                    bitsOf(std::vector<double> { single.Min(), single.Max(), single.Median(), single.Sum() }));
-                EXPECT_EQ(written(blocks), written(single));
+                for (VHistogramChart* chart : { &blocks, &arrays }) {
+                    SCOPED_TRACE(chart == &blocks ? "blocks" : "arrays");
+                    EXPECT_EQ(chart->Count(), single.Count());
+                    EXPECT_EQ(bitsOf(chart->Values()), bitsOf(single.Values()));
+                    EXPECT_EQ(
+                        bitsOf(std::vector<double> { chart->Min(), chart->Max(), chart->Median(), chart->Sum() }),
+                        bitsOf(std::vector<double> { single.Min(), single.Max(), single.Median(), single.Sum() }));
+                    EXPECT_EQ(written(*chart), written(single));
+                }
             }
+}
+
+// A chart without values takes an array handed to it instead of copying it; one with values adds
+// a copy after its own.
+TEST(VHistogramChart, AnEmptyChartTakesTheArrayItIsGiven)
+{
+    VHistogramChart chart("Latency", true, "ms", 1.0, 25);
+    chart.ReserveValues(16);
+    VKeptVector<double> first { 1, 2, 3 };
+    const double* const array = first.data();
+    chart.AddValues(std::move(first));
+    EXPECT_EQ(chart.Values().data(), array);
+    VKeptVector<double> second { 0.5, 4 };
+    const double* const other = second.data();
+    chart.AddValues(std::move(second));
+    EXPECT_NE(chart.Values().data(), other);
+    EXPECT_EQ(chart.Values(), (VKeptVector<double> { 0.5, 1, 2, 3, 4 }));
+    EXPECT_EQ(chart.Count(), 5u);
 }
 
 // An array is taken back only for a request of its own size; kept arrays never pass the bound; a copy

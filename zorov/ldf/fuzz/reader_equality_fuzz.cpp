@@ -1,6 +1,7 @@
 // Fuzz target: any bytes are read as an LDF text by the reader and by the table-driven parser it
 // replaced; the error count, the parse tree, the DBC text, the message log and each error report
-// (text, line, token, kind) must be the same, or the target aborts with both outcomes.
+// (text, line, token, kind) must be the same, or the target aborts with both outcomes. The tree-less
+// reader is read beside the reader the same way, without the parse tree.
 #include "reference_parser.h"
 
 #include "zorov/core/dbc_reader.h"
@@ -47,12 +48,12 @@ private:
     std::string& mReports;
 };
 
-std::string outcome(int (*parser)(zorov_ldf::ParseContext&), const std::string& path)
+std::string outcome(int (*parser)(zorov_ldf::ParseContext&), const std::string& path, bool tree = true)
 {
     zorov_ldf::fault::useParser(parser);
     std::string all;
     const int errors = zorov_ldf::ParseFile(path.c_str());
-    all += "errors " + std::to_string(errors) + "\n" + zorov_ldf::PrintParseTree();
+    all += "errors " + std::to_string(errors) + "\n" + (tree ? zorov_ldf::PrintParseTree() : std::string());
     if (errors == 0) {
         StringSink sink;
         all += "printed " + std::to_string(zorov_ldf::PrintDBToSink(&sink, "Korvid")) + "\n" + sink.text;
@@ -80,11 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zorov_ldf::SetErrorLogs(false);
     const std::string reference = outcome(zorov_ldf::runReferenceLdfParser, path);
     const std::string reader = outcome(zorov_ldf::runLdfReader, path);
+    const std::string treeReader = outcome(zorov_ldf::runLdfReader, path, false);
+    const std::string treeLess = outcome(zorov_ldf::runTreeLessLdfReader, path, false);
     sig_db_unregister_memory_text(name);
     if (reader != reference) {
         std::fprintf(stderr,
             "the reader differs from the reference parser\n--- reference\n%s\n--- reader\n%s\n",
             reference.c_str(), reader.c_str());
+        std::abort();
+    }
+    if (treeLess != treeReader) {
+        std::fprintf(stderr,
+            "the tree-less reader differs from the reader\n--- reader\n%s\n--- tree-less\n%s\n",
+            treeReader.c_str(), treeLess.c_str());
         std::abort();
     }
     return 0;

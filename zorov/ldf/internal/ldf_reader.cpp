@@ -7,6 +7,7 @@
 
 #include "ldf_syntax_tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -90,9 +91,10 @@ private:
 class Reader
 {
 public:
-    explicit Reader(ParseContext& context)
+    Reader(ParseContext& context, bool compactTables)
         : mContext(context)
         , mAct(context.act)
+        , mCompactTables(compactTables)
     {
     }
     ~Reader()
@@ -406,7 +408,7 @@ private:
             signalGroups();
             return true;
         case LDF_TOKEN_Signal_encoding_types:
-            listSection(kFlagEncodingTypes, [&] { return encodingTypes(); });
+            listSection(kFlagEncodingTypes, [&] { return mCompactTables ? compactEncodingTypes() : encodingTypes(); });
             return true;
         case LDF_TOKEN_Signal_representations:
             listSection(kFlagRepresentations, [&] { return representations(); });
@@ -768,6 +770,10 @@ private:
 
     void scheduleTables()
     {
+        if (mCompactTables) {
+            compactScheduleTables();
+            return;
+        }
         begin(kFlagScheduleTables);
         skip(LDF_TOKEN_LBrace);
         Node tables;
@@ -788,6 +794,52 @@ private:
         done(kFlagScheduleTables, checked(mAct.scheduleTables(tables.release())));
     }
 
+    // scheduleTables with the section's tables as records: the same tokens, actions and list depths,
+    // but a table of frame entries only keeps them as records, without its command list.
+    void compactScheduleTables()
+    {
+        begin(kFlagScheduleTables);
+        skip(LDF_TOKEN_LBrace);
+        std::unique_ptr<VGScheduleTableRecords> records;
+        if (peek() == LDF_TOKEN_identifier) {
+            records = std::make_unique<VGScheduleTableRecords>();
+            const std::size_t start = listStart();
+            std::vector<Node> commands;
+            std::vector<VNT_INNER_frame_name_and_frame_time> frames;
+            do {
+                Node name = checked(mAct.scheduleTableName(expect(LDF_TOKEN_identifier).release()));
+                skip(LDF_TOKEN_LBrace);
+                commands.clear();
+                frames.clear();
+                if (startsCommand(peek()))
+                    readCommands(commands, frames);
+                skip(LDF_TOKEN_RBrace);
+                const bool framesOnly = std::all_of(commands.begin(), commands.end(), [](const Node& c) { return !c; });
+                VGScheduleTableRecords::Table table;
+                if (framesOnly) {
+                    table.first = records->entries.size();
+                    table.count = frames.size();
+                    for (const VNT_INNER_frame_name_and_frame_time& frame : frames)
+                        records->entries.push_back({ &frame.frame.nameEntry(), nullptr, frame.delay.value });
+                    table.node.reset(static_cast<VNT_INNER_Schedule_table_def*>(
+                        checked(mAct.scheduleTable(name.release(), nullptr)).release()));
+                } else {
+                    Node list = checked(new VGSchedtab_command_List(std::move(commands), std::move(frames)));
+                    commands.clear();
+                    frames.clear();
+                    table.node.reset(static_cast<VNT_INNER_Schedule_table_def*>(
+                        checked(mAct.scheduleTable(name.release(), list.release())).release()));
+                }
+                records->tables.push_back(std::move(table));
+                // Counted as the list's element it is in the tree.
+                push(Node());
+            } while (peek() == LDF_TOKEN_identifier);
+            mList.resize(start);
+        }
+        skip(LDF_TOKEN_RBrace);
+        done(kFlagScheduleTables, checked(mAct.scheduleTables(records.release())));
+    }
+
     // A table's commands. A frame entry goes into the list as it is read, without nodes of its
     // own; each command counts as an open list element.
     Node scheduleCommands()
@@ -797,6 +849,15 @@ private:
         // The tables of a file tend to be alike: room for as many commands as the last one had.
         commands.reserve(mLastTableCommands);
         frames.reserve(mLastTableFrames);
+        readCommands(commands, frames);
+        mLastTableCommands = commands.size();
+        mLastTableFrames = frames.size();
+        return checked(new VGSchedtab_command_List(std::move(commands), std::move(frames)));
+    }
+
+    // The commands of a table: each command's node, null for a frame entry, which goes to frames.
+    void readCommands(std::vector<Node>& commands, std::vector<VNT_INNER_frame_name_and_frame_time>& frames)
+    {
         do {
             if (peek() == LDF_TOKEN_identifier) {
                 const VGIdentifier frame = frameName();
@@ -810,9 +871,6 @@ private:
             listGrew();
         } while (startsCommand(peek()));
         mOpenCommands = 0;
-        mLastTableCommands = commands.size();
-        mLastTableFrames = frames.size();
-        return checked(new VGSchedtab_command_List(std::move(commands), std::move(frames)));
     }
 
     static bool startsCommand(int token)
@@ -1099,6 +1157,87 @@ private:
         return nodeList<VGSignal_encoding_type_defList>(start);
     }
 
+    // encodingTypes with the clauses as records: the same tokens, actions and list depths. A logical
+    // value of a small number makes no node; any other clause is read as its node and kept as a record.
+    Node compactEncodingTypes()
+    {
+        auto records = std::make_unique<VGEncodingTypeRecords>();
+        const std::size_t start = listStart();
+        do {
+            Node name = declared(kDeclEncodingType);
+            skip(LDF_TOKEN_LBrace);
+            VGEncodingTypeRecords::Type type;
+            type.first = records->clauses.size();
+            if (startsEncodingValue(peek())) {
+                const std::size_t valuesStart = listStart();
+                do {
+                    compactEncodingValue(*records);
+                    push(Node());
+                } while (startsEncodingValue(peek()));
+                mList.resize(valuesStart);
+            }
+            skip(LDF_TOKEN_RBrace);
+            type.count = records->clauses.size() - type.first;
+            type.node.reset(static_cast<VNT_INNER_signal_encoding_type_def*>(
+                checked(mAct.encodingType(name.release(), nullptr)).release()));
+            records->types.push_back(std::move(type));
+            push(Node());
+        } while (peek() == LDF_TOKEN_identifier);
+        mList.resize(start);
+        return records;
+    }
+
+    void compactEncodingValue(VGEncodingTypeRecords& records)
+    {
+        using Clause = VNT_INNER_logical_value_or_physical_range;
+        std::int32_t small = 0;
+        if (peek() == LDF_TOKEN_logical_value) {
+            take();
+            skip(LDF_TOKEN_Comma);
+            if (peek() == LDF_TOKEN_integer && mContext.smallInteger(small)) {
+                mHave = false;
+                std::uint32_t index = VGEncodingTypeRecords::kNoText;
+                if (accept(LDF_TOKEN_Comma)) {
+                    Node text = expect(LDF_TOKEN_char_string);
+                    index = static_cast<std::uint32_t>(records.texts.size());
+                    records.texts.push_back(std::move(static_cast<VGString*>(text.get())->text));
+                }
+                skip(LDF_TOKEN_Semis);
+                checkedStep(true);
+                records.clauses.push_back({ small, index, Clause::kNoMarker, false });
+                return;
+            }
+            Node value = integer();
+            Node text;
+            if (accept(LDF_TOKEN_Comma))
+                text = expect(LDF_TOKEN_char_string);
+            skip(LDF_TOKEN_Semis);
+            keepClause(records, checked(mAct.logicalValue(value.release(), text.release())));
+            return;
+        }
+        keepClause(records, encodingValue());
+    }
+
+    // A clause read as its node, as a record.
+    static void keepClause(VGEncodingTypeRecords& records, Node node)
+    {
+        using Clause = VNT_INNER_logical_value_or_physical_range;
+        auto* clause = static_cast<Clause*>(node.get());
+        if (clause->physical) {
+            records.clauses.push_back({ 0, static_cast<std::uint32_t>(records.ranges.size()), Clause::kNoMarker, true });
+            records.ranges.push_back(std::move(clause->physical));
+        } else if (clause->logical) {
+            std::uint32_t index = VGEncodingTypeRecords::kNoText;
+            if (clause->logical->text) {
+                index = static_cast<std::uint32_t>(records.texts.size());
+                records.texts.push_back(std::move(clause->logical->text->text));
+            }
+            records.clauses.push_back({ clause->logical->value.value, index, Clause::kNoMarker, false });
+        } else {
+            records.clauses.push_back({ 0, 0, clause->marker, false });
+        }
+    }
+
     Node representations()
     {
         const std::size_t start = listStart();
@@ -1132,13 +1271,19 @@ private:
     bool mOverflowChecked = false;
     std::size_t mOverflowAt = 0;
     bool mOverflow = false;
+    bool mCompactTables = false; ///< schedule tables as records (VGScheduleTableRecords)
 };
 
 } // namespace
 
 int runLdfReader(ParseContext& context)
 {
-    return Reader(context).run();
+    return Reader(context, false).run();
+}
+
+int runTreeLessLdfReader(ParseContext& context)
+{
+    return Reader(context, true).run();
 }
 
 } // namespace zorov_ldf

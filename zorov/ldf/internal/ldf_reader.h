@@ -10,4 +10,9 @@ struct ParseContext;
 /// large for the parser's stacks (reported too).
 int runLdfReader(ParseContext& context);
 
+/// runLdfReader that makes no node for the byte-heavy parts of the file (the schedule tables' frame
+/// entries are kept as records); every call a writer gets, every message and every error are the
+/// same.
+int runTreeLessLdfReader(ParseContext& context);
+
 } // namespace zorov_ldf

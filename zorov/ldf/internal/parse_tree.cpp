@@ -392,6 +392,26 @@ void VGSchedtab_command_List::InsertFront(std::unique_ptr<VGNode> command)
     mCommands.push_back(std::move(command));
 }
 
+void VGScheduleTableRecords::Print(TreeDump& out, int depth) const
+{
+    out.line(depth, "Schedule table records [" + std::to_string(tables.size()) + " tables, "
+        + std::to_string(entries.size()) + " frame entries]");
+}
+
+std::size_t VGScheduleTableRecords::commandCount() const
+{
+    std::size_t count = 0;
+    for (const Table& table : tables)
+        count += table.node && table.node->commands ? table.node->commands->size() : table.count;
+    return count;
+}
+
+void VGEncodingTypeRecords::Print(TreeDump& out, int depth) const
+{
+    out.line(depth, "Encoding type records [" + std::to_string(types.size()) + " types, "
+        + std::to_string(clauses.size()) + " clauses]");
+}
+
 void VGSchedtab_command_List::Print(TreeDump& out, int depth) const
 {
     out.line(depth, caption, " [a NodeList]");
@@ -578,8 +598,10 @@ VGElement::Members VNT_LIN_description_file::members() const
         .add("mDiag_frame_def :", diagnosticFrames.get())
         .add("mNode_attributes_def :", nodeAttributes.get())
         .add("mSchedule_table_def :", scheduleTables.get())
+        .add("mSchedule_table_def :", scheduleRecords.get())
         .add("mSignal_groups_def :", signalGroups.get())
         .add("mSignal_encoding_type_def :", encodingTypes.get())
+        .add("mSignal_encoding_type_def :", encodingRecords.get())
         .add("mSignal_representation_def :", representations.get());
     return list;
 }
@@ -615,8 +637,10 @@ void VNT_LIN_description_file::WritePassReleasing(VisitCallback write)
     section(diagnosticFrames, false);
     section(nodeAttributes, false);
     section(scheduleTables, false);
+    section(scheduleRecords, false);
     section(signalGroups, true);
     section(encodingTypes, false);
+    section(encodingRecords, false);
     section(representations, false);
     signalGroups.reset();
 }

@@ -198,6 +198,14 @@ public:
         : entry(&e)
     {
     }
+    /// The identifier of a name with the symbol a pass bound it to before (null: none yet).
+    VGIdentifier(NameEntry& e, Symbol* bound)
+        : entry(&e)
+        , mSymbol(bound)
+    {
+    }
+    /// The symbol bound so far, without making one.
+    Symbol* boundSymbol() const { return mSymbol; }
     void Print(TreeDump& out, int depth) const override;
     const std::string& name() const;
     /// The run's record of the name.
@@ -759,6 +767,62 @@ protected:
     Members members() const override;
 };
 
+/// Records in chunks of 64 KiB: growing copies nothing, and the chunks a pass is done with go back
+/// to the heap whole, for what the writer makes next (as the tree's node chunks do).
+template <class T> class RecordChunks
+{
+public:
+    static constexpr std::size_t kPerChunk = (std::size_t { 64 } << 10) / sizeof(T);
+    void push_back(T record)
+    {
+        if (mSize == mChunks.size() * kPerChunk)
+            mChunks.emplace_back(new T[kPerChunk]);
+        mChunks[mSize / kPerChunk][mSize % kPerChunk] = std::move(record);
+        ++mSize;
+    }
+    T& operator[](std::size_t index) { return mChunks[index / kPerChunk][index % kPerChunk]; }
+    const T& operator[](std::size_t index) const { return mChunks[index / kPerChunk][index % kPerChunk]; }
+    std::size_t size() const { return mSize; }
+    /// Frees each chunk whose records all stand before end; they are not read again.
+    void releaseBefore(std::size_t end)
+    {
+        for (; mReleased < end / kPerChunk && mReleased < mChunks.size(); ++mReleased)
+            mChunks[mReleased].reset();
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> mChunks;
+    std::size_t mSize = 0;
+    std::size_t mReleased = 0; ///< chunks freed, from the first
+};
+
+/// The schedule tables section without a node per entry: a table of frame entries only keeps its
+/// entries here, each a name and a delay; a table with any other command keeps its commands' nodes.
+/// The passes give it the table checks and writes in file order.
+class VGScheduleTableRecords final : public VGNode
+{
+public:
+    struct Entry
+    {
+        NameEntry* frame;
+        Symbol* symbol; ///< bound by the check pass
+        double delay;
+    };
+    struct Table
+    {
+        std::unique_ptr<VNT_INNER_Schedule_table_def> node; ///< its commands null when entries hold them
+        std::size_t first = 0; ///< its entries in entries
+        std::size_t count = 0;
+    };
+    void Print(TreeDump& out, int depth) const override;
+    void Check(VGNode* parent) override;
+    void Write(VGNode* parent) override;
+    /// The commands of every table, and of those that are written.
+    std::size_t commandCount() const;
+    std::vector<Table> tables;
+    RecordChunks<Entry> entries;
+};
+
 class VNT_INNER_Signal_groups_def final : public VGElement
 {
 public:
@@ -864,6 +928,35 @@ protected:
     bool printSkipsAbsent() const override { return true; }
 };
 
+/// The encoding types section without a node per clause: each clause a record, the texts of the
+/// logical values beside them, a physical range kept as its node. The passes give it the checks and
+/// writes of the types and their clauses in file order.
+class VGEncodingTypeRecords final : public VGNode
+{
+public:
+    static constexpr std::uint32_t kNoText = 0xFFFFFFFF;
+    struct Clause
+    {
+        std::int64_t value; ///< a logical value's number
+        std::uint32_t index; ///< a logical value's text in texts, or a range's node in ranges
+        VNT_INNER_logical_value_or_physical_range::Marker marker;
+        bool physical;
+    };
+    struct Type
+    {
+        std::unique_ptr<VNT_INNER_signal_encoding_type_def> node; ///< its values null: clauses hold them
+        std::size_t first = 0; ///< its clauses in clauses
+        std::size_t count = 0;
+    };
+    void Print(TreeDump& out, int depth) const override;
+    void Check(VGNode* parent) override;
+    void Write(VGNode* parent) override;
+    std::vector<Type> types;
+    RecordChunks<Clause> clauses;
+    RecordChunks<std::string> texts;
+    std::vector<std::unique_ptr<VNT_physical_range>> ranges;
+};
+
 class VNT_INNER_Signal_representation_def final : public VGElement
 {
 public:
@@ -911,8 +1004,10 @@ public:
     std::unique_ptr<VNT_Diag_frame_def> diagnosticFrames;
     std::unique_ptr<VGNode_attributes_defList> nodeAttributes;
     std::unique_ptr<VGSchedule_table_defList> scheduleTables;
+    std::unique_ptr<VGScheduleTableRecords> scheduleRecords; ///< the tables when read without entry nodes
     std::unique_ptr<VGSignal_groups_defList> signalGroups;
     std::unique_ptr<VGSignal_encoding_type_defList> encodingTypes;
+    std::unique_ptr<VGEncodingTypeRecords> encodingRecords; ///< the types when read without clause nodes
     std::unique_ptr<VGSignal_representation_defList> representations;
 
 protected:

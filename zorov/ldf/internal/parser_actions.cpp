@@ -505,13 +505,19 @@ VGNode* ParserActions::sectionDone(int flag, VGNode* node)
         root.nodeAttributes = take<VGNode_attributes_defList>(node);
         break;
     case kFlagScheduleTables:
-        root.scheduleTables = take<VGSchedule_table_defList>(node);
+        if (nodeAs<VGScheduleTableRecords>(node))
+            root.scheduleRecords = take<VGScheduleTableRecords>(node);
+        else
+            root.scheduleTables = take<VGSchedule_table_defList>(node);
         break;
     case kFlagSignalGroups:
         root.signalGroups = take<VGSignal_groups_defList>(node);
         break;
     case kFlagEncodingTypes:
-        root.encodingTypes = take<VGSignal_encoding_type_defList>(node);
+        if (nodeAs<VGEncodingTypeRecords>(node))
+            root.encodingRecords = take<VGEncodingTypeRecords>(node);
+        else
+            root.encodingTypes = take<VGSignal_encoding_type_defList>(node);
         break;
     case kFlagRepresentations:
         root.representations = take<VGSignal_representation_defList>(node);
@@ -522,7 +528,8 @@ VGNode* ParserActions::sectionDone(int flag, VGNode* node)
     }
     mDone |= bit(flag);
     // Event-triggered frames after the schedule tables: their collision tables are known now.
-    if (flag == kFlagEventTriggeredFrames && (mDone & bit(kFlagScheduleTables)) && root.scheduleTables
+    if (flag == kFlagEventTriggeredFrames && (mDone & bit(kFlagScheduleTables))
+        && (root.scheduleTables || root.scheduleRecords)
         && !LDFCheckCollisionTables())
         return fail();
     if (!resolvePending(false))

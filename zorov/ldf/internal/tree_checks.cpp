@@ -382,6 +382,77 @@ void VNT_INNER_Schedule_table_def::Check(VGNode*)
     });
 }
 
+namespace {
+
+// The check of one frame entry of table; visitEntries(visit) calls visit(frame name) for each entry
+// of the table in file order.
+template <class VisitEntries>
+void checkFrameEntry(VNT_INNER_Schedule_table_def& table, VGIdentifier& frame, VisitEntries visitEntries)
+{
+    RunState& run = runState();
+    if (frame.Exists(kSymFrame))
+        return;
+    // A sporadic or event-triggered frame: the table gets no output, and its entries that send one
+    // of that frame's associated frames are reported.
+    auto suppress = [&](int kind, int code) {
+        table.noOutput = true;
+        frame.Bind(kind);
+        const Symbol* carrier = frame.symbol();
+        visitEntries([&](const std::string& name) {
+            const bool associated = std::any_of(carrier->associated.begin(), carrier->associated.end(),
+                [&](const Symbol* s) { return s->name == name; });
+            if (associated)
+                table.Report(code);
+        });
+    };
+    if (frame.Exists(kSymSporadicFrame)) {
+        suppress(kSymSporadicFrame, 21);
+    } else if (frame.Exists(kSymEventTriggeredFrame)) {
+        suppress(kSymEventTriggeredFrame, 22);
+    } else {
+        run.oneShotError = true;
+        frame.Lookup(kSymFrame,
+            "Frame name %s does not exist within the frame identifier set! DBC OUTPUT WILL BE CORRUPTED!");
+        run.corrupted = true;
+    }
+    if (table.noOutput && run.flags[kFlagTableNotReported]) {
+        table.Report(23);
+        run.flags[kFlagTableNotReported] = 0;
+    }
+}
+
+} // namespace
+
+void VGScheduleTableRecords::Check(VGNode* parent)
+{
+    sectionHeader("SCHEDULE TABLES");
+    for (Table& table : tables) {
+        if (table.node->commands) {
+            table.node->PassVisit([](VGNode* node, VGNode* at) { node->Check(at); }, parent);
+            continue;
+        }
+        table.node->Check(parent);
+        const std::size_t end = table.first + table.count;
+        // The table's own check: the entries naming frames are bound to them.
+        for (std::size_t i = table.first; i < end; ++i) {
+            Entry& entry = entries[i];
+            VGIdentifier frame(*entry.frame, entry.symbol);
+            if (frame.Exists(kSymFrame))
+                frame.Lookup(kSymFrame, "Referencing Frame %s from Schedule table definition.");
+            entry.symbol = frame.boundSymbol();
+        }
+        for (std::size_t i = table.first; i < end; ++i) {
+            Entry& entry = entries[i];
+            VGIdentifier frame(*entry.frame, entry.symbol);
+            checkFrameEntry(*table.node, frame, [&](auto visit) {
+                for (std::size_t other = table.first; other < end; ++other)
+                    visit(entries[other].frame->text);
+            });
+            entry.symbol = frame.boundSymbol();
+        }
+    }
+}
+
 void VNT_INNER_Schedule_table_def::Report(int code)
 {
     switch (code) {
@@ -403,39 +474,12 @@ void VNT_INNER_Schedule_table_def::Report(int code)
 
 void VNT_INNER_frame_name_and_frame_time::Check(VGNode* parent)
 {
-    RunState& run = runState();
     auto* table = static_cast<VNT_INNER_Schedule_table_def*>(parent);
-    if (frame.Exists(kSymFrame))
-        return;
-    // A sporadic or event-triggered frame: the table gets no output, and its entries that send one
-    // of that frame's associated frames are reported.
-    auto suppress = [&](int kind, int code) {
-        table->noOutput = true;
-        frame.Bind(kind);
-        const Symbol* carrier = frame.symbol();
-        if (!table->commands)
-            return;
-        table->commands->forEachFrameEntry([&](const VNT_INNER_frame_name_and_frame_time& entry) {
-            const bool associated = std::any_of(carrier->associated.begin(), carrier->associated.end(),
-                [&](const Symbol* s) { return s->name == entry.frame.name(); });
-            if (associated)
-                table->Report(code);
-        });
-    };
-    if (frame.Exists(kSymSporadicFrame)) {
-        suppress(kSymSporadicFrame, 21);
-    } else if (frame.Exists(kSymEventTriggeredFrame)) {
-        suppress(kSymEventTriggeredFrame, 22);
-    } else {
-        run.oneShotError = true;
-        frame.Lookup(kSymFrame,
-            "Frame name %s does not exist within the frame identifier set! DBC OUTPUT WILL BE CORRUPTED!");
-        run.corrupted = true;
-    }
-    if (table->noOutput && run.flags[kFlagTableNotReported]) {
-        table->Report(23);
-        run.flags[kFlagTableNotReported] = 0;
-    }
+    checkFrameEntry(*table, frame, [&](auto visit) {
+        if (table->commands)
+            table->commands->forEachFrameEntry(
+                [&](const VNT_INNER_frame_name_and_frame_time& entry) { visit(entry.frame.name()); });
+    });
 }
 
 void VNT_INNER_node_attributes::Check(VGNode*)
@@ -607,6 +651,16 @@ void VNT_INNER_signal_encoding_type_def::Check(VGNode*)
     name->Bind(kSymEncodingType);
     if (!values || values->elements.empty())
         Report(29);
+}
+
+void VGEncodingTypeRecords::Check(VGNode*)
+{
+    sectionHeader("SIGNAL ENCODING TYPE DEFINITION");
+    for (const Type& type : types) {
+        type.node->name->Bind(kSymEncodingType);
+        if (type.count == 0)
+            type.node->Report(29);
+    }
 }
 
 void VNT_INNER_signal_encoding_type_def::Report(int code)

@@ -60,11 +60,10 @@ void handOverValueDescriptions(const VNT_INNER_Signal_representation_def& repres
 }
 
 // One entry of a schedule table: a frame attribute named by table and entry number.
-void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, const VGIntegerOrReal* delay)
+void scheduleEntry(bool noOutput, int frameId, const std::string& frameName, float delay)
 {
     RunState& run = runState();
-    auto* table = static_cast<VNT_INNER_Schedule_table_def*>(parent);
-    if (table && table->noOutput)
+    if (noOutput)
         run.flags[kFlagTableWithoutOutput] = 1;
     const int entry = run.scheduleEntryNumber++;
     VWriteInterface& writer = GetWriter();
@@ -77,9 +76,15 @@ void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, co
         name.push_back('_');
         name.append(digits, std::to_chars(digits, digits + sizeof digits, entry).ptr);
         writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
-        writer.DBWriteFrameAttributeValue(frameId, name, single(delay));
+        writer.DBWriteFrameAttributeValue(frameId, name, delay);
     }
-    writer.DBWriteFrameSlot(frameName, single(delay));
+    writer.DBWriteFrameSlot(frameName, delay);
+}
+
+void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, const VGIntegerOrReal* delay)
+{
+    auto* table = static_cast<VNT_INNER_Schedule_table_def*>(parent);
+    scheduleEntry(table && table->noOutput, frameId, frameName, single(delay));
 }
 
 int intOf(const VGInt* value, int absent = 0)
@@ -226,10 +231,15 @@ void VNT_INNER_signal_name_and_group_offset::Write(VGNode*)
     GetWriter().DBWriteSignalGroupMember(signal->name(), offset->low());
 }
 
-void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
+namespace {
+
+// The encoding type name: its value descriptions, encoding text and scale for the text writer.
+// forEachClause(visit) calls visit(logical value or null, its text or null, range or null) for each
+// clause in file order.
+template <class ForEachClause> void writeEncodingType(const std::string& name, ForEachClause forEachClause)
 {
     if (!GetWriter().writesText()) {
-        GetWriter().DBWriteEncodingType(name->name());
+        GetWriter().DBWriteEncodingType(name);
         return;
     }
     RunState& run = runState();
@@ -238,40 +248,96 @@ void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
     double scale = 1.0;
     double offset = 0.0;
     bool ranged = false;
-    if (values) {
+    forEachClause([&](const std::int64_t* logical, const std::string* text, const VNT_physical_range* range) {
+        if (logical) {
+            // Appended in place: no temporary texts for each of the many values.
+            char digits[24];
+            descriptions.append(digits, std::to_chars(digits, digits + sizeof digits, *logical).ptr);
+            descriptions.append(" \"");
+            if (text)
+                descriptions.append(*text);
+            descriptions.append("\" ");
+        }
+        if (range) {
+            scale = range->scale->value;
+            offset = range->offset->value;
+            if (ranged) {
+                messageLog().message("Warning: Several physical_value clauses for  " + name + "\n");
+                ++run.warnings;
+                return;
+            }
+            ranged = true;
+            const double minimum = static_cast<double>(static_cast<std::uint64_t>(range->minimum->value));
+            const double maximum = static_cast<double>(static_cast<std::uint64_t>(range->maximum->value));
+            encoding = "@1+ (" + numberText(scale) + "," + numberText(offset) + ") ["
+                + numberText(minimum * scale + offset) + "|" + numberText(maximum * scale + offset) + "] \""
+                + (range->unit ? range->unit->text : std::string()) + "\" ";
+        }
+    });
+    run.valueDescriptions.try_emplace(name, descriptions);
+    run.encodingTexts.try_emplace(name, encoding);
+    run.scaleOffsets.try_emplace(name, scale, offset);
+    GetWriter().DBWriteEncodingType(name);
+}
+
+const std::string kLogicalValueKind = "logical_value";
+const std::string kPhysicalValueKind = "physical_value";
+
+} // namespace
+
+void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
+{
+    writeEncodingType(name->name(), [this](auto visit) {
+        if (!values)
+            return;
         for (const auto& element : values->elements) {
             auto* clause = static_cast<VNT_INNER_logical_value_or_physical_range*>(element.get());
-            if (const std::optional<VNT_logical_value>& logical = clause->logical) {
-                // Appended in place: no temporary texts for each of the many values.
-                char digits[24];
-                descriptions.append(digits, std::to_chars(digits, digits + sizeof digits, logical->value.value).ptr);
-                descriptions.append(" \"");
-                if (logical->text)
-                    descriptions.append(logical->text->text);
-                descriptions.append("\" ");
+            visit(clause->logical ? &clause->logical->value.value : nullptr,
+                clause->logical && clause->logical->text ? &clause->logical->text->text : nullptr,
+                clause->physical.get());
+        }
+    });
+}
+
+void VGEncodingTypeRecords::Write(VGNode*)
+{
+    VWriteInterface& writer = GetWriter();
+    // Types, clauses and texts are in file order: those before a type's end are not read again.
+    std::size_t textsEnd = 0;
+    for (Type& type : types) {
+        const std::size_t end = type.first + type.count;
+        auto textOf = [&](const Clause& clause) {
+            return clause.index == kNoText ? nullptr : &texts[clause.index];
+        };
+        writeEncodingType(type.node->name->name(), [&](auto visit) {
+            for (std::size_t i = type.first; i < end; ++i) {
+                const Clause& clause = clauses[i];
+                if (clause.physical)
+                    visit(nullptr, nullptr, ranges[clause.index].get());
+                else if (clause.marker == VNT_INNER_logical_value_or_physical_range::kNoMarker)
+                    visit(&clause.value, textOf(clause), nullptr);
             }
-            if (const VNT_physical_range* range = clause->physical.get()) {
-                scale = range->scale->value;
-                offset = range->offset->value;
-                if (ranged) {
-                    messageLog().message(
-                        "Warning: Several physical_value clauses for  " + name->name() + "\n");
-                    ++run.warnings;
-                    continue;
-                }
-                ranged = true;
-                const double minimum = static_cast<double>(static_cast<std::uint64_t>(range->minimum->value));
-                const double maximum = static_cast<double>(static_cast<std::uint64_t>(range->maximum->value));
-                encoding = "@1+ (" + numberText(scale) + "," + numberText(offset) + ") ["
-                    + numberText(minimum * scale + offset) + "|" + numberText(maximum * scale + offset)
-                    + "] \"" + (range->unit ? range->unit->text : std::string()) + "\" ";
+        });
+        // Each clause as its nodes are written: the marker, then the value or the range.
+        for (std::size_t i = type.first; i < end; ++i) {
+            const Clause& clause = clauses[i];
+            if (clause.marker != VNT_INNER_logical_value_or_physical_range::kNoMarker) {
+                writer.DBWriteEncodingMarker(
+                    clause.marker == VNT_INNER_logical_value_or_physical_range::kAsciiValue ? 2 : 3);
+            } else if (clause.physical) {
+                ranges[clause.index]->Write(nullptr);
+                ranges[clause.index].reset();
+            } else {
+                writer.DBWriteLogicalValue(kLogicalValueKind, textOf(clause),
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(clause.value)));
+                if (clause.index != kNoText)
+                    textsEnd = clause.index + 1;
             }
         }
+        clauses.releaseBefore(end);
+        texts.releaseBefore(textsEnd);
+        type.node.reset();
     }
-    run.valueDescriptions.try_emplace(name->name(), descriptions);
-    run.encodingTexts.try_emplace(name->name(), encoding);
-    run.scaleOffsets.try_emplace(name->name(), scale, offset);
-    GetWriter().DBWriteEncodingType(name->name());
 }
 
 void VNT_INNER_logical_value_or_physical_range::Write(VGNode*)
@@ -283,15 +349,13 @@ void VNT_INNER_logical_value_or_physical_range::Write(VGNode*)
 // The values' texts go to the writer as the tree holds them: no copy per value.
 void VNT_logical_value::Write(VGNode*)
 {
-    static const std::string kKind = "logical_value";
-    GetWriter().DBWriteLogicalValue(kKind, text ? &text->text : nullptr, value.low());
+    GetWriter().DBWriteLogicalValue(kLogicalValueKind, text ? &text->text : nullptr, value.low());
 }
 
 void VNT_physical_range::Write(VGNode*)
 {
-    static const std::string kKind = "physical_value";
     GetWriter().DBWritePhysicalRange(
-        kKind, unit ? &unit->text : nullptr, minimum->value, maximum->value, scale->value, offset->value);
+        kPhysicalValueKind, unit ? &unit->text : nullptr, minimum->value, maximum->value, scale->value, offset->value);
 }
 
 void VNT_INNER_Signal_representation_def::Write(VGNode*)
@@ -318,6 +382,26 @@ void VNT_INNER_Schedule_table_def::Write(VGNode*)
         ++run.scheduleTableNumber;
     GetWriter().DBWriteBeginScheduleTable(name->symbol(), run.scheduleTableNumber);
     run.scheduleEntryNumber = 0;
+}
+
+void VGScheduleTableRecords::Write(VGNode* parent)
+{
+    for (Table& table : tables) {
+        if (table.node->commands) {
+            table.node->PassVisit([](VGNode* node, VGNode* at) { node->Write(at); }, parent);
+        } else {
+            table.node->Write(parent);
+            const bool noOutput = table.node->noOutput;
+            for (std::size_t i = table.first; i < table.first + table.count; ++i) {
+                const Entry& entry = entries[i];
+                const VGIdentifier frame(*entry.frame, entry.symbol);
+                scheduleEntry(noOutput, frame.symbol()->messageId, entry.frame->text, static_cast<float>(entry.delay));
+            }
+            // Tables are in file order: the entries before this table's end are not read again.
+            entries.releaseBefore(table.first + table.count);
+        }
+        table.node.reset();
+    }
 }
 
 void VNT_INNER_frame_name_and_frame_time::Write(VGNode* parent)

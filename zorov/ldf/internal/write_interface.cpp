@@ -222,15 +222,20 @@ VWriteInterface::~VWriteInterface() = default;
 void VWriteInterface::reserveScheduleAttributes()
 {
     const VNT_LIN_description_file* root = runState().root.get();
-    if (!root || !root->scheduleTables)
+    if (!root || (!root->scheduleTables && !root->scheduleRecords))
         return;
     std::size_t entries = 0, written = 0;
-    for (const auto& element : root->scheduleTables->elements) {
-        const auto* table = static_cast<const VNT_INNER_Schedule_table_def*>(element.get());
-        if (table && table->commands) {
-            entries += table->commands->size();
-            if (!table->noOutput)
-                written += table->commands->size();
+    if (root->scheduleRecords) {
+        // Before the check pass: no table is known to be without output yet.
+        entries = written = root->scheduleRecords->commandCount();
+    } else {
+        for (const auto& element : root->scheduleTables->elements) {
+            const auto* table = static_cast<const VNT_INNER_Schedule_table_def*>(element.get());
+            if (table && table->commands) {
+                entries += table->commands->size();
+                if (!table->noOutput)
+                    written += table->commands->size();
+            }
         }
     }
     // Each entry adds a line to each of the three texts; these bounds are above the longest such

@@ -785,6 +785,17 @@ TEST(LdfConverter, LongTokensAreEchoedCut)
     }
 }
 
+// A file that ends after a line feed: the error's own line is empty, so the caret goes under the
+// line before it, as far in as that line is long.
+TEST(LdfConverter, CaretAtTheEndOfTheFileStandsUnderTheLastLine)
+{
+    const fs::path file = writeLdf("LIN_description_file;\nLIN_protocol_version = \"2.1\";\nLIN_language_version = \"2.1\"; // Zeta\n");
+    EXPECT_GT(ParseFile(file.string().c_str()), 0);
+    const std::string messages = RunMessages();
+    // The last line is 37 bytes: the caret starts after 34 blanks.
+    EXPECT_TRUE(messages.ends_with("\nLine 3 >>\t" + std::string(34, ' ') + "^^^\n")) << messages;
+}
+
 // Under a long line the caret stands at most 999 blanks in.
 TEST(LdfConverter, CaretOfALongLineStopsAtColumn1000)
 {

@@ -1,6 +1,8 @@
-// The LDF reader against the table-driven parser it replaced: every input is read both ways, and
-// everything a run gives is compared: the error count, the parse tree, the DBC text, the message log
-// and each error report (text, line, token, kind) as a database import receives it.
+// Two readers of LDF text against each other: every input is read both ways, and everything a run
+// gives is compared: the error count, the DBC text, the message log, each error report (text, line,
+// token, kind) and the calls a database import receives. The reader against the table-driven parser
+// it replaced compares the parse trees too; the tree-less reader against the reader compares only
+// what a user sees, as it makes no tree where it can.
 #include "import_recording.h"
 #include "ldf_test_support.h"
 #include "reference_parser.h"
@@ -47,6 +49,8 @@ struct Outcome
     std::vector<ldf_test::Report> reports;
     ldf_test::ImportRun import;
     std::vector<int> results; ///< what the parser returned, run by run
+    bool tableRecords = false; ///< the schedule tables were read as records
+    bool encodingRecords = false; ///< the encoding types were read as records
 };
 
 // The parser of the current comparison, and what it returned in each run; with a count, the
@@ -65,14 +69,17 @@ int recordedParser(ParseContext& context)
 
 // A run from a file (so that error reports carry the source lines), a run with a recording
 // database writer and one as the database import makes it, all with parser.
-Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string_view text)
+Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string_view text, bool tree)
 {
     gParser = parser;
     gResults.clear();
     fault::useParser(recordedParser);
     Outcome outcome;
     outcome.errors = ParseFile(path.c_str());
-    outcome.tree = PrintParseTree();
+    outcome.tableRecords = runState().root && runState().root->scheduleRecords;
+    outcome.encodingRecords = runState().root && runState().root->encodingRecords;
+    if (tree)
+        outcome.tree = PrintParseTree();
     if (outcome.errors == 0) {
         TextSink sink;
         outcome.printed = PrintDBToSink(&sink, "Korvid");
@@ -89,7 +96,16 @@ Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string
     return outcome;
 }
 
-class ReaderEquality : public ::testing::Test
+// The two readers of a comparison; the first is the one whose results are known good.
+struct ReaderPair
+{
+    const char* name;
+    int (*first)(ParseContext&);
+    int (*second)(ParseContext&);
+    bool compareTrees;
+};
+
+class ReaderEquality : public ::testing::TestWithParam<ReaderPair>
 {
 protected:
     void SetUp() override
@@ -109,9 +125,14 @@ protected:
     {
         const fs::path path = folder / "input.ldf";
         qor::testing::writeFile(path, text);
-        const Outcome reference = readWith(runReferenceLdfParser, path, text);
-        const Outcome reader = readWith(runLdfReader, path, text);
+        const ReaderPair& pair = GetParam();
+        const Outcome reference = readWith(pair.first, path, text, pair.compareTrees);
+        const Outcome reader = readWith(pair.second, path, text, pair.compareTrees);
         ++compared;
+        if (reader.tableRecords)
+            ++withRecords;
+        if (reader.encodingRecords)
+            ++withEncodingRecords;
         if (reference.errors != 0)
             ++refused;
         if (std::find(reference.results.begin(), reference.results.end(), 2) != reference.results.end())
@@ -153,6 +174,8 @@ protected:
     int compared = 0;
     int refused = 0;
     int tooLarge = 0;
+    int withRecords = 0; ///< inputs the second reader read with schedule table records
+    int withEncodingRecords = 0; ///< and with encoding type records
 };
 
 std::vector<fs::path> ldfFiles()
@@ -357,7 +380,7 @@ std::string spread(const std::string& text)
     return lines;
 }
 
-TEST_F(ReaderEquality, EveryLdfFileOfTheRepository)
+TEST_P(ReaderEquality, EveryLdfFileOfTheRepository)
 {
     const std::vector<fs::path> files = ldfFiles();
     ASSERT_GE(files.size(), 10u);
@@ -365,9 +388,15 @@ TEST_F(ReaderEquality, EveryLdfFileOfTheRepository)
         SCOPED_TRACE(file.string());
         EXPECT_TRUE(same(qor::testing::readFile(file)));
     }
+    // The tree-less reader reads the tables and encoding types of the files that have them as
+    // records.
+    if (!GetParam().compareTrees) {
+        EXPECT_GT(withRecords, 10);
+        EXPECT_GT(withEncodingRecords, 5);
+    }
 }
 
-TEST_F(ReaderEquality, GeneratedFiles)
+TEST_P(ReaderEquality, GeneratedFiles)
 {
     for (const int count : { 1, 40, 3000 }) {
         SCOPED_TRACE(count);
@@ -375,10 +404,14 @@ TEST_F(ReaderEquality, GeneratedFiles)
         EXPECT_TRUE(same(everyConstruct(count, true)));
     }
     EXPECT_EQ(refused, 0);
+    if (!GetParam().compareTrees) {
+        EXPECT_EQ(withRecords, compared);
+        EXPECT_EQ(withEncodingRecords, compared);
+    }
 }
 
 // Cut after every token, and with the text of a token's end cut off: every place a file can end.
-TEST_F(ReaderEquality, TruncatedAtEveryToken)
+TEST_P(ReaderEquality, TruncatedAtEveryToken)
 {
     for (const std::string& text :
         { everyConstruct(3), spread(everyConstruct(1, true)), ldf_test::baseLdf() }) {
@@ -392,7 +425,7 @@ TEST_F(ReaderEquality, TruncatedAtEveryToken)
 
 // Each token left out, doubled, and replaced by each of a set of tokens that do not fit everywhere:
 // missing separators, unknown keywords, names where numbers stand and the reverse.
-TEST_F(ReaderEquality, EveryTokenLeftOutDoubledOrReplaced)
+TEST_P(ReaderEquality, EveryTokenLeftOutDoubledOrReplaced)
 {
     const std::vector<std::string> replacements = { ";", ",", "{", "}", ":", "=", "Zq", "7", "2.5", "\"t\"",
         "Frames", "delay", "ms", "Nodes_x", "@", "logical_value" };
@@ -412,7 +445,7 @@ TEST_F(ReaderEquality, EveryTokenLeftOutDoubledOrReplaced)
 }
 
 // Numbers that do not fit where they stand, and names declared twice.
-TEST_F(ReaderEquality, BadNumbersAndDuplicates)
+TEST_P(ReaderEquality, BadNumbersAndDuplicates)
 {
     for (const std::string& numbers : { everyConstruct(2), spread(everyConstruct(1, true)) }) {
         for (const Span& token : tokens(numbers)) {
@@ -455,7 +488,7 @@ TEST_F(ReaderEquality, BadNumbersAndDuplicates)
 // given twice (a name declared twice, an entry twice in its list), each number one higher and far
 // out of range, each name replaced by the name before it (a name used where another kind stands,
 // a reference to a name of the same list).
-TEST_F(ReaderEquality, RepositoryFilesEdited)
+TEST_P(ReaderEquality, RepositoryFilesEdited)
 {
     struct Edit
     {
@@ -537,7 +570,7 @@ TEST_F(ReaderEquality, RepositoryFilesEdited)
 }
 
 // The scanner out of memory at each of the first tokens that have a value.
-TEST_F(ReaderEquality, ScannerOutOfMemoryAtEveryToken)
+TEST_P(ReaderEquality, ScannerOutOfMemoryAtEveryToken)
 {
     const std::string text = everyConstruct(1, true);
     for (gFailAfter = 1; gFailAfter < 700; gFailAfter += 3) {
@@ -550,7 +583,7 @@ TEST_F(ReaderEquality, ScannerOutOfMemoryAtEveryToken)
 }
 
 // With the stacks' limit lowered, lists around the limit: refused as too large at the same token.
-TEST_F(ReaderEquality, ListsAroundTheStackLimit)
+TEST_P(ReaderEquality, ListsAroundTheStackLimit)
 {
     struct Limit
     {
@@ -571,5 +604,10 @@ TEST_F(ReaderEquality, ListsAroundTheStackLimit)
     EXPECT_GT(tooLarge, 40);
     EXPECT_LT(tooLarge, compared - 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReaderEquality,
+    ::testing::Values(ReaderPair { "ReaderAgainstTableParser", runReferenceLdfParser, runLdfReader, true },
+        ReaderPair { "TreeLessAgainstReader", runLdfReader, runTreeLessLdfReader, false }),
+    [](const ::testing::TestParamInfo<ReaderPair>& info) { return std::string(info.param.name); });
 
 } // namespace

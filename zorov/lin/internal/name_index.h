@@ -5,6 +5,7 @@
 
 #include "zorov/ldf/name_hash.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -76,6 +77,37 @@ public:
             mEntries.push_back(std::move(entry));
         }
         return { &mEntries.back(), true };
+    }
+
+    /// The entry at that place in the order entered (but for removals); below size().
+    const Entry& at(std::size_t position) const { return mEntries[position]; }
+    /// Whether an entered name ends with the text.
+    bool anyNameEndsWith(std::string_view text) const
+    {
+        for (const Entry& entry : mEntries) {
+            if (entry.first.size() >= text.size()
+                && std::string_view(entry.first).substr(entry.first.size() - text.size()) == text)
+                return true;
+        }
+        return false;
+    }
+    /// Appends the text to the names of the entries whose places pick takes and enters every name
+    /// afresh: what renaming them one at a time gives when none of the new names is entered.
+    template <class Pick> void appendToNames(Pick pick, std::string_view text)
+    {
+        for (std::size_t position = 0; position < mEntries.size(); ++position) {
+            if (pick(position))
+                mEntries[position].first.append(text);
+        }
+        std::fill(mSlots.begin(), mSlots.end(), Slot());
+        const std::size_t mask = mSlots.size() - 1;
+        for (std::size_t position = 0; position < mEntries.size(); ++position) {
+            const std::uint64_t code = codeOf(mEntries[position].first);
+            std::size_t slot = code & mask;
+            while (mSlots[slot].code)
+                slot = (slot + 1) & mask;
+            mSlots[slot] = Slot { code, static_cast<std::uint32_t>(position) };
+        }
     }
 
     /// Names entered from now on keep room for that many more bytes (a postfix to come), so that

@@ -58,6 +58,9 @@ struct LINdbDatabaseTestAccess
         return db.CreateLINSignalEncodingType(name, position);
     }
     static SigbaseDatabase& create(const char* path) { return LINdbDatabase::CreateLINDatabase(path); }
+    /// The channel postfix added one object at a time from now on, the form the bulk renaming equals.
+    static void postfixOneAtATime(LINdbDatabase& db) { db.mPostfixOneAtATime = true; }
+    static void read(LINdbDatabase& db, const char* path) { db.ReadLDF(path); }
     static void remove(LINdbDatabase& db, I_lin_db_sym_t* node) { db.DeleteLINNode(node); }
     static void remove(LINdbDatabase& db, I_lin_db_configuration_t* c) { db.DeleteLINConfiguration(c); }
     static void remove(LINdbDatabase& db, I_lin_db_sig_t_ext* signal) { db.DeleteLINSignal(signal); }

@@ -286,4 +286,61 @@ TEST(NameIndex, RoomKeptForAPostfixTakesTheLongerNameInPlace)
     expectSame(index, renamed);
 }
 
+TEST(NameIndex, AppendingToTheNamesOfSomeEntriesKeepsEveryEntryFindableAndInOrder)
+{
+    const struct
+    {
+        const char* label;
+        std::size_t count; // names entered, several runs of colliding slots among them
+        std::size_t removedFirst; // entries erased before the append (each the first one)
+        std::uint32_t every; // every n-th place takes the text
+    } cases[] = {
+        { "nothing entered", 0, 0, 1 },
+        { "one name", 1, 0, 1 },
+        { "every name", 300, 0, 1 },
+        { "every third name", 300, 0, 3 },
+        { "none of the names", 40, 0, 1000 },
+        { "after removals", 300, 25, 2 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.label);
+        std::vector<Object> objects(row.count);
+        NameIndex<Object> index;
+        std::map<std::string, Object*> model;
+        for (std::size_t n = 0; n < row.count; ++n) {
+            const std::string name = "Sig" + std::to_string(n * 7919 % 1000);
+            index.emplace(name, &objects[n]);
+            model.emplace(name, &objects[n]);
+        }
+        for (std::size_t n = 0; n < row.removedFirst; ++n) {
+            model.erase(index.at(0).first);
+            index.erase(index.at(0).first);
+        }
+        std::vector<std::string> before;
+        for (std::size_t place = 0; place < index.size(); ++place)
+            before.push_back(index.at(place).first);
+        EXPECT_EQ(index.anyNameEndsWith("_Qx"), false);
+        index.appendToNames([&row](std::size_t place) { return place % row.every == 0; }, "_Qx");
+        std::map<std::string, Object*> appended;
+        for (std::size_t place = 0; place < before.size(); ++place) {
+            const std::string name = place % row.every == 0 ? before[place] + "_Qx" : before[place];
+            EXPECT_EQ(index.at(place).first, name);
+            appended.emplace(name, model.at(before[place]));
+        }
+        expectSame(index, appended);
+        EXPECT_EQ(index.anyNameEndsWith("_Qx"), !before.empty());
+        EXPECT_EQ(index.anyNameEndsWith("Qwil_Qx"), false);
+        // The slots stay sound for later removals and entries.
+        for (std::size_t place = 0; place < before.size(); place += 2) {
+            const std::string name = place % row.every == 0 ? before[place] + "_Qx" : before[place];
+            EXPECT_EQ(index.erase(name), 1u) << name;
+            appended.erase(name);
+        }
+        Object later;
+        index.emplace("Later", &later);
+        appended.emplace("Later", &later);
+        expectSame(index, appended);
+    }
+}
+
 } // namespace

@@ -135,6 +135,31 @@ TEST_F(LinSignalTest, ByteArrayRules)
     EXPECT_EQ(array->SetSize(64), 0u);
 }
 
+TEST_F(LinSignalTest, OnlyAVersion2Point0ProtocolRefusesAnEncodedByteArray)
+{
+    const struct
+    {
+        const char* protocol;
+        bool encoded;
+        unsigned expected;
+    } cases[] = {
+        { "2.0", true, VSignalConflicts::kByteArrayNotToBeEncoded },
+        { "2.0", false, 0u },
+        { "2.1", true, 0u },
+        { "2.2", true, 0u },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.protocol) + (row.encoded ? " encoded" : " plain"));
+        LINdbDatabase local(nullptr);
+        Access::global(local, row.protocol, "2.1", 19.2);
+        I_lin_db_sig_t_ext* array = Access::signal(local, "Array");
+        array->SetSize(16);
+        if (row.encoded)
+            array->SetEncodingType(Access::encoding(local, "Enc"));
+        EXPECT_EQ(array->SetByteArray(true), row.expected);
+    }
+}
+
 TEST_F(LinSignalTest, Subscribers)
 {
     I_lin_db_sym_t* a = Access::node(db, "A");
