@@ -6,6 +6,7 @@
 #include "vork/base/exception.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/grid_axis.h"
+#include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/window_help.h"
 #include "vork/model/model.h"
@@ -87,6 +88,12 @@ SetupCheckView::SetupCheckView(wxWindow* parent)
     refresh_ = new Button(this, App::findThemedIcon("refresh.png"), vork::String());
     grid_->setColumnAxisValue(float(FromDIP(48)));
     grid_->setAxesSpacing(1);
+    // the grid lays its header out inside its own area: its least height holds the header whole
+    // above its own least (the docked panel's least size is measured from it)
+    if (wxWindow* header = editor_->header()) {
+        const wxSize least = grid_->GetMinSize();
+        grid_->SetMinSize(wxSize(least.x, std::max(least.y, 0) + header->GetBestSize().y));
+    }
     editor_->setModel(proxy_.get());
     editor_->setDefaultRenderer(vork::RCPtr<IGridCellRenderer>(proxy_->renderer()));
     setWindowHelp("SetupCheckView/grid", grid_);

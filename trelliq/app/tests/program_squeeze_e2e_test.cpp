@@ -153,6 +153,35 @@ qor::testing::Picture partOf(const qor::testing::Picture& picture, int x, int y,
     return part;
 }
 
+/// The main window's title as the server has it now (empty once it has gone).
+std::string titleOf(XSession& screen, pid_t pid, const XWindow& main)
+{
+    for (const XWindow& w : screen.windowsOf(pid))
+        if (w.id == main.id)
+            return w.title;
+    return std::string();
+}
+
+/// Clicks the sidebar's row, the pointer then off onto the status bar, again until the window has
+/// changed from `first` (a click before the sidebar takes its events is lost); the page then shown,
+/// settled, or nothing when it never changed.
+std::optional<qor::testing::Picture> showPage(XSession& screen, const XWindow& main, int row, const qor::testing::Picture& first)
+{
+    qor::testing::Picture shown;
+    const bool changed = qor::testing::waitFor(
+        [&] {
+            screen.click(main, 16, 67 + 34 * row);
+            screen.click(main, 400, main.height - 12);
+            screen.inputHandled(main);
+            shown = screen.settledPixels(main);
+            return shown.pixels != first.pixels;
+        },
+        std::chrono::seconds(60));
+    if (!changed)
+        return std::nullopt;
+    return shown;
+}
+
 class ProgramDockedPanelsEndToEnd : public ::testing::TestWithParam<bool>
 {
 };
@@ -172,12 +201,7 @@ TEST_P(ProgramDockedPanelsEndToEnd, TheChannelListsButtonsAreReachedByThePagesSc
     XSession& screen = shown.screen;
     const XWindow main = *shown.main();
     const std::string prefix = std::string("e2e-docked-panels-") + (dark ? "dark" : "light") + "-channels-";
-    const auto title = [&] {
-        for (const XWindow& w : screen.windowsOf(shown.program().pid()))
-            if (w.id == main.id)
-                return w.title;
-        return std::string();
-    };
+    const auto title = [&] { return titleOf(screen, shown.program().pid(), main); };
     screen.settled(main, 2000);
     // the Channels page by its row of the sidebar, the pointer then moved off onto the status bar
     screen.click(main, 16, 67 + 34 * 3);
@@ -298,69 +322,16 @@ class ProgramResetLayoutEndToEnd : public ::testing::TestWithParam<ResetCase>
 {
 };
 
-// The undo history and the setup check docked by their keys (the undo history floated then in one
-// case), then View > Reset Workspace Layout by its key or by the menu and the question answered Yes
-// by Return: the window shows the configure tab alone as before the panels came (its sidebar and
-// the page's right part as they were), the floated panel has gone, and the run ends cleanly
-// without a toolkit complaint.
-TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
+/// View > Reset Workspace Layout by the keyboard (or the user's key), its question answered Yes by
+/// Return; returns once the question has gone (a fatal failure where it never came or stays).
+void resetLayout(programrun::ShownProgram& shown, bool byMenu, const std::string& prefix)
 {
-    const ResetCase& c = GetParam();
-    programrun::firstRunWithTheme(false);
-    bindSetupCheckKey();
-    programrun::ShownProgram shown;
-    ASSERT_TRUE(shown.main()) << "no main window\n" << shown.program().output();
     XSession& screen = shown.screen;
-    const XWindow main = *shown.main();
     const pid_t pid = shown.program().pid();
-    const std::string prefix = std::string("e2e-reset-layout-") + c.name + "-";
-    screen.settled(main, 2000);
-    // the Channels page by its row of the sidebar, the pointer then moved off onto the status bar;
-    // again until the page has changed (a click before the sidebar takes its events is lost, and the
-    // first page's grid columns come back a pixel apart after the squeeze)
-    const qor::testing::Picture first = screen.settledPixels(main);
-    qor::testing::Picture alone;
-    ASSERT_TRUE(qor::testing::waitFor(
-        [&] {
-            screen.click(main, 16, 67 + 34 * 3);
-            screen.click(main, 400, main.height - 12);
-            screen.inputHandled(main);
-            alone = screen.settledPixels(main);
-            return alone.pixels != first.pixels;
-        },
-        std::chrono::seconds(60)))
-        << "the Channels page did not show";
-    screen.screenshot(main, prefix + "alone");
-    const auto others = [&] {
-        std::size_t count = 0;
-        for (const XWindow& w : screen.windowsOf(pid))
-            if (w.id != main.id && !w.popup)
-                ++count;
-        return count;
-    };
-    ASSERT_EQ(others(), 0u);
-
-    screen.key("ctrl+h");
-    if (c.settledFirst)
-        screen.settled(main, 2000);
-    screen.key("ctrl+alt+k");
-    if (c.settledFirst)
-        screen.settled(main, 2000);
-    if (c.floated) {
-        // a double click on the undo history's caption, at the top of the panel docked at the left:
-        // two clicks, each ended before the next begins
-        screen.click(main, 40, 62);
-        screen.click(main, 40, 62);
-        ASSERT_TRUE(qor::testing::waitFor([&] { return others() == 1; }, std::chrono::seconds(60)))
-            << "the undo history did not float";
-        // back in the main window (the floated frame came up under the pointer and took the keys)
-        screen.click(main, 400, main.height - 12);
-    }
-    screen.screenshot(main, prefix + "docked");
     std::vector<unsigned long> before;
     for (const XWindow& w : screen.windowsOf(pid))
         before.push_back(w.id);
-    if (c.byMenu) {
+    if (byMenu) {
         // the menu's keys only once it is open (an arrow before that moves the sidebar's page)
         screen.key("alt+v");
         ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, std::chrono::seconds(60)))
@@ -385,6 +356,70 @@ TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
         return true;
     };
     ASSERT_TRUE(screen.keyUntil("Return", gone, std::chrono::seconds(60))) << "the question stays";
+}
+
+// The undo history and the setup check docked by their keys (the undo history floated then in one
+// case), then View > Reset Workspace Layout by its key or by the menu and the question answered Yes
+// by Return: the window shows the configure tab alone as before the panels came (its sidebar and
+// the page's right part as they were), the floated panel has gone, and the run ends cleanly
+// without a toolkit complaint.
+TEST_P(ProgramResetLayoutEndToEnd, TheLayoutIsResetWithoutAToolkitComplaint)
+{
+    const ResetCase& c = GetParam();
+    programrun::firstRunWithTheme(false);
+    bindSetupCheckKey();
+    programrun::ShownProgram shown;
+    ASSERT_TRUE(shown.main()) << "no main window\n" << shown.program().output();
+    XSession& screen = shown.screen;
+    const XWindow main = *shown.main();
+    const pid_t pid = shown.program().pid();
+    const std::string prefix = std::string("e2e-reset-layout-") + c.name + "-";
+    screen.settled(main, 2000);
+    // the Channels page by its row of the sidebar
+    const std::optional<qor::testing::Picture> page = showPage(screen, main, 3, screen.settledPixels(main));
+    ASSERT_TRUE(page) << "the Channels page did not show";
+    const qor::testing::Picture alone = *page;
+    screen.screenshot(main, prefix + "alone");
+    const auto others = [&] {
+        std::size_t count = 0;
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id != main.id && !w.popup)
+                ++count;
+        return count;
+    };
+    ASSERT_EQ(others(), 0u);
+
+    screen.key("ctrl+h");
+    if (c.settledFirst)
+        screen.settled(main, 2000);
+    screen.key("ctrl+alt+k");
+    if (c.settledFirst)
+        screen.settled(main, 2000);
+    if (c.floated) {
+        // a double click on the undo history's caption, at the top of the panel docked at the left:
+        // two clicks, each ended before the next begins (sent at once, the caption takes them for
+        // no double click); again once the program has handled them and the window has settled
+        // with no panel floating (on a busy machine the second click can come later than the
+        // double-click time: two single clicks)
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                if (others() == 1)
+                    return true;
+                screen.click(main, 40, 62);
+                screen.click(main, 40, 62);
+                screen.inputHandled(main);
+                screen.settled(main, 2000);
+                return others() == 1;
+            },
+            std::chrono::seconds(60)))
+            << "the undo history did not float";
+        // back in the main window (the floated frame came up under the pointer and took the keys)
+        screen.click(main, 400, main.height - 12);
+    }
+    screen.screenshot(main, prefix + "docked");
+    resetLayout(shown, c.byMenu, prefix);
+    if (::testing::Test::HasFatalFailure())
+        return;
     // the configure tab alone again, as before the panels came
     ASSERT_TRUE(qor::testing::waitFor([&] { return others() == 0; }, std::chrono::seconds(60)))
         << "a floated panel stays";
@@ -408,6 +443,114 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgramResetLayoutEndToEnd,
         ResetCase { "key-while-docking", false, false, false }, ResetCase { "menu-after-floating", true, true, true },
         ResetCase { "key-after-floating", true, true, false }),
     [](const ::testing::TestParamInfo<ResetCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == '-')
+                ch = '_';
+        return name;
+    });
+
+// --- a grid of several columns squeezed by the docked panels, then given its room back
+
+/// A grid of the Alarms page: where it lies in the window alone, and a place in its header's row.
+struct GridPlace
+{
+    int x, y, width, height;
+    int divider; ///< the x of the divider after its first column
+};
+
+struct SqueezedGridCase
+{
+    const char* name;
+    bool dark;
+    bool alarmList; ///< the list of alarm channels (its columns share its width), else an alarm's conditions
+    bool sizedByUser; ///< the divider after the first column dragged in the header before the panels came
+                      ///< (the conditions only: the list fits its proportions again at every size)
+};
+
+class ProgramSqueezedGridEndToEnd : public ::testing::TestWithParam<SqueezedGridCase>
+{
+};
+
+// Alarm channels added on the Alarms page, the undo history docked at the left and the setup check
+// below, then Reset Workspace Layout: every column of the grid and its header come back exactly as
+// they were (the grid's region the same to the pixel once it has stopped changing), and the run
+// ends cleanly without a toolkit complaint. The list of alarm channels (three columns sharing its
+// width in the list's own proportions, fitted again at every size) gets a scroll bar, its rows no
+// longer fitting above the setup check; an alarm's Conditions grid (four columns of their own
+// widths, the user's to size) is narrowed by the undo history.
+TEST_P(ProgramSqueezedGridEndToEnd, TheColumnsComeBackExactlyWhenTheDockedPanelsHaveGone)
+{
+    const SqueezedGridCase& c = GetParam();
+    programrun::firstRunWithTheme(c.dark);
+    bindSetupCheckKey();
+    programrun::ShownProgram shown;
+    ASSERT_TRUE(shown.main()) << "no main window\n" << shown.program().output();
+    XSession& screen = shown.screen;
+    const XWindow main = *shown.main();
+    const std::string prefix = std::string("e2e-squeezed-grid-") + c.name + "-";
+    const auto title = [&] { return titleOf(screen, shown.program().pid(), main); };
+    screen.settled(main, 2000);
+    // the Alarms page by its row of the sidebar
+    ASSERT_TRUE(showPage(screen, main, 4, screen.settledPixels(main))) << "the Alarms page did not show";
+    // alarm channels added by the list's add button, each name taken by Return: one for its
+    // conditions; for the list, more than fit above the docked setup check and fewer than fill it
+    const int alarms = c.alarmList ? 26 : 1;
+    for (int added = 0; added < alarms; ++added) {
+        const qor::testing::Picture before = screen.settledPixels(main);
+        screen.click(main, 213, main.height - 39);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return screen.settledPixels(main).pixels != before.pixels; },
+            std::chrono::seconds(60)))
+            << "the add button added no alarm channel after " << added;
+        screen.key("Return");
+        screen.inputHandled(main);
+    }
+    ASSERT_TRUE(qor::testing::waitFor([&] { return title().rfind("*", 0) == 0; }, std::chrono::seconds(60))) << title();
+    // the header and the rows of the grid (for the list, those above its chosen last row, whose shade
+    // follows the focus); the list's header row at 61, the conditions' at 125
+    const GridPlace grid = c.alarmList ? GridPlace { 35, 52, 310, 550, 172 } : GridPlace { 356, 115, 590, 530, 590 };
+    const int headerMiddle = c.alarmList ? 61 : 125;
+    const auto region = [&] { return screen.settledPixels(main, grid.x, grid.y, grid.width, grid.height); };
+    if (c.sizedByUser) {
+        // the divider after the first column dragged 40 pixels to the left
+        const qor::testing::Picture unsized = region();
+        screen.drag(main, grid.divider, headerMiddle, grid.divider - 40, headerMiddle);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return region().pixels != unsized.pixels; }, std::chrono::seconds(60)))
+            << "the header's divider did not move";
+    }
+    // the caret out of the name's box
+    screen.click(main, 400, main.height - 12);
+    const qor::testing::Picture alone = region();
+    screen.screenshot(main, prefix + "alone");
+
+    screen.key("ctrl+h");
+    screen.settled(main, 2000);
+    screen.key("ctrl+alt+k");
+    screen.settled(main, 2000);
+    screen.screenshot(main, prefix + "docked");
+
+    resetLayout(shown, false, prefix);
+    if (HasFatalFailure())
+        return;
+    screen.click(main, 400, main.height - 12);
+    // the grid back at its place, its header's dividers where they were
+    const qor::testing::Picture back = region();
+    screen.screenshot(main, prefix + "reset");
+    std::vector<int> moved; // the columns of the header's row whose pixels differ
+    for (int x = 0; x < grid.width; ++x)
+        if (back.at(x, headerMiddle - grid.y) != alone.at(x, headerMiddle - grid.y))
+            moved.push_back(grid.x + x);
+    EXPECT_TRUE(moved.empty()) << "the header differs at " << ::testing::PrintToString(moved);
+    EXPECT_TRUE(back.pixels == alone.pixels) << "the grid does not come back as it was";
+
+    EXPECT_EQ(shown.release(), 0) << shown.program().output();
+    EXPECT_EQ(shown.program().toolkitComplaints(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, ProgramSqueezedGridEndToEnd,
+    ::testing::Values(SqueezedGridCase { "list-light", false, true, false }, SqueezedGridCase { "list-dark", true, true, false },
+        SqueezedGridCase { "conditions-dark", true, false, false }, SqueezedGridCase { "conditions-sized-light", false, false, true }),
+    [](const ::testing::TestParamInfo<SqueezedGridCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
             if (ch == '-')

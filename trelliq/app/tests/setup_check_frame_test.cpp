@@ -17,6 +17,7 @@
 #include "vork/model/sort_proxy.h"
 #include "vork/model/standard_item_model.h"
 #include "vork/grid/tests/grid_layout_words.h"
+#include "vork/gui/splitter.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,35 @@ TEST_F(ChecksFixture, GridLayoutSurvivesClosing)
     again->Destroy();
     qor::testing::pumpFor(20);
 }
+
+// At the least size the docked panel is measured at (what its contents need), the message grid's
+// header shows whole in either theme: it has its own height, and the grid's room inside its frame
+// and scroll bars holds it.
+class ChecksAtTheLeastSize : public ChecksFixture, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ChecksAtTheLeastSize, TheGridsHeaderShowsWhole)
+{
+    vork::gui::wx::testing::ThemeScope theme(GetParam() ? 1 : 0);
+    SetupCheckFrame* panel = SetupCheckFrame::instance(frame);
+    panel->setSetup(frame->setup());
+    panel->SetSize(vork::gui::wx::SplitterLayout::contentsLeastOf(panel));
+    panel->Layout();
+    qor::testing::pumpFor(20);
+    vork::gui::wx::AbstractModelGrid* grid = panel->view()->grid();
+    wxWindow* header = panel->view()->editor().header();
+    ASSERT_NE(header, nullptr);
+    const int height = header->GetBestSize().y;
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(header->GetSize().y, height);
+    EXPECT_GE(grid->GetClientSize().y, height) << "the panel at " << panel->GetSize().x << "x" << panel->GetSize().y;
+    panel->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ChecksAtTheLeastSize, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "dark" : "light"); });
 
 // A column of the message grid is never narrower than 48 pixels at 96 DPI.
 TEST_F(ChecksFixture, ColumnsKeepTheirMinimumWidth)
