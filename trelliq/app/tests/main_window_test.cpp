@@ -38,6 +38,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
