@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/eventfilter.h>
+#include <wx/timer.h>
 
 class AppActions;
 class wxFrame;
@@ -21,7 +22,8 @@ vork::gui::wx::UiAction* shortcutAction(const AppActions& actions, int modifiers
 int menuOfMnemonic(const wxFrame& frame, int keyCode);
 
 /// Sees every key press of the program first; those made in `frame` (not in its dialogs) that are a
-/// shortcut run the action, Alt with a menu's letter opens that menu.
+/// shortcut run the action, Alt with a menu's letter opens that menu (while another program holds
+/// the pointer or the keyboard, as soon as it lets go: for a few seconds at most).
 class MainWindowKeys : public wxEventFilter
 {
 public:
@@ -33,6 +35,17 @@ public:
     int FilterEvent(wxEvent& event) override;
 
 private:
+    static constexpr int kRetryMilliseconds = 50;
+    static constexpr int kRetries = 100;
+
+    void keepKeyForLater();
+    void sendKeyAgain();
+    void forgetKey();
+
     wxFrame& frame_;
     const AppActions& actions_;
+    wxTimer retry_;
+    void* key_ = nullptr; ///< the toolkit's copy of a menu's letter that came while the grab was not to be had
+    bool resent_ = false; ///< that key is on its way again
+    int retries_ = 0;
 };
