@@ -411,10 +411,6 @@ void takeEdges(wxTopLevelWindow* window, const FrameEdges& edges, KeptSize kept)
     guess.right = edges.right;
     guess.top = edges.top;
     guess.bottom = edges.bottom;
-    // the toolkit hands the window's least and greatest sizes on less its guess of the frame, as it
-    // was when they were set: handed on again with the real one
-    if (window->GetMinSize() != wxDefaultSize || window->GetMaxSize() != wxDefaultSize)
-        window->SetSizeHints(window->GetMinSize(), window->GetMaxSize());
     if (kept == KeptSize::Client) {
         // the toolkit's record of the outer size changes, and with it the window's own area
         window->SetSize(client + edges.size());

@@ -166,10 +166,9 @@ bool restoreWindowGeometry(wxWindow* window, const String& text)
     const wxRect rect(x, y, width, height);
     if (dynamic_cast<wxDialog*>(top)) {
         // the size is the client area's; a place partly off the displays, or the corner that a
-        // dialog the toolkit never placed reports, is left alone; the real frame is taken first, as
-        // the client size becomes a whole size held to the least one by the toolkit's frame
-        trustRealFrame(top, KeptSize::Outer);
+        // dialog the toolkit never placed reports, is left alone
         top->SetClientSize(width, height);
+        trustRealFrame(top, KeptSize::Client);
         const wxSize size = outerRect(top).GetSize();
         const bool kept = isKeepablePlace(x, y, size.x, size.y);
         if (kept)

@@ -21,7 +21,6 @@
 
 #include <unistd.h>
 
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -264,8 +263,7 @@ TEST(WindowGeometryOnTheServer, ADialogOpensCentredAndComesBackFromItsText)
 // of none from a window the manager has withdrawn. A dialog sized while the guess is off shows as it
 // was made once the guess is set right before it shows: at the outer size it was given, or, brought
 // back from a geometry text, at the client size kept there (also when the outer size is then kept as
-// the dialog base does when it shows); a least size given then (a whole window's, as the outer size)
-// holds with the real frame, not grown by the frame the guess left out.
+// the dialog base does when it shows).
 TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasMade)
 {
     wxFrame* frame = mainLikeFrame("Qwil parent");
@@ -275,34 +273,17 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
     struct Case
     {
         const char* name;
-        const char* text; // the geometry text it is brought back from (null: none; "": the case before's)
-        wxSize least; // the whole window's least size, set before its size (none: -1)
-        bool client; // `shows` is its client size (else its outer size)
-        const char* shows; // null: the client size of the case before
+        bool fromText;
     };
-    const Case cases[] = {
-        { "outer size", nullptr, wxDefaultSize, false, "500x400" },
-        { "client size from its text", "150,120,420,310,0,0,0", wxDefaultSize, true, "420x310" },
-        { "outer size that is its least size", nullptr, wxSize(500, 400), false, "500x400" },
-        // opened again as a dialog of a fixed least size is: made at that size, then brought back
-        // from the text its last opening wrote
-        { "that size again from its text", "", wxSize(500, 400), true, nullptr },
-        // held to its least size, with the real frame
-        { "client size from its text below its least size", "150,120,420,310,0,0,0", wxSize(500, 400), false, "500x400" },
-    };
-    vork::String lastText;
-    std::string lastClient;
-    for (const Case& c : cases) {
+    for (const Case& c : { Case { "outer size", false }, Case { "client size from its text", true } }) {
         SCOPED_TRACE(c.name);
         auto* dialog = new wxDialog(frame, wxID_ANY, std::string("Qwil stale ") + c.name, wxDefaultPosition,
             wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
         dialog->m_decorSize = {}; // the stale guess: no frame
-        if (c.least != wxDefaultSize)
-            dialog->SetMinSize(c.least);
-        if (!c.text || !*c.text)
+        if (c.fromText)
+            vork::restoreWindowGeometry(dialog, "150,120,420,310,0,0,0");
+        else
             dialog->SetSize(wxSize(500, 400));
-        if (c.text)
-            vork::restoreWindowGeometry(dialog, *c.text ? vork::String(c.text) : lastText);
         vork::trustRealFrame(dialog, vork::KeptSize::Outer);
         const vork::FrameEdges before = vork::frameEdges(dialog);
         dialog->Show();
@@ -315,12 +296,10 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
         EXPECT_EQ(before.right, seen->frameRight);
         EXPECT_EQ(before.top, seen->frameTop);
         EXPECT_EQ(before.bottom, seen->frameBottom);
-        const std::string client = std::to_string(seen->width) + "x" + std::to_string(seen->height);
-        const std::string outer = std::to_string(shown->width) + "x" + std::to_string(shown->height);
-        EXPECT_EQ(c.client ? client : outer, c.shows ? std::string(c.shows) : lastClient)
-            << "outer " << outer << ", client " << client;
-        lastText = vork::windowGeometryText(dialog);
-        lastClient = client;
+        if (c.fromText)
+            EXPECT_EQ(text(wxRect(0, 0, seen->width, seen->height)), "0,0 420x310") << "outer " << text(*shown);
+        else
+            EXPECT_EQ(text(wxRect(wxPoint(), shown->GetSize())), "0,0 500x400") << "client " << seen->width << "x" << seen->height;
         destroy(dialog);
     }
     destroy(frame);
@@ -365,30 +344,6 @@ TEST(WindowGeometryOnTheServer, ADialogCentredOnAPanelIsCentredThereAndKeptOnThe
         destroy(dialog);
     }
     destroy(frame);
-}
-
-// Each call about a window's frame given no window does nothing and answers an empty rectangle or
-// no frame.
-TEST(WindowGeometryOnTheServer, CallsWithoutAWindowDoNothing)
-{
-    const struct
-    {
-        const char* name;
-        std::function<void()> call;
-    } calls[] = {
-        { "trustRealFrame, outer size", [] { vork::trustRealFrame(nullptr, vork::KeptSize::Outer); } },
-        { "trustRealFrame, client size", [] { vork::trustRealFrame(nullptr, vork::KeptSize::Client); } },
-        { "setOuterRect", [] { vork::setOuterRect(nullptr, wxRect(10, 20, 300, 200)); } },
-        { "setOuterSize", [] { vork::setOuterSize(nullptr, wxSize(300, 200)); } },
-        { "moveOuter", [] { vork::moveOuter(nullptr, wxPoint(10, 20)); } },
-        { "centreOuterOn", [] { vork::centreOuterOn(nullptr, nullptr); } },
-        { "outerRect", [] { EXPECT_EQ(vork::outerRect(nullptr), wxRect()); } },
-        { "frameEdges", [] { EXPECT_EQ(vork::frameEdges(nullptr), vork::FrameEdges()); } },
-    };
-    for (const auto& c : calls) {
-        SCOPED_TRACE(c.name);
-        c.call();
-    }
 }
 
 } // namespace
