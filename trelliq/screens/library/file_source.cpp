@@ -144,6 +144,12 @@ bool ScreenLibraryItemFile::getThumbnail(wxBitmap& out, const wxSize& size)
     const std::shared_ptr<ScreenLibraryPipeline>& pipeline = source->pipeline();
     if (context.pendingRequests(key) != 0 || !pipeline->beginLoad(key))
         return false;
+    // a load that ended between the look above and the begin has put its bitmap already
+    out = context.getBitmap(key);
+    if (out.IsOk()) {
+        pipeline->endLoad(key);
+        return true;
+    }
     std::shared_ptr<ScreenLibraryItem> self = shared_from_this();
     AsyncDiskCacheRequest request;
     request.hash = page_.image_hash;
