@@ -568,6 +568,13 @@ TEST_F(LdfImport, SlotsAndSubscribersTakeAndGiveBackLibraryHeapBlocks)
 
 TEST(LibraryHeapObject, ABlockThatCannotBeHadThrows)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer stops the program at an allocation this large";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer stops the program at an allocation this large";
+#endif
+#endif
     EXPECT_THROW(zorov_lin::heapObjectBlock(static_cast<std::size_t>(-1) / 2), std::bad_alloc);
     void* block = zorov_lin::heapObjectBlock(24);
     ASSERT_NE(block, nullptr);
