@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <limits>
 #include <map>
 #include <queue>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 namespace editor {
@@ -48,9 +51,11 @@ template <typename T> void releaseSimVector(std::vector<T>& v)
     std::vector<T>().swap(v);
 }
 
-/// A run's array seen through its start and size, held side by side: checking an index is one
-/// compare with the size (the container's check reads both of its ends and divides by the element
-/// size, in every access of the step). An index out of range still stops the program.
+/// A run's array seen through its start and size. Its accesses are not checked in an optimized
+/// build: the indexes a run takes from its input (senders, receive times per node, the message count)
+/// are checked once when it starts (BusSimRun), and every other index the run makes itself below
+/// the sizes it gave its arrays (messages by rank, nodes by mask bit, ranks by set member, instances
+/// below their message's record count). A build with assertions checks every access.
 template <typename T> class SimView
 {
 public:
@@ -62,8 +67,7 @@ public:
     }
     T& operator[](std::size_t i) const
     {
-        if (i >= mSize) [[unlikely]]
-            std::abort();
+        assert(i < mSize);
         return mData[i];
     }
     std::size_t size() const { return mSize; }
@@ -76,7 +80,7 @@ private:
     std::size_t mSize = 0;
 };
 
-/// A run's array, of one size from one assignment to the next, with the index check of SimView.
+/// A run's array, of one size from one assignment to the next, indexed as a SimView.
 template <typename T> class SimArray
 {
 public:
@@ -443,8 +447,14 @@ private:
     }
     BusSimCounter& Preparation(int m) { return mPreparation[static_cast<std::size_t>(m)]; }
     BusSimCounter& Transmission(int m) { return mTransmission[static_cast<std::size_t>(m)]; }
-    /// The record of instance k of message m; k below the message's record count.
+    /// The record of instance k of message m; k below the message's record count (HasRecord).
     BusSimInstance& Record(std::uint32_t k, std::uint32_t m) { return mRecords[m][k]; }
+    /// Message m keeps a record of instance k: released before the end time. An instance below K
+    /// that is not is never touched either.
+    bool HasRecord(std::int32_t k, int m) const
+    {
+        return static_cast<std::uint32_t>(k) < mRecords[static_cast<std::size_t>(m)].size();
+    }
     BusSimCounter& Reception(int m, int n)
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
@@ -549,7 +559,7 @@ private:
     {
         const std::int32_t k = Transmission(m).next;
         mCandidates.Assign(Rank(m),
-            Preparation(m).Waiting() && Recorded(k)
+            Preparation(m).Waiting() && HasRecord(k, m)
                 && Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).blockingStart
                     == kNone);
     }
@@ -731,6 +741,30 @@ private:
     /// Per message: its first instance in the stretch being recorded or repeated.
     SimArray<std::int32_t> mFirstInstance;
 };
+
+/// Why a run cannot take the set, naming the message; empty when the set meets the preconditions.
+std::string setError(const BusSimMessageSet& set)
+{
+    if (set.messages.size() > std::numeric_limits<std::uint16_t>::max())
+        return std::to_string(set.messages.size()) + " messages, at most "
+            + std::to_string(std::numeric_limits<std::uint16_t>::max());
+    for (std::size_t i = 0; i < set.messages.size(); ++i) {
+        const BusSimMessage& message = set.messages[i];
+        const std::string name = "message " + std::to_string(i) + ": ";
+        if (message.sender < 0 || message.sender >= set.nodeCount)
+            return name + "sender " + std::to_string(message.sender) + " is not below the node count "
+                + std::to_string(set.nodeCount);
+        if (message.receiveTimes.size() != set.nodeCount)
+            return name + std::to_string(message.receiveTimes.size()) + " receive times for "
+                + std::to_string(set.nodeCount) + " nodes";
+        for (const auto& [value, what] : { std::pair { message.cycle, "cycle" },
+                 std::pair { message.preparationTime, "preparation time" },
+                 std::pair { message.transmissionTime, "transmission time" } })
+            if (value == 0)
+                return name + what + " 0, at least 1";
+    }
+    return {};
+}
 
 /// BusSimReleaseTime, inlined into the step.
 inline std::uint64_t releaseTime(const BusSimMessage& message, std::uint32_t k)
@@ -1225,10 +1259,13 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
         const auto um = static_cast<std::uint32_t>(m);
         const std::int32_t first = Preparation(m).next;
         mFirstInstance[um] = first;
-        // The records written, checked at both ends once.
+        // The records written, checked once: the stretch ends below the horizon, which no release
+        // without a record comes before.
         const SimView<BusSimInstance> records = mRecords[um];
+        if (static_cast<std::uint32_t>(first) >= records.size()
+            || entry.count > records.size() - static_cast<std::uint32_t>(first)) [[unlikely]]
+            std::abort();
         BusSimInstance* const to = &records[static_cast<std::uint32_t>(first)];
-        static_cast<void>(records[static_cast<std::uint32_t>(first) + entry.count - 1]);
         const BusSimInstance* const source = &stretch.records[entry.first];
         static_cast<void>(stretch.records[entry.first + entry.count - 1]);
         const std::size_t ahead = records.size() - static_cast<std::uint32_t>(first);
@@ -1357,7 +1394,7 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         return;
     const int m = mBusMessage;
     const std::int32_t k = Transmission(m).next;
-    if (!Recorded(k)
+    if (!HasRecord(k, m)
         || Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
             != now)
         return;
@@ -1416,7 +1453,7 @@ void Kernel::BusSimLoadBuffer(int n, std::uint32_t now)
     const int m = node.message;
     BusSimCounter& preparation = Preparation(m);
     const std::int32_t k = preparation.next;
-    if (!Recorded(k))
+    if (!HasRecord(k, m))
         return;
     BusSimInstance& instance = Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
     ++Transmission(m).last;
@@ -1441,7 +1478,8 @@ void Kernel::ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known)
         k = BusSimInstanceAt(message, now);
         due = k && BusSimReleaseTime(message, *k) == now;
     }
-    if (due && Recorded(static_cast<std::int32_t>(*k)))
+    // The members release at the same times, so each keeps as many records as the first.
+    if (due && HasRecord(static_cast<std::int32_t>(*k), members.front()))
         for (int m : members) {
             ++Preparation(m).last;
             Record(*k, static_cast<std::uint32_t>(m)).release = now;
@@ -1506,7 +1544,7 @@ void Kernel::VisitNode(int n, std::uint32_t now)
                 b = -1;
             }
             const std::int32_t k = Preparation(m).next;
-            if (!Recorded(k))
+            if (!HasRecord(k, m))
                 return;
             BusSimInstance& instance = Record(static_cast<std::uint32_t>(k), um);
             if (b >= 0) {
@@ -1567,6 +1605,8 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     const int winner = buffered < 0 ? -1 : mByBufferRank[static_cast<std::size_t>(buffered)];
 
     if (candidate >= 0 && (winner < 0 || Id(candidate) < Id(winner))) {
+        // A candidate's next instance to transmit has a record (UpdateCandidate).
+        assert(HasRecord(Transmission(candidate).next, candidate));
         BusSimInstance& instance = Record(
             static_cast<std::uint32_t>(Transmission(candidate).next), static_cast<std::uint32_t>(candidate));
         if (instance.blocked) {
@@ -1577,7 +1617,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     if (winner < 0)
         return;
     const std::int32_t k = Transmission(winner).next;
-    if (!Recorded(k))
+    if (!HasRecord(k, winner))
         return;
     BusSimInstance& instance
         = Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
@@ -1680,6 +1720,9 @@ double BusSimCycleLcm(const BusSimMessageSet& set, double divisor)
 
 std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
 {
+    // The only indexes the run takes from its input: it checks none of its accesses after this.
+    if (const std::string error = setError(set); !error.empty())
+        throw std::invalid_argument("bus simulation: " + error);
     const std::time_t start = std::time(nullptr);
     Kernel kernel(set, result);
     kernel.BusSimInit();
