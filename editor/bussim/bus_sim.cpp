@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cassert>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -51,11 +50,18 @@ template <typename T> void releaseSimVector(std::vector<T>& v)
     std::vector<T>().swap(v);
 }
 
-/// A run's array seen through its start and size. Its accesses are not checked in an optimized
-/// build: the indexes a run takes from its input (senders, receive times per node, the message count)
-/// are checked once when it starts (BusSimRun), and every other index the run makes itself below
-/// the sizes it gave its arrays (messages by rank, nodes by mask bit, ranks by set member, instances
-/// below their message's record count). A build with assertions checks every access.
+// The indexes a run takes from its input (senders, receive times per node, the message count) are
+// checked once when it starts (BusSimRun); every other index the run makes itself below the sizes it
+// gave its arrays (messages by rank, nodes by mask bit, ranks by set member, instances below their
+// message's record count), so the step checks none. The kernel's tests and builds without NDEBUG
+// check each one: one out of range stops the program there.
+#if defined(QOR_CHECKED_SIM_ACCESS) || !defined(NDEBUG)
+#define SIM_EXPECT(condition) ((condition) ? void(0) : std::abort())
+#else
+#define SIM_EXPECT(condition) void(0)
+#endif
+
+/// A run's array seen through its start and size, its accesses checked by SIM_EXPECT.
 template <typename T> class SimView
 {
 public:
@@ -67,7 +73,7 @@ public:
     }
     T& operator[](std::size_t i) const
     {
-        assert(i < mSize);
+        SIM_EXPECT(i < mSize);
         return mData[i];
     }
     std::size_t size() const { return mSize; }
@@ -1606,7 +1612,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
 
     if (candidate >= 0 && (winner < 0 || Id(candidate) < Id(winner))) {
         // A candidate's next instance to transmit has a record (UpdateCandidate).
-        assert(HasRecord(Transmission(candidate).next, candidate));
+        SIM_EXPECT(HasRecord(Transmission(candidate).next, candidate));
         BusSimInstance& instance = Record(
             static_cast<std::uint32_t>(Transmission(candidate).next), static_cast<std::uint32_t>(candidate));
         if (instance.blocked) {
