@@ -296,20 +296,20 @@ private:
     /// Puts key in the place of the heap's smallest one, at or after it.
     void ReplaceFirst(std::uint64_t key)
     {
-        const std::size_t size = mHeap.size();
+        const SimView<std::uint64_t> heap(mHeap.data(), mHeap.size());
         std::size_t i = 0;
         for (;;) {
             std::size_t child = 2 * i + 1;
-            if (child >= size)
+            if (child >= heap.size())
                 break;
-            if (child + 1 < size && mHeap[child + 1] < mHeap[child])
+            if (child + 1 < heap.size() && heap[child + 1] < heap[child])
                 ++child;
-            if (mHeap[child] >= key)
+            if (heap[child] >= key)
                 break;
-            mHeap[i] = mHeap[child];
+            heap[i] = heap[child];
             i = child;
         }
-        mHeap[i] = key;
+        heap[i] = key;
     }
 
     SimArray<std::vector<Entry>> mQueues; ///< per duration
@@ -473,20 +473,25 @@ private:
     /// Node masks of mMaskWords words each: word w holds nodes 64 w to 64 w + 63.
     std::uint64_t* ReceiverMask(int m) { return &mReceiverMasks[static_cast<std::size_t>(m) * mMaskWords]; }
     std::uint64_t* EmptyQueueMask(int m) { return &mEmptyQueues[static_cast<std::size_t>(m) * mMaskWords]; }
+    /// A slot of the receive buffers' frames: the free ones are chained, the others from a reception.
+    SimHeldFrame& Held(std::int32_t slot)
+    {
+        return SimView<SimHeldFrame>(mHeldFrames.data(), mHeldFrames.size())[static_cast<std::size_t>(slot)];
+    }
     /// Instance k of the message of rank r enters node n's receive buffer, after every one held before.
     void Hold(std::size_t r, int n, std::int32_t k)
     {
         std::int32_t slot = mFreeHeld;
         if (slot >= 0) {
-            mFreeHeld = mHeldFrames[static_cast<std::size_t>(slot)].next;
-            mHeldFrames[static_cast<std::size_t>(slot)] = { k, -1 };
+            mFreeHeld = Held(slot).next;
+            Held(slot) = { k, -1 };
         } else {
             slot = static_cast<std::int32_t>(mHeldFrames.size());
             mHeldFrames.push_back({ k, -1 });
         }
         SimReception& reception = ReceptionAt(r, n);
         if (reception.lastSlot >= 0) {
-            mHeldFrames[static_cast<std::size_t>(reception.lastSlot)].next = slot;
+            Held(reception.lastSlot).next = slot;
         } else {
             reception.firstSlot = slot;
             reception.held = k;
@@ -498,7 +503,7 @@ private:
     {
         SimReception& reception = ReceptionAt(r, n);
         const std::int32_t slot = reception.firstSlot;
-        SimHeldFrame& frame = mHeldFrames[static_cast<std::size_t>(slot)];
+        SimHeldFrame& frame = Held(slot);
         const std::int32_t following = frame.next;
         frame.next = mFreeHeld;
         mFreeHeld = slot;
@@ -507,7 +512,7 @@ private:
             reception.lastSlot = -1;
             reception.held = -1;
         } else {
-            reception.held = mHeldFrames[static_cast<std::size_t>(following)].instance;
+            reception.held = Held(following).instance;
         }
     }
     /// Node n holds as many unprocessed frames as its receive buffer takes.
@@ -518,7 +523,10 @@ private:
         word = full ? word | bit : word & ~bit;
     }
     /// Instance indexes beyond the records are never touched.
-    bool Recorded(std::int32_t k) const { return k >= 0 && k < mK; }
+    bool Recorded(std::int32_t k) const
+    {
+        return static_cast<std::uint32_t>(k) < static_cast<std::uint32_t>(mK);
+    }
     void AddEvent(std::uint64_t time)
     {
         if (time <= std::numeric_limits<std::uint32_t>::max())
@@ -763,9 +771,9 @@ std::string setError(const BusSimMessageSet& set)
         if (message.receiveTimes.size() != set.nodeCount)
             return name + std::to_string(message.receiveTimes.size()) + " receive times for "
                 + std::to_string(set.nodeCount) + " nodes";
-        for (const auto& [value, what] : { std::pair { message.cycle, "cycle" },
-                 std::pair { message.preparationTime, "preparation time" },
-                 std::pair { message.transmissionTime, "transmission time" } })
+        for (const auto& [value, what] :
+            { std::pair { message.cycle, "cycle" }, std::pair { message.preparationTime, "preparation time" },
+                std::pair { message.transmissionTime, "transmission time" } })
             if (value == 0)
                 return name + what + " 0, at least 1";
     }
@@ -1265,13 +1273,11 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
         const auto um = static_cast<std::uint32_t>(m);
         const std::int32_t first = Preparation(m).next;
         mFirstInstance[um] = first;
-        // The records written, checked once: the stretch ends below the horizon, which no release
-        // without a record comes before.
+        // The records written: the stretch ends below the horizon, which no release without a record
+        // comes before (Matches).
         const SimView<BusSimInstance> records = mRecords[um];
-        if (static_cast<std::uint32_t>(first) >= records.size()
-            || entry.count > records.size() - static_cast<std::uint32_t>(first)) [[unlikely]]
-            std::abort();
-        BusSimInstance* const to = &records[static_cast<std::uint32_t>(first)];
+        SIM_EXPECT(static_cast<std::uint32_t>(first) + entry.count <= records.size());
+        BusSimInstance* const to = records.begin() + first;
         const BusSimInstance* const source = &stretch.records[entry.first];
         static_cast<void>(stretch.records[entry.first + entry.count - 1]);
         const std::size_t ahead = records.size() - static_cast<std::uint32_t>(first);
@@ -1401,8 +1407,7 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
     const int m = mBusMessage;
     const std::int32_t k = Transmission(m).next;
     if (!HasRecord(k, m)
-        || Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
-            != now)
+        || Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd != now)
         return;
     const auto uk = static_cast<std::uint32_t>(k);
     const auto um = static_cast<std::uint32_t>(m);
