@@ -392,6 +392,12 @@ void VGSchedtab_command_List::InsertFront(std::unique_ptr<VGNode> command)
     mCommands.push_back(std::move(command));
 }
 
+void VGSignalRecords::Print(TreeDump& out, int depth) const
+{
+    out.line(depth, "Signal records [" + std::to_string(signals.size()) + " signals, "
+        + std::to_string(subscribers.size()) + " subscribers]");
+}
+
 void VGScheduleTableRecords::Print(TreeDump& out, int depth) const
 {
     out.line(depth, "Schedule table records [" + std::to_string(tables.size()) + " tables, "
@@ -590,6 +596,7 @@ VGElement::Members VNT_LIN_description_file::members() const
         .add("mNode_composition_def :", composition.get())
         .add("mDiag_addr_def :", diagnosticAddresses.get())
         .add("mSignal_def :", signals.get())
+        .add("mSignal_def :", signalRecords.get())
         .add("mDiag_signal_def :", diagnosticSignals.get())
         .add("mDynamic_frame_ids_def :", dynamicFrameIds.get())
         .add("mFrame_def :", frames.get())
@@ -629,6 +636,7 @@ void VNT_LIN_description_file::WritePassReleasing(VisitCallback write)
     section(composition, false);
     section(diagnosticAddresses, false);
     section(signals, false);
+    section(signalRecords, false);
     section(diagnosticSignals, false);
     section(dynamicFrameIds, false);
     section(frames, true);

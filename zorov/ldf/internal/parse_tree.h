@@ -361,7 +361,7 @@ public:
     };
     struct Members
     {
-        std::array<Member, 24> items; ///< the first count are set
+        std::array<Member, 26> items; ///< the first count are set
         int count = 0;
         template <class T> Members& add(const char* caption, T* node)
         {
@@ -796,6 +796,34 @@ private:
     std::size_t mReleased = 0; ///< chunks freed, from the first
 };
 
+/// The signals section without a node per signal: a scalar signal is a record of its name, size,
+/// initial value and publisher, with its subscribers beside it; a byte array signal keeps its node.
+/// The passes give it the signal checks and writes in file order.
+class VGSignalRecords final : public VGNode
+{
+public:
+    struct Subscriber
+    {
+        NameEntry* name;
+        Symbol* symbol; ///< bound by the check pass
+    };
+    struct Signal
+    {
+        NameEntry* name = nullptr;
+        NameEntry* publisher = nullptr;
+        std::int32_t size = 0;
+        std::int32_t initValue = 0;
+        std::uint32_t first = 0; ///< its subscribers in subscribers
+        std::uint32_t count = 0;
+        std::unique_ptr<VNT_INNER_signal_def> node; ///< a byte array signal, which the records do not hold
+    };
+    void Print(TreeDump& out, int depth) const override;
+    void Check(VGNode* parent) override;
+    void Write(VGNode* parent) override;
+    RecordChunks<Signal> signals;
+    RecordChunks<Subscriber> subscribers;
+};
+
 /// The schedule tables section without a node per entry: a table of frame entries only keeps its
 /// entries here, each a name and a delay; a table with any other command keeps its commands' nodes.
 /// The passes give it the table checks and writes in file order.
@@ -996,6 +1024,7 @@ public:
     std::unique_ptr<VGNode_node_composition_defList> composition;
     std::unique_ptr<VGDiag_addr_defList> diagnosticAddresses;
     std::unique_ptr<VGSignal_defsList> signals;
+    std::unique_ptr<VGSignalRecords> signalRecords; ///< the signals when read without their nodes
     std::unique_ptr<VGNode> diagnosticSignals; ///< always none
     std::unique_ptr<VNT_INNER_dynamic_frame_ids> dynamicFrameIds;
     std::unique_ptr<VGFrame_defList> frames;

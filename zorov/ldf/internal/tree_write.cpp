@@ -127,6 +127,26 @@ void VNT_INNER_signal_def::Write(VGNode*)
     GetWriter().DBWriteSignal(name->name(), size->low(), intOf(initValue.get()), publisher->name());
 }
 
+void VGSignalRecords::Write(VGNode* parent)
+{
+    VWriteInterface& writer = GetWriter();
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        Signal& signal = signals[i];
+        if (signal.node) {
+            // The node's write, then its subscribers' and initial bytes' as the pass visits them.
+            signal.node->PassVisit([](VGNode* node, VGNode* at) { node->Write(at); }, parent);
+            signal.node.reset();
+        } else {
+            writer.DBWriteSignal(signal.name->text, signal.size, signal.initValue, signal.publisher->text);
+            for (std::size_t s = signal.first; s < signal.first + signal.count; ++s)
+                writer.DBWriteSignalSubscriber(subscribers[s].name->text);
+            // Signals are in file order: the subscribers before this one's end are not read again.
+            subscribers.releaseBefore(signal.first + signal.count);
+        }
+        signals.releaseBefore(i + 1);
+    }
+}
+
 void VGSignal_byte_array_defList::Write(VGNode*)
 {
     for (const auto& byte : elements)

@@ -51,6 +51,7 @@ struct Outcome
     std::vector<int> results; ///< what the parser returned, run by run
     bool tableRecords = false; ///< the schedule tables were read as records
     bool encodingRecords = false; ///< the encoding types were read as records
+    bool signalRecords = false; ///< the signals were read as records
 };
 
 // The parser of the current comparison, and what it returned in each run; with a count, the
@@ -78,6 +79,7 @@ Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string
     outcome.errors = ParseFile(path.c_str());
     outcome.tableRecords = runState().root && runState().root->scheduleRecords;
     outcome.encodingRecords = runState().root && runState().root->encodingRecords;
+    outcome.signalRecords = runState().root && runState().root->signalRecords;
     if (tree)
         outcome.tree = PrintParseTree();
     if (outcome.errors == 0) {
@@ -133,6 +135,8 @@ protected:
             ++withRecords;
         if (reader.encodingRecords)
             ++withEncodingRecords;
+        if (reader.signalRecords)
+            ++withSignalRecords;
         if (reference.errors != 0)
             ++refused;
         if (std::find(reference.results.begin(), reference.results.end(), 2) != reference.results.end())
@@ -176,6 +180,7 @@ protected:
     int tooLarge = 0;
     int withRecords = 0; ///< inputs the second reader read with schedule table records
     int withEncodingRecords = 0; ///< and with encoding type records
+    int withSignalRecords = 0; ///< and with signal records
 };
 
 std::vector<fs::path> ldfFiles()
@@ -388,11 +393,12 @@ TEST_P(ReaderEquality, EveryLdfFileOfTheRepository)
         SCOPED_TRACE(file.string());
         EXPECT_TRUE(same(qor::testing::readFile(file)));
     }
-    // The tree-less reader reads the tables and encoding types of the files that have them as
-    // records.
+    // The tree-less reader reads the tables, encoding types and signals of the files that have them
+    // as records.
     if (!GetParam().compareTrees) {
         EXPECT_GT(withRecords, 10);
         EXPECT_GT(withEncodingRecords, 5);
+        EXPECT_GT(withSignalRecords, 10);
     }
 }
 
@@ -407,6 +413,7 @@ TEST_P(ReaderEquality, GeneratedFiles)
     if (!GetParam().compareTrees) {
         EXPECT_EQ(withRecords, compared);
         EXPECT_EQ(withEncodingRecords, compared);
+        EXPECT_EQ(withSignalRecords, compared);
     }
 }
 
