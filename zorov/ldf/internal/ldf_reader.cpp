@@ -444,7 +444,7 @@ private:
             listSection(kFlagEncodingTypes, [&] { return mCompactTables ? compactEncodingTypes() : encodingTypes(); });
             return true;
         case LDF_TOKEN_Signal_representations:
-            listSection(kFlagRepresentations, [&] { return representations(); });
+            listSection(kFlagRepresentations, [&] { return mCompactTables ? compactRepresentations() : representations(); });
             return true;
         default:
             return false;
@@ -1327,6 +1327,36 @@ private:
             push(checked(mAct.representation(encoding.release(), first.release(), more.release())));
         } while (peek() == LDF_TOKEN_identifier);
         return nodeList<VGSignal_representation_defList>(start);
+    }
+
+    // representations as records: the same tokens and list depths; the representation's action
+    // only makes its node, so a record stands for it, with the line the action takes.
+    Node compactRepresentations()
+    {
+        auto records = std::make_unique<VGRepresentationRecords>();
+        const std::size_t start = listStart();
+        do {
+            VGRepresentationRecords::Representation representation {};
+            representation.encoding = &nameValue().nameEntry();
+            skip(LDF_TOKEN_Colon);
+            representation.first = static_cast<std::uint32_t>(records->names.size());
+            records->names.push_back(&nameValue().nameEntry());
+            if (accept(LDF_TOKEN_Comma)) {
+                const std::size_t namesStart = listStart();
+                do {
+                    records->names.push_back(&nameValue().nameEntry());
+                    push(Node());
+                } while (accept(LDF_TOKEN_Comma));
+                mList.resize(namesStart);
+            }
+            skip(LDF_TOKEN_Semis);
+            representation.count = static_cast<std::uint32_t>(records->names.size()) - representation.first;
+            representation.line = runState().line;
+            records->representations.push_back(representation);
+            push(Node());
+        } while (peek() == LDF_TOKEN_identifier);
+        mList.resize(start);
+        return records;
     }
 
     ParseContext& mContext;

@@ -398,6 +398,12 @@ void VGSignalRecords::Print(TreeDump& out, int depth) const
         + std::to_string(subscribers.size()) + " subscribers]");
 }
 
+void VGRepresentationRecords::Print(TreeDump& out, int depth) const
+{
+    out.line(depth, "Representation records [" + std::to_string(representations.size()) + " representations, "
+        + std::to_string(names.size()) + " names]");
+}
+
 void VGScheduleTableRecords::Print(TreeDump& out, int depth) const
 {
     out.line(depth, "Schedule table records [" + std::to_string(tables.size()) + " tables, "
@@ -609,7 +615,8 @@ VGElement::Members VNT_LIN_description_file::members() const
         .add("mSignal_groups_def :", signalGroups.get())
         .add("mSignal_encoding_type_def :", encodingTypes.get())
         .add("mSignal_encoding_type_def :", encodingRecords.get())
-        .add("mSignal_representation_def :", representations.get());
+        .add("mSignal_representation_def :", representations.get())
+        .add("mSignal_representation_def :", representationRecords.get());
     return list;
 }
 
@@ -650,6 +657,7 @@ void VNT_LIN_description_file::WritePassReleasing(VisitCallback write)
     section(encodingTypes, false);
     section(encodingRecords, false);
     section(representations, false);
+    section(representationRecords, false);
     signalGroups.reset();
 }
 

@@ -1002,6 +1002,26 @@ protected:
     Members members() const override;
 };
 
+/// The representations section without nodes: each representation a record of its encoding type,
+/// its line and its signal or group names, which stand beside the records in file order. The passes
+/// give it the representation checks and writes in file order.
+class VGRepresentationRecords final : public VGNode
+{
+public:
+    struct Representation
+    {
+        NameEntry* encoding;
+        int line; ///< where the statement ends in the file
+        std::uint32_t first; ///< its names in names
+        std::uint32_t count;
+    };
+    void Print(TreeDump& out, int depth) const override;
+    void Check(VGNode* parent) override;
+    void Write(VGNode* parent) override;
+    RecordChunks<Representation> representations;
+    RecordChunks<NameEntry*> names;
+};
+
 /// The root: the header and the sections of the file, in the grammar's order whatever their order
 /// in the file.
 class VNT_LIN_description_file final : public VGElement
@@ -1038,6 +1058,7 @@ public:
     std::unique_ptr<VGSignal_encoding_type_defList> encodingTypes;
     std::unique_ptr<VGEncodingTypeRecords> encodingRecords; ///< the types when read without clause nodes
     std::unique_ptr<VGSignal_representation_defList> representations;
+    std::unique_ptr<VGRepresentationRecords> representationRecords; ///< the representations when read without nodes
 
 protected:
     const char* className() const override { return "VNT_LIN_description_file"; }

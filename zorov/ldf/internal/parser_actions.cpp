@@ -523,7 +523,10 @@ VGNode* ParserActions::sectionDone(int flag, VGNode* node)
             root.encodingTypes = take<VGSignal_encoding_type_defList>(node);
         break;
     case kFlagRepresentations:
-        root.representations = take<VGSignal_representation_defList>(node);
+        if (nodeAs<VGRepresentationRecords>(node))
+            root.representationRecords = take<VGRepresentationRecords>(node);
+        else
+            root.representations = take<VGSignal_representation_defList>(node);
         break;
     default:
         delete node;

@@ -710,22 +710,43 @@ void VNT_INNER_signal_encoding_type_def::Report(int code)
         warning("Warning: Signal Encoding Type " + name->name() + " has no defining clauses.\n");
 }
 
+namespace {
+
+void byteArrayRepresentationError(int line, const std::string& encoding, const std::string& signal)
+{
+    warning("Error Line " + std::to_string(line) + " :: The representation by encoding type " + encoding
+        + " names the byte array signal " + signal
+        + ", which is written as one signal per byte: a DBC file cannot give them an encoding. No DBC file "
+          "is written.\n");
+}
+
+// The check of one name of a representation, of its node or its record: refused (with the name)
+// when it is a byte array signal.
+template <class Refused> void checkRepresented(VGIdentifier& signal, Refused refused)
+{
+    signal.Bind(kSymUnresolved);
+    if (!signal.Exists(kSymSignal))
+        return;
+    signal.Bind(kSymSignal);
+    if (!signal.symbol()->byteValues.empty()) {
+        refused(signal.name());
+        RunState& run = runState();
+        ++run.errors;
+        run.corrupted = true;
+    }
+}
+
+} // namespace
+
 void VNT_INNER_Signal_representation_def::Check(VGNode*)
 {
-    RunState& run = runState();
     auto check = [&](VGIdentifier* signal) {
         if (!signal)
             return;
-        signal->Bind(kSymUnresolved);
-        if (!signal->Exists(kSymSignal))
-            return;
-        signal->Bind(kSymSignal);
-        if (!signal->symbol()->byteValues.empty()) {
-            refused = signal->name();
+        checkRepresented(*signal, [&](const std::string& name) {
+            refused = name;
             Report(30);
-            ++run.errors;
-            run.corrupted = true;
-        }
+        });
     };
     check(first.get());
     if (more) {
@@ -736,11 +757,21 @@ void VNT_INNER_Signal_representation_def::Check(VGNode*)
 
 void VNT_INNER_Signal_representation_def::Report(int code)
 {
-    if (code == 30) {
-        warning("Error Line " + std::to_string(line) + " :: The representation by encoding type "
-            + (encoding ? encoding->name() : std::string()) + " names the byte array signal " + refused
-            + ", which is written as one signal per byte: a DBC file cannot give them an encoding. No DBC file "
-              "is written.\n");
+    if (code == 30)
+        byteArrayRepresentationError(line, encoding ? encoding->name() : std::string(), refused);
+}
+
+void VGRepresentationRecords::Check(VGNode*)
+{
+    sectionHeader("SIGNAL REPRESENTATION DEFINITION");
+    for (std::size_t i = 0; i < representations.size(); ++i) {
+        const Representation& representation = representations[i];
+        for (std::size_t n = representation.first; n < representation.first + representation.count; ++n) {
+            VGIdentifier signal(*names[n]);
+            checkRepresented(signal, [&](const std::string& name) {
+                byteArrayRepresentationError(representation.line, representation.encoding->text, name);
+            });
+        }
     }
 }
 

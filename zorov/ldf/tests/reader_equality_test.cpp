@@ -52,6 +52,7 @@ struct Outcome
     bool tableRecords = false; ///< the schedule tables were read as records
     bool encodingRecords = false; ///< the encoding types were read as records
     bool signalRecords = false; ///< the signals were read as records
+    bool representationRecords = false; ///< the representations were read as records
 };
 
 // The parser of the current comparison, and what it returned in each run; with a count, the
@@ -80,6 +81,7 @@ Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string
     outcome.tableRecords = runState().root && runState().root->scheduleRecords;
     outcome.encodingRecords = runState().root && runState().root->encodingRecords;
     outcome.signalRecords = runState().root && runState().root->signalRecords;
+    outcome.representationRecords = runState().root && runState().root->representationRecords;
     if (tree)
         outcome.tree = PrintParseTree();
     if (outcome.errors == 0) {
@@ -137,6 +139,8 @@ protected:
             ++withEncodingRecords;
         if (reader.signalRecords)
             ++withSignalRecords;
+        if (reader.representationRecords)
+            ++withRepresentationRecords;
         if (reference.errors != 0)
             ++refused;
         if (std::find(reference.results.begin(), reference.results.end(), 2) != reference.results.end())
@@ -181,6 +185,7 @@ protected:
     int withRecords = 0; ///< inputs the second reader read with schedule table records
     int withEncodingRecords = 0; ///< and with encoding type records
     int withSignalRecords = 0; ///< and with signal records
+    int withRepresentationRecords = 0; ///< and with representation records
 };
 
 std::vector<fs::path> ldfFiles()
@@ -393,12 +398,13 @@ TEST_P(ReaderEquality, EveryLdfFileOfTheRepository)
         SCOPED_TRACE(file.string());
         EXPECT_TRUE(same(qor::testing::readFile(file)));
     }
-    // The tree-less reader reads the tables, encoding types and signals of the files that have them
-    // as records.
+    // The tree-less reader reads the tables, encoding types, signals and representations of the
+    // files that have them as records.
     if (!GetParam().compareTrees) {
         EXPECT_GT(withRecords, 10);
         EXPECT_GT(withEncodingRecords, 5);
         EXPECT_GT(withSignalRecords, 10);
+        EXPECT_GT(withRepresentationRecords, 5);
     }
 }
 
@@ -414,6 +420,7 @@ TEST_P(ReaderEquality, GeneratedFiles)
         EXPECT_EQ(withRecords, compared);
         EXPECT_EQ(withEncodingRecords, compared);
         EXPECT_EQ(withSignalRecords, compared);
+        EXPECT_EQ(withRepresentationRecords, compared);
     }
 }
 
