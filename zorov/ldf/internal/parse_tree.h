@@ -4,9 +4,13 @@
 // WriteSecond and Report (in this order).
 #pragma once
 
+#include "zorov/ldf/internal/node_pool.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -767,17 +771,28 @@ protected:
     Members members() const override;
 };
 
-/// Records in chunks of 64 KiB: growing copies nothing, and the chunks a pass is done with go back
-/// to the heap whole, for what the writer makes next (as the tree's node chunks do).
+/// Records in chunks of the node chunks' size, taken from the heap as node chunks are: growing
+/// copies nothing, and the chunks a pass is done with go back to the heap whole, for what the writer
+/// makes next (as the tree's node chunks do).
 template <class T> class RecordChunks
 {
 public:
-    static constexpr std::size_t kPerChunk = (std::size_t { 64 } << 10) / sizeof(T);
+    static constexpr std::size_t kPerChunk = kRecordChunkBytes / sizeof(T);
+    RecordChunks() = default;
+    RecordChunks(const RecordChunks&) = delete;
+    RecordChunks& operator=(const RecordChunks&) = delete;
+    ~RecordChunks()
+    {
+        for (std::size_t chunk = mReleased; chunk < mChunks.size(); ++chunk)
+            release(chunk);
+    }
     void push_back(T record)
     {
-        if (mSize == mChunks.size() * kPerChunk)
-            mChunks.emplace_back(new T[kPerChunk]);
-        mChunks[mSize / kPerChunk][mSize % kPerChunk] = std::move(record);
+        if (mSize == mChunks.size() * kPerChunk) {
+            mChunks.reserve(mChunks.size() + 1);
+            mChunks.push_back(static_cast<T*>(allocateRecordChunk()));
+        }
+        new (&mChunks[mSize / kPerChunk][mSize % kPerChunk]) T(std::move(record));
         ++mSize;
     }
     T& operator[](std::size_t index) { return mChunks[index / kPerChunk][index % kPerChunk]; }
@@ -787,11 +802,21 @@ public:
     void releaseBefore(std::size_t end)
     {
         for (; mReleased < end / kPerChunk && mReleased < mChunks.size(); ++mReleased)
-            mChunks[mReleased].reset();
+            release(mReleased);
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> mChunks;
+    void release(std::size_t chunk)
+    {
+        T* records = mChunks[chunk];
+        const std::size_t count = std::min(kPerChunk, mSize - chunk * kPerChunk);
+        for (std::size_t i = 0; i < count; ++i)
+            records[i].~T();
+        freeRecordChunk(records);
+        mChunks[chunk] = nullptr;
+    }
+
+    std::vector<T*> mChunks;
     std::size_t mSize = 0;
     std::size_t mReleased = 0; ///< chunks freed, from the first
 };
