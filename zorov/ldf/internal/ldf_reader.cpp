@@ -444,7 +444,8 @@ private:
             listSection(kFlagEncodingTypes, [&] { return mCompactTables ? compactEncodingTypes() : encodingTypes(); });
             return true;
         case LDF_TOKEN_Signal_representations:
-            listSection(kFlagRepresentations, [&] { return mCompactTables ? compactRepresentations() : representations(); });
+            listSection(kFlagRepresentations,
+                [&] { return mCompactTables ? compactRepresentations() : representations(); });
             return true;
         default:
             return false;
@@ -591,8 +592,7 @@ private:
             skip(LDF_TOKEN_Comma);
             VGSignalRecords::Signal signal;
             if (peek() == LDF_TOKEN_LBrace) {
-                Node node = signalAfterSize(
-                    Node(new VGIdentifier(name.nameEntry())), Node(new VGInt(size)));
+                Node node = signalAfterSize(Node(new VGIdentifier(name.nameEntry())), Node(new VGInt(size)));
                 signal.node.reset(static_cast<VNT_INNER_signal_def*>(node.release()));
             } else {
                 signal.name = &name.nameEntry();

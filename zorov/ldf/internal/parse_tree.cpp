@@ -394,14 +394,16 @@ void VGSchedtab_command_List::InsertFront(std::unique_ptr<VGNode> command)
 
 void VGSignalRecords::Print(TreeDump& out, int depth) const
 {
-    out.line(depth, "Signal records [" + std::to_string(signals.size()) + " signals, "
-        + std::to_string(subscribers.size()) + " subscribers]");
+    out.line(depth,
+        "Signal records [" + std::to_string(signals.size()) + " signals, "
+            + std::to_string(subscribers.size()) + " subscribers]");
 }
 
 void VGRepresentationRecords::Print(TreeDump& out, int depth) const
 {
-    out.line(depth, "Representation records [" + std::to_string(representations.size()) + " representations, "
-        + std::to_string(names.size()) + " names]");
+    out.line(depth,
+        "Representation records [" + std::to_string(representations.size()) + " representations, "
+            + std::to_string(names.size()) + " names]");
 }
 
 void VGScheduleTableRecords::Print(TreeDump& out, int depth) const

@@ -1083,7 +1083,8 @@ public:
     std::unique_ptr<VGSignal_encoding_type_defList> encodingTypes;
     std::unique_ptr<VGEncodingTypeRecords> encodingRecords; ///< the types when read without clause nodes
     std::unique_ptr<VGSignal_representation_defList> representations;
-    std::unique_ptr<VGRepresentationRecords> representationRecords; ///< the representations when read without nodes
+    /// The representations when read without nodes.
+    std::unique_ptr<VGRepresentationRecords> representationRecords;
 
 protected:
     const char* className() const override { return "VNT_LIN_description_file"; }

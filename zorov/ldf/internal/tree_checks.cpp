@@ -314,7 +314,8 @@ void checkSignal(VGIdentifier& name, int bits, const int* initValue, VGIdentifie
             signalWarning(16, name.name());
         writer.DBWriteBeginSignalDefinition(name.symbol(), bits, 1, publisher.symbol(), initBytes);
     }
-    const bool any = subscribers([&](VGIdentifier& subscriber) { writer.DBWriteSubscriber(subscriber.symbol()); });
+    const bool any
+        = subscribers([&](VGIdentifier& subscriber) { writer.DBWriteSubscriber(subscriber.symbol()); });
     if (!any)
         signalWarning(14, name.name());
 }
@@ -324,15 +325,16 @@ void checkSignal(VGIdentifier& name, int bits, const int* initValue, VGIdentifie
 void VNT_INNER_signal_def::Check(VGNode*)
 {
     const int init = initValue ? initValue->low() : 0;
-    checkSignal(*name, size->low(), initValue ? &init : nullptr, *publisher, initBytes.get(), [this](auto visit) {
-        if (!subscribers || subscribers->elements.empty())
-            return false;
-        for (const auto& subscriber : subscribers->elements) {
-            if (subscriber)
-                visit(*subscriber);
-        }
-        return true;
-    });
+    checkSignal(
+        *name, size->low(), initValue ? &init : nullptr, *publisher, initBytes.get(), [this](auto visit) {
+            if (!subscribers || subscribers->elements.empty())
+                return false;
+            for (const auto& subscriber : subscribers->elements) {
+                if (subscriber)
+                    visit(*subscriber);
+            }
+            return true;
+        });
 }
 
 void VNT_INNER_signal_def::Report(int code)
