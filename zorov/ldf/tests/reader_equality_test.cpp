@@ -615,8 +615,67 @@ TEST_P(ReaderEquality, ListsAroundTheStackLimit)
         if (!same(ldf_test::edited(ldf_test::baseLdf(), "Slaves: S1, S2", "Slaves: S1, S2" + slaves)))
             return;
     }
-    EXPECT_GT(tooLarge, 40);
+    // A signal's subscribers and a representation's names, which the tree keeps as lists too.
+    const std::string text = everyConstruct(1);
+    std::string more;
+    for (int i = 0; i < 260; ++i) {
+        more += ", S1";
+        if (i >= 150 && !same(ldf_test::edited(text, "Sig0: 8, 0, S0, M, S2;", "Sig0: 8, 0, S0, M, S2" + more + ";")))
+            return;
+    }
+    more.clear();
+    for (int i = 0; i < 260; ++i) {
+        more += ", RespErr";
+        if (i >= 150 && !same(ldf_test::edited(text, "Enc1: Sig0, RespErr;", "Enc1: Sig0" + more + ";")))
+            return;
+    }
+    EXPECT_GT(tooLarge, 120);
     EXPECT_LT(tooLarge, compared - 100);
+}
+
+// Records each signal's subscribers as the check pass hands them over: their names, and whether each
+// is the symbol its name is bound to.
+class SubscriberWriter final : public VWriteInterface
+{
+public:
+    explicit SubscriberWriter(std::string& seen)
+        : mSeen(seen)
+    {
+    }
+    void DBWriteBeginFrameDefinition(Symbol*, int, Symbol*, int, const std::string&) override { }
+    void DBWriteBeginSignalDefinition(
+        Symbol* signal, int, int, Symbol*, const VGSignal_byte_array_defList*) override
+    {
+        mSeen += std::string(mSeen.empty() ? "" : "; ") + signal->name + ":";
+    }
+    void DBWriteSubscriber(Symbol* node) override
+    {
+        mSeen += " " + node->name;
+        if (node != runState().names.enter(node->name).bound[kSymNode])
+            mSeen += " (not bound)";
+    }
+
+private:
+    std::string& mSeen;
+};
+
+// The check pass hands each signal's subscribers to the writer as the symbols their names are bound
+// to, whichever way the signals were read.
+TEST_P(ReaderEquality, SubscribersAreTheSymbolsOfTheirNames)
+{
+    const fs::path path = folder / "input.ldf";
+    qor::testing::writeFile(path, everyConstruct(4));
+    for (int (*parser)(ParseContext&) : { GetParam().first, GetParam().second }) {
+        std::string seen;
+        SetDatabaseWriterFactory([&](const WriterSetup&) { return std::make_unique<SubscriberWriter>(seen); });
+        fault::useParser(parser);
+        EXPECT_EQ(ParseFile(path.c_str()), 0);
+        TextSink sink;
+        EXPECT_EQ(PrintDBToSink(&sink, "Korvid"), 0);
+        fault::useParser(nullptr);
+        SetDatabaseWriterFactory(nullptr);
+        EXPECT_EQ(seen, "Sig0: M S2; Sig1: M; Sig2: M; Sig3: M S2; Arr: S0 S1; RespErr: M; RespErr2: M");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderEquality,
