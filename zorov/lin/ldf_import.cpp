@@ -57,23 +57,30 @@ template <class Map> typename Map::mapped_type find(const Map& names, const char
 
 // The list rule: the first object heads the list without a name test; a later one is appended after
 // the cursor when the cursor stands at the end and the name is free. Returns the new object or null.
-template <class T, class Map, class Make>
-T* appendToList(T*& head, T*& cursor, T*& current, Map& names, bool nameFree, Make make)
+// enter(object) puts the new object's name into the index.
+template <class T, class Make, class Enter>
+T* appendToList(T*& head, T*& cursor, T*& current, bool nameFree, Make make, Enter enter)
 {
     if (!head) {
         T* object = make();
         head = object;
         cursor = current = object;
-        names.emplace(nameOf(object->GetName()), object);
+        enter(object);
         return object;
     }
     if (!cursor || cursor->GetNext() || !nameFree)
         return nullptr;
     T* object = make();
     cursor->SetNext(object);
-    names.emplace(nameOf(object->GetName()), object);
+    enter(object);
     cursor = current = object;
     return object;
+}
+template <class T, class Map, class Make>
+T* appendToList(T*& head, T*& cursor, T*& current, Map& names, bool nameFree, Make make)
+{
+    return appendToList(head, cursor, current, nameFree, make,
+        [&names](T* object) { names.emplace(nameOf(object->GetName()), object); });
 }
 
 // The file gave no value: the writer passes -1.
@@ -369,9 +376,17 @@ void VLDFParserInterface::AddFunctionalNode(const char* name)
 void VLDFParserInterface::CreateSignal(const char* name, int size, int initValue, const char* publisher)
 {
     I_lin_db_sym_t* node = namedNode(publisher);
-    I_lin_db_sig_t_ext* signal = appendToList(mLindb.signals, mNxtSignal, mCurSignal,
-        mLindb.mUniqData->signalNames, GetLINConsistencyChecker().IsSignalNameFree(name, mLindb),
-        [&] { return new V_lin_db_sig_t_ext(name, size, initValue, &mLindb); });
+    // The name is hashed once, for the test and for its entry.
+    auto& names = mLindb.mUniqData->signalNames;
+    using Key = LINdbUniqData::Names<I_lin_db_sig_t_ext>::Key;
+    const Key key(nameOf(name));
+    I_lin_db_sig_t_ext* signal = appendToList(
+        mLindb.signals, mNxtSignal, mCurSignal, !name || !LINdbUniqData::contains(names, key),
+        [&] { return new V_lin_db_sig_t_ext(name, size, initValue, &mLindb); },
+        [&](I_lin_db_sig_t_ext* object) {
+            const char* made = nameOf(object->GetName());
+            names.emplace(made == key.text ? key : Key(made), object);
+        });
     if (signal && node)
         signal->SetPublisher(node);
 }

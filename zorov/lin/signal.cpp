@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using zorov_lin::DatabaseAccess;
 
@@ -36,9 +37,35 @@ void freeSignalTypes(sigtype* first)
 
 // The objects of one signal share the subscribers, signal types, attribute values and multiplexor
 // ranges of the record; the last object alive frees them.
+// Most signals are placed once: the first member is kept in the record itself, the others (in no
+// order) in a list that only such signals allocate.
 struct V_lin_db_sig_t_ext::Family
 {
-    std::vector<V_lin_db_sig_t_ext*> members;
+    void add(V_lin_db_sig_t_ext* member)
+    {
+        if (!sole)
+            sole = member;
+        else
+            more.push_back(member);
+    }
+    void remove(const V_lin_db_sig_t_ext* member)
+    {
+        if (sole == member)
+            sole = nullptr;
+        else
+            more.erase(std::remove(more.begin(), more.end(), member), more.end());
+    }
+    bool empty() const { return !sole && more.empty(); }
+    template <class Visit> void forEach(Visit visit) const
+    {
+        if (sole)
+            visit(sole);
+        for (V_lin_db_sig_t_ext* member : more)
+            visit(member);
+    }
+
+    V_lin_db_sig_t_ext* sole = nullptr;
+    std::vector<V_lin_db_sig_t_ext*> more;
 };
 
 // ---- registry of placed signals ----
@@ -159,7 +186,7 @@ V_lin_db_sig_t_ext::V_lin_db_sig_t_ext(const char* signalName, LINdbDatabase* da
     , mDatabase(database)
     , mFamily(new Family)
 {
-    mFamily->members.push_back(this);
+    mFamily->add(this);
     setRecordDefaults(signalName);
     length = 0;
 }
@@ -171,7 +198,7 @@ V_lin_db_sig_t_ext::V_lin_db_sig_t_ext(
     , mDatabase(database)
     , mFamily(new Family)
 {
-    mFamily->members.push_back(this);
+    mFamily->add(this);
     setRecordDefaults(signalName);
     length = size > 0 ? static_cast<std::uint16_t>(size) : 0;
 }
@@ -182,7 +209,7 @@ V_lin_db_sig_t_ext::V_lin_db_sig_t_ext(const V_lin_db_sig_t_ext& other)
     , mDatabase(other.mDatabase)
     , mFamily(other.mFamily)
 {
-    mFamily->members.push_back(this);
+    mFamily->add(this);
     static_cast<sigblk&>(*this) = sigblk {};
     AssignFrom(other);
     start_bit = other.start_bit;
@@ -192,9 +219,8 @@ V_lin_db_sig_t_ext::V_lin_db_sig_t_ext(const V_lin_db_sig_t_ext& other)
 
 V_lin_db_sig_t_ext::~V_lin_db_sig_t_ext()
 {
-    auto& members = mFamily->members;
-    members.erase(std::remove(members.begin(), members.end(), this), members.end());
-    if (members.empty()) {
+    mFamily->remove(this);
+    if (mFamily->empty()) {
         for (rxblk* entry = receivers; entry;) {
             rxblk* following = entry->next;
             delete static_cast<I_lin_db_sig_subscriber*>(entry);
@@ -247,16 +273,16 @@ void V_lin_db_sig_t_ext::AssignFrom(const V_lin_db_sig_t_ext& other)
 
 void V_lin_db_sig_t_ext::ShareParts()
 {
-    for (V_lin_db_sig_t_ext* member : mFamily->members) {
+    mFamily->forEach([this](V_lin_db_sig_t_ext* member) {
         if (member == this)
-            continue;
+            return;
         member->receivers = receivers;
         member->rx_count = rx_count;
         member->ForgetLast();
         member->sig_type = sig_type;
         member->attrs = attrs;
         member->mux_ranges = mux_ranges;
-    }
+    });
 }
 
 void V_lin_db_sig_t_ext::Synchronize()

@@ -58,11 +58,14 @@ public:
 
     /// Enters name for object unless the name is entered already; the entry of the name and whether
     /// it is new.
-    std::pair<iterator, bool> emplace(std::string_view name, T* object)
+    std::pair<iterator, bool> emplace(std::string_view name, T* object) { return emplace(Key(name), object); }
+    /// The same for a name hashed already.
+    std::pair<iterator, bool> emplace(const Key& key, T* object)
     {
         if ((mEntries.size() + 1) * 2 > mSlots.size())
             grow();
-        const std::uint64_t code = codeOf(name);
+        const std::string_view name = key.text;
+        const std::uint64_t code = key.code;
         Slot& slot = mSlots[slotOf(name, code)];
         if (slot.code)
             return { &mEntries[slot.entry], false };

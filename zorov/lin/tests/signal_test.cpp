@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -195,6 +196,60 @@ TEST_F(LinSignalTest, Subscribers)
     EXPECT_TRUE(speed->GetConflicts() & VSignalConflicts::kSigPublisherAlsoAsSubscriber);
     EXPECT_EQ(speed->SetPublisher(nullptr), VGeneralConflicts::kInvalidParameter);
     EXPECT_EQ(speed->GetPublisher(), a);
+}
+
+// The objects of one signal share its subscribers whatever order they go in: the parts are freed
+// with the last object only. Every order of three objects, and a copy made after the first went.
+TEST_F(LinSignalTest, TheObjectsOfOneSignalShareItsPartsUntilTheLastGoes)
+{
+    I_lin_db_sym_t* a = Access::node(db, "A");
+    I_lin_db_sym_t* b = Access::node(db, "B");
+    const std::vector<std::vector<int>> orders
+        = { { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 } };
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        const std::size_t blocksBefore = sig_db_blocks_in_use();
+        auto* made = new V_lin_db_sig_t_ext("Shared", 8, 0, nullptr);
+        ASSERT_NE(made->AddSubscriber(a, 0), nullptr);
+        std::vector<V_lin_db_sig_t_ext*> objects { made, new V_lin_db_sig_t_ext(*made) };
+        objects.push_back(new V_lin_db_sig_t_ext(*objects[1]));
+        V_lin_db_sig_t_ext other("Other", 8, 0, nullptr);
+        // A subscriber added through any object reaches all of them.
+        ASSERT_NE(objects[static_cast<std::size_t>(order.front())]->AddSubscriber(b, 0), nullptr);
+        const std::size_t blocksHeld = sig_db_blocks_in_use();
+        // Each object's name is a block of its own (where the heap counts its blocks).
+        const std::size_t unit = blocksHeld > blocksBefore ? 1 : 0;
+        std::vector<V_lin_db_sig_t_ext*> alive = objects;
+        auto expectShared = [&](const char* when) {
+            SCOPED_TRACE(when);
+            for (V_lin_db_sig_t_ext* object : alive) {
+                EXPECT_TRUE(object->IsSameSignal(*alive.front()));
+                EXPECT_FALSE(object->IsSameSignal(other));
+                EXPECT_EQ(object->rx_count, 2);
+                ASSERT_NE(object->GetSubscribers(), nullptr);
+                EXPECT_EQ(object->GetSubscribers()->GetNode(), a);
+                ASSERT_NE(object->GetSubscribers()->GetNext(), nullptr);
+                EXPECT_EQ(object->GetSubscribers()->GetNext()->GetNode(), b);
+            }
+        };
+        expectShared("three objects");
+        for (std::size_t step = 0; step < order.size(); ++step) {
+            V_lin_db_sig_t_ext* going = objects[static_cast<std::size_t>(order[step])];
+            alive.erase(std::find(alive.begin(), alive.end(), going));
+            delete going;
+            if (step == 0) {
+                // The signal takes an object again after losing one.
+                alive.push_back(new V_lin_db_sig_t_ext(*alive.back()));
+                objects.push_back(alive.back());
+            }
+            EXPECT_EQ(sig_db_blocks_in_use(), blocksHeld - step * unit);
+            expectShared("after a deletion");
+        }
+        ASSERT_EQ(alive.size(), 1u);
+        delete alive.front();
+        // The subscribers went with the last object; the other signal still holds its name.
+        EXPECT_EQ(sig_db_blocks_in_use(), blocksBefore + unit);
+    }
 }
 
 TEST_F(LinSignalTest, InitValueAndEncoding)
