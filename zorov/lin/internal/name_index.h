@@ -8,12 +8,117 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace zorov_lin {
+
+/// An entry's name: up to 31 bytes in the entry itself, so that a search reads no other block for
+/// it; a longer one in a block of its own.
+class EntryName
+{
+    static constexpr std::size_t kInline = 32;
+
+public:
+    /// The longest text kept in the entry itself.
+    static constexpr std::size_t kInlineLength = kInline - 1;
+
+    EntryName() = default;
+    /// The text, with room for that many more bytes.
+    EntryName(std::string_view text, std::size_t room)
+    {
+        reserve(text.size() + room);
+        assign(text);
+    }
+    EntryName(const EntryName& other) { assign(other); }
+    EntryName(EntryName&& other) noexcept { take(other); }
+    EntryName& operator=(const EntryName& other)
+    {
+        if (this != &other)
+            assign(other);
+        return *this;
+    }
+    EntryName& operator=(EntryName&& other) noexcept
+    {
+        if (this != &other) {
+            delete[] mHeap;
+            mHeap = nullptr;
+            take(other);
+        }
+        return *this;
+    }
+    ~EntryName() { delete[] mHeap; }
+
+    const char* data() const { return mHeap ? mHeap : mInline; }
+    const char* c_str() const { return data(); }
+    std::size_t size() const { return mSize; }
+    /// Bytes a text may have without growing.
+    std::size_t capacity() const { return mCapacity; }
+    operator std::string_view() const { return { data(), mSize }; }
+    friend bool operator==(const EntryName& name, std::string_view text) { return std::string_view(name) == text; }
+
+    void assign(std::string_view text)
+    {
+        reserve(text.size());
+        // The text may be this name's own.
+        std::memmove(buffer(), text.data(), text.size());
+        mSize = static_cast<std::uint32_t>(text.size());
+        buffer()[mSize] = '\0';
+    }
+    void append(std::string_view text)
+    {
+        const std::size_t length = mSize + text.size();
+        if (length > mCapacity) {
+            // The old block goes only after the copy: the text may lie in it.
+            char* grown = new char[length + 1];
+            std::memcpy(grown, data(), mSize);
+            std::memcpy(grown + mSize, text.data(), text.size());
+            delete[] mHeap;
+            mHeap = grown;
+            mCapacity = static_cast<std::uint32_t>(length);
+        } else {
+            std::memmove(buffer() + mSize, text.data(), text.size());
+        }
+        mSize = static_cast<std::uint32_t>(length);
+        buffer()[mSize] = '\0';
+    }
+
+private:
+    char* buffer() { return mHeap ? mHeap : mInline; }
+    // Room for a text of that many bytes.
+    void reserve(std::size_t length)
+    {
+        if (length <= mCapacity)
+            return;
+        char* grown = new char[length + 1];
+        std::memcpy(grown, data(), mSize + 1);
+        delete[] mHeap;
+        mHeap = grown;
+        mCapacity = static_cast<std::uint32_t>(length);
+    }
+    void take(EntryName& other)
+    {
+        mSize = other.mSize;
+        mCapacity = other.mCapacity;
+        if (other.mHeap) {
+            mHeap = other.mHeap;
+            other.mHeap = nullptr;
+        } else {
+            std::memcpy(mInline, other.mInline, mSize + 1);
+        }
+        other.mSize = 0;
+        other.mCapacity = kInline - 1;
+        other.mInline[0] = '\0';
+    }
+
+    std::uint32_t mSize = 0;
+    std::uint32_t mCapacity = kInline - 1; ///< bytes a text may have without growing
+    char* mHeap = nullptr; ///< the text when it does not fit inline
+    char mInline[kInline] = {};
+};
 
 template <class T> class NameIndex
 {
@@ -22,7 +127,7 @@ public:
     using mapped_type = T*;
     struct Entry
     {
-        std::string first;
+        EntryName first;
         T* second = nullptr;
     };
     /// Valid until the next emplace or erase.
@@ -71,14 +176,7 @@ public:
             return { &mEntries[slot.entry], false };
         slot.code = code;
         slot.entry = static_cast<std::uint32_t>(mEntries.size());
-        if (mRoom == 0) {
-            mEntries.push_back(Entry { std::string(name), object });
-        } else {
-            Entry entry { std::string(), object };
-            entry.first.reserve(name.size() + mRoom);
-            entry.first.assign(name);
-            mEntries.push_back(std::move(entry));
-        }
+        mEntries.push_back(Entry { EntryName(name, mRoom), object });
         return { &mEntries.back(), true };
     }
 

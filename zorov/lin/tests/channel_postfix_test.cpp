@@ -135,7 +135,7 @@ std::string dump(LINdbDatabase& db, const std::set<std::string>& probes)
     auto entries = [&out, &labels](const char* kind, const auto& names) {
         out << kind << ':';
         for (std::size_t position = 0; position < names.size(); ++position)
-            out << ' ' << names.at(position).first << '=' << labels(names.at(position).second);
+            out << ' ' << std::string_view(names.at(position).first) << '=' << labels(names.at(position).second);
         out << '\n';
     };
     entries("signals", index.signalNames);

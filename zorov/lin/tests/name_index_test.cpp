@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <map>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 
 namespace {
 
+using zorov_lin::EntryName;
 using zorov_lin::NameIndex;
 
 struct Object
@@ -32,6 +35,86 @@ void expectSame(const NameIndex<Object>& index, const std::map<std::string, Obje
         EXPECT_EQ(entry->second, object) << name;
     }
     EXPECT_EQ(index.find("not a name in the model"), index.end());
+}
+
+// An entry's name through every change, kept inline or in a block of its own: the text, its end,
+// the room, and copies and moves of each kind that leave the source usable.
+TEST(EntryName, EveryChangeKeepsTheTextAndItsRoom)
+{
+    const std::string inlineMost(EntryName::kInlineLength, 'i');
+    const std::string past = inlineMost + "p";
+    const std::string longer = past + "_and_more_of_it";
+    const struct
+    {
+        const char* label;
+        std::string text;
+        std::size_t room;
+        std::string appended;
+        std::size_t capacity; // after construction
+    } cases[] = {
+        { "empty", "", 0, "", EntryName::kInlineLength },
+        { "empty, appended", "", 0, "_Bus", EntryName::kInlineLength },
+        { "short with room", "Speed", 6, "_Bench", EntryName::kInlineLength },
+        { "room up to the inline size", inlineMost.substr(6), 6, "_Bench", EntryName::kInlineLength },
+        { "room past the inline size", inlineMost.substr(5), 6, "_Bench", EntryName::kInlineLength + 1 },
+        { "the inline size exactly", inlineMost, 0, "", EntryName::kInlineLength },
+        { "inline, appended past it", inlineMost, 0, "_X", EntryName::kInlineLength },
+        { "one past the inline size", past, 0, "", past.size() },
+        { "in a block, appended", past, 0, "_Channel", past.size() },
+        { "in a block with room", longer, 4, "_Bus", longer.size() + 4 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.label);
+        EntryName name(row.text, row.room);
+        auto expectText = [](const EntryName& got, const std::string& want) {
+            EXPECT_EQ(std::string_view(got), want);
+            EXPECT_EQ(got.size(), want.size());
+            EXPECT_EQ(got.c_str()[want.size()], '\0');
+            EXPECT_GE(got.capacity(), want.size());
+            EXPECT_TRUE(got == want);
+            EXPECT_FALSE(got == want + "?");
+        };
+        expectText(name, row.text);
+        EXPECT_EQ(name.capacity(), row.capacity);
+        const char* before = name.data();
+        name.append(row.appended);
+        const std::string whole = row.text + row.appended;
+        expectText(name, whole);
+        // The room kept is used in place.
+        if (whole.size() <= row.capacity)
+            EXPECT_EQ(name.data(), before);
+
+        EntryName copy(name);
+        expectText(copy, whole);
+        EXPECT_NE(copy.data(), name.data());
+        EntryName assigned("x", 0);
+        assigned = name;
+        expectText(assigned, whole);
+        assigned = assigned;
+        expectText(assigned, whole);
+        EntryName moved(std::move(copy));
+        expectText(moved, whole);
+        expectText(copy, "");
+        copy.append("again");
+        expectText(copy, "again");
+        EntryName moveAssigned(longer, 0);
+        moveAssigned = std::move(moved);
+        expectText(moveAssigned, whole);
+        expectText(moved, "");
+
+        // Its own text, a part of it, a longer and a shorter text.
+        name.assign(std::string_view(name).substr(whole.size() / 2));
+        expectText(name, whole.substr(whole.size() / 2));
+        name.assign(longer);
+        expectText(name, longer);
+        name.assign("S");
+        expectText(name, "S");
+        name.append(std::string_view(name));
+        expectText(name, "SS");
+        EntryName self(past, 0);
+        self.append(std::string_view(self));
+        expectText(self, past + past);
+    }
 }
 
 TEST(NameIndex, EmptyIndexFindsNothingAndErasesNothing)
@@ -125,7 +208,11 @@ TEST(NameIndex, RandomChangesAgreeWithTheModel)
         std::map<std::string, Object*> model;
         auto someName = [&] {
             std::string name(1, 'N');
-            name.append(std::to_string(random() % 200));
+            const auto number = random() % 200;
+            name.append(std::to_string(number));
+            // A third of the names do not fit into an entry.
+            if (number % 3 == 0)
+                name.append(" and a tail past what an entry keeps in itself");
             return name;
         };
         for (int step = 0; step < 4000; ++step) {
@@ -258,7 +345,7 @@ TEST(NameIndex, RoomKeptForAPostfixTakesTheLongerNameInPlace)
     std::map<std::string, Object*> model;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         // Short names and names past the inline size of a text.
-        const std::string name = (i % 2 ? "S" : "Signal_with_a_long_name_") + std::to_string(i);
+        const std::string name = (i % 2 ? "S" : "Signal_with_a_name_past_the_inline_size_") + std::to_string(i);
         index.emplace(name, &objects[i]);
         model.emplace(name, &objects[i]);
     }
@@ -279,9 +366,11 @@ TEST(NameIndex, RoomKeptForAPostfixTakesTheLongerNameInPlace)
     expectSame(index, renamed);
     index.keepRoom(0);
     Object later;
-    const std::string name = "Signal_entered_after_the_read";
+    // Longer than an entry keeps in itself: its block has no room beyond the name.
+    const std::string name = "Signal_entered_after_the_read_with_a_long_name";
+    ASSERT_GT(name.size(), EntryName::kInlineLength);
     index.emplace(name, &later);
-    EXPECT_EQ(index.find(name)->first.capacity(), std::string(name).capacity());
+    EXPECT_EQ(index.find(name)->first.capacity(), name.size());
     renamed.emplace(name, &later);
     expectSame(index, renamed);
 }
@@ -313,12 +402,12 @@ TEST(NameIndex, AppendingToTheNamesOfSomeEntriesKeepsEveryEntryFindableAndInOrde
             model.emplace(name, &objects[n]);
         }
         for (std::size_t n = 0; n < row.removedFirst; ++n) {
-            model.erase(index.at(0).first);
+            model.erase(std::string(index.at(0).first));
             index.erase(index.at(0).first);
         }
         std::vector<std::string> before;
         for (std::size_t place = 0; place < index.size(); ++place)
-            before.push_back(index.at(place).first);
+            before.push_back(std::string(index.at(place).first));
         EXPECT_EQ(index.anyNameEndsWith("_Qx"), false);
         index.appendToNames([&row](std::size_t place) { return place % row.every == 0; }, "_Qx");
         std::map<std::string, Object*> appended;
