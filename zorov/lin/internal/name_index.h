@@ -16,11 +16,11 @@
 
 namespace zorov_lin {
 
-/// An entry's name: up to 31 bytes in the entry itself, so that a search reads no other block for
+/// An entry's name: up to 39 bytes in the entry itself, so that a search reads no other block for
 /// it; a longer one in a block of its own.
 class EntryName
 {
-    static constexpr std::size_t kInline = 32;
+    static constexpr std::size_t kInline = 40;
 
 public:
     /// The longest text kept in the entry itself.
@@ -125,7 +125,8 @@ template <class T> class NameIndex
 public:
     using key_type = std::string;
     using mapped_type = T*;
-    struct Entry
+    /// One cache line: a search that finds the entry reads its name and object in one.
+    struct alignas(64) Entry
     {
         EntryName first;
         T* second = nullptr;
@@ -326,6 +327,8 @@ private:
         }
         mSlots.swap(slots);
     }
+
+    static_assert(sizeof(Entry) == 64);
 
     std::vector<Slot> mSlots;
     std::vector<Entry> mEntries; ///< in the order entered, but for removals
