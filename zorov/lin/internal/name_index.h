@@ -62,8 +62,8 @@ public:
 
     void assign(std::string_view text)
     {
+        // The text may be this name's own: then it fits, and nothing is taken.
         reserve(text.size());
-        // The text may be this name's own.
         std::memmove(buffer(), text.data(), text.size());
         mSize = static_cast<std::uint32_t>(text.size());
         buffer()[mSize] = '\0';
@@ -88,13 +88,12 @@ public:
 
 private:
     char* buffer() { return mHeap ? mHeap : mInline; }
-    // Room for a text of that many bytes.
+    // Room for a text of that many bytes; a block taken for it holds no text yet.
     void reserve(std::size_t length)
     {
         if (length <= mCapacity)
             return;
         char* grown = new char[length + 1];
-        std::memcpy(grown, data(), mSize + 1);
         delete[] mHeap;
         mHeap = grown;
         mCapacity = static_cast<std::uint32_t>(length);
