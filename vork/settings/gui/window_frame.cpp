@@ -413,9 +413,11 @@ bool takeGuess(wxTopLevelWindow* window, const FrameEdges& edges)
     // was when they were set: handed on again with the real one
     if (window->GetMinSize() != wxDefaultSize || window->GetMaxSize() != wxDefaultSize)
         window->SetSizeHints(window->GetMinSize(), window->GetMaxSize());
+#ifdef __WXGTK3__
     // a size its sizer fits is a client size: the toolkit makes its least size and its size from
     // it by the guess only as the window shows; made now, by the real frame
     window->GTKUpdateClientSizeIfNecessary();
+#endif
     forgetShownPlace(window);
     return true;
 #else
@@ -545,10 +547,10 @@ void setClientSizeByRealFrame(wxTopLevelWindow* window, const wxSize& client)
 {
     if (!window)
         return;
-    if (!window->IsShown())
-        takeGuess(window, askedEdges(window));
+    const bool taken = !window->IsShown() && takeGuess(window, askedEdges(window));
     window->SetClientSize(client);
-    ownAreaByRecord(window);
+    if (taken)
+        ownAreaByRecord(window);
 }
 
 void moveOuter(wxTopLevelWindow* window, const wxPoint& corner)

@@ -347,11 +347,12 @@ TEST(WindowGeometryOnTheServer, ADialogOpensCentredAndComesBackFromItsText)
 
 // The toolkit carries its guess of the manager's frame from window to window and can take a frame
 // of none from a window the manager has withdrawn. A dialog sized while the guess is off shows as it
-// was made once the guess is set right before it shows (as the dialog base does, the outer size
-// kept): at the outer size it was given, at the client size its sizer fits, or, brought back from a
+// was made once the guess is set right before it shows: as the dialog base does, the outer size
+// kept, at the outer size it was given, at the client size its sizer fits, or, brought back from a
 // geometry text, at the client size kept there; a least size given then (a whole window's, as the
-// outer size) holds with the real frame, not grown by the frame the guess left out. It shows at that
-// size from the start: the server never gives it another.
+// outer size) holds with the real frame, not grown by the frame the guess left out. Set right by a
+// centring, its client size stays. It shows at that size from the start: the server never gives it
+// another.
 TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasMade)
 {
     wxFrame* frame = mainLikeFrame("Qwil parent");
@@ -364,22 +365,25 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
         const char* text; // the geometry text it is brought back from (null: none; "": the case before's)
         wxSize least; // the whole window's least size, set before its size (none: -1)
         bool fitted; // sized by its sizer (a 330 x 210 panel) rather than to 500 x 400
+        bool centred; // its guess set right by a centring, its client size kept (else as the dialog base does)
         bool client; // `shows` is its client size (else its outer size)
         const char* shows; // null: the client size of the case before
     };
     const Case cases[] = {
-        { "outer size", nullptr, wxDefaultSize, false, false, "500x400" },
-        { "client size from its text", "150,120,420,310,0,0,0", wxDefaultSize, false, true, "420x310" },
-        { "outer size that is its least size", nullptr, wxSize(500, 400), false, false, "500x400" },
+        { "outer size", nullptr, wxDefaultSize, false, false, false, "500x400" },
+        { "client size from its text", "150,120,420,310,0,0,0", wxDefaultSize, false, false, true, "420x310" },
+        { "outer size that is its least size", nullptr, wxSize(500, 400), false, false, false, "500x400" },
         // opened again as a dialog of a fixed least size is: made at that size, then brought back
         // from the text its last opening wrote
-        { "that size again from its text", "", wxSize(500, 400), false, true, nullptr },
+        { "that size again from its text", "", wxSize(500, 400), false, false, true, nullptr },
         // held to its least size, with the real frame
         { "client size from its text below its least size", "150,120,420,310,0,0,0", wxSize(500, 400), false, false,
-            "500x400" },
+            false, "500x400" },
         // its least size is the fitted client size with the guess's frame
-        { "client size its sizer fits", nullptr, wxDefaultSize, true, true, "330x210" },
-        { "that size again from its text, fitted", "", wxDefaultSize, true, true, "330x210" },
+        { "client size its sizer fits", nullptr, wxDefaultSize, true, false, true, "330x210" },
+        { "that size again from its text, fitted", "", wxDefaultSize, true, false, true, "330x210" },
+        { "size given, centred", nullptr, wxDefaultSize, false, true, true, "500x400" },
+        { "client size its sizer fits, centred", nullptr, wxDefaultSize, true, true, true, "330x210" },
     };
     vork::String lastText;
     std::string lastClient;
@@ -399,7 +403,10 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
         }
         if (c.text)
             vork::restoreWindowGeometry(dialog, *c.text ? vork::String(c.text) : lastText);
-        vork::trustRealFrame(dialog, vork::KeptSize::Outer);
+        if (c.centred)
+            vork::centreOuterOn(dialog, frame);
+        else
+            vork::trustRealFrame(dialog, vork::KeptSize::Outer);
         const vork::FrameEdges before = vork::frameEdges(dialog);
         // watched from the realizing under a manager, else from the showing
         ServerSizes sizes(dialog);
