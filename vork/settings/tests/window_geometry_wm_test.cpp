@@ -24,6 +24,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -472,6 +473,31 @@ TEST(WindowGeometryOnTheServer, ADialogCentredOnAPanelIsCentredThereAndKeptOnThe
         destroy(dialog);
     }
     destroy(frame);
+}
+
+// Each call about a window's frame given no window does nothing and answers an empty rectangle or
+// no frame.
+TEST(WindowGeometryOnTheServer, CallsWithoutAWindowDoNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> call;
+    } calls[] = {
+        { "trustRealFrame, outer size", [] { vork::trustRealFrame(nullptr, vork::KeptSize::Outer); } },
+        { "trustRealFrame, client size", [] { vork::trustRealFrame(nullptr, vork::KeptSize::Client); } },
+        { "setClientSizeByRealFrame", [] { vork::setClientSizeByRealFrame(nullptr, wxSize(300, 200)); } },
+        { "setOuterRect", [] { vork::setOuterRect(nullptr, wxRect(10, 20, 300, 200)); } },
+        { "setOuterSize", [] { vork::setOuterSize(nullptr, wxSize(300, 200)); } },
+        { "moveOuter", [] { vork::moveOuter(nullptr, wxPoint(10, 20)); } },
+        { "centreOuterOn", [] { vork::centreOuterOn(nullptr, nullptr); } },
+        { "outerRect", [] { EXPECT_EQ(vork::outerRect(nullptr), wxRect()); } },
+        { "frameEdges", [] { EXPECT_EQ(vork::frameEdges(nullptr), vork::FrameEdges()); } },
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        c.call();
+    }
 }
 
 } // namespace
