@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -170,7 +171,14 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     sim.keepStationTimes = false;
     sim.listLostFrames = false;
     sim.keepTimelineSet = false;
-    const std::int32_t runTime = BusSimRun(set, sim);
+    std::int32_t runTime = 0;
+    try {
+        runTime = BusSimRun(set, sim);
+    } catch (const std::invalid_argument& refused) {
+        BusSimFreeMessages(set);
+        status += std::string(refused.what()) + "\n";
+        return kBusloadSetRefused;
+    }
     mSimulated = true;
     BusSimFreeMessages(set);
     status += VResString(36935).ArgInt(runTime).str();

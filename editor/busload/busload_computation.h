@@ -29,6 +29,7 @@ enum VBusloadPrepareCode : int {
     kBusloadOverload = 4,
     kBusloadStepsDeclined = 5,
     kBusloadAddressProblem = 6,
+    kBusloadSetRefused = 7, // the simulation refused the prepared set (its reason in the status)
 };
 
 class VBusloadComputation
@@ -45,7 +46,8 @@ public:
     /// Prepare's steps after the messages were collected into the model.
     int PrepareModel(VBusloadNetworkModel& model, const VBusloadOptions& options, bool worstCaseStuffing,
         std::string& status, std::vector<VBusloadMessageResult>& results, VBusloadSimInput& input);
-    /// Runs the simulation and fills the charts, the measured load and the results' sendings; 0.
+    /// Runs the simulation and fills the charts, the measured load and the results' sendings; 0, or
+    /// kBusloadSetRefused with the reason added to status when the simulation refuses the input.
     int Evaluate(const VBusloadOptions& options, std::string& status, std::vector<VBusloadMessageResult>& results,
         VBusloadSimInput& input);
 

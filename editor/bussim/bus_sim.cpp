@@ -9,6 +9,8 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 namespace editor {
@@ -48,9 +50,18 @@ template <typename T> void releaseSimVector(std::vector<T>& v)
     std::vector<T>().swap(v);
 }
 
-/// A run's array seen through its start and size, held side by side: checking an index is one
-/// compare with the size (the container's check reads both of its ends and divides by the element
-/// size, in every access of the step). An index out of range still stops the program.
+// The indexes a run takes from its input (senders, receive times per node, the message count) are
+// checked once when it starts (BusSimRun); every other index the run makes itself below the sizes it
+// gave its arrays (messages by rank, nodes by mask bit, ranks by set member, instances below their
+// message's record count), so the step checks none. The kernel's tests and builds without NDEBUG
+// check each one: one out of range stops the program there.
+#if defined(QOR_CHECKED_SIM_ACCESS) || !defined(NDEBUG)
+#define SIM_EXPECT(condition) ((condition) ? void(0) : std::abort())
+#else
+#define SIM_EXPECT(condition) void(0)
+#endif
+
+/// A run's array seen through its start and size, its accesses checked by SIM_EXPECT.
 template <typename T> class SimView
 {
 public:
@@ -62,8 +73,7 @@ public:
     }
     T& operator[](std::size_t i) const
     {
-        if (i >= mSize) [[unlikely]]
-            std::abort();
+        SIM_EXPECT(i < mSize);
         return mData[i];
     }
     std::size_t size() const { return mSize; }
@@ -76,7 +86,7 @@ private:
     std::size_t mSize = 0;
 };
 
-/// A run's array, of one size from one assignment to the next, with the index check of SimView.
+/// A run's array, of one size from one assignment to the next, indexed as a SimView.
 template <typename T> class SimArray
 {
 public:
@@ -286,20 +296,20 @@ private:
     /// Puts key in the place of the heap's smallest one, at or after it.
     void ReplaceFirst(std::uint64_t key)
     {
-        const std::size_t size = mHeap.size();
+        const SimView<std::uint64_t> heap(mHeap.data(), mHeap.size());
         std::size_t i = 0;
         for (;;) {
             std::size_t child = 2 * i + 1;
-            if (child >= size)
+            if (child >= heap.size())
                 break;
-            if (child + 1 < size && mHeap[child + 1] < mHeap[child])
+            if (child + 1 < heap.size() && heap[child + 1] < heap[child])
                 ++child;
-            if (mHeap[child] >= key)
+            if (heap[child] >= key)
                 break;
-            mHeap[i] = mHeap[child];
+            heap[i] = heap[child];
             i = child;
         }
-        mHeap[i] = key;
+        heap[i] = key;
     }
 
     SimArray<std::vector<Entry>> mQueues; ///< per duration
@@ -443,8 +453,14 @@ private:
     }
     BusSimCounter& Preparation(int m) { return mPreparation[static_cast<std::size_t>(m)]; }
     BusSimCounter& Transmission(int m) { return mTransmission[static_cast<std::size_t>(m)]; }
-    /// The record of instance k of message m; k below the message's record count.
+    /// The record of instance k of message m; k below the message's record count (HasRecord).
     BusSimInstance& Record(std::uint32_t k, std::uint32_t m) { return mRecords[m][k]; }
+    /// Message m keeps a record of instance k: released before the end time. An instance below K
+    /// that is not is never touched either.
+    bool HasRecord(std::int32_t k, int m) const
+    {
+        return static_cast<std::uint32_t>(k) < mRecords[static_cast<std::size_t>(m)].size();
+    }
     BusSimCounter& Reception(int m, int n)
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
@@ -457,20 +473,25 @@ private:
     /// Node masks of mMaskWords words each: word w holds nodes 64 w to 64 w + 63.
     std::uint64_t* ReceiverMask(int m) { return &mReceiverMasks[static_cast<std::size_t>(m) * mMaskWords]; }
     std::uint64_t* EmptyQueueMask(int m) { return &mEmptyQueues[static_cast<std::size_t>(m) * mMaskWords]; }
+    /// A slot of the receive buffers' frames: the free ones are chained, the others from a reception.
+    SimHeldFrame& Held(std::int32_t slot)
+    {
+        return SimView<SimHeldFrame>(mHeldFrames.data(), mHeldFrames.size())[static_cast<std::size_t>(slot)];
+    }
     /// Instance k of the message of rank r enters node n's receive buffer, after every one held before.
     void Hold(std::size_t r, int n, std::int32_t k)
     {
         std::int32_t slot = mFreeHeld;
         if (slot >= 0) {
-            mFreeHeld = mHeldFrames[static_cast<std::size_t>(slot)].next;
-            mHeldFrames[static_cast<std::size_t>(slot)] = { k, -1 };
+            mFreeHeld = Held(slot).next;
+            Held(slot) = { k, -1 };
         } else {
             slot = static_cast<std::int32_t>(mHeldFrames.size());
             mHeldFrames.push_back({ k, -1 });
         }
         SimReception& reception = ReceptionAt(r, n);
         if (reception.lastSlot >= 0) {
-            mHeldFrames[static_cast<std::size_t>(reception.lastSlot)].next = slot;
+            Held(reception.lastSlot).next = slot;
         } else {
             reception.firstSlot = slot;
             reception.held = k;
@@ -482,7 +503,7 @@ private:
     {
         SimReception& reception = ReceptionAt(r, n);
         const std::int32_t slot = reception.firstSlot;
-        SimHeldFrame& frame = mHeldFrames[static_cast<std::size_t>(slot)];
+        SimHeldFrame& frame = Held(slot);
         const std::int32_t following = frame.next;
         frame.next = mFreeHeld;
         mFreeHeld = slot;
@@ -491,7 +512,7 @@ private:
             reception.lastSlot = -1;
             reception.held = -1;
         } else {
-            reception.held = mHeldFrames[static_cast<std::size_t>(following)].instance;
+            reception.held = Held(following).instance;
         }
     }
     /// Node n holds as many unprocessed frames as its receive buffer takes.
@@ -502,7 +523,10 @@ private:
         word = full ? word | bit : word & ~bit;
     }
     /// Instance indexes beyond the records are never touched.
-    bool Recorded(std::int32_t k) const { return k >= 0 && k < mK; }
+    bool Recorded(std::int32_t k) const
+    {
+        return static_cast<std::uint32_t>(k) < static_cast<std::uint32_t>(mK);
+    }
     void AddEvent(std::uint64_t time)
     {
         if (time <= std::numeric_limits<std::uint32_t>::max())
@@ -549,7 +573,7 @@ private:
     {
         const std::int32_t k = Transmission(m).next;
         mCandidates.Assign(Rank(m),
-            Preparation(m).Waiting() && Recorded(k)
+            Preparation(m).Waiting() && HasRecord(k, m)
                 && Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).blockingStart
                     == kNone);
     }
@@ -731,6 +755,30 @@ private:
     /// Per message: its first instance in the stretch being recorded or repeated.
     SimArray<std::int32_t> mFirstInstance;
 };
+
+/// Why a run cannot take the set, naming the message; empty when the set meets the preconditions.
+std::string setError(const BusSimMessageSet& set)
+{
+    if (set.messages.size() > std::numeric_limits<std::uint16_t>::max())
+        return std::to_string(set.messages.size()) + " messages, at most "
+            + std::to_string(std::numeric_limits<std::uint16_t>::max());
+    for (std::size_t i = 0; i < set.messages.size(); ++i) {
+        const BusSimMessage& message = set.messages[i];
+        const std::string name = "message " + std::to_string(i) + ": ";
+        if (message.sender < 0 || message.sender >= set.nodeCount)
+            return name + "sender " + std::to_string(message.sender) + " is not below the node count "
+                + std::to_string(set.nodeCount);
+        if (message.receiveTimes.size() != set.nodeCount)
+            return name + std::to_string(message.receiveTimes.size()) + " receive times for "
+                + std::to_string(set.nodeCount) + " nodes";
+        for (const auto& [value, what] :
+            { std::pair { message.cycle, "cycle" }, std::pair { message.preparationTime, "preparation time" },
+                std::pair { message.transmissionTime, "transmission time" } })
+            if (value == 0)
+                return name + what + " 0, at least 1";
+    }
+    return {};
+}
 
 /// BusSimReleaseTime, inlined into the step.
 inline std::uint64_t releaseTime(const BusSimMessage& message, std::uint32_t k)
@@ -1225,10 +1273,11 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
         const auto um = static_cast<std::uint32_t>(m);
         const std::int32_t first = Preparation(m).next;
         mFirstInstance[um] = first;
-        // The records written, checked at both ends once.
+        // The records written: the stretch ends below the horizon, which no release without a record
+        // comes before (Matches).
         const SimView<BusSimInstance> records = mRecords[um];
-        BusSimInstance* const to = &records[static_cast<std::uint32_t>(first)];
-        static_cast<void>(records[static_cast<std::uint32_t>(first) + entry.count - 1]);
+        SIM_EXPECT(static_cast<std::uint32_t>(first) + entry.count <= records.size());
+        BusSimInstance* const to = records.begin() + first;
         const BusSimInstance* const source = &stretch.records[entry.first];
         static_cast<void>(stretch.records[entry.first + entry.count - 1]);
         const std::size_t ahead = records.size() - static_cast<std::uint32_t>(first);
@@ -1357,9 +1406,8 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         return;
     const int m = mBusMessage;
     const std::int32_t k = Transmission(m).next;
-    if (!Recorded(k)
-        || Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
-            != now)
+    if (!HasRecord(k, m)
+        || Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd != now)
         return;
     const auto uk = static_cast<std::uint32_t>(k);
     const auto um = static_cast<std::uint32_t>(m);
@@ -1416,7 +1464,7 @@ void Kernel::BusSimLoadBuffer(int n, std::uint32_t now)
     const int m = node.message;
     BusSimCounter& preparation = Preparation(m);
     const std::int32_t k = preparation.next;
-    if (!Recorded(k))
+    if (!HasRecord(k, m))
         return;
     BusSimInstance& instance = Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
     ++Transmission(m).last;
@@ -1441,7 +1489,8 @@ void Kernel::ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known)
         k = BusSimInstanceAt(message, now);
         due = k && BusSimReleaseTime(message, *k) == now;
     }
-    if (due && Recorded(static_cast<std::int32_t>(*k)))
+    // The members release at the same times, so each keeps as many records as the first.
+    if (due && HasRecord(static_cast<std::int32_t>(*k), members.front()))
         for (int m : members) {
             ++Preparation(m).last;
             Record(*k, static_cast<std::uint32_t>(m)).release = now;
@@ -1506,7 +1555,7 @@ void Kernel::VisitNode(int n, std::uint32_t now)
                 b = -1;
             }
             const std::int32_t k = Preparation(m).next;
-            if (!Recorded(k))
+            if (!HasRecord(k, m))
                 return;
             BusSimInstance& instance = Record(static_cast<std::uint32_t>(k), um);
             if (b >= 0) {
@@ -1567,6 +1616,8 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     const int winner = buffered < 0 ? -1 : mByBufferRank[static_cast<std::size_t>(buffered)];
 
     if (candidate >= 0 && (winner < 0 || Id(candidate) < Id(winner))) {
+        // A candidate's next instance to transmit has a record (UpdateCandidate).
+        SIM_EXPECT(HasRecord(Transmission(candidate).next, candidate));
         BusSimInstance& instance = Record(
             static_cast<std::uint32_t>(Transmission(candidate).next), static_cast<std::uint32_t>(candidate));
         if (instance.blocked) {
@@ -1577,7 +1628,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     if (winner < 0)
         return;
     const std::int32_t k = Transmission(winner).next;
-    if (!Recorded(k))
+    if (!HasRecord(k, winner))
         return;
     BusSimInstance& instance
         = Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
@@ -1680,6 +1731,9 @@ double BusSimCycleLcm(const BusSimMessageSet& set, double divisor)
 
 std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
 {
+    // The only indexes the run takes from its input: it checks none of its accesses after this.
+    if (const std::string error = setError(set); !error.empty())
+        throw std::invalid_argument("bus simulation: " + error);
     const std::time_t start = std::time(nullptr);
     Kernel kernel(set, result);
     kernel.BusSimInit();

@@ -4,8 +4,8 @@
 // buffer; the bus sends the buffered frame with the lowest identifier. Times are unsigned 32-bit counts
 // of a unit the caller chooses.
 //
-// Preconditions the caller guarantees: at least one message; every cycle, preparation time,
-// transmission time and non-zero receive time at least 1; sender indexes below the node count; each
+// Preconditions of a run: at most 65535 messages (without any nothing happens); every cycle,
+// preparation time and transmission time at least 1; sender indexes below the node count; each
 // message's receive times given for every node.
 #pragma once
 
@@ -163,7 +163,8 @@ struct BusSimResult
 };
 
 /// Runs one simulation into the result (its receive buffer capacity set by the caller) and returns
-/// the elapsed wall-clock time in milliseconds, measured in whole seconds.
+/// the elapsed wall-clock time in milliseconds, measured in whole seconds. A set that breaks a
+/// precondition is refused before the result is touched: std::invalid_argument naming the message.
 std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result);
 
 /// The instance count K and the end time a run uses: K is the largest hyperperiod / cycle over the

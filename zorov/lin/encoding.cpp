@@ -8,6 +8,8 @@
 #include "zorov/lin/internal/access.h"
 #include "zorov/lin/internal/uniq_data.h"
 
+#include <cstring>
+
 using zorov_lin::DatabaseAccess;
 
 namespace {
@@ -130,19 +132,36 @@ V_lin_db_encoding_type_comdval::V_lin_db_encoding_type_comdval(int kind, const c
     , mFactor(factor)
     , mOffset(offset)
 {
-    AssignName(text, &mText);
+    assignText(text);
 }
 
 V_lin_db_encoding_type_comdval::V_lin_db_encoding_type_comdval(int kind, const char* text, int logicalValue)
     : mKind(kind)
     , mLogicalValue(logicalValue)
 {
-    AssignName(text, &mText);
+    assignText(text);
 }
 
 V_lin_db_encoding_type_comdval::~V_lin_db_encoding_type_comdval()
 {
-    sig_db_mfree(mText);
+    if (mText != mShortText)
+        sig_db_mfree(mText);
+}
+
+void V_lin_db_encoding_type_comdval::assignText(const char* text)
+{
+    const std::size_t length = text ? std::strlen(text) : 0;
+    if (text && length < sizeof mShortText) {
+        // The text may be this value's own.
+        std::memmove(mShortText, text, length + 1);
+        if (mText != mShortText)
+            sig_db_mfree(mText);
+        mText = mShortText;
+        return;
+    }
+    if (mText == mShortText)
+        mText = nullptr;
+    AssignName(text, &mText);
 }
 
 unsigned V_lin_db_encoding_type_comdval::SetLogicalValue(int value)
@@ -181,7 +200,7 @@ unsigned V_lin_db_encoding_type_comdval::SetText(const char* text)
 {
     if (!text)
         return VGeneralConflicts::kInvalidParameter;
-    AssignName(text, &mText);
+    assignText(text);
     return 0;
 }
 

@@ -95,14 +95,19 @@ public:
     void SetNormalizedMaximum(std::int64_t value) { mNormalizedMaximum = value; }
 
 private:
+    /// Takes a copy of the text (null for null): in mShortText when it fits, else in a heap block.
+    void assignText(const char* text);
+
     int mKind;
+    int mLogicalValue = 0;
     std::int64_t mRawMinimum = 0;
     std::int64_t mRawMaximum = 0;
-    int mLogicalValue = 0;
     double mFactor = 1.0;
     double mOffset = 0;
-    char* mText = nullptr;
+    char* mText = nullptr; ///< mShortText, a heap block or null
     I_lin_db_encoding_type_comdval* mNext = nullptr;
     std::int64_t mNormalizedMinimum = 0;
     std::int64_t mNormalizedMaximum = 0;
+    /// Most value texts and units are short: no block of their own.
+    char mShortText[24];
 };

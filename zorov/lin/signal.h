@@ -3,6 +3,7 @@
 #pragma once
 
 #include "zorov/lin/internal/comment.h"
+#include "zorov/lin/internal/heap_object.h"
 #include "zorov/lin/list_operations.h"
 #include "zorov/lin/signal_interfaces.h"
 
@@ -153,6 +154,8 @@ public:
     V_lin_db_sig_subscriber();
     V_lin_db_sig_subscriber(const V_lin_db_sig_subscriber&) = delete;
     V_lin_db_sig_subscriber& operator=(const V_lin_db_sig_subscriber&) = delete;
+    static void* operator new(std::size_t size) { return zorov_lin::heapObjectBlock(size); }
+    static void operator delete(void* block) noexcept { sig_db_mfree(block); }
 
     I_lin_db_sym_t* GetNode() override;
     const I_lin_db_sym_t* GetNode() const override;

@@ -2,6 +2,7 @@
 // exported interface hold and forward to them.
 #pragma once
 
+#include "zorov/lin/internal/heap_object.h"
 #include "zorov/lin/schedule_interfaces.h"
 
 #include <utility>
@@ -260,6 +261,8 @@ public:
     }
     // The implementation is a member: the base deletes only one of its own.
     ~VHeldSlot() override { this->mSlot = nullptr; }
+    static void* operator new(std::size_t size) { return zorov_lin::heapObjectBlock(size); }
+    static void operator delete(void* block) noexcept { sig_db_mfree(block); }
     Implementation& implementation() { return mImplementation; }
 
 private:

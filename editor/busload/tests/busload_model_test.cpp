@@ -349,6 +349,26 @@ TEST(BusloadEvaluate, NoTrafficIsOneIdlePhase)
     EXPECT_NE(run.status.find("Info: 0 Messages have been lost.\n"), std::string::npos);
 }
 
+// An input the simulation refuses ends the run with its reason, nothing measured.
+TEST(BusloadEvaluate, ARefusedInputIsAFailureWithItsReason)
+{
+    ModelBuilder builder(2);
+    builder.Message("Wild", 0x123, 10, 0, { 1 });
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady);
+    run.input.records[0].senderStation = run.input.stationCount;
+    EXPECT_EQ(run.computation.Evaluate(options, run.status, run.results, run.input), kBusloadSetRefused);
+    EXPECT_NE(run.status.find("sender " + std::to_string(run.input.stationCount) + " is not below the node count"),
+        std::string::npos)
+        << run.status;
+    EXPECT_FALSE(run.computation.mSimulated);
+    EXPECT_EQ(run.computation.mBusyPhases.Count(), 0u);
+    EXPECT_TRUE(run.results[0].mSendings.empty());
+}
+
 // An input without records runs as an empty bus: nothing sent, nothing measured, no record read.
 TEST(BusloadEvaluate, AnInputWithoutRecordsMeasuresNothing)
 {

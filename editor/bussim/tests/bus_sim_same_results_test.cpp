@@ -537,6 +537,32 @@ TEST(BusSimRepeatedStretches, RandomPeriodicSets)
     EXPECT_GT(repeating, 1500);
 }
 
+// Sets of 33 to 60 messages on few nodes with receive buffers of at most one frame: some quiet points
+// find frames of messages of rank 32 and up still to pass over, jobs beyond the first word of a node's
+// job set, which a repeated stretch takes from there.
+TEST(BusSimRepeatedStretches, RandomSetsOfManyMessages)
+{
+    SimRandom pick(91);
+    int repeating = 0;
+    for (int i = 0; i < 40; ++i) {
+        PeriodicShape shape { "random", pick.Next(), static_cast<std::uint16_t>(pick.Between(1, 4)),
+            static_cast<std::uint16_t>(pick.Between(33, 60)), pick.Between(200, 600), {}, {}, 1,
+            pick.Between(1, 4), pick.Between(1, 40), static_cast<int>(pick.Between(30, 90)),
+            pick.Between(1, 120), pick.Between(1, 600), 0x7FFu, static_cast<int>(pick.Between(0, 40)),
+            pick.Between(0, 1), pick.Chance(50), false, false, false };
+        for (std::uint32_t factor : { 1, 2, 3, 4, 5, 6 })
+            if (pick.Chance(50) || shape.multipliers.empty())
+                shape.multipliers.push_back(factor);
+        for (std::uint32_t n = pick.Between(1, 3); n > 0; --n)
+            shape.offsets.push_back(pick.Between(0, shape.base / 2));
+        SCOPED_TRACE("random set of many messages " + std::to_string(i));
+        const BusSimResult repeated = expectRepeatedAsStepped(generatePeriodicSet(shape), shape.capacity);
+        if (repeated.repeatedStretches > 0)
+            ++repeating;
+    }
+    EXPECT_GT(repeating, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, BusSimRepeatedStretches, testing::ValuesIn(periodicShapes()),
     [](const testing::TestParamInfo<PeriodicShape>& info) {
         std::string name = info.param.name;

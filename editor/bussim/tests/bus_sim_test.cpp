@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace editor {
 namespace {
@@ -420,6 +421,72 @@ TEST(BusSim, RunStartsFromAFreshStateAndFreeReleasesTheRecords)
     BusSimMessageSet owned = set;
     BusSimFreeMessages(owned);
     EXPECT_TRUE(owned.messages.empty());
+}
+
+TEST(BusSim, SetBreakingAPreconditionIsRefusedBeforeTheRun)
+{
+    // Two nodes; the second message is changed by each case.
+    struct Case
+    {
+        const char* name;
+        void (*change)(BusSimMessageSet&);
+        const char* error; ///< nullptr: the set runs
+    };
+    const Case cases[] = {
+        { "sender the last node", [](BusSimMessageSet& s) { s.messages[1].sender = 1; }, nullptr },
+        { "sender the node count", [](BusSimMessageSet& s) { s.messages[1].sender = 2; },
+            "bus simulation: message 1: sender 2 is not below the node count 2" },
+        { "sender far out", [](BusSimMessageSet& s) { s.messages[1].sender = 70000; },
+            "bus simulation: message 1: sender 70000 is not below the node count 2" },
+        { "negative sender", [](BusSimMessageSet& s) { s.messages[1].sender = -1; },
+            "bus simulation: message 1: sender -1 is not below the node count 2" },
+        { "no nodes", [](BusSimMessageSet& s) { s.nodeCount = 0; },
+            "bus simulation: message 0: sender 0 is not below the node count 0" },
+        { "a receive time short", [](BusSimMessageSet& s) { s.messages[1].receiveTimes = { 3 }; },
+            "bus simulation: message 1: 1 receive times for 2 nodes" },
+        { "a receive time more",
+            [](BusSimMessageSet& s) {
+                s.messages[1].receiveTimes = { 3, 0, 2 };
+            },
+            "bus simulation: message 1: 3 receive times for 2 nodes" },
+        { "more nodes than receive times", [](BusSimMessageSet& s) { s.nodeCount = 3; },
+            "bus simulation: message 0: 2 receive times for 3 nodes" },
+        { "cycle 0", [](BusSimMessageSet& s) { s.messages[1].cycle = 0; },
+            "bus simulation: message 1: cycle 0, at least 1" },
+        { "preparation time 0", [](BusSimMessageSet& s) { s.messages[1].preparationTime = 0; },
+            "bus simulation: message 1: preparation time 0, at least 1" },
+        { "transmission time 0", [](BusSimMessageSet& s) { s.messages[1].transmissionTime = 0; },
+            "bus simulation: message 1: transmission time 0, at least 1" },
+        { "65536 messages", [](BusSimMessageSet& s) { s.messages.resize(65536, s.messages[0]); },
+            "bus simulation: 65536 messages, at most 65535" },
+        { "no messages", [](BusSimMessageSet& s) { s.messages.clear(); }, nullptr },
+    };
+    const BusSimMessageSet good
+        = setOf(2, { message(0x10, 0, 100, { 0, 5 }), message(0x20, 0, 100, { 0, 5 }) });
+    const BusSimResult before = run(good);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BusSimMessageSet set = good;
+        c.change(set);
+        BusSimResult result = before;
+        if (!c.error) {
+            EXPECT_NO_THROW(BusSimRun(set, result));
+            continue;
+        }
+        try {
+            BusSimRun(set, result);
+            ADD_FAILURE() << "ran";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+        // Refused before anything of the result was touched.
+        EXPECT_EQ(result.endTime, before.endTime);
+        EXPECT_EQ(result.busyTimeline, before.busyTimeline);
+        EXPECT_EQ(result.preparation, before.preparation);
+        EXPECT_EQ(result.reception, before.reception);
+        EXPECT_EQ(result.Instance(0, 1).transmissionEnd, before.Instance(0, 1).transmissionEnd);
+        EXPECT_EQ(result.receptionTimes, before.receptionTimes);
+    }
 }
 
 } // namespace

@@ -265,6 +265,29 @@ private:
     {
         return checked(mAct.checkDeclared(expect(LDF_TOKEN_identifier).release(), kind));
     }
+    // declared and reference for a name kept without a node.
+    VGIdentifier declaredName(int kind)
+    {
+        const VGIdentifier name = nameValue();
+        checkedStep(mAct.declareName(name, kind));
+        return name;
+    }
+    VGIdentifier referencedName(int kind)
+    {
+        const VGIdentifier name = nameValue();
+        checkedStep(mAct.checkDeclaredName(name, kind));
+        return name;
+    }
+    VGIdentifier nameValue()
+    {
+        if (peek() != LDF_TOKEN_identifier)
+            syntaxError();
+        mHave = false;
+        NameEntry* entry = mContext.name();
+        if (!entry)
+            throw Stop {};
+        return VGIdentifier(*entry);
+    }
     Node nodeRef() { return reference(kDeclNode); }
     Node signalRef() { return reference(kDeclSignal); }
     Node frameRef() { return reference(kDeclFrame); }
@@ -275,6 +298,16 @@ private:
         if (static_cast<VGInt*>(value.get())->range() == VGInt::kFits32)
             return value;
         return checked(mAct.integer(value.release(), false));
+    }
+    // integer for a value kept without a node.
+    std::int64_t integerValue()
+    {
+        std::int32_t small = 0;
+        if (peek() == LDF_TOKEN_integer && mContext.smallInteger(small)) {
+            mHave = false;
+            return small;
+        }
+        return static_cast<VGInt*>(integer().get())->value;
     }
     Node integer64() { return checked(mAct.integer(expect(LDF_TOKEN_integer).release(), true)); }
     Node number()
@@ -378,7 +411,7 @@ private:
             listSection(kFlagDiagnosticAddresses, [&] { return diagnosticAddresses(); });
             return true;
         case LDF_TOKEN_Signals:
-            listSection(kFlagSignals, [&] { return signals(); });
+            listSection(kFlagSignals, [&] { return mCompactTables ? compactSignals() : signals(); });
             return true;
         case LDF_TOKEN_Diagnostic_Signals:
             diagnosticSignals();
@@ -411,7 +444,8 @@ private:
             listSection(kFlagEncodingTypes, [&] { return mCompactTables ? compactEncodingTypes() : encodingTypes(); });
             return true;
         case LDF_TOKEN_Signal_representations:
-            listSection(kFlagRepresentations, [&] { return representations(); });
+            listSection(kFlagRepresentations,
+                [&] { return mCompactTables ? compactRepresentations() : representations(); });
             return true;
         default:
             return false;
@@ -508,35 +542,82 @@ private:
             skip(LDF_TOKEN_Colon);
             Node size = integer();
             skip(LDF_TOKEN_Comma);
-            Node initValue;
-            Node initBytes;
-            if (accept(LDF_TOKEN_LBrace)) {
-                const std::size_t bytesStart = listStart();
-                do
-                    push(integer());
-                while (accept(LDF_TOKEN_Comma));
-                initBytes = finishList(
-                    bytesStart, [&](VGNode* first) { return mAct.initBytes(first); },
-                    [&](VGNode* element, VGNode* list) { return mAct.prepend(element, list); });
-                skip(LDF_TOKEN_RBrace);
-            } else {
-                initValue = integer();
-            }
-            skip(LDF_TOKEN_Comma);
-            Node publisher = nodeRef();
-            Node subscribers;
-            if (accept(LDF_TOKEN_Comma)) {
-                const std::size_t subscribersStart = listStart();
-                do
-                    push(nodeRef());
-                while (accept(LDF_TOKEN_Comma));
-                subscribers = identifierList<VGSubscribed_byList>(subscribersStart);
-            }
-            skip(LDF_TOKEN_Semis);
-            push(checked(mAct.signal(name.release(), size.release(), initValue.release(), publisher.release(),
-                subscribers.release(), initBytes.release())));
+            push(signalAfterSize(std::move(name), std::move(size)));
         } while (peek() == LDF_TOKEN_identifier);
         return nodeList<VGSignal_defsList>(start);
+    }
+
+    // A signal's definition from its initial value on, as its node.
+    Node signalAfterSize(Node name, Node size)
+    {
+        Node initValue;
+        Node initBytes;
+        if (accept(LDF_TOKEN_LBrace)) {
+            const std::size_t bytesStart = listStart();
+            do
+                push(integer());
+            while (accept(LDF_TOKEN_Comma));
+            initBytes = finishList(
+                bytesStart, [&](VGNode* first) { return mAct.initBytes(first); },
+                [&](VGNode* element, VGNode* list) { return mAct.prepend(element, list); });
+            skip(LDF_TOKEN_RBrace);
+        } else {
+            initValue = integer();
+        }
+        skip(LDF_TOKEN_Comma);
+        Node publisher = nodeRef();
+        Node subscribers;
+        if (accept(LDF_TOKEN_Comma)) {
+            const std::size_t subscribersStart = listStart();
+            do
+                push(nodeRef());
+            while (accept(LDF_TOKEN_Comma));
+            subscribers = identifierList<VGSubscribed_byList>(subscribersStart);
+        }
+        skip(LDF_TOKEN_Semis);
+        return checked(mAct.signal(name.release(), size.release(), initValue.release(), publisher.release(),
+            subscribers.release(), initBytes.release()));
+    }
+
+    // signals with the scalar signals as records: the same tokens, actions and list depths. A byte
+    // array signal is read on as its node.
+    Node compactSignals()
+    {
+        auto records = std::make_unique<VGSignalRecords>();
+        const std::size_t start = listStart();
+        do {
+            const VGIdentifier name = declaredName(kDeclSignal);
+            skip(LDF_TOKEN_Colon);
+            const std::int64_t size = integerValue();
+            skip(LDF_TOKEN_Comma);
+            VGSignalRecords::Signal signal;
+            if (peek() == LDF_TOKEN_LBrace) {
+                Node node = signalAfterSize(Node(new VGIdentifier(name.nameEntry())), Node(new VGInt(size)));
+                signal.node.reset(static_cast<VNT_INNER_signal_def*>(node.release()));
+            } else {
+                signal.name = &name.nameEntry();
+                signal.size = static_cast<std::int32_t>(size);
+                signal.initValue = static_cast<std::int32_t>(integerValue());
+                skip(LDF_TOKEN_Comma);
+                signal.publisher = &referencedName(kDeclNode).nameEntry();
+                signal.first = static_cast<std::uint32_t>(records->subscribers.size());
+                if (accept(LDF_TOKEN_Comma)) {
+                    const std::size_t subscribersStart = listStart();
+                    do {
+                        records->subscribers.push_back({ &referencedName(kDeclNode).nameEntry(), nullptr });
+                        push(Node());
+                    } while (accept(LDF_TOKEN_Comma));
+                    mList.resize(subscribersStart);
+                }
+                signal.count = static_cast<std::uint32_t>(records->subscribers.size()) - signal.first;
+                skip(LDF_TOKEN_Semis);
+            }
+            records->signals.push_back(std::move(signal));
+            // Counted as the list's element it is in the tree.
+            push(Node());
+        } while (peek() == LDF_TOKEN_identifier);
+        mList.resize(start);
+        return records;
     }
 
     void diagnosticSignals()
@@ -904,18 +985,7 @@ private:
     }
 
     // frameRef() for a frame entry, whose name is kept without a node.
-    VGIdentifier frameName()
-    {
-        if (peek() != LDF_TOKEN_identifier)
-            syntaxError();
-        mHave = false;
-        NameEntry* entry = mContext.name();
-        if (!entry)
-            throw Stop {};
-        VGIdentifier name(*entry);
-        checkedStep(mAct.checkDeclaredName(name, kDeclFrame));
-        return name;
-    }
+    VGIdentifier frameName() { return referencedName(kDeclFrame); }
 
     // delay() for a frame entry, whose delay is kept without a node.
     double delayValue()
@@ -1257,6 +1327,36 @@ private:
             push(checked(mAct.representation(encoding.release(), first.release(), more.release())));
         } while (peek() == LDF_TOKEN_identifier);
         return nodeList<VGSignal_representation_defList>(start);
+    }
+
+    // representations as records: the same tokens and list depths; the representation's action
+    // only makes its node, so a record stands for it, with the line the action takes.
+    Node compactRepresentations()
+    {
+        auto records = std::make_unique<VGRepresentationRecords>();
+        const std::size_t start = listStart();
+        do {
+            VGRepresentationRecords::Representation representation {};
+            representation.encoding = &nameValue().nameEntry();
+            skip(LDF_TOKEN_Colon);
+            representation.first = static_cast<std::uint32_t>(records->names.size());
+            records->names.push_back(&nameValue().nameEntry());
+            if (accept(LDF_TOKEN_Comma)) {
+                const std::size_t namesStart = listStart();
+                do {
+                    records->names.push_back(&nameValue().nameEntry());
+                    push(Node());
+                } while (accept(LDF_TOKEN_Comma));
+                mList.resize(namesStart);
+            }
+            skip(LDF_TOKEN_Semis);
+            representation.count = static_cast<std::uint32_t>(records->names.size()) - representation.first;
+            representation.line = runState().line;
+            records->representations.push_back(representation);
+            push(Node());
+        } while (peek() == LDF_TOKEN_identifier);
+        mList.resize(start);
+        return records;
     }
 
     ParseContext& mContext;

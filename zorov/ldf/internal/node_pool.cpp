@@ -30,6 +30,16 @@ void releaseNode(void* block, std::size_t) noexcept
     ::operator delete(block);
 }
 
+void* allocateRecordChunk()
+{
+    return ::operator new(kRecordChunkBytes);
+}
+
+void freeRecordChunk(void* chunk) noexcept
+{
+    ::operator delete(chunk);
+}
+
 void startNodeReuse() noexcept { }
 void startNodeRelease() noexcept { }
 std::size_t nodeChunkCount() noexcept
@@ -153,6 +163,21 @@ void releaseNode(void* block, std::size_t size) noexcept
     auto* free = static_cast<FreeBlock*>(block);
     free->next = gFree[index];
     gFree[index] = free;
+}
+
+void* allocateRecordChunk()
+{
+    static_assert(kRecordChunkBytes == kChunkUsed);
+    void* memory = nullptr;
+    if (::posix_memalign(&memory, kChunk, kChunkUsed) != 0)
+        throw std::bad_alloc();
+    prefaultForWrite(memory, kChunkUsed);
+    return memory;
+}
+
+void freeRecordChunk(void* chunk) noexcept
+{
+    std::free(chunk);
 }
 
 void startNodeReuse() noexcept

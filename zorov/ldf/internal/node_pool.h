@@ -16,6 +16,12 @@ void startNodeReuse() noexcept;
 /// Freed blocks are no longer reused: every chunk without a live node, and each chunk whose last
 /// node is freed later, goes back to the heap.
 void startNodeRelease() noexcept;
+/// The bytes of a chunk of records (parse_tree.h's RecordChunks).
+inline constexpr std::size_t kRecordChunkBytes = 64 * 1024 - 256;
+/// A chunk of kRecordChunkBytes from the heap as a node chunk comes, its pages present; throws
+/// std::bad_alloc when refused.
+void* allocateRecordChunk();
+void freeRecordChunk(void* chunk) noexcept;
 /// Chunks held (for tests).
 std::size_t nodeChunkCount() noexcept;
 

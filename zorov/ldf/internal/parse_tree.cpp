@@ -392,6 +392,20 @@ void VGSchedtab_command_List::InsertFront(std::unique_ptr<VGNode> command)
     mCommands.push_back(std::move(command));
 }
 
+void VGSignalRecords::Print(TreeDump& out, int depth) const
+{
+    out.line(depth,
+        "Signal records [" + std::to_string(signals.size()) + " signals, "
+            + std::to_string(subscribers.size()) + " subscribers]");
+}
+
+void VGRepresentationRecords::Print(TreeDump& out, int depth) const
+{
+    out.line(depth,
+        "Representation records [" + std::to_string(representations.size()) + " representations, "
+            + std::to_string(names.size()) + " names]");
+}
+
 void VGScheduleTableRecords::Print(TreeDump& out, int depth) const
 {
     out.line(depth, "Schedule table records [" + std::to_string(tables.size()) + " tables, "
@@ -590,6 +604,7 @@ VGElement::Members VNT_LIN_description_file::members() const
         .add("mNode_composition_def :", composition.get())
         .add("mDiag_addr_def :", diagnosticAddresses.get())
         .add("mSignal_def :", signals.get())
+        .add("mSignal_def :", signalRecords.get())
         .add("mDiag_signal_def :", diagnosticSignals.get())
         .add("mDynamic_frame_ids_def :", dynamicFrameIds.get())
         .add("mFrame_def :", frames.get())
@@ -602,7 +617,8 @@ VGElement::Members VNT_LIN_description_file::members() const
         .add("mSignal_groups_def :", signalGroups.get())
         .add("mSignal_encoding_type_def :", encodingTypes.get())
         .add("mSignal_encoding_type_def :", encodingRecords.get())
-        .add("mSignal_representation_def :", representations.get());
+        .add("mSignal_representation_def :", representations.get())
+        .add("mSignal_representation_def :", representationRecords.get());
     return list;
 }
 
@@ -629,6 +645,7 @@ void VNT_LIN_description_file::WritePassReleasing(VisitCallback write)
     section(composition, false);
     section(diagnosticAddresses, false);
     section(signals, false);
+    section(signalRecords, false);
     section(diagnosticSignals, false);
     section(dynamicFrameIds, false);
     section(frames, true);
@@ -642,6 +659,7 @@ void VNT_LIN_description_file::WritePassReleasing(VisitCallback write)
     section(encodingTypes, false);
     section(encodingRecords, false);
     section(representations, false);
+    section(representationRecords, false);
     signalGroups.reset();
 }
 

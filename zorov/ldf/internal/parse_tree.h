@@ -4,9 +4,13 @@
 // WriteSecond and Report (in this order).
 #pragma once
 
+#include "zorov/ldf/internal/node_pool.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -361,7 +365,7 @@ public:
     };
     struct Members
     {
-        std::array<Member, 24> items; ///< the first count are set
+        std::array<Member, 26> items; ///< the first count are set
         int count = 0;
         template <class T> Members& add(const char* caption, T* node)
         {
@@ -767,17 +771,28 @@ protected:
     Members members() const override;
 };
 
-/// Records in chunks of 64 KiB: growing copies nothing, and the chunks a pass is done with go back
-/// to the heap whole, for what the writer makes next (as the tree's node chunks do).
+/// Records in chunks of the node chunks' size, taken from the heap as node chunks are: growing
+/// copies nothing, and the chunks a pass is done with go back to the heap whole, for what the writer
+/// makes next (as the tree's node chunks do).
 template <class T> class RecordChunks
 {
 public:
-    static constexpr std::size_t kPerChunk = (std::size_t { 64 } << 10) / sizeof(T);
+    static constexpr std::size_t kPerChunk = kRecordChunkBytes / sizeof(T);
+    RecordChunks() = default;
+    RecordChunks(const RecordChunks&) = delete;
+    RecordChunks& operator=(const RecordChunks&) = delete;
+    ~RecordChunks()
+    {
+        for (std::size_t chunk = mReleased; chunk < mChunks.size(); ++chunk)
+            release(chunk);
+    }
     void push_back(T record)
     {
-        if (mSize == mChunks.size() * kPerChunk)
-            mChunks.emplace_back(new T[kPerChunk]);
-        mChunks[mSize / kPerChunk][mSize % kPerChunk] = std::move(record);
+        if (mSize == mChunks.size() * kPerChunk) {
+            mChunks.reserve(mChunks.size() + 1);
+            mChunks.push_back(static_cast<T*>(allocateRecordChunk()));
+        }
+        new (&mChunks[mSize / kPerChunk][mSize % kPerChunk]) T(std::move(record));
         ++mSize;
     }
     T& operator[](std::size_t index) { return mChunks[index / kPerChunk][index % kPerChunk]; }
@@ -787,13 +802,51 @@ public:
     void releaseBefore(std::size_t end)
     {
         for (; mReleased < end / kPerChunk && mReleased < mChunks.size(); ++mReleased)
-            mChunks[mReleased].reset();
+            release(mReleased);
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> mChunks;
+    void release(std::size_t chunk)
+    {
+        T* records = mChunks[chunk];
+        const std::size_t count = std::min(kPerChunk, mSize - chunk * kPerChunk);
+        for (std::size_t i = 0; i < count; ++i)
+            records[i].~T();
+        freeRecordChunk(records);
+        mChunks[chunk] = nullptr;
+    }
+
+    std::vector<T*> mChunks;
     std::size_t mSize = 0;
     std::size_t mReleased = 0; ///< chunks freed, from the first
+};
+
+/// The signals section without a node per signal: a scalar signal is a record of its name, size,
+/// initial value and publisher, with its subscribers beside it; a byte array signal keeps its node.
+/// The passes give it the signal checks and writes in file order.
+class VGSignalRecords final : public VGNode
+{
+public:
+    struct Subscriber
+    {
+        NameEntry* name;
+        Symbol* symbol; ///< bound by the check pass
+    };
+    struct Signal
+    {
+        NameEntry* name = nullptr;
+        NameEntry* publisher = nullptr;
+        std::int32_t size = 0;
+        std::int32_t initValue = 0;
+        std::uint32_t first = 0; ///< its subscribers in subscribers
+        std::uint32_t count = 0;
+        std::unique_ptr<VNT_INNER_signal_def> node; ///< a byte array signal, which the records do not hold
+    };
+    void Print(TreeDump& out, int depth) const override;
+    void Check(VGNode* parent) override;
+    void Write(VGNode* parent) override;
+    RecordChunks<Signal> signals;
+    RecordChunks<Subscriber> subscribers;
 };
 
 /// The schedule tables section without a node per entry: a table of frame entries only keeps its
@@ -974,6 +1027,26 @@ protected:
     Members members() const override;
 };
 
+/// The representations section without nodes: each representation a record of its encoding type,
+/// its line and its signal or group names, which stand beside the records in file order. The passes
+/// give it the representation checks and writes in file order.
+class VGRepresentationRecords final : public VGNode
+{
+public:
+    struct Representation
+    {
+        NameEntry* encoding;
+        int line; ///< where the statement ends in the file
+        std::uint32_t first; ///< its names in names
+        std::uint32_t count;
+    };
+    void Print(TreeDump& out, int depth) const override;
+    void Check(VGNode* parent) override;
+    void Write(VGNode* parent) override;
+    RecordChunks<Representation> representations;
+    RecordChunks<NameEntry*> names;
+};
+
 /// The root: the header and the sections of the file, in the grammar's order whatever their order
 /// in the file.
 class VNT_LIN_description_file final : public VGElement
@@ -996,6 +1069,7 @@ public:
     std::unique_ptr<VGNode_node_composition_defList> composition;
     std::unique_ptr<VGDiag_addr_defList> diagnosticAddresses;
     std::unique_ptr<VGSignal_defsList> signals;
+    std::unique_ptr<VGSignalRecords> signalRecords; ///< the signals when read without their nodes
     std::unique_ptr<VGNode> diagnosticSignals; ///< always none
     std::unique_ptr<VNT_INNER_dynamic_frame_ids> dynamicFrameIds;
     std::unique_ptr<VGFrame_defList> frames;
@@ -1009,6 +1083,8 @@ public:
     std::unique_ptr<VGSignal_encoding_type_defList> encodingTypes;
     std::unique_ptr<VGEncodingTypeRecords> encodingRecords; ///< the types when read without clause nodes
     std::unique_ptr<VGSignal_representation_defList> representations;
+    /// The representations when read without nodes.
+    std::unique_ptr<VGRepresentationRecords> representationRecords;
 
 protected:
     const char* className() const override { return "VNT_LIN_description_file"; }

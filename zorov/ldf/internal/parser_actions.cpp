@@ -481,7 +481,10 @@ VGNode* ParserActions::sectionDone(int flag, VGNode* node)
         root.diagnosticAddresses = take<VGDiag_addr_defList>(node);
         break;
     case kFlagSignals:
-        root.signals = take<VGSignal_defsList>(node);
+        if (nodeAs<VGSignalRecords>(node))
+            root.signalRecords = take<VGSignalRecords>(node);
+        else
+            root.signals = take<VGSignal_defsList>(node);
         break;
     case kFlagDiagnosticSignals:
         delete node;
@@ -520,7 +523,10 @@ VGNode* ParserActions::sectionDone(int flag, VGNode* node)
             root.encodingTypes = take<VGSignal_encoding_type_defList>(node);
         break;
     case kFlagRepresentations:
-        root.representations = take<VGSignal_representation_defList>(node);
+        if (nodeAs<VGRepresentationRecords>(node))
+            root.representationRecords = take<VGRepresentationRecords>(node);
+        else
+            root.representations = take<VGSignal_representation_defList>(node);
         break;
     default:
         delete node;
@@ -733,6 +739,14 @@ VGNode* ParserActions::checkDeclared(VGNode* name, int kind)
     if (!referenced(*identifier, kind))
         return fail();
     return identifier.release();
+}
+
+bool ParserActions::declareName(const VGIdentifier& name, int kind)
+{
+    if (LDFDeclare(name, kind, 0, runState().line))
+        return true;
+    fail();
+    return false;
 }
 
 bool ParserActions::checkDeclaredName(const VGIdentifier& name, int kind)

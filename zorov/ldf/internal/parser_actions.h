@@ -103,6 +103,8 @@ public:
     VGNode* frameFactors(VGNode* bits, VGNode* percent);
     VGNode* declare(VGNode* name, int kind);
     VGNode* checkDeclared(VGNode* name, int kind);
+    /// declare for a name kept without a node: false after a report.
+    bool declareName(const VGIdentifier& name, int kind);
     /// checkDeclared for a name kept without a node: false after a report.
     bool checkDeclaredName(const VGIdentifier& name, int kind);
 

@@ -267,44 +267,10 @@ void VNT_INNER_composite_nodes::Check(VGNode*)
             ->Lookup(kSymNode, "Referencing NodeName %s from Node_Composition_def.");
 }
 
-void VNT_INNER_signal_def::Check(VGNode*)
-{
-    name->Bind(kSymSignal);
-    publisher->Lookup(kSymNode, "Referencing Publisher %s from Signal definition.");
-    if (subscribers) {
-        for (const auto& subscriber : subscribers->elements) {
-            if (subscriber)
-                subscriber->Lookup(kSymNode, "Referencing Subscriber %s from Signal definition.");
-        }
-    }
-    VWriteInterface& writer = GetWriter();
-    const int bits = size->low();
-    if (initValue) {
-        if (bits < 1 || bits > 16)
-            Report(17);
-        writer.DBWriteBeginSignalDefinition(
-            name->symbol(), bits, initValue->low(), publisher->symbol(), nullptr);
-    } else {
-        const long long count = initBytes ? static_cast<long long>(initBytes->elements.size()) : 0;
-        if (bits % 8 != 0)
-            Report(15);
-        if (8 * count != bits)
-            Report(16);
-        writer.DBWriteBeginSignalDefinition(name->symbol(), bits, 1, publisher->symbol(), initBytes.get());
-    }
-    if (subscribers && !subscribers->elements.empty()) {
-        for (const auto& subscriber : subscribers->elements) {
-            if (subscriber)
-                writer.DBWriteSubscriber(subscriber->symbol());
-        }
-    } else {
-        Report(14);
-    }
-}
+namespace {
 
-void VNT_INNER_signal_def::Report(int code)
+void signalWarning(int code, const std::string& signal)
 {
-    const std::string& signal = name->name();
     switch (code) {
     case 14:
         warning("Warning: Signal " + signal + " has no subscribers.\n");
@@ -320,6 +286,83 @@ void VNT_INNER_signal_def::Report(int code)
         break;
     default:
         break;
+    }
+}
+
+// A signal's check, of its node or its record: initValue null for a byte array signal;
+// subscribers(visit) hands each subscriber's identifier to visit, in file order, and says whether
+// it has any.
+template <class Subscribers>
+void checkSignal(VGIdentifier& name, int bits, const int* initValue, VGIdentifier& publisher,
+    const VGSignal_byte_array_defList* initBytes, Subscribers subscribers)
+{
+    name.Bind(kSymSignal);
+    publisher.Lookup(kSymNode, "Referencing Publisher %s from Signal definition.");
+    subscribers([](VGIdentifier& subscriber) {
+        subscriber.Lookup(kSymNode, "Referencing Subscriber %s from Signal definition.");
+    });
+    VWriteInterface& writer = GetWriter();
+    if (initValue) {
+        if (bits < 1 || bits > 16)
+            signalWarning(17, name.name());
+        writer.DBWriteBeginSignalDefinition(name.symbol(), bits, *initValue, publisher.symbol(), nullptr);
+    } else {
+        const long long count = initBytes ? static_cast<long long>(initBytes->elements.size()) : 0;
+        if (bits % 8 != 0)
+            signalWarning(15, name.name());
+        if (8 * count != bits)
+            signalWarning(16, name.name());
+        writer.DBWriteBeginSignalDefinition(name.symbol(), bits, 1, publisher.symbol(), initBytes);
+    }
+    const bool any
+        = subscribers([&](VGIdentifier& subscriber) { writer.DBWriteSubscriber(subscriber.symbol()); });
+    if (!any)
+        signalWarning(14, name.name());
+}
+
+} // namespace
+
+void VNT_INNER_signal_def::Check(VGNode*)
+{
+    const int init = initValue ? initValue->low() : 0;
+    checkSignal(
+        *name, size->low(), initValue ? &init : nullptr, *publisher, initBytes.get(), [this](auto visit) {
+            if (!subscribers || subscribers->elements.empty())
+                return false;
+            for (const auto& subscriber : subscribers->elements) {
+                if (subscriber)
+                    visit(*subscriber);
+            }
+            return true;
+        });
+}
+
+void VNT_INNER_signal_def::Report(int code)
+{
+    signalWarning(code, name->name());
+}
+
+void VGSignalRecords::Check(VGNode* parent)
+{
+    sectionHeader("SIGNAL DEFINITION");
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        Signal& signal = signals[i];
+        if (signal.node) {
+            signal.node->PassVisit([](VGNode* node, VGNode* at) { node->Check(at); }, parent);
+            continue;
+        }
+        VGIdentifier name(*signal.name);
+        VGIdentifier publisher(*signal.publisher);
+        const std::size_t end = signal.first + signal.count;
+        checkSignal(name, signal.size, &signal.initValue, publisher, nullptr, [&](auto visit) {
+            for (std::size_t s = signal.first; s < end; ++s) {
+                Subscriber& subscriber = subscribers[s];
+                VGIdentifier identifier(*subscriber.name, subscriber.symbol);
+                visit(identifier);
+                subscriber.symbol = identifier.boundSymbol();
+            }
+            return signal.count != 0;
+        });
     }
 }
 
@@ -669,22 +712,43 @@ void VNT_INNER_signal_encoding_type_def::Report(int code)
         warning("Warning: Signal Encoding Type " + name->name() + " has no defining clauses.\n");
 }
 
+namespace {
+
+void byteArrayRepresentationError(int line, const std::string& encoding, const std::string& signal)
+{
+    warning("Error Line " + std::to_string(line) + " :: The representation by encoding type " + encoding
+        + " names the byte array signal " + signal
+        + ", which is written as one signal per byte: a DBC file cannot give them an encoding. No DBC file "
+          "is written.\n");
+}
+
+// The check of one name of a representation, of its node or its record: refused (with the name)
+// when it is a byte array signal.
+template <class Refused> void checkRepresented(VGIdentifier& signal, Refused refused)
+{
+    signal.Bind(kSymUnresolved);
+    if (!signal.Exists(kSymSignal))
+        return;
+    signal.Bind(kSymSignal);
+    if (!signal.symbol()->byteValues.empty()) {
+        refused(signal.name());
+        RunState& run = runState();
+        ++run.errors;
+        run.corrupted = true;
+    }
+}
+
+} // namespace
+
 void VNT_INNER_Signal_representation_def::Check(VGNode*)
 {
-    RunState& run = runState();
     auto check = [&](VGIdentifier* signal) {
         if (!signal)
             return;
-        signal->Bind(kSymUnresolved);
-        if (!signal->Exists(kSymSignal))
-            return;
-        signal->Bind(kSymSignal);
-        if (!signal->symbol()->byteValues.empty()) {
-            refused = signal->name();
+        checkRepresented(*signal, [&](const std::string& name) {
+            refused = name;
             Report(30);
-            ++run.errors;
-            run.corrupted = true;
-        }
+        });
     };
     check(first.get());
     if (more) {
@@ -695,11 +759,21 @@ void VNT_INNER_Signal_representation_def::Check(VGNode*)
 
 void VNT_INNER_Signal_representation_def::Report(int code)
 {
-    if (code == 30) {
-        warning("Error Line " + std::to_string(line) + " :: The representation by encoding type "
-            + (encoding ? encoding->name() : std::string()) + " names the byte array signal " + refused
-            + ", which is written as one signal per byte: a DBC file cannot give them an encoding. No DBC file "
-              "is written.\n");
+    if (code == 30)
+        byteArrayRepresentationError(line, encoding ? encoding->name() : std::string(), refused);
+}
+
+void VGRepresentationRecords::Check(VGNode*)
+{
+    sectionHeader("SIGNAL REPRESENTATION DEFINITION");
+    for (std::size_t i = 0; i < representations.size(); ++i) {
+        const Representation& representation = representations[i];
+        for (std::size_t n = representation.first; n < representation.first + representation.count; ++n) {
+            VGIdentifier signal(*names[n]);
+            checkRepresented(signal, [&](const std::string& name) {
+                byteArrayRepresentationError(representation.line, representation.encoding->text, name);
+            });
+        }
     }
 }
 

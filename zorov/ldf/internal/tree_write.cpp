@@ -24,10 +24,9 @@ void missingEncodingWarning(const std::string& type)
 }
 
 // The representation of signal S by the encoding type of R, and its value descriptions.
-void handOverSignal(const VNT_INNER_Signal_representation_def& representation, Symbol* signal)
+void handOverSignal(const std::string& type, Symbol* signal)
 {
     RunState& run = runState();
-    const std::string& type = representation.encoding->name();
     run.representations.try_emplace(signal->name, type);
     auto text = run.valueDescriptions.find(type);
     if (text == run.valueDescriptions.end()) {
@@ -38,19 +37,19 @@ void handOverSignal(const VNT_INNER_Signal_representation_def& representation, S
         GetWriter().DBWriteValueDescription(signal->containingFrame->messageId, signal->name, text->second);
 }
 
-void handOverValueDescriptions(const VNT_INNER_Signal_representation_def& representation, VGIdentifier& name)
+void handOverValueDescriptions(const std::string& type, VGIdentifier& name)
 {
     if (!GetWriter().writesText())
         return;
     if (Symbol* signal = name.Find(kSymSignal)) {
-        handOverSignal(representation, signal);
+        handOverSignal(type, signal);
         return;
     }
     if (Symbol* group = name.Find(kSymSignalGroup)) {
         if (group->signalGroup && group->signalGroup->signals) {
             for (const auto& element : group->signalGroup->signals->elements) {
                 auto* member = static_cast<VNT_INNER_signal_name_and_group_offset*>(element.get());
-                handOverSignal(representation, member->signal->symbol());
+                handOverSignal(type, member->signal->symbol());
             }
         }
         return;
@@ -85,6 +84,13 @@ void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, co
 {
     auto* table = static_cast<VNT_INNER_Schedule_table_def*>(parent);
     scheduleEntry(table && table->noOutput, frameId, frameName, single(delay));
+}
+
+// One name of a representation, of its node or its record.
+void writeRepresented(const std::string& type, VGIdentifier& name)
+{
+    handOverValueDescriptions(type, name);
+    GetWriter().DBWriteSignalRepresentation(type, name.name());
 }
 
 int intOf(const VGInt* value, int absent = 0)
@@ -125,6 +131,26 @@ void VGNodeNameList::Write(VGNode*)
 void VNT_INNER_signal_def::Write(VGNode*)
 {
     GetWriter().DBWriteSignal(name->name(), size->low(), intOf(initValue.get()), publisher->name());
+}
+
+void VGSignalRecords::Write(VGNode* parent)
+{
+    VWriteInterface& writer = GetWriter();
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        Signal& signal = signals[i];
+        if (signal.node) {
+            // The node's write, then its subscribers' and initial bytes' as the pass visits them.
+            signal.node->PassVisit([](VGNode* node, VGNode* at) { node->Write(at); }, parent);
+            signal.node.reset();
+        } else {
+            writer.DBWriteSignal(signal.name->text, signal.size, signal.initValue, signal.publisher->text);
+            for (std::size_t s = signal.first; s < signal.first + signal.count; ++s)
+                writer.DBWriteSignalSubscriber(subscribers[s].name->text);
+            // Signals are in file order: the subscribers before this one's end are not read again.
+            subscribers.releaseBefore(signal.first + signal.count);
+        }
+        signals.releaseBefore(i + 1);
+    }
 }
 
 void VGSignal_byte_array_defList::Write(VGNode*)
@@ -360,16 +386,27 @@ void VNT_physical_range::Write(VGNode*)
 
 void VNT_INNER_Signal_representation_def::Write(VGNode*)
 {
-    VWriteInterface& writer = GetWriter();
-    handOverValueDescriptions(*this, *first);
-    writer.DBWriteSignalRepresentation(encoding->name(), first->name());
+    writeRepresented(encoding->name(), *first);
     if (more) {
         for (const auto& name : more->elements) {
-            if (!name)
-                continue;
-            handOverValueDescriptions(*this, *name);
-            writer.DBWriteSignalRepresentation(encoding->name(), name->name());
+            if (name)
+                writeRepresented(encoding->name(), *name);
         }
+    }
+}
+
+void VGRepresentationRecords::Write(VGNode*)
+{
+    for (std::size_t i = 0; i < representations.size(); ++i) {
+        const Representation& representation = representations[i];
+        const std::size_t end = representation.first + representation.count;
+        for (std::size_t n = representation.first; n < end; ++n) {
+            VGIdentifier name(*names[n]);
+            writeRepresented(representation.encoding->text, name);
+        }
+        // Representations are in file order: those before this one's end are not read again.
+        names.releaseBefore(end);
+        representations.releaseBefore(i + 1);
     }
 }
 

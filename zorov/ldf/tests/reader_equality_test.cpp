@@ -51,6 +51,8 @@ struct Outcome
     std::vector<int> results; ///< what the parser returned, run by run
     bool tableRecords = false; ///< the schedule tables were read as records
     bool encodingRecords = false; ///< the encoding types were read as records
+    bool signalRecords = false; ///< the signals were read as records
+    bool representationRecords = false; ///< the representations were read as records
 };
 
 // The parser of the current comparison, and what it returned in each run; with a count, the
@@ -78,6 +80,8 @@ Outcome readWith(int (*parser)(ParseContext&), const fs::path& path, std::string
     outcome.errors = ParseFile(path.c_str());
     outcome.tableRecords = runState().root && runState().root->scheduleRecords;
     outcome.encodingRecords = runState().root && runState().root->encodingRecords;
+    outcome.signalRecords = runState().root && runState().root->signalRecords;
+    outcome.representationRecords = runState().root && runState().root->representationRecords;
     if (tree)
         outcome.tree = PrintParseTree();
     if (outcome.errors == 0) {
@@ -133,6 +137,10 @@ protected:
             ++withRecords;
         if (reader.encodingRecords)
             ++withEncodingRecords;
+        if (reader.signalRecords)
+            ++withSignalRecords;
+        if (reader.representationRecords)
+            ++withRepresentationRecords;
         if (reference.errors != 0)
             ++refused;
         if (std::find(reference.results.begin(), reference.results.end(), 2) != reference.results.end())
@@ -176,6 +184,8 @@ protected:
     int tooLarge = 0;
     int withRecords = 0; ///< inputs the second reader read with schedule table records
     int withEncodingRecords = 0; ///< and with encoding type records
+    int withSignalRecords = 0; ///< and with signal records
+    int withRepresentationRecords = 0; ///< and with representation records
 };
 
 std::vector<fs::path> ldfFiles()
@@ -388,11 +398,13 @@ TEST_P(ReaderEquality, EveryLdfFileOfTheRepository)
         SCOPED_TRACE(file.string());
         EXPECT_TRUE(same(qor::testing::readFile(file)));
     }
-    // The tree-less reader reads the tables and encoding types of the files that have them as
-    // records.
+    // The tree-less reader reads the tables, encoding types, signals and representations of the
+    // files that have them as records.
     if (!GetParam().compareTrees) {
         EXPECT_GT(withRecords, 10);
         EXPECT_GT(withEncodingRecords, 5);
+        EXPECT_GT(withSignalRecords, 10);
+        EXPECT_GT(withRepresentationRecords, 5);
     }
 }
 
@@ -407,6 +419,8 @@ TEST_P(ReaderEquality, GeneratedFiles)
     if (!GetParam().compareTrees) {
         EXPECT_EQ(withRecords, compared);
         EXPECT_EQ(withEncodingRecords, compared);
+        EXPECT_EQ(withSignalRecords, compared);
+        EXPECT_EQ(withRepresentationRecords, compared);
     }
 }
 
@@ -601,8 +615,67 @@ TEST_P(ReaderEquality, ListsAroundTheStackLimit)
         if (!same(ldf_test::edited(ldf_test::baseLdf(), "Slaves: S1, S2", "Slaves: S1, S2" + slaves)))
             return;
     }
-    EXPECT_GT(tooLarge, 40);
+    // A signal's subscribers and a representation's names, which the tree keeps as lists too.
+    const std::string text = everyConstruct(1);
+    std::string more;
+    for (int i = 0; i < 260; ++i) {
+        more += ", S1";
+        if (i >= 150 && !same(ldf_test::edited(text, "Sig0: 8, 0, S0, M, S2;", "Sig0: 8, 0, S0, M, S2" + more + ";")))
+            return;
+    }
+    more.clear();
+    for (int i = 0; i < 260; ++i) {
+        more += ", RespErr";
+        if (i >= 150 && !same(ldf_test::edited(text, "Enc1: Sig0, RespErr;", "Enc1: Sig0" + more + ";")))
+            return;
+    }
+    EXPECT_GT(tooLarge, 120);
     EXPECT_LT(tooLarge, compared - 100);
+}
+
+// Records each signal's subscribers as the check pass hands them over: their names, and whether each
+// is the symbol its name is bound to.
+class SubscriberWriter final : public VWriteInterface
+{
+public:
+    explicit SubscriberWriter(std::string& seen)
+        : mSeen(seen)
+    {
+    }
+    void DBWriteBeginFrameDefinition(Symbol*, int, Symbol*, int, const std::string&) override { }
+    void DBWriteBeginSignalDefinition(
+        Symbol* signal, int, int, Symbol*, const VGSignal_byte_array_defList*) override
+    {
+        mSeen += std::string(mSeen.empty() ? "" : "; ") + signal->name + ":";
+    }
+    void DBWriteSubscriber(Symbol* node) override
+    {
+        mSeen += " " + node->name;
+        if (node != runState().names.enter(node->name).bound[kSymNode])
+            mSeen += " (not bound)";
+    }
+
+private:
+    std::string& mSeen;
+};
+
+// The check pass hands each signal's subscribers to the writer as the symbols their names are bound
+// to, whichever way the signals were read.
+TEST_P(ReaderEquality, SubscribersAreTheSymbolsOfTheirNames)
+{
+    const fs::path path = folder / "input.ldf";
+    qor::testing::writeFile(path, everyConstruct(4));
+    for (int (*parser)(ParseContext&) : { GetParam().first, GetParam().second }) {
+        std::string seen;
+        SetDatabaseWriterFactory([&](const WriterSetup&) { return std::make_unique<SubscriberWriter>(seen); });
+        fault::useParser(parser);
+        EXPECT_EQ(ParseFile(path.c_str()), 0);
+        TextSink sink;
+        EXPECT_EQ(PrintDBToSink(&sink, "Korvid"), 0);
+        fault::useParser(nullptr);
+        SetDatabaseWriterFactory(nullptr);
+        EXPECT_EQ(seen, "Sig0: M S2; Sig1: M; Sig2: M; Sig3: M S2; Arr: S0 S1; RespErr: M; RespErr2: M");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderEquality,

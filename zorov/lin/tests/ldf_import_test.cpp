@@ -10,6 +10,7 @@
 #include "zorov/lin/codes.h"
 #include "zorov/lin/encoding.h"
 #include "zorov/lin/internal/access.h"
+#include "zorov/lin/internal/heap_object.h"
 #include "zorov/lin/internal/ldf_import.h"
 #include "zorov/lin/node.h"
 #include "zorov/lin/schedule_interfaces.h"
@@ -522,6 +523,63 @@ TEST_F(LdfImport, ScheduleTablesGetTheirSlotsAndCollisionTables)
     EXPECT_EQ(e2->GetCollisionResolvingTable(), first);
     // The event-triggered frame's message record takes the size it reports (its frame's, 2).
     EXPECT_EQ(static_cast<const msgblk*>(e1)->dlc, 2);
+}
+
+// Schedule slots and subscribers are blocks of the library heap: each one made takes a block, each
+// one deleted gives it back, whether the database or the caller deletes it, and closing the database
+// gives back every block it took.
+TEST_F(LdfImport, SlotsAndSubscribersTakeAndGiveBackLibraryHeapBlocks)
+{
+    void* probe = sig_db_malloc(8);
+    const bool counted = sig_db_blocks_in_use() > 0;
+    sig_db_mfree(probe);
+    if (!counted)
+        GTEST_SKIP() << "the library heap is plain malloc here and counts no blocks";
+    const std::size_t before = sig_db_blocks_in_use();
+    LINdbDatabase* db = open(edited(baseLdf(), "Schedule_tables {\n}\n",
+        "Schedule_tables {\n  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n    MasterReq delay 10 ms;\n  }\n}\n"));
+    ASSERT_NE(db, nullptr);
+    I_lin_db_sched_t* table = DatabaseAccess::scheduleTables(*db);
+    I_lin_db_sig_t_ext* sig1 = signal(*db, "Sig1");
+    ASSERT_TRUE(table && sig1);
+    const std::size_t opened = sig_db_blocks_in_use();
+    EXPECT_GT(opened, before);
+
+    ASSERT_EQ(table->AddUncFrameSlot(10, frame(*db, "F2"), 0), 0u);
+    I_lin_db_sig_subscriber* added = sig1->AddSubscriber(node(*db, "S2"), 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(sig_db_blocks_in_use(), opened + 2);
+    // A subscriber taken out is the caller's to delete.
+    ASSERT_EQ(sig1->RemoveSubscriber(added), added);
+    delete added;
+    EXPECT_EQ(sig_db_blocks_in_use(), opened + 1);
+    table->RemoveSlot(table->GetSlots());
+    EXPECT_EQ(sig_db_blocks_in_use(), opened);
+    EXPECT_EQ(subscribers(*sig1), (Names { "M" }));
+    int slots = 0;
+    for (I_lin_db_schedt_slot* slot = table->GetSlots(); slot; slot = slot->GetNext())
+        ++slots;
+    EXPECT_EQ(slots, 3);
+
+    manager.CloseDatabase(this->opened, false);
+    this->opened = nullptr;
+    EXPECT_EQ(sig_db_blocks_in_use(), before);
+}
+
+TEST(LibraryHeapObject, ABlockThatCannotBeHadThrows)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer stops the program at an allocation this large";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer stops the program at an allocation this large";
+#endif
+#endif
+    EXPECT_THROW(zorov_lin::heapObjectBlock(static_cast<std::size_t>(-1) / 2), std::bad_alloc);
+    void* block = zorov_lin::heapObjectBlock(24);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::memcmp(block, std::string(24, '\0').data(), 24), 0) << "zero-filled";
+    sig_db_mfree(block);
 }
 
 // A schedule entry's slot is diagnostic for exactly the two diagnostic frame names; a frame of the

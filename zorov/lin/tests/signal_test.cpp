@@ -3,6 +3,7 @@
 
 #include "lin_test_support.h"
 
+#include "zorov/core/heap.h"
 #include "zorov/lin/encoding.h"
 #include "zorov/lin/signal_group.h"
 
@@ -338,6 +339,80 @@ TEST_F(LinSignalTest, UnnamedEncodingTypeTakesNoLogicalValue)
     // A physical range needs no name.
     EXPECT_NE(unnamed.AddValue(V_lin_db_encoding_type_comdval::kPhysicalRange, 0), nullptr);
     EXPECT_EQ(Access::valueTables(db), nullptr);
+}
+
+// A value's text of up to 23 characters is kept in the value itself, a longer one in a block of the
+// library heap: each change between the two keeps the text, also one taken from the value's own
+// text, and releases the block it no longer needs; the value's end releases the last one.
+TEST(LinEncodingValueText, EveryChangeKeepsTheTextAndTheBlocksItNeeds)
+{
+    void* probe = sig_db_malloc(8);
+    const bool counted = sig_db_blocks_in_use() > 0; // not where the library heap is plain malloc
+    sig_db_mfree(probe);
+    const std::size_t start = sig_db_blocks_in_use();
+    const std::string shortest(23, 's');
+    const std::string longer(24, 'l');
+    const std::string longest(70, 'x');
+    struct Step
+    {
+        const char* label;
+        std::string text; ///< set as given, or with own, the value's own text from offset on
+        bool own;
+        std::size_t offset;
+        std::string expected;
+        std::size_t blocks; ///< library blocks the value holds after the step
+    };
+    const std::vector<Step> steps = {
+        { "short from nothing", "Off", false, 0, "Off", 0 },
+        { "the longest that fits", shortest, false, 0, shortest, 0 },
+        { "one more than fits", longer, false, 0, longer, 1 },
+        { "longer still", longest, false, 0, longest, 1 },
+        { "shorter but still long, in the block", longer, false, 0, longer, 1 },
+        { "its own long text", "", true, 0, longer, 1 },
+        { "a short end of its own long text", "", true, 20, longer.substr(20), 0 },
+        { "its own short text", "", true, 0, longer.substr(20), 0 },
+        { "the rest of its own short text", "", true, 1, longer.substr(21), 0 },
+        { "empty", "", false, 0, "", 0 },
+        { "long again", longest, false, 0, longest, 1 },
+    };
+    auto* value = new V_lin_db_encoding_type_comdval(V_lin_db_encoding_type_comdval::kLogicalValue);
+    EXPECT_EQ(value->GetText(), nullptr);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        const std::string own = value->GetText() ? value->GetText() : "";
+        EXPECT_EQ(value->SetText(step.own ? value->GetText() + step.offset : step.text.c_str()), 0u);
+        ASSERT_NE(value->GetText(), nullptr);
+        EXPECT_EQ(std::string(value->GetText()), step.expected) << "was " << own;
+        if (counted)
+            EXPECT_EQ(sig_db_blocks_in_use() - start, step.blocks);
+    }
+    delete value;
+    if (counted)
+        EXPECT_EQ(sig_db_blocks_in_use(), start);
+
+    // The constructors take the text the same way; a physical range without unit has none.
+    const struct
+    {
+        const char* text;
+        std::size_t blocks;
+    } made[] = { { nullptr, 0 }, { "degree", 0 }, { shortest.c_str(), 0 }, { longest.c_str(), 1 } };
+    for (const auto& [text, blocks] : made) {
+        SCOPED_TRACE(text ? text : "(null)");
+        {
+            V_lin_db_encoding_type_comdval range(V_lin_db_encoding_type_comdval::kPhysicalRange, text, 0, 10, 0.5, 1);
+            V_lin_db_encoding_type_comdval logical(V_lin_db_encoding_type_comdval::kLogicalValue, text, 3);
+            for (const V_lin_db_encoding_type_comdval* each : { &range, &logical }) {
+                if (text)
+                    EXPECT_STREQ(each->GetText(), text);
+                else
+                    EXPECT_EQ(each->GetText(), nullptr);
+            }
+            if (counted)
+                EXPECT_EQ(sig_db_blocks_in_use() - start, 2 * blocks);
+        }
+        if (counted)
+            EXPECT_EQ(sig_db_blocks_in_use(), start);
+    }
 }
 
 TEST_F(LinSignalTest, EncodingTypeValues)
