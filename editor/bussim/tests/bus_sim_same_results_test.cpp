@@ -512,6 +512,18 @@ TEST(BusSimRepeatedStretches, OfLoneFramesInSparseTraffic)
     EXPECT_GT(repeated.repeatedStretches, 1000u);
 }
 
+// A random shape's multipliers and offsets taken from pick, then its repeated run checked against the
+// stepped one: whether a stretch was repeated.
+bool repeatsAsStepped(SimRandom& pick, PeriodicShape& shape)
+{
+    for (std::uint32_t factor : { 1, 2, 3, 4, 5, 6 })
+        if (pick.Chance(50) || shape.multipliers.empty())
+            shape.multipliers.push_back(factor);
+    for (std::uint32_t n = pick.Between(1, 3); n > 0; --n)
+        shape.offsets.push_back(pick.Between(0, shape.base / 2));
+    return expectRepeatedAsStepped(generatePeriodicSet(shape), shape.capacity).repeatedStretches > 0;
+}
+
 // Many small random periodic sets mixing every shape's features: repeated or stepped, the same run (idle
 // nodes that hold a frame behind lost ones they have not passed over are rare: it takes thousands).
 TEST(BusSimRepeatedStretches, RandomPeriodicSets)
@@ -524,14 +536,8 @@ TEST(BusSimRepeatedStretches, RandomPeriodicSets)
             pick.Between(1, 20), pick.Between(1, 10), static_cast<int>(pick.Between(0, 90)),
             pick.Between(1, 120), pick.Between(1, 600), pick.Chance(30) ? 3u : 0x7FFu,
             static_cast<int>(pick.Between(0, 40)), pick.Between(0, 3), pick.Chance(50), false, false, false };
-        for (std::uint32_t factor : { 1, 2, 3, 4, 5, 6 })
-            if (pick.Chance(50) || shape.multipliers.empty())
-                shape.multipliers.push_back(factor);
-        for (std::uint32_t n = pick.Between(1, 3); n > 0; --n)
-            shape.offsets.push_back(pick.Between(0, shape.base / 2));
         SCOPED_TRACE("random periodic set " + std::to_string(i));
-        const BusSimResult repeated = expectRepeatedAsStepped(generatePeriodicSet(shape), shape.capacity);
-        if (repeated.repeatedStretches > 0)
+        if (repeatsAsStepped(pick, shape))
             ++repeating;
     }
     EXPECT_GT(repeating, 1500);
@@ -550,14 +556,8 @@ TEST(BusSimRepeatedStretches, RandomSetsOfManyMessages)
             pick.Between(1, 4), pick.Between(1, 40), static_cast<int>(pick.Between(30, 90)),
             pick.Between(1, 120), pick.Between(1, 600), 0x7FFu, static_cast<int>(pick.Between(0, 40)),
             pick.Between(0, 1), pick.Chance(50), false, false, false };
-        for (std::uint32_t factor : { 1, 2, 3, 4, 5, 6 })
-            if (pick.Chance(50) || shape.multipliers.empty())
-                shape.multipliers.push_back(factor);
-        for (std::uint32_t n = pick.Between(1, 3); n > 0; --n)
-            shape.offsets.push_back(pick.Between(0, shape.base / 2));
         SCOPED_TRACE("random set of many messages " + std::to_string(i));
-        const BusSimResult repeated = expectRepeatedAsStepped(generatePeriodicSet(shape), shape.capacity);
-        if (repeated.repeatedStretches > 0)
+        if (repeatsAsStepped(pick, shape))
             ++repeating;
     }
     EXPECT_GT(repeating, 20);
