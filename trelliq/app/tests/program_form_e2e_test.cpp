@@ -994,7 +994,25 @@ TEST_P(ProgramFormEndToEnd, AColourMapIsKeptWhicheverWayItsDialogIsOpenedAndEnde
         screen.key("Tab");
         screen.key("shift+Tab");
         pause(300);
-        const Picture out = settled(*dialog, name, 0, 0, dialog->width, dialog->height);
+        // grabbed at the place and size it has come to rest at, and again until it stood so through
+        // the grab (the toolkit may size it anew once it knows the manager's frame)
+        const auto still = [&] {
+            return screen.waitForStillWindow(pid, [&](const XWindow& w) { return w.id == dialog->id; },
+                std::chrono::seconds(60));
+        };
+        const auto sameGeometry = [](const XWindow& a, const XWindow& b) {
+            return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+        };
+        Picture out;
+        std::optional<XWindow> before = still();
+        for (int round = 0; before && round < 10; ++round) {
+            out = settled(*before, name, 0, 0, before->width, before->height);
+            const std::optional<XWindow> after = still();
+            if (after && sameGeometry(*after, *before))
+                break;
+            out = Picture();
+            before = after;
+        }
         screen.key("Escape");
         dialogGone(*dialog);
         pause(300);

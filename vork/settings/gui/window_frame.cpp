@@ -394,35 +394,67 @@ FrameEdges askedEdges(wxTopLevelWindow* window)
     return FrameEdges();
 }
 
-// Makes the toolkit's guess of the frame around a window that has not shown yet `edges`, the `kept`
-// size staying as it was given.
-void takeEdges(wxTopLevelWindow* window, const FrameEdges& edges, KeptSize kept)
+// Makes the toolkit's guess of the frame around a window that has not shown yet `edges`, the
+// window's own area left as it is; false when there is nothing to take (no toolkit, a window
+// shown, no frame, the guess right already).
+bool takeGuess(wxTopLevelWindow* window, const FrameEdges& edges)
 {
-    const Toolkit* gtk = toolkit();
-    if (!window || !gtk || window->IsShown() || edges.size() == wxSize(0, 0))
-        return;
+    if (!window || !toolkit() || window->IsShown() || edges.size() == wxSize(0, 0))
+        return false;
 #ifdef __WXGTK__
     auto& guess = window->m_decorSize;
     if (FrameEdges { guess.left, guess.right, guess.top, guess.bottom } == edges)
-        return;
-    const wxSize outer = window->GetSize();
-    const wxSize client = window->GetClientSize();
+        return false;
     guess.left = edges.left;
     guess.right = edges.right;
     guess.top = edges.top;
     guess.bottom = edges.bottom;
-    if (kept == KeptSize::Client) {
-        // the toolkit's record of the outer size changes, and with it the window's own area
-        window->SetSize(client + edges.size());
-    } else {
-        // the record stays: only the window's own area is sized anew
-        const wxSize own = outer - edges.size();
-        gtk->resize(window->GetHandle(), std::max(own.x, 1), std::max(own.y, 1));
-    }
-    forgetShownPlace(window);
-#else
-    (void)kept;
+    // the toolkit hands the window's least and greatest sizes on less its guess of the frame, as it
+    // was when they were set: handed on again with the real one
+    if (window->GetMinSize() != wxDefaultSize || window->GetMaxSize() != wxDefaultSize)
+        window->SetSizeHints(window->GetMinSize(), window->GetMaxSize());
+#ifdef __WXGTK3__
+    // a size its sizer fits is a client size: the toolkit makes its least size and its size from
+    // it by the guess only as the window shows; made now, by the real frame
+    window->GTKUpdateClientSizeIfNecessary();
 #endif
+    forgetShownPlace(window);
+    return true;
+#else
+    return false;
+#endif
+}
+
+// The window's own area as large as the toolkit's record of its outer size less its guess of the
+// frame: the toolkit sizes it only when that record changes.
+void ownAreaByRecord(wxTopLevelWindow* window)
+{
+    const Toolkit* gtk = toolkit();
+    if (!gtk || window->IsShown())
+        return;
+#ifdef __WXGTK__
+    const auto& guess = window->m_decorSize;
+    const wxSize own = window->GetSize() - wxSize(guess.left + guess.right, guess.top + guess.bottom);
+    int width = 0, height = 0;
+    gtk->requestedSize(window->GetHandle(), &width, &height);
+    if (wxSize(width, height) != own)
+        gtk->resize(window->GetHandle(), std::max(own.x, 1), std::max(own.y, 1));
+#endif
+}
+
+// Makes the toolkit's guess of the frame around a window that has not shown yet `edges`, the `kept`
+// size staying as it was given.
+void takeEdges(wxTopLevelWindow* window, const FrameEdges& edges, KeptSize kept)
+{
+    if (!window)
+        return;
+    const wxSize client = window->GetClientSize();
+    if (!takeGuess(window, edges))
+        return;
+    if (kept == KeptSize::Client)
+        window->SetSize(client + edges.size()); // the toolkit's record of the outer size changes
+    // the record stays (or has just changed): the window's own area is sized by it
+    ownAreaByRecord(window);
 }
 
 } // namespace
@@ -509,6 +541,16 @@ void trustRealFrame(wxTopLevelWindow* window, KeptSize kept)
 {
     if (window && !window->IsShown())
         takeEdges(window, askedEdges(window), kept);
+}
+
+void setClientSizeByRealFrame(wxTopLevelWindow* window, const wxSize& client)
+{
+    if (!window)
+        return;
+    const bool taken = !window->IsShown() && takeGuess(window, askedEdges(window));
+    window->SetClientSize(client);
+    if (taken)
+        ownAreaByRecord(window);
 }
 
 void moveOuter(wxTopLevelWindow* window, const wxPoint& corner)

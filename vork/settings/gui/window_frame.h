@@ -61,6 +61,12 @@ enum class KeptSize
 /// sized by that guess would show larger or smaller by its frame. Nothing without a manager.
 void trustRealFrame(wxTopLevelWindow* window, KeptSize kept);
 
+/// Sizes a top-level window to the client size `client` (held to its least and greatest sizes, whole
+/// window sizes as the toolkit has them): for one that has not shown yet, by the manager's real frame
+/// (as trustRealFrame takes it), which is taken first, so that the size is set once and the window
+/// shows at it.
+void setClientSizeByRealFrame(wxTopLevelWindow* window, const wxSize& client);
+
 /// Moves a top-level window's frame corner to `corner` (the toolkit's Move), shown or not.
 void moveOuter(wxTopLevelWindow* window, const wxPoint& corner);
 

@@ -167,8 +167,7 @@ bool restoreWindowGeometry(wxWindow* window, const String& text)
     if (dynamic_cast<wxDialog*>(top)) {
         // the size is the client area's; a place partly off the displays, or the corner that a
         // dialog the toolkit never placed reports, is left alone
-        top->SetClientSize(width, height);
-        trustRealFrame(top, KeptSize::Client);
+        setClientSizeByRealFrame(top, wxSize(width, height));
         const wxSize size = outerRect(top).GetSize();
         const bool kept = isKeepablePlace(x, y, size.x, size.y);
         if (kept)

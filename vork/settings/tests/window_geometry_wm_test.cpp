@@ -19,11 +19,16 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <X11/Xlib.h>
+
+#include <dlfcn.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +138,88 @@ TEST(WindowGeometryOnTheServer, AFramePutAtItsOuterRectangleShowsThereFromTheSta
         destroy(frame);
     }
 }
+
+/// The sizes the X server gives a top-level window's own area from the moment it maps: every
+/// configure of it seen on a connection of its own, in order, a size repeated once.
+class ServerSizes
+{
+public:
+    explicit ServerSizes(wxTopLevelWindow* window)
+        : display_(XOpenDisplay(nullptr))
+        , top_(window)
+    {
+        watch();
+    }
+    ~ServerSizes()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    ServerSizes(const ServerSizes&) = delete;
+    ServerSizes& operator=(const ServerSizes&) = delete;
+
+    /// Starts watching once the window has its X window (at once when it has one already).
+    void watch()
+    {
+        if (window_ || !display_)
+            return;
+        using GetWindow = void* (*)(void*);
+        using GetXid = unsigned long (*)(void*);
+        auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+        auto getXid = reinterpret_cast<GetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+        void* gdk = getWindow && getXid ? getWindow(top_->GetHandle()) : nullptr;
+        window_ = gdk ? getXid(gdk) : 0;
+        if (!window_)
+            return;
+        XSelectInput(display_, window_, StructureNotifyMask);
+        XWindowAttributes now;
+        if (XGetWindowAttributes(display_, window_, &now)) {
+            size_ = wxSize(now.width, now.height);
+            mapped_ = now.map_state != IsUnmapped;
+        }
+        if (mapped_)
+            sizes_.push_back(size_);
+    }
+
+    /// The sizes seen so far, as "WxH" joined with spaces.
+    std::string seen()
+    {
+        if (!window_)
+            return "not watched";
+        XSync(display_, False);
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.xany.window != window_)
+                continue;
+            if (event.type == ConfigureNotify)
+                take(wxSize(event.xconfigure.width, event.xconfigure.height));
+            else if (event.type == MapNotify && !mapped_) {
+                mapped_ = true;
+                sizes_.push_back(size_);
+            }
+        }
+        std::string out;
+        for (const wxSize& size : sizes_)
+            out += (out.empty() ? "" : " ") + std::to_string(size.x) + "x" + std::to_string(size.y);
+        return out;
+    }
+
+private:
+    void take(const wxSize& size)
+    {
+        if (mapped_ && size != size_)
+            sizes_.push_back(size);
+        size_ = size;
+    }
+
+    Display* display_ = nullptr;
+    wxTopLevelWindow* top_;
+    Window window_ = 0;
+    wxSize size_;
+    bool mapped_ = false;
+    std::vector<wxSize> sizes_;
+};
 
 // The guess of the frame the toolkit holds for a window (all 0 before the manager has named one).
 vork::FrameEdges toolkitGuess(const wxTopLevelWindow* window)
@@ -261,9 +348,12 @@ TEST(WindowGeometryOnTheServer, ADialogOpensCentredAndComesBackFromItsText)
 
 // The toolkit carries its guess of the manager's frame from window to window and can take a frame
 // of none from a window the manager has withdrawn. A dialog sized while the guess is off shows as it
-// was made once the guess is set right before it shows: at the outer size it was given, or, brought
-// back from a geometry text, at the client size kept there (also when the outer size is then kept as
-// the dialog base does when it shows).
+// was made once the guess is set right before it shows: as the dialog base does, the outer size
+// kept, at the outer size it was given, at the client size its sizer fits, or, brought back from a
+// geometry text, at the client size kept there; a least size given then (a whole window's, as the
+// outer size) holds with the real frame, not grown by the frame the guess left out. Set right by a
+// centring, its client size stays. It shows at that size from the start: the server never gives it
+// another.
 TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasMade)
 {
     wxFrame* frame = mainLikeFrame("Qwil parent");
@@ -273,20 +363,56 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
     struct Case
     {
         const char* name;
-        bool fromText;
+        const char* text; // the geometry text it is brought back from (null: none; "": the case before's)
+        wxSize least; // the whole window's least size, set before its size (none: -1)
+        bool fitted; // sized by its sizer (a 330 x 210 panel) rather than to 500 x 400
+        bool centred; // its guess set right by a centring, its client size kept (else as the dialog base does)
+        bool client; // `shows` is its client size (else its outer size)
+        const char* shows; // null: the client size of the case before
     };
-    for (const Case& c : { Case { "outer size", false }, Case { "client size from its text", true } }) {
+    const Case cases[] = {
+        { "outer size", nullptr, wxDefaultSize, false, false, false, "500x400" },
+        { "client size from its text", "150,120,420,310,0,0,0", wxDefaultSize, false, false, true, "420x310" },
+        { "outer size that is its least size", nullptr, wxSize(500, 400), false, false, false, "500x400" },
+        // opened again as a dialog of a fixed least size is: made at that size, then brought back
+        // from the text its last opening wrote
+        { "that size again from its text", "", wxSize(500, 400), false, false, true, nullptr },
+        // held to its least size, with the real frame
+        { "client size from its text below its least size", "150,120,420,310,0,0,0", wxSize(500, 400), false, false,
+            false, "500x400" },
+        // its least size is the fitted client size with the guess's frame
+        { "client size its sizer fits", nullptr, wxDefaultSize, true, false, true, "330x210" },
+        { "that size again from its text, fitted", "", wxDefaultSize, true, false, true, "330x210" },
+        { "size given, centred", nullptr, wxDefaultSize, false, true, true, "500x400" },
+        { "client size its sizer fits, centred", nullptr, wxDefaultSize, true, true, true, "330x210" },
+    };
+    vork::String lastText;
+    std::string lastClient;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* dialog = new wxDialog(frame, wxID_ANY, std::string("Qwil stale ") + c.name, wxDefaultPosition,
             wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
         dialog->m_decorSize = {}; // the stale guess: no frame
-        if (c.fromText)
-            vork::restoreWindowGeometry(dialog, "150,120,420,310,0,0,0");
-        else
+        if (c.least != wxDefaultSize)
+            dialog->SetMinSize(c.least);
+        if (c.fitted) {
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(new wxPanel(dialog, wxID_ANY, wxDefaultPosition, wxSize(330, 210)), 1, wxEXPAND);
+            dialog->SetSizerAndFit(sizer);
+        } else if (!c.text || !*c.text) {
             dialog->SetSize(wxSize(500, 400));
-        vork::trustRealFrame(dialog, vork::KeptSize::Outer);
+        }
+        if (c.text)
+            vork::restoreWindowGeometry(dialog, *c.text ? vork::String(c.text) : lastText);
+        if (c.centred)
+            vork::centreOuterOn(dialog, frame);
+        else
+            vork::trustRealFrame(dialog, vork::KeptSize::Outer);
         const vork::FrameEdges before = vork::frameEdges(dialog);
+        // watched from the realizing under a manager, else from the showing
+        ServerSizes sizes(dialog);
         dialog->Show();
+        sizes.watch();
         const std::optional<wxRect> shown = settledOuter(dialog);
         ASSERT_TRUE(shown);
         const std::optional<XWindow> seen = onServer(dialog);
@@ -296,10 +422,13 @@ TEST(WindowGeometryOnTheServer, ADialogSizedByAStaleGuessOfTheFrameShowsAsItWasM
         EXPECT_EQ(before.right, seen->frameRight);
         EXPECT_EQ(before.top, seen->frameTop);
         EXPECT_EQ(before.bottom, seen->frameBottom);
-        if (c.fromText)
-            EXPECT_EQ(text(wxRect(0, 0, seen->width, seen->height)), "0,0 420x310") << "outer " << text(*shown);
-        else
-            EXPECT_EQ(text(wxRect(wxPoint(), shown->GetSize())), "0,0 500x400") << "client " << seen->width << "x" << seen->height;
+        const std::string client = std::to_string(seen->width) + "x" + std::to_string(seen->height);
+        const std::string outer = std::to_string(shown->width) + "x" + std::to_string(shown->height);
+        EXPECT_EQ(c.client ? client : outer, c.shows ? std::string(c.shows) : lastClient)
+            << "outer " << outer << ", client " << client;
+        EXPECT_EQ(sizes.seen(), client) << "the sizes the server gave it";
+        lastText = vork::windowGeometryText(dialog);
+        lastClient = client;
         destroy(dialog);
     }
     destroy(frame);
@@ -344,6 +473,31 @@ TEST(WindowGeometryOnTheServer, ADialogCentredOnAPanelIsCentredThereAndKeptOnThe
         destroy(dialog);
     }
     destroy(frame);
+}
+
+// Each call about a window's frame given no window does nothing and answers an empty rectangle or
+// no frame.
+TEST(WindowGeometryOnTheServer, CallsWithoutAWindowDoNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> call;
+    } calls[] = {
+        { "trustRealFrame, outer size", [] { vork::trustRealFrame(nullptr, vork::KeptSize::Outer); } },
+        { "trustRealFrame, client size", [] { vork::trustRealFrame(nullptr, vork::KeptSize::Client); } },
+        { "setClientSizeByRealFrame", [] { vork::setClientSizeByRealFrame(nullptr, wxSize(300, 200)); } },
+        { "setOuterRect", [] { vork::setOuterRect(nullptr, wxRect(10, 20, 300, 200)); } },
+        { "setOuterSize", [] { vork::setOuterSize(nullptr, wxSize(300, 200)); } },
+        { "moveOuter", [] { vork::moveOuter(nullptr, wxPoint(10, 20)); } },
+        { "centreOuterOn", [] { vork::centreOuterOn(nullptr, nullptr); } },
+        { "outerRect", [] { EXPECT_EQ(vork::outerRect(nullptr), wxRect()); } },
+        { "frameEdges", [] { EXPECT_EQ(vork::frameEdges(nullptr), vork::FrameEdges()); } },
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        c.call();
+    }
 }
 
 } // namespace
