@@ -14,8 +14,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #ifdef __SSE2__
@@ -210,8 +210,7 @@ constexpr std::array<std::uint64_t, 256> kKeywordLengths = [] {
 [[gnu::always_inline]] inline const Keyword* findKeyword(std::string_view word)
 {
     const std::size_t length = word.size();
-    if (length > kLongestKeyword
-        || !((kKeywordLengths[static_cast<unsigned char>(word[0])] >> length) & 1))
+    if (length > kLongestKeyword || !((kKeywordLengths[static_cast<unsigned char>(word[0])] >> length) & 1))
         return nullptr;
     const WordEnds ends = wordEnds(word.data(), length);
     const unsigned char place = kKeywordTable.place[keywordPlace(ends, length)];
@@ -316,10 +315,10 @@ inline unsigned wordBytes16(const char* at)
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     // Bytes from 0x80 on are negative here and fall outside every range.
     const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-    const __m128i letter
-        = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-    const __m128i digit
-        = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    const __m128i letter = _mm_and_si128(
+        _mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i digit = _mm_and_si128(
+        _mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
     const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
 }
