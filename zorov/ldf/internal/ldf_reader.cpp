@@ -117,15 +117,18 @@ private:
     // ---- tokens
 
     // The token at the read position; its value is made only when it is taken.
-    int peek()
+    [[gnu::always_inline]] int peek()
     {
-        if (!mHave) {
-            mToken = mContext.next();
-            mHave = true;
-            if (++mScanned == mOverflowAt)
-                overflow();
-        }
+        if (!mHave)
+            readToken();
         return mToken;
+    }
+    [[gnu::noinline]] void readToken()
+    {
+        mToken = mContext.next();
+        mHave = true;
+        if (++mScanned == mOverflowAt)
+            overflow();
     }
     // The token read, consumed; its value (or none) goes to the caller.
     Node take()

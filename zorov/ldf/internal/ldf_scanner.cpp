@@ -9,13 +9,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zorov_ldf {
 
@@ -193,10 +198,19 @@ static_assert(
     }(),
     "every keyword starts with a letter and has a length the table takes");
 
-const Keyword* findKeyword(std::string_view word)
+// For each letter, a bit per length of the keywords that start with it: most names are turned away
+// by their first byte and length alone.
+constexpr std::array<std::uint64_t, 256> kKeywordLengths = [] {
+    std::array<std::uint64_t, 256> table {};
+    for (const Keyword& keyword : kKeywords)
+        table[static_cast<unsigned char>(keyword.text[0])] |= std::uint64_t(1) << keyword.text.size();
+    return table;
+}();
+
+[[gnu::always_inline]] inline const Keyword* findKeyword(std::string_view word)
 {
     const std::size_t length = word.size();
-    if (length > kLongestKeyword || length < kShortestKeyword)
+    if (length > kLongestKeyword || !((kKeywordLengths[static_cast<unsigned char>(word[0])] >> length) & 1))
         return nullptr;
     const WordEnds ends = wordEnds(word.data(), length);
     const unsigned char place = kKeywordTable.place[keywordPlace(ends, length)];
@@ -294,8 +308,32 @@ constexpr std::array<bool, 256> kWordByte = [] {
     return table;
 }();
 
-const char* wordRunEnd(const char* at, const char* end)
+#ifdef __SSE2__
+// A bit per byte of the sixteen at at: set for letters, digits and the underscore.
+inline unsigned wordBytes16(const char* at)
 {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Bytes from 0x80 on are negative here and fall outside every range.
+    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_and_si128(
+        _mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i digit = _mm_and_si128(
+        _mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
+}
+#endif
+
+inline const char* wordRunEnd(const char* at, const char* end)
+{
+#ifdef __SSE2__
+    while (end - at >= 16) {
+        const unsigned others = ~wordBytes16(at) & 0xFFFFu;
+        if (others)
+            return at + std::countr_zero(others);
+        at += 16;
+    }
+#endif
     while (at < end && kWordByte[static_cast<unsigned char>(*at)])
         ++at;
     return at;

@@ -151,6 +151,34 @@ TEST(ScannerEquality, OneByteChangedInWindowsOfEveryFile)
 }
 
 // Random texts of token bytes, words and numbers, and the numbers at the edges of their forms.
+// A name of every length up to three steps of sixteen bytes, ended by each byte next to the word
+// bytes' ranges (or by the end of the text), with the bytes around it placing its end anywhere in
+// such a step.
+TEST(ScannerEquality, NamesEndAtEveryByteAndPlace)
+{
+    const std::string wordBytes = "aZ0_9zA";
+    const std::string enders = std::string("@[`{/:^ .-\"\n\x7f\x80\xff\0", 15);
+    int compared = 0;
+    for (std::size_t length = 1; length <= 50; ++length) {
+        std::string name = "k";
+        for (std::size_t i = 1; i < length; ++i)
+            name += wordBytes[(i * 5 + length) % wordBytes.size()];
+        for (const std::size_t lead : { 0, 1, 7 }) {
+            for (std::size_t e = 0; e <= enders.size(); ++e) {
+                for (const std::size_t tail : { 0, 1, 20 }) {
+                    std::string text = std::string(lead, ' ') + name;
+                    if (e < enders.size())
+                        text += enders[e] + std::string(tail, 'q');
+                    ++compared;
+                    if (!sameTokens(text))
+                        return;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 50 * 3 * 16 * 3);
+}
+
 TEST(ScannerEquality, RandomTextsAndNumberEdges)
 {
     const std::vector<std::string> pieces = { "0x", "0X1f", "0x1g", "1e5", "1.e5", ".5", "-.5", "+5", "5.", "1e",
