@@ -140,7 +140,7 @@ private:
             throw Stop {};
         return value;
     }
-    void skip(int token)
+    [[gnu::always_inline]] void skip(int token)
     {
         if (peek() != token)
             syntaxError();
@@ -206,14 +206,14 @@ private:
     // The automaton keeps an entry for each element of an open list (two with their separators)
     // and a bounded number for the rules being read. Once that could reach its limit, a replay of
     // the whole text finds the token at which its stacks overflow, if any.
-    void listGrew()
+    [[gnu::always_inline]] void listGrew()
     {
-        if (mOverflowChecked)
-            return;
         constexpr std::size_t kRuleEntries = 64;
-        const std::size_t limit = static_cast<std::size_t>(parserMaxDepth());
-        if (2 * (mList.size() + mOpenCommands) + kRuleEntries < limit)
-            return;
+        if (!mOverflowChecked && 2 * (mList.size() + mOpenCommands) + kRuleEntries >= mDepthLimit)
+            checkOverflow();
+    }
+    [[gnu::noinline]] void checkOverflow()
+    {
         mOverflowChecked = true;
         const KeptPosition kept;
         TextReplay replay(std::numeric_limits<std::size_t>::max());
@@ -889,28 +889,34 @@ private:
             records = std::make_unique<VGScheduleTableRecords>();
             const std::size_t start = listStart();
             std::vector<Node> commands;
-            std::vector<VNT_INNER_frame_name_and_frame_time> frames;
+            std::vector<VGScheduleTableRecords::Entry> entries;
             do {
                 Node name = checked(mAct.scheduleTableName(expect(LDF_TOKEN_identifier).release()));
                 skip(LDF_TOKEN_LBrace);
                 commands.clear();
-                frames.clear();
+                entries.clear();
                 if (startsCommand(peek()))
-                    readCommands(commands, frames);
+                    readCommands(commands, [&](const VGIdentifier& frame, double time) {
+                        entries.push_back({ &frame.nameEntry(), nullptr, time });
+                    });
                 skip(LDF_TOKEN_RBrace);
                 const bool framesOnly = std::all_of(commands.begin(), commands.end(), [](const Node& c) { return !c; });
                 VGScheduleTableRecords::Table table;
                 if (framesOnly) {
                     table.first = records->entries.size();
-                    table.count = frames.size();
-                    for (const VNT_INNER_frame_name_and_frame_time& frame : frames)
-                        records->entries.push_back({ &frame.frame.nameEntry(), nullptr, frame.delay.value });
+                    table.count = entries.size();
+                    for (const VGScheduleTableRecords::Entry& entry : entries)
+                        records->entries.push_back(entry);
                     table.node.reset(static_cast<VNT_INNER_Schedule_table_def*>(
                         checked(mAct.scheduleTable(name.release(), nullptr)).release()));
                 } else {
+                    // A table with other commands keeps its frame entries as the tree reader does.
+                    std::vector<VNT_INNER_frame_name_and_frame_time> frames;
+                    frames.reserve(entries.size());
+                    for (const VGScheduleTableRecords::Entry& entry : entries)
+                        frames.emplace_back(VGIdentifier(*entry.frame), entry.delay);
                     Node list = checked(new VGSchedtab_command_List(std::move(commands), std::move(frames)));
                     commands.clear();
-                    frames.clear();
                     table.node.reset(static_cast<VNT_INNER_Schedule_table_def*>(
                         checked(mAct.scheduleTable(name.release(), list.release())).release()));
                 }
@@ -933,20 +939,21 @@ private:
         // The tables of a file tend to be alike: room for as many commands as the last one had.
         commands.reserve(mLastTableCommands);
         frames.reserve(mLastTableFrames);
-        readCommands(commands, frames);
+        readCommands(commands, [&](const VGIdentifier& frame, double time) { frames.emplace_back(frame, time); });
         mLastTableCommands = commands.size();
         mLastTableFrames = frames.size();
         return checked(new VGSchedtab_command_List(std::move(commands), std::move(frames)));
     }
 
-    // The commands of a table: each command's node, null for a frame entry, which goes to frames.
-    void readCommands(std::vector<Node>& commands, std::vector<VNT_INNER_frame_name_and_frame_time>& frames)
+    // The commands of a table: each command's node, null for a frame entry, which goes to
+    // addFrame(frame, delay).
+    template <class AddFrame> void readCommands(std::vector<Node>& commands, AddFrame addFrame)
     {
         do {
             if (peek() == LDF_TOKEN_identifier) {
                 const VGIdentifier frame = frameName();
                 const double time = delayValue();
-                frames.emplace_back(frame, time);
+                addFrame(frame, time);
                 commands.emplace_back();
             } else {
                 commands.push_back(command());
@@ -1372,6 +1379,7 @@ private:
     std::size_t mLastTableCommands = 0; ///< commands of the table read last
     std::size_t mLastTableFrames = 0; ///< frame entries of the table read last
     bool mOverflowChecked = false;
+    const std::size_t mDepthLimit = static_cast<std::size_t>(parserMaxDepth());
     std::size_t mOverflowAt = 0;
     bool mOverflow = false;
     bool mCompactTables = false; ///< schedule tables as records (VGScheduleTableRecords)

@@ -788,16 +788,26 @@ public:
     }
     void push_back(T record)
     {
-        if (mSize == mChunks.size() * kPerChunk) {
-            mChunks.reserve(mChunks.size() + 1);
-            mChunks.push_back(static_cast<T*>(allocateRecordChunk()));
-        }
-        new (&mChunks[mSize / kPerChunk][mSize % kPerChunk]) T(std::move(record));
+        if (mNext == mChunkEnd)
+            addChunk();
+        new (mNext) T(std::move(record));
+        ++mNext;
         ++mSize;
     }
     T& operator[](std::size_t index) { return mChunks[index / kPerChunk][index % kPerChunk]; }
     const T& operator[](std::size_t index) const { return mChunks[index / kPerChunk][index % kPerChunk]; }
     std::size_t size() const { return mSize; }
+    /// visit(record) for the records from first to before end, in order, a chunk at a time.
+    template <class Visit> void forEach(std::size_t first, std::size_t end, Visit visit)
+    {
+        while (first < end) {
+            T* chunk = mChunks[first / kPerChunk] + first % kPerChunk;
+            const std::size_t count = std::min(end - first, kPerChunk - first % kPerChunk);
+            for (std::size_t i = 0; i < count; ++i)
+                visit(chunk[i]);
+            first += count;
+        }
+    }
     /// Frees each chunk whose records all stand before end; they are not read again.
     void releaseBefore(std::size_t end)
     {
@@ -806,6 +816,13 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void addChunk()
+    {
+        mChunks.reserve(mChunks.size() + 1);
+        mChunks.push_back(static_cast<T*>(allocateRecordChunk()));
+        mNext = mChunks.back();
+        mChunkEnd = mNext + kPerChunk;
+    }
     void release(std::size_t chunk)
     {
         T* records = mChunks[chunk];
@@ -817,6 +834,8 @@ private:
     }
 
     std::vector<T*> mChunks;
+    T* mNext = nullptr; ///< where the next record goes in the last chunk
+    T* mChunkEnd = nullptr;
     std::size_t mSize = 0;
     std::size_t mReleased = 0; ///< chunks freed, from the first
 };

@@ -345,25 +345,23 @@ void VNT_INNER_signal_def::Report(int code)
 void VGSignalRecords::Check(VGNode* parent)
 {
     sectionHeader("SIGNAL DEFINITION");
-    for (std::size_t i = 0; i < signals.size(); ++i) {
-        Signal& signal = signals[i];
+    signals.forEach(0, signals.size(), [&](Signal& signal) {
         if (signal.node) {
             signal.node->PassVisit([](VGNode* node, VGNode* at) { node->Check(at); }, parent);
-            continue;
+            return;
         }
         VGIdentifier name(*signal.name);
         VGIdentifier publisher(*signal.publisher);
         const std::size_t end = signal.first + signal.count;
         checkSignal(name, signal.size, &signal.initValue, publisher, nullptr, [&](auto visit) {
-            for (std::size_t s = signal.first; s < end; ++s) {
-                Subscriber& subscriber = subscribers[s];
+            subscribers.forEach(signal.first, end, [&](Subscriber& subscriber) {
                 VGIdentifier identifier(*subscriber.name, subscriber.symbol);
                 visit(identifier);
                 subscriber.symbol = identifier.boundSymbol();
-            }
+            });
             return signal.count != 0;
         });
-    }
+    });
 }
 
 int VNT_INNER_Frame_def::frameSize() const
@@ -477,22 +475,22 @@ void VGScheduleTableRecords::Check(VGNode* parent)
         table.node->Check(parent);
         const std::size_t end = table.first + table.count;
         // The table's own check: the entries naming frames are bound to them.
-        for (std::size_t i = table.first; i < end; ++i) {
-            Entry& entry = entries[i];
+        entries.forEach(table.first, end, [](Entry& entry) {
             VGIdentifier frame(*entry.frame, entry.symbol);
             if (frame.Exists(kSymFrame))
                 frame.Lookup(kSymFrame, "Referencing Frame %s from Schedule table definition.");
             entry.symbol = frame.boundSymbol();
-        }
-        for (std::size_t i = table.first; i < end; ++i) {
-            Entry& entry = entries[i];
+        });
+        // Those bound there name frames, for which checkFrameEntry does nothing.
+        entries.forEach(table.first, end, [&](Entry& entry) {
+            if (entry.symbol)
+                return;
             VGIdentifier frame(*entry.frame, entry.symbol);
             checkFrameEntry(*table.node, frame, [&](auto visit) {
-                for (std::size_t other = table.first; other < end; ++other)
-                    visit(entries[other].frame->text);
+                entries.forEach(table.first, end, [&](const Entry& other) { visit(other.frame->text); });
             });
             entry.symbol = frame.boundSymbol();
-        }
+        });
     }
 }
 
@@ -766,15 +764,14 @@ void VNT_INNER_Signal_representation_def::Report(int code)
 void VGRepresentationRecords::Check(VGNode*)
 {
     sectionHeader("SIGNAL REPRESENTATION DEFINITION");
-    for (std::size_t i = 0; i < representations.size(); ++i) {
-        const Representation& representation = representations[i];
-        for (std::size_t n = representation.first; n < representation.first + representation.count; ++n) {
-            VGIdentifier signal(*names[n]);
+    representations.forEach(0, representations.size(), [&](const Representation& representation) {
+        names.forEach(representation.first, representation.first + representation.count, [&](NameEntry* entry) {
+            VGIdentifier signal(*entry);
             checkRepresented(signal, [&](const std::string& name) {
                 byteArrayRepresentationError(representation.line, representation.encoding->text, name);
             });
-        }
-    }
+        });
+    });
 }
 
 } // namespace zorov_ldf

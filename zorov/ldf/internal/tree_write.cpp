@@ -59,13 +59,12 @@ void handOverValueDescriptions(const std::string& type, VGIdentifier& name)
 }
 
 // One entry of a schedule table: a frame attribute named by table and entry number.
-void scheduleEntry(bool noOutput, int frameId, const std::string& frameName, float delay)
+void scheduleEntry(VWriteInterface& writer, bool noOutput, int frameId, const std::string& frameName, float delay)
 {
     RunState& run = runState();
     if (noOutput)
         run.flags[kFlagTableWithoutOutput] = 1;
     const int entry = run.scheduleEntryNumber++;
-    VWriteInterface& writer = GetWriter();
     if (writer.writesText()) {
         // One text for every entry's name, so that naming an entry allocates nothing.
         static std::string name;
@@ -83,7 +82,7 @@ void scheduleEntry(bool noOutput, int frameId, const std::string& frameName, flo
 void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, const VGIntegerOrReal* delay)
 {
     auto* table = static_cast<VNT_INNER_Schedule_table_def*>(parent);
-    scheduleEntry(table && table->noOutput, frameId, frameName, single(delay));
+    scheduleEntry(GetWriter(), table && table->noOutput, frameId, frameName, single(delay));
 }
 
 // One name of a representation, of its node or its record.
@@ -136,21 +135,21 @@ void VNT_INNER_signal_def::Write(VGNode*)
 void VGSignalRecords::Write(VGNode* parent)
 {
     VWriteInterface& writer = GetWriter();
-    for (std::size_t i = 0; i < signals.size(); ++i) {
-        Signal& signal = signals[i];
+    std::size_t done = 0;
+    signals.forEach(0, signals.size(), [&](Signal& signal) {
         if (signal.node) {
             // The node's write, then its subscribers' and initial bytes' as the pass visits them.
             signal.node->PassVisit([](VGNode* node, VGNode* at) { node->Write(at); }, parent);
             signal.node.reset();
         } else {
             writer.DBWriteSignal(signal.name->text, signal.size, signal.initValue, signal.publisher->text);
-            for (std::size_t s = signal.first; s < signal.first + signal.count; ++s)
-                writer.DBWriteSignalSubscriber(subscribers[s].name->text);
+            subscribers.forEach(signal.first, signal.first + signal.count,
+                [&](const Subscriber& subscriber) { writer.DBWriteSignalSubscriber(subscriber.name->text); });
             // Signals are in file order: the subscribers before this one's end are not read again.
             subscribers.releaseBefore(signal.first + signal.count);
         }
-        signals.releaseBefore(i + 1);
-    }
+        signals.releaseBefore(++done);
+    });
 }
 
 void VGSignal_byte_array_defList::Write(VGNode*)
@@ -336,17 +335,15 @@ void VGEncodingTypeRecords::Write(VGNode*)
             return clause.index == kNoText ? nullptr : &texts[clause.index];
         };
         writeEncodingType(type.node->name->name(), [&](auto visit) {
-            for (std::size_t i = type.first; i < end; ++i) {
-                const Clause& clause = clauses[i];
+            clauses.forEach(type.first, end, [&](const Clause& clause) {
                 if (clause.physical)
                     visit(nullptr, nullptr, ranges[clause.index].get());
                 else if (clause.marker == VNT_INNER_logical_value_or_physical_range::kNoMarker)
                     visit(&clause.value, textOf(clause), nullptr);
-            }
+            });
         });
         // Each clause as its nodes are written: the marker, then the value or the range.
-        for (std::size_t i = type.first; i < end; ++i) {
-            const Clause& clause = clauses[i];
+        clauses.forEach(type.first, end, [&](const Clause& clause) {
             if (clause.marker != VNT_INNER_logical_value_or_physical_range::kNoMarker) {
                 writer.DBWriteEncodingMarker(
                     clause.marker == VNT_INNER_logical_value_or_physical_range::kAsciiValue ? 2 : 3);
@@ -359,7 +356,7 @@ void VGEncodingTypeRecords::Write(VGNode*)
                 if (clause.index != kNoText)
                     textsEnd = clause.index + 1;
             }
-        }
+        });
         clauses.releaseBefore(end);
         texts.releaseBefore(textsEnd);
         type.node.reset();
@@ -397,17 +394,17 @@ void VNT_INNER_Signal_representation_def::Write(VGNode*)
 
 void VGRepresentationRecords::Write(VGNode*)
 {
-    for (std::size_t i = 0; i < representations.size(); ++i) {
-        const Representation& representation = representations[i];
+    std::size_t done = 0;
+    representations.forEach(0, representations.size(), [&](const Representation& representation) {
         const std::size_t end = representation.first + representation.count;
-        for (std::size_t n = representation.first; n < end; ++n) {
-            VGIdentifier name(*names[n]);
+        names.forEach(representation.first, end, [&](NameEntry* entry) {
+            VGIdentifier name(*entry);
             writeRepresented(representation.encoding->text, name);
-        }
+        });
         // Representations are in file order: those before this one's end are not read again.
         names.releaseBefore(end);
-        representations.releaseBefore(i + 1);
-    }
+        representations.releaseBefore(++done);
+    });
 }
 
 void VNT_INNER_Schedule_table_def::Write(VGNode*)
@@ -429,11 +426,12 @@ void VGScheduleTableRecords::Write(VGNode* parent)
         } else {
             table.node->Write(parent);
             const bool noOutput = table.node->noOutput;
-            for (std::size_t i = table.first; i < table.first + table.count; ++i) {
-                const Entry& entry = entries[i];
+            // The table's own write has made the writer.
+            VWriteInterface& writer = GetWriter();
+            entries.forEach(table.first, table.first + table.count, [&](const Entry& entry) {
                 const VGIdentifier frame(*entry.frame, entry.symbol);
-                scheduleEntry(noOutput, frame.symbol()->messageId, entry.frame->text, static_cast<float>(entry.delay));
-            }
+                scheduleEntry(writer, noOutput, frame.symbol()->messageId, entry.frame->text, static_cast<float>(entry.delay));
+            });
             // Tables are in file order: the entries before this table's end are not read again.
             entries.releaseBefore(table.first + table.count);
         }
