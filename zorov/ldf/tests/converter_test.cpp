@@ -27,6 +27,7 @@
 #include <iterator>
 #include <malloc.h>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -426,6 +427,76 @@ TEST(LdfNodePool, ARunLeavesNoChunkBehind)
     // A run that fails while parsing gives its chunks back too.
     EXPECT_GT(ParseFile(writeLdf(edited(baseLdf(), "Sig2: 4, 1, M, S1, S2;", "Sig2: 4 1")).string().c_str()), 0);
     EXPECT_EQ(nodeChunkCount(), 0u);
+}
+
+namespace {
+
+// A record that counts the ones alive, to see each chunk's records destroyed once.
+struct CountedRecord
+{
+    static inline int alive = 0;
+    explicit CountedRecord(int v)
+        : value(v)
+        , text(std::to_string(v))
+    {
+        ++alive;
+    }
+    CountedRecord(CountedRecord&& other) noexcept
+        : value(other.value)
+        , text(std::move(other.text))
+    {
+        ++alive;
+    }
+    CountedRecord(const CountedRecord&) = delete;
+    CountedRecord& operator=(const CountedRecord&) = delete;
+    ~CountedRecord() { --alive; }
+    int value;
+    std::string text;
+};
+
+} // namespace
+
+TEST(LdfRecordChunks, WalksRangesAcrossChunksAndReleasesWhileWalking)
+{
+    using Chunks = zorov_ldf::RecordChunks<CountedRecord>;
+    constexpr int per = static_cast<int>(Chunks::kPerChunk);
+    for (const int size : { 0, 1, per - 1, per, per + 1, 2 * per, 3 * per + 7 }) {
+        SCOPED_TRACE(size);
+        {
+            Chunks records;
+            for (int i = 0; i < size; ++i)
+                records.push_back(CountedRecord(i));
+            EXPECT_EQ(records.size(), static_cast<std::size_t>(size));
+            EXPECT_EQ(CountedRecord::alive, size);
+            for (int i = 0; i < size; ++i)
+                ASSERT_EQ(records[static_cast<std::size_t>(i)].value, i);
+            // Ranges that start, end or lie at every kind of place relative to the chunk ends.
+            for (const int first : { 0, 1, per - 1, per, per + 1, 2 * per - 1, size - 1, size }) {
+                for (const int count : { 0, 1, 2, per - 1, per, per + 1, 2 * per + 1, size }) {
+                    if (first < 0 || first + count > size)
+                        continue;
+                    std::vector<int> seen;
+                    records.forEach(static_cast<std::size_t>(first), static_cast<std::size_t>(first + count),
+                        [&](CountedRecord& record) {
+                            seen.push_back(record.value);
+                            EXPECT_EQ(record.text, std::to_string(record.value));
+                        });
+                    std::vector<int> expected(static_cast<std::size_t>(count));
+                    std::iota(expected.begin(), expected.end(), first);
+                    ASSERT_EQ(seen, expected) << "first " << first << " count " << count;
+                }
+            }
+            // The write passes free each chunk once its last record is done, from inside the walk.
+            int done = 0;
+            records.forEach(0, records.size(), [&](CountedRecord& record) {
+                ASSERT_EQ(record.value, done);
+                records.releaseBefore(static_cast<std::size_t>(++done));
+                EXPECT_EQ(CountedRecord::alive, size - done / per * per);
+            });
+            EXPECT_EQ(done, size);
+        }
+        EXPECT_EQ(CountedRecord::alive, 0);
+    }
 }
 
 TEST(LdfTextSource, ReadsOnlyRegularFiles)
