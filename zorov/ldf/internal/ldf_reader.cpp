@@ -939,7 +939,8 @@ private:
         // The tables of a file tend to be alike: room for as many commands as the last one had.
         commands.reserve(mLastTableCommands);
         frames.reserve(mLastTableFrames);
-        readCommands(commands, [&](const VGIdentifier& frame, double time) { frames.emplace_back(frame, time); });
+        readCommands(
+            commands, [&](const VGIdentifier& frame, double time) { frames.emplace_back(frame, time); });
         mLastTableCommands = commands.size();
         mLastTableFrames = frames.size();
         return checked(new VGSchedtab_command_List(std::move(commands), std::move(frames)));

@@ -765,12 +765,13 @@ void VGRepresentationRecords::Check(VGNode*)
 {
     sectionHeader("SIGNAL REPRESENTATION DEFINITION");
     representations.forEach(0, representations.size(), [&](const Representation& representation) {
-        names.forEach(representation.first, representation.first + representation.count, [&](NameEntry* entry) {
-            VGIdentifier signal(*entry);
-            checkRepresented(signal, [&](const std::string& name) {
-                byteArrayRepresentationError(representation.line, representation.encoding->text, name);
+        names.forEach(
+            representation.first, representation.first + representation.count, [&](NameEntry* entry) {
+                VGIdentifier signal(*entry);
+                checkRepresented(signal, [&](const std::string& name) {
+                    byteArrayRepresentationError(representation.line, representation.encoding->text, name);
+                });
             });
-        });
     });
 }
 

@@ -59,7 +59,8 @@ void handOverValueDescriptions(const std::string& type, VGIdentifier& name)
 }
 
 // One entry of a schedule table: a frame attribute named by table and entry number.
-void scheduleEntry(VWriteInterface& writer, bool noOutput, int frameId, const std::string& frameName, float delay)
+void scheduleEntry(
+    VWriteInterface& writer, bool noOutput, int frameId, const std::string& frameName, float delay)
 {
     RunState& run = runState();
     if (noOutput)
@@ -430,7 +431,8 @@ void VGScheduleTableRecords::Write(VGNode* parent)
             VWriteInterface& writer = GetWriter();
             entries.forEach(table.first, table.first + table.count, [&](const Entry& entry) {
                 const VGIdentifier frame(*entry.frame, entry.symbol);
-                scheduleEntry(writer, noOutput, frame.symbol()->messageId, entry.frame->text, static_cast<float>(entry.delay));
+                scheduleEntry(writer, noOutput, frame.symbol()->messageId, entry.frame->text,
+                    static_cast<float>(entry.delay));
             });
             // Tables are in file order: the entries before this table's end are not read again.
             entries.releaseBefore(table.first + table.count);
