@@ -1156,4 +1156,33 @@ std::optional<std::pair<int, int>> findImage(const Picture& screen, const Pictur
     return std::nullopt;
 }
 
+PointerHeldElsewhere::PointerHeldElsewhere()
+    : display_(XOpenDisplay(std::getenv("DISPLAY")))
+{
+    auto* display = static_cast<Display*>(display_);
+    if (!display)
+        return;
+    held_ = XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync, None,
+                None, CurrentTime)
+        == GrabSuccess;
+    XSync(display, False);
+}
+
+PointerHeldElsewhere::~PointerHeldElsewhere()
+{
+    let();
+}
+
+void PointerHeldElsewhere::let()
+{
+    auto* display = static_cast<Display*>(display_);
+    if (!display)
+        return;
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    display_ = nullptr;
+    held_ = false;
+}
+
 } // namespace qor::testing

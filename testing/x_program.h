@@ -219,6 +219,24 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+/// Another client of the screen holding the pointer grabbed from its making until let() or its end, as
+/// a screen grabber or a window manager does for a moment.
+class PointerHeldElsewhere
+{
+public:
+    PointerHeldElsewhere();
+    ~PointerHeldElsewhere();
+    PointerHeldElsewhere(const PointerHeldElsewhere&) = delete;
+    PointerHeldElsewhere& operator=(const PointerHeldElsewhere&) = delete;
+
+    bool held() const { return held_; }
+    void let();
+
+private:
+    void* display_ = nullptr;
+    bool held_ = false;
+};
+
 /// One connection for the rest of the test process, made at the first call (throws as XSession()
 /// does). A test program without a toolkit holds no connection of its own: with one session per test,
 /// its X server ends when the first test's last client leaves and the later tests find no display.

@@ -20,6 +20,7 @@
 
 #include "platform/ui/ui.h"
 #include "vork/gui/lock_keys.h"
+#include "vork/gui/menu_letters.h"
 #include "vork/settings/gui/window_frame.h"
 
 #include <wx/accel.h>
@@ -102,6 +103,10 @@ const ToolButton kToolButtons[] = {
 
 } // namespace
 
+VSgbMainWin::VSgbMainWin() = default;
+
+VSgbMainWin::~VSgbMainWin() = default;
+
 bool VSgbMainWin::LoadFrame(wxDocManager* manager)
 {
     SgbCreateParams params;
@@ -132,6 +137,8 @@ bool VSgbMainWin::OnCreate()
         SetMenuBar(CreateMenuBar(*menu));
     if (auto accelerators = LoadAcceleratorTable(119))
         SetAcceleratorTable(CreateAcceleratorTable(*accelerators));
+    mMenuLetters
+        = std::make_unique<vork::gui::wx::MenuLetterKeys>(*this, [this] { return GetCurrentMenuBar(); });
 
     mToolBar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL | wxTB_TOP);
     if (!mToolBar) {

@@ -7,18 +7,24 @@
 
 #include <wx/gdicmn.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class wxMenu;
 class wxToolBar;
 
+namespace vork::gui::wx {
+class MenuLetterKeys;
+}
+
 namespace editor {
 
 class VSgbMainWin : public CMDIFrameWnd
 {
 public:
-    VSgbMainWin() = default;
+    VSgbMainWin();
+    ~VSgbMainWin() override;
     /// Restores the placement of section "Frame", creates the window with menu 119, the toolbar and the
     /// status bar; false (with the error trace) when a step fails.
     bool LoadFrame(wxDocManager* manager);
@@ -58,6 +64,8 @@ private:
     wxToolBar* mToolBar = nullptr;
     CStatusBar* mStatusBar = nullptr;
     bool mSaved = false;
+    // Alt with a menu's letter, for the menu bar on show
+    std::unique_ptr<vork::gui::wx::MenuLetterKeys> mMenuLetters;
 };
 
 } // namespace editor

@@ -2,27 +2,16 @@
 #include "trelliq/app/main_window_keys.h"
 
 #include "trelliq/app/app_actions.h"
-#include "vork/gui/menu.h"
 #include "vork/gui/ui_action.h"
 
 #include <wx/event.h>
 #include <wx/frame.h>
-#include <wx/menu.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
 
 #include <cctype>
-#include <cstdint>
-#include <dlfcn.h>
 
 namespace {
-
-enum class MenuOpening
-{
-    Opened,
-    Later, ///< the grab is another program's just now (or the bar is not on the screen yet)
-    Never,
-};
 
 constexpr int kModifiers = wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT;
 
@@ -37,120 +26,6 @@ bool isEditingKey(int modifiers, int keyCode)
 bool isFunctionKey(int keyCode)
 {
     return keyCode >= WXK_F1 && keyCode <= WXK_F24;
-}
-
-#ifdef __WXGTK__
-// The toolkit's calls for opening a menu by its letter (the program links no toolkit headers).
-struct MenuCalls
-{
-    int (*activate)(void* widget, int groupCycling) = nullptr;
-    void* (*windowOf)(void* widget) = nullptr;
-    int (*mapped)(void* widget) = nullptr;
-    void* (*currentEvent)() = nullptr;
-    void (*freeEvent)(void* event) = nullptr;
-    void (*putEvent)(const void* event) = nullptr;
-    void* (*defaultDisplay)() = nullptr;
-    void* (*defaultSeat)(void* display) = nullptr;
-    int (*grab)(void* seat, void* window, int capabilities, int ownerEvents, void* cursor, const void* event,
-        void* prepare, void* prepareData) = nullptr;
-    void (*ungrab)(void* seat) = nullptr;
-
-    bool complete() const
-    {
-        return activate && windowOf && mapped && currentEvent && freeEvent && putEvent && defaultDisplay && defaultSeat
-            && grab && ungrab;
-    }
-};
-
-template <typename Call>
-void find(Call& call, const char* name)
-{
-    call = reinterpret_cast<Call>(dlsym(RTLD_DEFAULT, name));
-}
-
-const MenuCalls& menuCalls()
-{
-    static const MenuCalls calls = [] {
-        MenuCalls c;
-        find(c.activate, "gtk_widget_mnemonic_activate");
-        find(c.windowOf, "gtk_widget_get_window");
-        find(c.mapped, "gtk_widget_get_mapped");
-        find(c.currentEvent, "gtk_get_current_event");
-        find(c.freeEvent, "gdk_event_free");
-        find(c.putEvent, "gdk_event_put");
-        find(c.defaultDisplay, "gdk_display_get_default");
-        find(c.defaultSeat, "gdk_display_get_default_seat");
-        find(c.grab, "gdk_seat_grab");
-        find(c.ungrab, "gdk_seat_ungrab");
-        return c;
-    }();
-    return calls;
-}
-
-// The head of the toolkit's key event (its layout is the toolkit's stable interface).
-struct KeyEventHead
-{
-    int type;
-    void* window;
-    signed char sendEvent;
-    std::uint32_t time;
-};
-#endif
-
-// Opens a menu of the bar as its letter does (the toolkit's own mnemonic activation). The toolkit
-// opens a menu only with the pointer and the keyboard grabbed; were another program holding a grab
-// just then, it would still take its own hold on the menu that never showed, and every later key and
-// click of the program would go to that menu. The grab is taken here first: the menu opens only once
-// it is ours (the toolkit's own grab then takes its place), else later.
-MenuOpening openMenu(wxMenu* menu)
-{
-#ifdef __WXGTK__
-    const MenuCalls& gtk = menuCalls();
-    if (!gtk.activate || !menu || !menu->m_owner)
-        return MenuOpening::Never;
-    if (!gtk.complete()) {
-        gtk.activate(menu->m_owner, 0);
-        return MenuOpening::Opened;
-    }
-    void* window = gtk.windowOf(menu->m_owner);
-    void* display = gtk.defaultDisplay();
-    void* seat = display ? gtk.defaultSeat(display) : nullptr;
-    if (!window || !seat || !gtk.mapped(menu->m_owner))
-        return MenuOpening::Later;
-    // at the key's time, which the toolkit's own grab takes too (an earlier time than the last
-    // grab's is refused)
-    constexpr int kPointerAndKeyboard = 1 | 8;
-    void* event = gtk.currentEvent();
-    const int status = gtk.grab(seat, window, kPointerAndKeyboard, 1, nullptr, event, nullptr, nullptr);
-    if (event)
-        gtk.freeEvent(event);
-    if (status != 0)
-        return MenuOpening::Later;
-    gtk.activate(menu->m_owner, 0);
-    // (a menu the bar has disabled does not open: the grab is not kept)
-    if (!menu->m_menu || !gtk.mapped(menu->m_menu))
-        gtk.ungrab(seat);
-    return MenuOpening::Opened;
-#else
-    (void)menu;
-    return MenuOpening::Never;
-#endif
-}
-
-// Closes the menu of the bar that is open, as Escape in it does; false when the toolkit offers no way.
-bool closeOpenMenu(wxMenuBar* bar)
-{
-#ifdef __WXGTK__
-    using Cancel = void (*)(void* menuShell);
-    static const auto cancel = reinterpret_cast<Cancel>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_cancel"));
-    if (!cancel || !bar->m_widget)
-        return false;
-    cancel(bar->m_widget);
-    return true;
-#else
-    (void)bar;
-    return false;
-#endif
 }
 
 } // namespace
@@ -177,74 +52,16 @@ vork::gui::wx::UiAction* shortcutAction(const AppActions& actions, int modifiers
     return context;
 }
 
-int menuOfMnemonic(const wxFrame& frame, int keyCode)
-{
-    const wxMenuBar* bar = frame.GetMenuBar();
-    if (!bar || keyCode <= 0 || keyCode > 0x7F || !std::isalnum(keyCode))
-        return -1;
-    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) {
-        const wxString label = bar->GetMenuLabel(i);
-        const int at = vork::gui::wx::mnemonicIndex(vork::String(label));
-        if (at < 0)
-            continue;
-        const wxString shown = wxMenuItem::GetLabelText(label);
-        if (std::size_t(at) < shown.length() && wxToupper(shown[std::size_t(at)]) == wxToupper(wxChar(keyCode)))
-            return int(i);
-    }
-    return -1;
-}
-
 MainWindowKeys::MainWindowKeys(wxFrame& frame, const AppActions& actions)
     : frame_(frame)
     , actions_(actions)
+    , letters_(frame)
 {
-    retry_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { sendKeyAgain(); });
     wxEvtHandler::AddFilter(this);
-}
-
-void MainWindowKeys::keepKeyForLater()
-{
-#ifdef __WXGTK__
-    const MenuCalls& gtk = menuCalls();
-    if (!gtk.complete() || ++retries_ > kRetries)
-        return;
-    key_ = gtk.currentEvent();
-    if (!key_)
-        return;
-    // sent again as the key of the moment: the grab then asked for is not refused as older than
-    // the other program's
-    static_cast<KeyEventHead*>(key_)->time = 0;
-    retry_.StartOnce(kRetryMilliseconds);
-#endif
-}
-
-void MainWindowKeys::sendKeyAgain()
-{
-#ifdef __WXGTK__
-    if (!key_ || frame_.IsBeingDeleted()) {
-        forgetKey();
-        return;
-    }
-    // the toolkit opens the menu for the key it is handling: the key comes once more
-    resent_ = true;
-    menuCalls().putEvent(key_);
-    forgetKey();
-#endif
-}
-
-void MainWindowKeys::forgetKey()
-{
-    retry_.Stop();
-#ifdef __WXGTK__
-    if (key_)
-        menuCalls().freeEvent(key_);
-#endif
-    key_ = nullptr;
 }
 
 MainWindowKeys::~MainWindowKeys()
 {
-    forgetKey();
     wxEvtHandler::RemoveFilter(this);
 }
 
@@ -258,38 +75,11 @@ int MainWindowKeys::FilterEvent(wxEvent& event)
     const auto& key = static_cast<wxKeyEvent&>(event);
     const int modifiers = key.GetModifiers() & kModifiers;
     const bool inTextEntry = dynamic_cast<wxTextEntry*>(window) != nullptr;
-    // Escape before a menu asked for could open takes the asking back
-    if (key.GetKeyCode() == WXK_ESCAPE && modifiers == wxMOD_NONE && key_) {
-        forgetKey();
-        return Event_Processed;
-    }
-    // the bar has the key while one of its menus is open (opened by a click): Escape closes the menu
-    if (key.GetKeyCode() == WXK_ESCAPE && modifiers == wxMOD_NONE)
-        if (auto* bar = dynamic_cast<wxMenuBar*>(window); bar && closeOpenMenu(bar))
-            return Event_Processed;
     if (vork::gui::wx::UiAction* action = shortcutAction(actions_, modifiers, key.GetKeyCode(), inTextEntry)) {
         vork::gui::wx::ActionEventArgs args(action);
         action->trigger(args);
         return Event_Processed;
     }
-    if (modifiers == wxMOD_ALT) {
-        const int menu = menuOfMnemonic(frame_, key.GetKeyCode());
-        if (menu >= 0) {
-            const bool again = resent_;
-            resent_ = false;
-            if (!again)
-                retries_ = 0;
-            forgetKey();
-            switch (openMenu(frame_.GetMenuBar()->GetMenu(std::size_t(menu)))) {
-            case MenuOpening::Opened:
-                return Event_Processed;
-            case MenuOpening::Later:
-                keepKeyForLater();
-                return Event_Processed;
-            case MenuOpening::Never:
-                break;
-            }
-        }
-    }
-    return Event_Skip;
+    return letters_.key(window, frame_.GetMenuBar(), modifiers, key.GetKeyCode()) ? Event_Processed
+                                                                                  : Event_Skip;
 }

@@ -1,5 +1,6 @@
 // The built program driven by the keyboard alone where its users met keys that did nothing: after an
-// import the main window takes Ctrl+S, Return answers the import and its results.
+// import the main window takes Ctrl+S, Return answers the import and its results; a menu's letter
+// pressed while another client holds the pointer opens the menu once the pointer is free.
 #include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using editor::testing::contentsOf;
 using editor::testing::SigbaseRun;
+using qor::testing::PointerHeldElsewhere;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
@@ -66,5 +69,61 @@ TEST_F(SigbaseKeys, AfterAnImportTheMainWindowTakesTheKeys)
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     Exit(program);
 }
+
+struct MenuLetterCase
+{
+    const char* name;
+    bool pointerHeld; ///< another client holds the pointer when the letter comes
+
+    friend void PrintTo(const MenuLetterCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SigbaseMenuLetter : public SigbaseKeys, public ::testing::WithParamInterface<MenuLetterCase>
+{
+};
+
+// Alt+V with the database's windows open, the pointer held by another client in one case until the
+// program has handled the key: the View menu opens once the pointer is free, Escape closes it, Alt+V
+// opens it again, and "m" in it then shows the Messages list; the run ends without a complaint of
+// the toolkit (a menu whose grab failed would keep every later key and click).
+TEST_P(SigbaseMenuLetter, TheViewMenuOpensByItsLetterOnceThePointerIsFree)
+{
+    const MenuLetterCase& c = GetParam();
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    screen.activate(*main);
+    const qor::testing::Picture before = screen.settledPixels(*main);
+    ASSERT_FALSE(screen.pointerGrabbed());
+    {
+        PointerHeldElsewhere elsewhere;
+        if (c.pointerHeld) {
+            ASSERT_TRUE(elsewhere.held()) << "the pointer could not be held";
+        } else {
+            elsewhere.let();
+        }
+        screen.key("alt+v");
+        ASSERT_TRUE(screen.inputHandled(*main)) << "the program did not handle the key";
+    }
+    ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, 60s))
+        << "the View menu did not open\n"
+        << program.toolkitComplaints();
+    screen.key("Escape");
+    ASSERT_TRUE(qor::testing::waitFor([&] { return !screen.pointerGrabbed(); }, 60s))
+        << "the View menu stays open";
+    screen.key("alt+v");
+    ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, 60s))
+        << "the View menu did not open again";
+    screen.key("m");
+    EXPECT_TRUE(qor::testing::waitFor([&] { return !screen.pointerGrabbed(); }, 60s))
+        << "the View menu stays open";
+    EXPECT_NE(screen.settledPixels(*main).pixels, before.pixels) << "the Messages list does not show";
+    Exit(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SigbaseMenuLetter,
+    ::testing::Values(
+        MenuLetterCase { "pointer_free", false }, MenuLetterCase { "pointer_held_elsewhere", true }),
+    [](const ::testing::TestParamInfo<MenuLetterCase>& info) { return std::string(info.param.name); });
 
 } // namespace

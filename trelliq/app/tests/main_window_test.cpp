@@ -1184,10 +1184,10 @@ TEST_F(WindowFixture, MenuLettersFindTheirMenus)
         { 'Z', -1 }, { '1', -1 }, { '#', -1 }, { 0, -1 }, { -70, -1 }, { 0xC6, -1 } };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
-        EXPECT_EQ(menuOfMnemonic(*frame, row.key), row.menu);
+        EXPECT_EQ(vork::gui::wx::menuOfMnemonic(frame->GetMenuBar(), row.key), row.menu);
     }
     wxFrame bare(nullptr, wxID_ANY, "no menus");
-    EXPECT_EQ(menuOfMnemonic(bare, 'F'), -1);
+    EXPECT_EQ(vork::gui::wx::menuOfMnemonic(bare.GetMenuBar(), 'F'), -1);
 }
 
 TEST_F(WindowFixture, AShortcutFromAnyWindowOfTheFrameRunsItsAction)

@@ -96,10 +96,10 @@ TEST(ProgramKeys, ShortcutsAreFoundByTheirKeys)
     EXPECT_EQ(shortcutAction(actions, wxMOD_CONTROL, 'S', false), nullptr);
     save->setEnabled(enabled);
     // the menus' letters
-    EXPECT_EQ(menuOfMnemonic(frame(), 'F'), 0);
-    EXPECT_EQ(menuOfMnemonic(frame(), 'f'), 0);
-    EXPECT_EQ(menuOfMnemonic(frame(), '#'), -1);
-    EXPECT_EQ(menuOfMnemonic(frame(), 0), -1);
+    EXPECT_EQ(vork::gui::wx::menuOfMnemonic(frame().GetMenuBar(), 'F'), 0);
+    EXPECT_EQ(vork::gui::wx::menuOfMnemonic(frame().GetMenuBar(), 'f'), 0);
+    EXPECT_EQ(vork::gui::wx::menuOfMnemonic(frame().GetMenuBar(), '#'), -1);
+    EXPECT_EQ(vork::gui::wx::menuOfMnemonic(frame().GetMenuBar(), 0), -1);
 }
 
 TEST(ProgramKeys, TheShortcutListShowsTheMenusKeysForNewOpenAndExit)

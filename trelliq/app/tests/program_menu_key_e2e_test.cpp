@@ -9,57 +9,22 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <chrono>
-#include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace program_menu_key_e2e {
 
+using qor::testing::PointerHeldElsewhere;
 using qor::testing::XSession;
 using qor::testing::XWindow;
-
-/// Another client of the screen holding the pointer from its making to its end.
-class PointerHeldElsewhere
-{
-public:
-    PointerHeldElsewhere()
-        : display_(XOpenDisplay(std::getenv("DISPLAY")))
-    {
-        if (!display_)
-            return;
-        held_ = XGrabPointer(display_, DefaultRootWindow(display_), False, 0, GrabModeAsync, GrabModeAsync, None, None,
-                    CurrentTime)
-            == GrabSuccess;
-        XSync(display_, False);
-    }
-    ~PointerHeldElsewhere() { let(); }
-    PointerHeldElsewhere(const PointerHeldElsewhere&) = delete;
-    PointerHeldElsewhere& operator=(const PointerHeldElsewhere&) = delete;
-
-    bool held() const { return held_; }
-
-    void let()
-    {
-        if (!display_)
-            return;
-        XUngrabPointer(display_, CurrentTime);
-        XSync(display_, False);
-        XCloseDisplay(display_);
-        display_ = nullptr;
-        held_ = false;
-    }
-
-private:
-    Display* display_ = nullptr;
-    bool held_ = false;
-};
 
 struct MenuKeyCase
 {
     const char* name;
     bool pointerHeld; ///< another client holds the pointer when the letter comes
+
+    friend void PrintTo(const MenuKeyCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ProgramMenuKeyEndToEnd : public ::testing::TestWithParam<MenuKeyCase>

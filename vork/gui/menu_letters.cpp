@@ -1,0 +1,269 @@
+// Menus of a bar opened by their letters once the program holds the grab.
+#include "vork/gui/menu_letters.h"
+
+#include "vork/gui/menu.h"
+
+#include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/toplevel.h>
+
+#include <cctype>
+#include <cstdint>
+#include <dlfcn.h>
+#include <utility>
+
+namespace vork::gui::wx {
+
+namespace {
+
+enum class MenuOpening {
+    Opened,
+    Later, ///< the grab is another program's just now (or the bar is not on the screen yet)
+    Never,
+};
+
+#ifdef __WXGTK__
+// The toolkit's calls for opening a menu by its letter (the program links no toolkit headers).
+struct MenuCalls
+{
+    int (*activate)(void* widget, int groupCycling) = nullptr;
+    void* (*windowOf)(void* widget) = nullptr;
+    int (*mapped)(void* widget) = nullptr;
+    void* (*currentEvent)() = nullptr;
+    void (*freeEvent)(void* event) = nullptr;
+    void (*putEvent)(const void* event) = nullptr;
+    void* (*defaultDisplay)() = nullptr;
+    void* (*defaultSeat)(void* display) = nullptr;
+    int (*grab)(void* seat, void* window, int capabilities, int ownerEvents, void* cursor, const void* event,
+        void* prepare, void* prepareData)
+        = nullptr;
+    void (*ungrab)(void* seat) = nullptr;
+
+    bool complete() const
+    {
+        return activate && windowOf && mapped && currentEvent && freeEvent && putEvent && defaultDisplay
+            && defaultSeat && grab && ungrab;
+    }
+};
+
+template <typename Call> void find(Call& call, const char* name)
+{
+    call = reinterpret_cast<Call>(dlsym(RTLD_DEFAULT, name));
+}
+
+const MenuCalls& menuCalls()
+{
+    static const MenuCalls calls = [] {
+        MenuCalls c;
+        find(c.activate, "gtk_widget_mnemonic_activate");
+        find(c.windowOf, "gtk_widget_get_window");
+        find(c.mapped, "gtk_widget_get_mapped");
+        find(c.currentEvent, "gtk_get_current_event");
+        find(c.freeEvent, "gdk_event_free");
+        find(c.putEvent, "gdk_event_put");
+        find(c.defaultDisplay, "gdk_display_get_default");
+        find(c.defaultSeat, "gdk_display_get_default_seat");
+        find(c.grab, "gdk_seat_grab");
+        find(c.ungrab, "gdk_seat_ungrab");
+        return c;
+    }();
+    return calls;
+}
+
+// The head of the toolkit's key event (its layout is the toolkit's stable interface).
+struct KeyEventHead
+{
+    int type;
+    void* window;
+    signed char sendEvent;
+    std::uint32_t time;
+};
+#endif
+
+// Opens a menu of the bar as its letter does (the toolkit's own mnemonic activation). The toolkit
+// opens a menu only with the pointer and the keyboard grabbed; were another program holding a grab
+// just then, it would still take its own hold on the menu that never showed, and every later key and
+// click of the program would go to that menu. The grab is taken here first: the menu opens only once
+// it is ours (the toolkit's own grab then takes its place), else later.
+MenuOpening openMenu(wxMenu* menu)
+{
+#ifdef __WXGTK__
+    const MenuCalls& gtk = menuCalls();
+    if (!gtk.activate || !menu || !menu->m_owner)
+        return MenuOpening::Never;
+    if (!gtk.complete()) {
+        gtk.activate(menu->m_owner, 0);
+        return MenuOpening::Opened;
+    }
+    void* window = gtk.windowOf(menu->m_owner);
+    void* display = gtk.defaultDisplay();
+    void* seat = display ? gtk.defaultSeat(display) : nullptr;
+    if (!window || !seat || !gtk.mapped(menu->m_owner))
+        return MenuOpening::Later;
+    // at the key's time, which the toolkit's own grab takes too (an earlier time than the last
+    // grab's is refused)
+    constexpr int kPointerAndKeyboard = 1 | 8;
+    void* event = gtk.currentEvent();
+    const int status = gtk.grab(seat, window, kPointerAndKeyboard, 1, nullptr, event, nullptr, nullptr);
+    if (event)
+        gtk.freeEvent(event);
+    if (status != 0)
+        return MenuOpening::Later;
+    gtk.activate(menu->m_owner, 0);
+    // (a menu the bar has disabled does not open: the grab is not kept)
+    if (!menu->m_menu || !gtk.mapped(menu->m_menu))
+        gtk.ungrab(seat);
+    return MenuOpening::Opened;
+#else
+    (void)menu;
+    return MenuOpening::Never;
+#endif
+}
+
+// Closes the menu of the bar that is open, as Escape in it does; false when the toolkit offers no way.
+bool closeOpenMenu(wxMenuBar* bar)
+{
+#ifdef __WXGTK__
+    using Cancel = void (*)(void* menuShell);
+    static const auto cancel = reinterpret_cast<Cancel>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_cancel"));
+    if (!cancel || !bar->m_widget)
+        return false;
+    cancel(bar->m_widget);
+    return true;
+#else
+    (void)bar;
+    return false;
+#endif
+}
+
+} // namespace
+
+int menuOfMnemonic(const wxMenuBar* bar, int keyCode)
+{
+    if (!bar || keyCode <= 0 || keyCode > 0x7F || !std::isalnum(keyCode))
+        return -1;
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        const wxString label = bar->GetMenuLabel(i);
+        const int at = mnemonicIndex(String(label));
+        if (at < 0)
+            continue;
+        const wxString shown = wxMenuItem::GetLabelText(label);
+        if (std::size_t(at) < shown.length()
+            && wxToupper(shown[std::size_t(at)]) == wxToupper(wxChar(keyCode)))
+            return int(i);
+    }
+    return -1;
+}
+
+MenuLetters::MenuLetters(wxWindow& owner)
+    : owner_(owner)
+{
+    retry_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { sendKeyAgain(); });
+}
+
+MenuLetters::~MenuLetters()
+{
+    forgetKey();
+}
+
+bool MenuLetters::key(wxWindow* window, wxMenuBar* bar, int modifiers, int keyCode)
+{
+    modifiers &= wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT;
+    if (keyCode == WXK_ESCAPE && modifiers == wxMOD_NONE) {
+        // Escape before a menu asked for could open takes the asking back
+        if (key_) {
+            forgetKey();
+            return true;
+        }
+        // the bar has the key while one of its menus is open (opened by a click): Escape closes it
+        auto* own = dynamic_cast<wxMenuBar*>(window);
+        return own && closeOpenMenu(own);
+    }
+    if (modifiers != wxMOD_ALT)
+        return false;
+    const int menu = menuOfMnemonic(bar, keyCode);
+    if (menu < 0)
+        return false;
+    const bool again = resent_;
+    resent_ = false;
+    if (!again)
+        retries_ = 0;
+    forgetKey();
+    switch (openMenu(bar->GetMenu(std::size_t(menu)))) {
+    case MenuOpening::Opened:
+        return true;
+    case MenuOpening::Later:
+        keepKeyForLater();
+        return true;
+    case MenuOpening::Never:
+        break;
+    }
+    return false;
+}
+
+void MenuLetters::keepKeyForLater()
+{
+#ifdef __WXGTK__
+    const MenuCalls& gtk = menuCalls();
+    if (!gtk.complete() || ++retries_ > kRetries)
+        return;
+    key_ = gtk.currentEvent();
+    if (!key_)
+        return;
+    // sent again as the key of the moment: the grab then asked for is not refused as older than
+    // the other program's
+    static_cast<KeyEventHead*>(key_)->time = 0;
+    retry_.StartOnce(kRetryMilliseconds);
+#endif
+}
+
+void MenuLetters::sendKeyAgain()
+{
+#ifdef __WXGTK__
+    if (!key_ || owner_.IsBeingDeleted()) {
+        forgetKey();
+        return;
+    }
+    // the toolkit opens the menu for the key it is handling: the key comes once more
+    resent_ = true;
+    menuCalls().putEvent(key_);
+    forgetKey();
+#endif
+}
+
+void MenuLetters::forgetKey()
+{
+    retry_.Stop();
+#ifdef __WXGTK__
+    if (key_)
+        menuCalls().freeEvent(key_);
+#endif
+    key_ = nullptr;
+}
+
+MenuLetterKeys::MenuLetterKeys(wxFrame& frame, std::function<wxMenuBar*()> bar)
+    : frame_(frame)
+    , bar_(std::move(bar))
+    , letters_(frame)
+{
+    wxEvtHandler::AddFilter(this);
+}
+
+MenuLetterKeys::~MenuLetterKeys()
+{
+    wxEvtHandler::RemoveFilter(this);
+}
+
+int MenuLetterKeys::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventType() != wxEVT_CHAR_HOOK)
+        return Event_Skip;
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!window || frame_.IsBeingDeleted() || wxGetTopLevelParent(window) != &frame_)
+        return Event_Skip;
+    const auto& key = static_cast<wxKeyEvent&>(event);
+    return letters_.key(window, bar_(), key.GetModifiers(), key.GetKeyCode()) ? Event_Processed : Event_Skip;
+}
+
+} // namespace vork::gui::wx
