@@ -67,6 +67,10 @@ MainWindowKeys::~MainWindowKeys()
 
 int MainWindowKeys::FilterEvent(wxEvent& event)
 {
+    if (event.GetEventType() == wxEVT_IDLE && event.GetEventObject() == &frame_ && !frame_.IsBeingDeleted()) {
+        letters_.guard(frame_.GetMenuBar());
+        return Event_Skip;
+    }
     if (event.GetEventType() != wxEVT_CHAR_HOOK)
         return Event_Skip;
     auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());

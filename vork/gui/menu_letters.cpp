@@ -8,10 +8,12 @@
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <dlfcn.h>
 #include <utility>
+#include <vector>
 
 namespace vork::gui::wx {
 
@@ -39,6 +41,11 @@ struct MenuCalls
         void* prepare, void* prepareData)
         = nullptr;
     void (*ungrab)(void* seat) = nullptr;
+    unsigned long (*connect)(
+        void* instance, const char* signal, void* handler, void* data, void* destroyData, int flags)
+        = nullptr;
+    void* (*getData)(void* object, const char* key) = nullptr;
+    void (*setData)(void* object, const char* key, void* data) = nullptr;
 
     bool complete() const
     {
@@ -66,6 +73,9 @@ const MenuCalls& menuCalls()
         find(c.defaultSeat, "gdk_display_get_default_seat");
         find(c.grab, "gdk_seat_grab");
         find(c.ungrab, "gdk_seat_ungrab");
+        find(c.connect, "g_signal_connect_data");
+        find(c.getData, "g_object_get_data");
+        find(c.setData, "g_object_set_data");
         return c;
     }();
     return calls;
@@ -79,7 +89,19 @@ struct KeyEventHead
     signed char sendEvent;
     std::uint32_t time;
 };
+
+// Set while a menu is opened here: its letter's way through the toolkit is not looked at again.
+int ownActivations = 0;
+
+// What a bar's item keeps of the letters that look after it.
+constexpr const char* kGuardKey = "menu-letters";
 #endif
+
+std::vector<MenuLetters*>& liveLetters()
+{
+    static std::vector<MenuLetters*> live;
+    return live;
+}
 
 // Opens a menu of the bar as its letter does (the toolkit's own mnemonic activation). The toolkit
 // opens a menu only with the pointer and the keyboard grabbed; were another program holding a grab
@@ -110,7 +132,9 @@ MenuOpening openMenu(wxMenu* menu)
         gtk.freeEvent(event);
     if (status != 0)
         return MenuOpening::Later;
+    ++ownActivations;
     gtk.activate(menu->m_owner, 0);
+    --ownActivations;
     // (a menu the bar has disabled does not open: the grab is not kept)
     if (!menu->m_menu || !gtk.mapped(menu->m_menu))
         gtk.ungrab(seat);
@@ -139,6 +163,25 @@ bool closeOpenMenu(wxMenuBar* bar)
 
 } // namespace
 
+#ifdef __WXGTK__
+// The toolkit's letter of a bar's item (its "mnemonic-activate", which opens the item's menu unless
+// a handler answers true), taken wherever the key went: a key that no window of the program
+// has (no control has the focus) opens the menu by this way alone.
+struct MenuLetterGuard
+{
+    static int activate(void* item, int /*groupCycling*/, void* data)
+    {
+        if (ownActivations > 0)
+            return 0;
+        const std::vector<MenuLetters*>& live = liveLetters();
+        auto* letters = static_cast<MenuLetters*>(data);
+        if (std::find(live.begin(), live.end(), letters) == live.end())
+            return 0;
+        return letters->toolkitLetter(item) ? 0 : 1;
+    }
+};
+#endif
+
 int menuOfMnemonic(const wxMenuBar* bar, int keyCode)
 {
     if (!bar || keyCode <= 0 || keyCode > 0x7F || !std::isalnum(keyCode))
@@ -160,11 +203,65 @@ MenuLetters::MenuLetters(wxWindow& owner)
     : owner_(owner)
 {
     retry_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { sendKeyAgain(); });
+    liveLetters().push_back(this);
 }
 
 MenuLetters::~MenuLetters()
 {
+    std::vector<MenuLetters*>& live = liveLetters();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     forgetKey();
+}
+
+void MenuLetters::guard(wxMenuBar* bar)
+{
+#ifdef __WXGTK__
+    const MenuCalls& gtk = menuCalls();
+    if (!bar || !gtk.complete() || !gtk.connect || !gtk.getData || !gtk.setData)
+        return;
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        void* item = bar->GetMenu(i)->m_owner;
+        if (!item || gtk.getData(item, kGuardKey) == this)
+            continue;
+        gtk.connect(
+            item, "mnemonic-activate", reinterpret_cast<void*>(&MenuLetterGuard::activate), this, nullptr, 0);
+        gtk.setData(item, kGuardKey, this);
+    }
+#else
+    (void)bar;
+#endif
+}
+
+bool MenuLetters::toolkitLetter(void* item)
+{
+#ifdef __WXGTK__
+    const bool again = resent_;
+    resent_ = false;
+    if (!again)
+        retries_ = 0;
+    forgetKey();
+    const MenuCalls& gtk = menuCalls();
+    void* window = gtk.windowOf(item);
+    void* display = gtk.defaultDisplay();
+    void* seat = display ? gtk.defaultSeat(display) : nullptr;
+    if (!window || !seat)
+        return true;
+    // the grab to be had now is the toolkit's next
+    constexpr int kPointerAndKeyboard = 1 | 8;
+    void* event = gtk.currentEvent();
+    const int status = gtk.grab(seat, window, kPointerAndKeyboard, 1, nullptr, event, nullptr, nullptr);
+    if (event)
+        gtk.freeEvent(event);
+    if (status == 0) {
+        gtk.ungrab(seat);
+        return true;
+    }
+    keepKeyForLater();
+    return false;
+#else
+    (void)item;
+    return true;
+#endif
 }
 
 bool MenuLetters::key(wxWindow* window, wxMenuBar* bar, int modifiers, int keyCode)
@@ -185,6 +282,7 @@ bool MenuLetters::key(wxWindow* window, wxMenuBar* bar, int modifiers, int keyCo
     const int menu = menuOfMnemonic(bar, keyCode);
     if (menu < 0)
         return false;
+    guard(bar);
     const bool again = resent_;
     resent_ = false;
     if (!again)
@@ -257,6 +355,11 @@ MenuLetterKeys::~MenuLetterKeys()
 
 int MenuLetterKeys::FilterEvent(wxEvent& event)
 {
+    // the bar on show looked after before its letters come
+    if (event.GetEventType() == wxEVT_IDLE && event.GetEventObject() == &frame_ && !frame_.IsBeingDeleted()) {
+        letters_.guard(bar_());
+        return Event_Skip;
+    }
     if (event.GetEventType() != wxEVT_CHAR_HOOK)
         return Event_Skip;
     auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());

@@ -33,8 +33,16 @@ public:
     /// letter opens the menu, now or later; Escape takes back a menu asked for and not yet open, and
     /// closes a menu of the bar opened by a click. True when the key is taken.
     bool key(wxWindow* window, wxMenuBar* bar, int modifiers, int keyCode);
+    /// Also looks after the letters of `bar`'s menus that take the toolkit's own way (a key that no
+    /// window of the program has); again for the bar's menus added since.
+    void guard(wxMenuBar* bar);
 
 private:
+    friend struct MenuLetterGuard;
+
+    /// The toolkit is about to open `item`'s menu for its letter: true to let it, false when the
+    /// grab is not to be had (the key is kept for later).
+    bool toolkitLetter(void* item);
     static constexpr int kRetryMilliseconds = 50;
     static constexpr int kRetries = 100;
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,7 @@ struct MenuLetterCase
 {
     const char* name;
     bool pointerHeld; ///< another client holds the pointer when the letter comes
+    bool database; ///< a database is open (else the main window shows no child window, and no View menu)
 
     friend void PrintTo(const MenuLetterCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -82,15 +84,18 @@ class SigbaseMenuLetter : public SigbaseKeys, public ::testing::WithParamInterfa
 {
 };
 
-// Alt+V with the database's windows open, the pointer held by another client in one case until the
-// program has handled the key: the View menu opens once the pointer is free, Escape closes it, Alt+V
-// opens it again, and "m" in it then shows the Messages list; the run ends without a complaint of
-// the toolkit (a menu whose grab failed would keep every later key and click).
+// Alt+V with the database's windows open (Alt+O for Options without them), the pointer held by
+// another client in one case until the program has handled the key: the menu opens once the pointer
+// is free, Escape closes it, the letter opens it again, and "m" in View then shows the Messages list;
+// the run ends without a complaint of the toolkit (a menu whose grab failed would keep every later
+// key and click).
 TEST_P(SigbaseMenuLetter, TheViewMenuOpensByItsLetterOnceThePointerIsFree)
 {
     const MenuLetterCase& c = GetParam();
-    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
-    const std::optional<XWindow> main = Window(program, "socialledge");
+    const std::string letter = c.database ? "alt+v" : "alt+o";
+    SigbaseRun program(SIGBASE_PROGRAM,
+        c.database ? std::vector<std::string> { original.string() } : std::vector<std::string> {});
+    const std::optional<XWindow> main = Window(program, c.database ? "socialledge" : "Sigbase++");
     ASSERT_TRUE(main) << Titles(program) << program.output();
     screen.activate(*main);
     const qor::testing::Picture before = screen.settledPixels(*main);
@@ -102,18 +107,25 @@ TEST_P(SigbaseMenuLetter, TheViewMenuOpensByItsLetterOnceThePointerIsFree)
         } else {
             elsewhere.let();
         }
-        screen.key("alt+v");
+        screen.key(letter);
         ASSERT_TRUE(screen.inputHandled(*main)) << "the program did not handle the key";
     }
     ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, 60s))
-        << "the View menu did not open\n"
+        << "the menu did not open\n"
         << program.toolkitComplaints();
     screen.key("Escape");
     ASSERT_TRUE(qor::testing::waitFor([&] { return !screen.pointerGrabbed(); }, 60s))
         << "the View menu stays open";
-    screen.key("alt+v");
+    screen.key(letter);
     ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, 60s))
-        << "the View menu did not open again";
+        << "the menu did not open again";
+    if (!c.database) {
+        screen.key("Escape");
+        EXPECT_TRUE(qor::testing::waitFor([&] { return !screen.pointerGrabbed(); }, 60s))
+            << "the menu stays open";
+        Exit(program);
+        return;
+    }
     screen.key("m");
     EXPECT_TRUE(qor::testing::waitFor([&] { return !screen.pointerGrabbed(); }, 60s))
         << "the View menu stays open";
@@ -122,8 +134,9 @@ TEST_P(SigbaseMenuLetter, TheViewMenuOpensByItsLetterOnceThePointerIsFree)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SigbaseMenuLetter,
-    ::testing::Values(
-        MenuLetterCase { "pointer_free", false }, MenuLetterCase { "pointer_held_elsewhere", true }),
+    ::testing::Values(MenuLetterCase { "pointer_free", false, true },
+        MenuLetterCase { "pointer_held_elsewhere", true, true },
+        MenuLetterCase { "no_database_pointer_held", true, false }),
     [](const ::testing::TestParamInfo<MenuLetterCase>& info) { return std::string(info.param.name); });
 
 } // namespace
