@@ -137,8 +137,7 @@ bool VSgbMainWin::OnCreate()
         SetMenuBar(CreateMenuBar(*menu));
     if (auto accelerators = LoadAcceleratorTable(119))
         SetAcceleratorTable(CreateAcceleratorTable(*accelerators));
-    mMenuLetters
-        = std::make_unique<vork::gui::wx::MenuLetterKeys>(*this, [this] { return GetCurrentMenuBar(); });
+    mMenuLetters = std::make_unique<vork::gui::wx::MenuLetterKeys>(*this, [this] { return ShownMenuBar(); });
 
     mToolBar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL | wxTB_TOP);
     if (!mToolBar) {
@@ -206,6 +205,22 @@ void VSgbMainWin::RememberNormalRect()
     // the outer rectangle where the server shows it: the toolkit's record can be a step behind
     if (!IsMaximized() && !IsIconized())
         mNormalRect = vork::outerRect(this);
+}
+
+wxMenuBar* VSgbMainWin::ShownMenuBar() const
+{
+    wxMenuBar* current = GetCurrentMenuBar();
+    if (vork::gui::wx::menuBarOnScreen(current))
+        return current;
+    // the window changes the bars at its idle time: until then another one is on show
+    if (vork::gui::wx::menuBarOnScreen(GetMenuBar()))
+        return GetMenuBar();
+    if (const wxWindow* client = GetClientWindow())
+        for (wxWindow* window : client->GetChildren())
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(window);
+                child && vork::gui::wx::menuBarOnScreen(child->GetMenuBar()))
+                return child->GetMenuBar();
+    return current;
 }
 
 wxMenuBar* VSgbMainWin::GetCurrentMenuBar() const

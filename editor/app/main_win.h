@@ -45,6 +45,8 @@ public:
     void ToggleStatusBar();
     /// The menu bar on show: the active child's, else the window's own.
     wxMenuBar* GetCurrentMenuBar() const;
+    /// The menu bar the toolkit shows now (the current one once the window has changed to it).
+    wxMenuBar* ShownMenuBar() const;
     /// The help file's topic or its contents; a missing help file is reported.
     void HtmlHelp(unsigned data, unsigned command);
     bool Destroy() override;

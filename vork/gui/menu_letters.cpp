@@ -199,6 +199,16 @@ int menuOfMnemonic(const wxMenuBar* bar, int keyCode)
     return -1;
 }
 
+bool menuBarOnScreen(const wxMenuBar* bar)
+{
+#ifdef __WXGTK__
+    const MenuCalls& gtk = menuCalls();
+    return bar && bar->m_widget && gtk.mapped && gtk.mapped(bar->m_widget);
+#else
+    return bar && bar->IsShownOnScreen();
+#endif
+}
+
 MenuLetters::MenuLetters(wxWindow& owner)
     : owner_(owner)
 {

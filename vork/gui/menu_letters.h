@@ -17,6 +17,10 @@ namespace vork::gui::wx {
 /// The menu of the bar whose mnemonic is the letter (any case), or -1 (also for no bar).
 int menuOfMnemonic(const wxMenuBar* bar, int keyCode);
 
+/// Whether the toolkit shows the bar on the screen now (a bar the window keeps but has put away
+/// does not take letters).
+bool menuBarOnScreen(const wxMenuBar* bar);
+
 /// The keys of one window that open and close its bar's menus. While another program holds the
 /// pointer or the keyboard, a menu's letter is kept and comes again every 50 ms, for 5 s at most,
 /// until the grab is the program's.
