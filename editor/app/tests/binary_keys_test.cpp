@@ -113,6 +113,7 @@ TEST_P(SigbaseMenuLetter, TheViewMenuOpensByItsLetterOnceThePointerIsFree)
     ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, 60s))
         << "the menu did not open\n"
         << program.toolkitComplaints();
+    screen.screenshot(std::string("binary_menu_letter_") + c.name);
     screen.key("Escape");
     ASSERT_TRUE(qor::testing::waitFor([&] { return !screen.pointerGrabbed(); }, 60s))
         << "the View menu stays open";
