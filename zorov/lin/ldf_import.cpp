@@ -36,6 +36,10 @@ namespace {
 constexpr const char* kSource = "SigbaseLDFconv";
 constexpr const char* kMasterRequest = "MasterReq";
 constexpr const char* kSlaveResponse = "SlaveResp";
+// The diagnostic frames, each with its group of byte signals, that a read adds to the file's.
+constexpr std::size_t kDiagnosticFrames = 2;
+constexpr int kDiagnosticGroupSignals = 8;
+constexpr std::size_t kDiagnosticSignals = kDiagnosticFrames * kDiagnosticGroupSignals;
 
 template <class T> using Names = LINdbUniqData::Names<T>;
 
@@ -411,6 +415,19 @@ void VLDFParserInterface::AddSignalSubscriber(const char* node)
     mCurSignal->InsertSubscriber(subscriber, 0);
 }
 
+void VLDFParserInterface::ExpectElements(const LdfElementCounts& counts)
+{
+    // The tables of the indexes that grow by the thousand are made to size once; the diagnostic
+    // objects come on top of the file's.
+    LINdbUniqData& index = *mLindb.mUniqData;
+    const std::size_t signals = counts.signals + kDiagnosticSignals;
+    index.signalNames.reserveTable(index.signalNames.size() + signals);
+    index.frameSignalNames.reserveTable(
+        index.frameSignalNames.size() + std::min(counts.frameSignals + kDiagnosticSignals, signals));
+    index.uncondFrameNames.reserveTable(index.uncondFrameNames.size() + counts.frames + kDiagnosticFrames);
+    index.encodingTypeNames.reserveTable(index.encodingTypeNames.size() + counts.encodingTypes);
+}
+
 void VLDFParserInterface::CreateDiagnosticSignals()
 {
     if (mDiagnosticsCreated || (mNxtSignal && mNxtSignal->GetNext()))
@@ -419,7 +436,7 @@ void VLDFParserInterface::CreateDiagnosticSignals()
     const VLINConsistencyChecker& checker = GetLINConsistencyChecker();
     for (const char* group : { "MasterReqB", "SlaveRespB" }) {
         const bool request = group[0] == 'M';
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kDiagnosticGroupSignals; ++i) {
             const std::string name = group + std::to_string(i);
             if (!checker.IsSignalNameFree(name.c_str(), mLindb))
                 continue;
@@ -704,7 +721,7 @@ void VLDFParserInterface::CreateDiagnosticFrames()
         I_lin_db_uncond_frame_t* const current = mCurUncFrame;
         mCurUncFrame = target;
         const std::string group = std::string(frameName) + "B";
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kDiagnosticGroupSignals; ++i)
             AddFrameSignal((group + std::to_string(i)).c_str(), 8 * i);
         mCurUncFrame = current;
     }

@@ -17,6 +17,29 @@ const char* textOrNull(const OptionalText& text)
     return text ? text->c_str() : nullptr;
 }
 
+template <class List> std::size_t sizeOf(const std::unique_ptr<List>& list)
+{
+    return list ? list->elements.size() : 0;
+}
+
+LdfElementCounts elementCounts(const VNT_LIN_description_file* root)
+{
+    LdfElementCounts counts;
+    if (!root)
+        return counts;
+    counts.signals = sizeOf(root->signals) + (root->signalRecords ? root->signalRecords->signals.size() : 0);
+    counts.frames = sizeOf(root->frames);
+    if (root->frames) {
+        for (const auto& element : root->frames->elements) {
+            if (const auto* frame = dynamic_cast<const VNT_INNER_Frame_def*>(element.get()))
+                counts.frameSignals += sizeOf(frame->signals);
+        }
+    }
+    counts.encodingTypes
+        = sizeOf(root->encodingTypes) + (root->encodingRecords ? root->encodingRecords->types.size() : 0);
+    return counts;
+}
+
 } // namespace
 
 double leadingNumber(const std::string& text)
@@ -31,6 +54,7 @@ VWriteZurividid::VWriteZurividid(ILDFParserInterface& target, const WriterSetup&
     mWritesText = false;
     mTarget.SetFileConsistencyFlags(setup.protocolVersionAsGiven.c_str(), setup.signalGroups,
         setup.diagnosticAddresses, setup.nodeAttributes, setup.lin2);
+    mTarget.ExpectElements(elementCounts(runState().root.get()));
 }
 
 VWriteZurividid::~VWriteZurividid() = default;

@@ -19,6 +19,7 @@ public:
     VLDFParserInterface& operator=(const VLDFParserInterface&) = delete;
     ~VLDFParserInterface() override;
 
+    void ExpectElements(const LdfElementCounts& counts) override;
     unsigned SetLanguageVersion(const char* text) override;
     unsigned SetProtocolVersion(const char* text) override;
     unsigned SetSpeed(double kbps) override;

@@ -180,6 +180,21 @@ public:
         return { &mEntries.back(), true };
     }
 
+    /// Makes the table of hashes big enough for count entries in all, so that emplace rebuilds it no
+    /// more until there are more. The entries still grow as they are entered.
+    void reserveTable(std::size_t count)
+    {
+        if (count * 2 <= mSlots.size())
+            return;
+        std::size_t capacity = std::max(kFirstCapacity, mSlots.size());
+        while (count * 2 > capacity)
+            capacity *= 2;
+        rehash(capacity);
+    }
+    /// Slots in the table of hashes: the smallest power of two, from 16, of at least twice the entries
+    /// it was made for.
+    std::size_t tableSize() const { return mSlots.size(); }
+
     /// The entry at that place in the order entered (but for removals); below size().
     const Entry& at(std::size_t position) const { return mEntries[position]; }
     /// Whether an entered name ends with the text.
@@ -311,9 +326,12 @@ private:
         return at;
     }
 
-    void grow()
+    static constexpr std::size_t kFirstCapacity = 16;
+
+    void grow() { rehash(mSlots.empty() ? kFirstCapacity : mSlots.size() * 2); }
+    // The slots moved into a table of that many (a power of two, at least twice the entries).
+    void rehash(std::size_t capacity)
     {
-        const std::size_t capacity = mSlots.empty() ? 16 : mSlots.size() * 2;
         std::vector<Slot> slots(capacity);
         const std::size_t mask = capacity - 1;
         for (const Slot& slot : mSlots) {

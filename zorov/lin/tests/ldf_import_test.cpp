@@ -12,6 +12,7 @@
 #include "zorov/lin/internal/access.h"
 #include "zorov/lin/internal/heap_object.h"
 #include "zorov/lin/internal/ldf_import.h"
+#include "zorov/lin/internal/uniq_data.h"
 #include "zorov/lin/node.h"
 #include "zorov/lin/schedule_interfaces.h"
 #include "zorov/lin/signal.h"
@@ -1105,6 +1106,47 @@ TEST_F(LdfImportInterface, ObjectsAreAppendedOnlyAfterTheLastOneTheImportMade)
     EXPECT_STREQ(triggered->GetName(), "Before");
     EXPECT_EQ(triggered->GetNext(), nullptr);
     EXPECT_STREQ(static_cast<const V_lin_db_event_triggered_frames*>(triggered)->GetCollisionTableName(), "");
+}
+
+// The counts the reader tells make the tables of the large indexes once, with room for the
+// diagnostic signals and frames a read adds, and for what the database holds already.
+TEST_F(LdfImportInterface, TheFileCountsSizeTheIndexTablesWithRoomForTheDiagnosticObjects)
+{
+    const struct
+    {
+        const char* label;
+        LdfElementCounts counts; // signals, frames, frame signals, encoding types
+        std::size_t signals, frameSignals, frames, encodings; // table sizes
+    } cases[] = {
+        { "some of each", { 250, 7, 50, 40 }, 1024, 256, 32, 128 },
+        { "more placements than signals", { 20, 3, 300, 0 }, 128, 128, 16, 0 },
+        { "none", { 0, 0, 0, 0 }, 32, 32, 16, 0 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.label);
+        LINdbDatabase fresh { nullptr };
+        VLDFParserInterface reader(fresh);
+        reader.ExpectElements(row.counts);
+        const LINdbUniqData& index = DatabaseAccess::index(fresh);
+        EXPECT_EQ(index.signalNames.tableSize(), row.signals);
+        EXPECT_EQ(index.frameSignalNames.tableSize(), row.frameSignals);
+        EXPECT_EQ(index.uncondFrameNames.tableSize(), row.frames);
+        EXPECT_EQ(index.encodingTypeNames.tableSize(), row.encodings);
+        EXPECT_TRUE(index.signalNames.empty());
+    }
+    // The file's signals and the diagnostic ones go in without a larger table.
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    for (int n = 0; n < 100; ++n)
+        target.CreateSignal(("Sig" + std::to_string(n)).c_str(), 8, 0, "M");
+    const LINdbUniqData& index = DatabaseAccess::index(db);
+    target.ExpectElements({ 150, 0, 0, 0 });
+    EXPECT_EQ(index.signalNames.tableSize(), 1024u);
+    for (int n = 100; n < 250; ++n)
+        target.CreateSignal(("Sig" + std::to_string(n)).c_str(), 8, 0, "M");
+    target.CreateDiagnosticSignals();
+    EXPECT_EQ(index.signalNames.size(), 266u);
+    EXPECT_EQ(index.signalNames.tableSize(), 1024u);
+    EXPECT_NE(index.signalNames.find("SlaveRespB7"), index.signalNames.end());
 }
 
 // The diagnostic signals follow the same rule: after a list that grew past the import's last signal
