@@ -122,6 +122,8 @@ private:
 template <class T> class NameIndex
 {
 public:
+    /// The part of a name's hash a slot keeps: 8-byte slots, twice as many to a cache line.
+    using Code = std::uint32_t;
     using key_type = std::string;
     using mapped_type = T*;
     /// One cache line: a search that finds the entry reads its name and object in one.
@@ -148,7 +150,7 @@ public:
         {
         }
         std::string_view text;
-        std::uint64_t code;
+        Code code;
     };
 
     iterator find(const Key& name)
@@ -170,7 +172,7 @@ public:
         if ((mEntries.size() + 1) * 2 > mSlots.size())
             grow();
         const std::string_view name = key.text;
-        const std::uint64_t code = key.code;
+        const Code code = key.code;
         Slot& slot = mSlots[slotOf(name, code)];
         if (slot.code)
             return { &mEntries[slot.entry], false };
@@ -218,7 +220,7 @@ public:
         std::fill(mSlots.begin(), mSlots.end(), Slot());
         const std::size_t mask = mSlots.size() - 1;
         for (std::size_t position = 0; position < mEntries.size(); ++position) {
-            const std::uint64_t code = codeOf(mEntries[position].first);
+            const Code code = codeOf(mEntries[position].first);
             std::size_t slot = code & mask;
             while (mSlots[slot].code)
                 slot = (slot + 1) & mask;
@@ -282,18 +284,18 @@ public:
 private:
     struct Slot
     {
-        std::uint64_t code = 0; ///< the name's hash; 0: free
+        Code code = 0; ///< the name's hash; 0: free
         std::uint32_t entry = 0;
     };
 
     // A name's hash, never 0.
-    static std::uint64_t codeOf(std::string_view name)
+    static Code codeOf(std::string_view name)
     {
-        const std::uint64_t hash = zorov_ldf::nameHash(name);
+        const auto hash = static_cast<Code>(zorov_ldf::nameHash(name));
         return hash ? hash : 1;
     }
     // The slot of name, or the free slot where it would go.
-    std::size_t slotOf(std::string_view name, std::uint64_t code) const
+    std::size_t slotOf(std::string_view name, Code code) const
     {
         const std::size_t mask = mSlots.size() - 1;
         std::size_t at = code & mask;
@@ -346,6 +348,7 @@ private:
     }
 
     static_assert(sizeof(Entry) == 64);
+    static_assert(sizeof(Slot) == 8);
 
     std::vector<Slot> mSlots;
     std::vector<Entry> mEntries; ///< in the order entered, but for removals
