@@ -9,6 +9,7 @@
 #include <utility>
 #include <map>
 #include <random>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -529,4 +530,37 @@ TEST(NameIndex, ATableMadeToSizeKeepsWhatItHolds)
         expectSame(index, model);
         EXPECT_EQ(index.tableSize(), row.table);
     }
+}
+
+// Two names whose hashes agree in the bits a slot keeps are told apart by their names: each keeps
+// its own object through entries, removals and renames.
+TEST(NameIndex, NamesOfTheSameSlotCodeStayApart)
+{
+    std::unordered_map<std::uint32_t, std::string> seen;
+    std::string first, second;
+    for (std::size_t n = 0; second.empty(); ++n) {
+        std::string name = "Quill" + std::to_string(n);
+        const auto code = static_cast<std::uint32_t>(zorov_ldf::nameHash(name));
+        const auto [at, added] = seen.emplace(code, name);
+        if (!added) {
+            first = at->second;
+            second = std::move(name);
+        }
+        ASSERT_LT(n, 4000000u) << "no two names of the same code";
+    }
+    ASSERT_NE(zorov_ldf::nameHash(first), zorov_ldf::nameHash(second)) << "the whole hashes differ";
+    Object a, b, c;
+    NameIndex<Object> index;
+    EXPECT_TRUE(index.emplace(first, &a).second);
+    EXPECT_TRUE(index.emplace(second, &b).second);
+    EXPECT_FALSE(index.emplace(second, &c).second);
+    expectSame(index, { { first, &a }, { second, &b } });
+    index.rename(index.find(first), "Quill_renamed");
+    expectSame(index, { { "Quill_renamed", &a }, { second, &b } });
+    index.rename(index.find("Quill_renamed"), first);
+    EXPECT_EQ(index.erase(second), 1u);
+    expectSame(index, { { first, &a } });
+    EXPECT_EQ(index.erase(second), 0u);
+    EXPECT_TRUE(index.emplace(second, &c).second);
+    expectSame(index, { { first, &a }, { second, &c } });
 }
