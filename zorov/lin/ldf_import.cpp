@@ -59,6 +59,17 @@ template <class Map> typename Map::mapped_type find(const Map& names, const char
     return name ? find(names, std::string_view(name)) : nullptr;
 }
 
+// Makes the index's table of hashes to size for the entries it expects, once (expected is 0
+// afterwards). Called as the first object of the kind comes: from then on the table is the index's
+// own, as a growing one would be.
+template <class T> void sizeTable(Names<T>& names, std::size_t& expected)
+{
+    if (expected == 0)
+        return;
+    names.reserveTable(names.size() + expected);
+    expected = 0;
+}
+
 // The list rule: the first object heads the list without a name test; a later one is appended after
 // the cursor when the cursor stands at the end and the name is free. Returns the new object or null.
 // enter(object) puts the new object's name into the index.
@@ -382,6 +393,7 @@ void VLDFParserInterface::CreateSignal(const char* name, int size, int initValue
     I_lin_db_sym_t* node = namedNode(publisher);
     // The name is hashed once, for the test and for its entry.
     auto& names = mLindb.mUniqData->signalNames;
+    sizeTable(names, mExpectedSignals);
     using Key = LINdbUniqData::Names<I_lin_db_sig_t_ext>::Key;
     const Key key(nameOf(name));
     I_lin_db_sig_t_ext* signal = appendToList(
@@ -417,15 +429,12 @@ void VLDFParserInterface::AddSignalSubscriber(const char* node)
 
 void VLDFParserInterface::ExpectElements(const LdfElementCounts& counts)
 {
-    // The tables of the indexes that grow by the thousand are made to size once; the diagnostic
-    // objects come on top of the file's.
-    LINdbUniqData& index = *mLindb.mUniqData;
-    const std::size_t signals = counts.signals + kDiagnosticSignals;
-    index.signalNames.reserveTable(index.signalNames.size() + signals);
-    index.frameSignalNames.reserveTable(
-        index.frameSignalNames.size() + std::min(counts.frameSignals + kDiagnosticSignals, signals));
-    index.uncondFrameNames.reserveTable(index.uncondFrameNames.size() + counts.frames + kDiagnosticFrames);
-    index.encodingTypeNames.reserveTable(index.encodingTypeNames.size() + counts.encodingTypes);
+    // The diagnostic objects come on top of the file's; a signal is entered once however often it
+    // is placed.
+    mExpectedSignals = counts.signals + kDiagnosticSignals;
+    mExpectedFrameSignals = std::min(counts.frameSignals + kDiagnosticSignals, mExpectedSignals);
+    mExpectedFrames = counts.frames + kDiagnosticFrames;
+    mExpectedEncodingTypes = counts.encodingTypes;
 }
 
 void VLDFParserInterface::CreateDiagnosticSignals()
@@ -507,6 +516,7 @@ void VLDFParserInterface::AddSignalGroupMember(const char* signal, int offset)
 
 void VLDFParserInterface::CreateEncodingType(const char* name)
 {
+    sizeTable(mLindb.mUniqData->encodingTypeNames, mExpectedEncodingTypes);
     appendToList(mLindb.encodingTypes, mNxtEncodingType, mCurEncodingType,
         mLindb.mUniqData->encodingTypeNames, GetLINConsistencyChecker().IsEncodingTypeNameFree(name, mLindb),
         [&] { return new V_lin_db_signal_encoding_type(name, &mLindb); });
@@ -574,6 +584,7 @@ unsigned VLDFParserInterface::CreateUnconditionalFrame(
     const char* name, int id, const char* publisher, int size)
 {
     LINdbUniqData& index = *mLindb.mUniqData;
+    sizeTable(index.uncondFrameNames, mExpectedFrames);
     I_lin_db_sym_t* node = namedNode(publisher);
     const bool first = mLindb.unconditionalFrames == nullptr;
     I_lin_db_uncond_frame_t* frame = appendToList(mLindb.unconditionalFrames, mNxtUncFrame, mCurUncFrame,
@@ -596,6 +607,7 @@ void VLDFParserInterface::AddFrameSignal(const char* signal, int startBit)
     I_lin_db_sig_t_ext* found = find(index.signalNames, signal);
     if (!mCurUncFrame || !found)
         return;
+    sizeTable(index.frameSignalNames, mExpectedFrameSignals);
     if (!LINdbUniqData::contains(index.frameSignalNames, signal)) {
         index.frameSignalNames.emplace(signal, found);
         found->SetStartBit(startBit);

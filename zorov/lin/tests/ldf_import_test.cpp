@@ -1108,8 +1108,9 @@ TEST_F(LdfImportInterface, ObjectsAreAppendedOnlyAfterTheLastOneTheImportMade)
     EXPECT_STREQ(static_cast<const V_lin_db_event_triggered_frames*>(triggered)->GetCollisionTableName(), "");
 }
 
-// The counts the reader tells make the tables of the large indexes once, with room for the
-// diagnostic signals and frames a read adds, and for what the database holds already.
+// The counts the reader tells make the tables of the large indexes once, as the first object of
+// each kind comes, with room for the diagnostic signals and frames a read adds and for what the
+// database holds already.
 TEST_F(LdfImportInterface, TheFileCountsSizeTheIndexTablesWithRoomForTheDiagnosticObjects)
 {
     const struct
@@ -1119,8 +1120,8 @@ TEST_F(LdfImportInterface, TheFileCountsSizeTheIndexTablesWithRoomForTheDiagnost
         std::size_t signals, frameSignals, frames, encodings; // table sizes
     } cases[] = {
         { "some of each", { 250, 7, 50, 40 }, 1024, 256, 32, 128 },
-        { "more placements than signals", { 20, 3, 300, 0 }, 128, 128, 16, 0 },
-        { "none", { 0, 0, 0, 0 }, 32, 32, 16, 0 },
+        { "more placements than signals", { 20, 3, 300, 0 }, 128, 128, 16, 16 },
+        { "none", { 0, 0, 0, 0 }, 32, 32, 16, 16 },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.label);
@@ -1128,21 +1129,35 @@ TEST_F(LdfImportInterface, TheFileCountsSizeTheIndexTablesWithRoomForTheDiagnost
         VLDFParserInterface reader(fresh);
         reader.ExpectElements(row.counts);
         const LINdbUniqData& index = DatabaseAccess::index(fresh);
+        // Nothing is made before the first object of its kind.
+        EXPECT_EQ(index.signalNames.tableSize(), 0u);
+        EXPECT_EQ(index.frameSignalNames.tableSize(), 0u);
+        EXPECT_EQ(index.uncondFrameNames.tableSize(), 0u);
+        EXPECT_EQ(index.encodingTypeNames.tableSize(), 0u);
+        reader.CreateMasterNode("M", 5, 0.1f, 1);
+        reader.CreateSignal("A", 8, 0, "M");
         EXPECT_EQ(index.signalNames.tableSize(), row.signals);
-        EXPECT_EQ(index.frameSignalNames.tableSize(), row.frameSignals);
+        EXPECT_EQ(index.frameSignalNames.tableSize(), 0u);
+        reader.CreateUnconditionalFrame("F", 1, "M", 1);
         EXPECT_EQ(index.uncondFrameNames.tableSize(), row.frames);
+        reader.AddFrameSignal("A", 0);
+        EXPECT_EQ(index.frameSignalNames.tableSize(), row.frameSignals);
+        reader.CreateEncodingType("E");
         EXPECT_EQ(index.encodingTypeNames.tableSize(), row.encodings);
-        EXPECT_TRUE(index.signalNames.empty());
+        EXPECT_EQ(index.signalNames.size(), 1u);
+        EXPECT_EQ(index.frameSignalNames.size(), 1u);
     }
     // The file's signals and the diagnostic ones go in without a larger table.
     target.CreateMasterNode("M", 5, 0.1f, 1);
     for (int n = 0; n < 100; ++n)
         target.CreateSignal(("Sig" + std::to_string(n)).c_str(), 8, 0, "M");
     const LINdbUniqData& index = DatabaseAccess::index(db);
+    EXPECT_EQ(index.signalNames.tableSize(), 256u);
     target.ExpectElements({ 150, 0, 0, 0 });
-    EXPECT_EQ(index.signalNames.tableSize(), 1024u);
-    for (int n = 100; n < 250; ++n)
+    for (int n = 100; n < 250; ++n) {
         target.CreateSignal(("Sig" + std::to_string(n)).c_str(), 8, 0, "M");
+        ASSERT_EQ(index.signalNames.tableSize(), 1024u) << n;
+    }
     target.CreateDiagnosticSignals();
     EXPECT_EQ(index.signalNames.size(), 266u);
     EXPECT_EQ(index.signalNames.tableSize(), 1024u);
