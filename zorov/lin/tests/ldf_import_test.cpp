@@ -1118,10 +1118,12 @@ TEST_F(LdfImportInterface, TheFileCountsSizeTheIndexTablesWithRoomForTheDiagnost
         const char* label;
         LdfElementCounts counts; // signals, frames, frame signals, encoding types
         std::size_t signals, frameSignals, frames, encodings; // table sizes
+        std::size_t withDiagnostics; // the signal table once the file's and the diagnostic signals are in
     } cases[] = {
-        { "some of each", { 250, 7, 50, 40 }, 1024, 256, 32, 128 },
-        { "more placements than signals", { 20, 3, 300, 0 }, 128, 128, 16, 16 },
-        { "none", { 0, 0, 0, 0 }, 32, 32, 16, 16 },
+        { "some of each", { 250, 7, 50, 40 }, 1024, 256, 32, 128, 1024 },
+        { "more placements than signals", { 20, 3, 300, 0 }, 128, 128, 16, 16, 128 },
+        // One signal more than the file said: the table grows as without a count.
+        { "none", { 0, 0, 0, 0 }, 32, 32, 16, 16, 64 },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.label);
@@ -1146,6 +1148,14 @@ TEST_F(LdfImportInterface, TheFileCountsSizeTheIndexTablesWithRoomForTheDiagnost
         EXPECT_EQ(index.encodingTypeNames.tableSize(), row.encodings);
         EXPECT_EQ(index.signalNames.size(), 1u);
         EXPECT_EQ(index.frameSignalNames.size(), 1u);
+        // The rest of the file's signals and the diagnostic ones fit the table made for them.
+        for (std::size_t n = 1; n < row.counts.signals; ++n) {
+            reader.CreateSignal(("Sig" + std::to_string(n)).c_str(), 8, 0, "M");
+            ASSERT_EQ(index.signalNames.tableSize(), row.signals) << n;
+        }
+        reader.CreateDiagnosticSignals();
+        EXPECT_EQ(index.signalNames.size(), std::max<std::size_t>(row.counts.signals, 1) + 16);
+        EXPECT_EQ(index.signalNames.tableSize(), row.withDiagnostics);
     }
     // The file's signals and the diagnostic ones go in without a larger table.
     target.CreateMasterNode("M", 5, 0.1f, 1);
