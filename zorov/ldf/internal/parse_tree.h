@@ -21,12 +21,24 @@ namespace zorov_ldf {
 
 class VGNode;
 class VNT_INNER_Signal_groups_def;
-struct NameEntry;
+struct Symbol;
+
+/// One name of the run: the symbol bound to it in each identifier set (null where it is in none).
+struct NameEntry
+{
+    std::string text;
+    std::size_t hash = 0;
+    std::array<Symbol*, 10> bound {};
+    /// The parser's declarations of the name: a bit per kind, with the line of each.
+    unsigned declaredKinds = 0;
+    std::array<int, 10> declaredLine {};
+};
 
 /// What is known of one name: filled by the checks and the writer.
 struct Symbol
 {
-    std::string name;
+    /// The name, kept by the run's entry of it.
+    const std::string& name() const { return entry->text; }
     std::vector<Symbol*> associated; ///< subscribers of a signal, frames of a sporadic or event frame
     int size = 1; ///< bits
     int initValue = 0;

@@ -643,14 +643,24 @@ TEST(LdfMessageLog, WrittenWhenTheLogGetsDescriptorZero)
 
 namespace {
 
-Symbol* symbolNamed(std::vector<std::unique_ptr<Symbol>>& symbols, const char* text)
+// A symbol with its name's entry, outside any run.
+struct NamedSymbol
 {
-    symbols.push_back(std::make_unique<Symbol>());
-    symbols.back()->name = text;
-    return symbols.back().get();
+    NameEntry entry;
+    Symbol symbol;
+};
+using Symbols = std::vector<std::unique_ptr<NamedSymbol>>;
+
+Symbol* symbolNamed(Symbols& symbols, const char* text)
+{
+    symbols.push_back(std::make_unique<NamedSymbol>());
+    NamedSymbol& named = *symbols.back();
+    named.entry.text = text;
+    named.symbol.entry = &named.entry;
+    return &named.symbol;
 }
 
-std::unique_ptr<VNT_Node_def> nodeDefinition(std::vector<std::unique_ptr<Symbol>>& symbols)
+std::unique_ptr<VNT_Node_def> nodeDefinition(Symbols& symbols)
 {
     auto def = std::make_unique<VNT_Node_def>();
     def->master = std::make_unique<VGIdentifier>(symbolNamed(symbols, "M"));
@@ -665,7 +675,7 @@ std::unique_ptr<VNT_Node_def> nodeDefinition(std::vector<std::unique_ptr<Symbol>
 
 TEST(LdfParseTree, PrintIndentsEachLevel)
 {
-    std::vector<std::unique_ptr<Symbol>> symbols;
+    Symbols symbols;
     auto def = nodeDefinition(symbols);
     def->slaves->InsertFront(nullptr); // an absent entry prints nothing
     TreeDump dump;
@@ -716,7 +726,7 @@ void recordVisit(VGNode* node, VGNode* parent)
 // Every present member once, after its element; the names of a list have the list's parent.
 TEST(LdfParseTree, VisitReachesEveryPresentNodeInOrder)
 {
-    std::vector<std::unique_ptr<Symbol>> symbols;
+    Symbols symbols;
     auto def = nodeDefinition(symbols);
     const VGNode* s1 = def->slaves->elements.begin()->get();
     const VGNode* s2 = std::next(def->slaves->elements.begin())->get();
@@ -758,7 +768,7 @@ std::unique_ptr<VNT_INNER_frame_name_and_frame_time> frameEntry(Symbol* frame, d
 // does), the list prints and visits every command in file order, each with the table as parent.
 TEST(LdfParseTree, ScheduleCommandsKeepTheirFileOrder)
 {
-    std::vector<std::unique_ptr<Symbol>> symbols;
+    Symbols symbols;
     Symbol* f1 = symbolNamed(symbols, "F1");
     Symbol* f2 = symbolNamed(symbols, "F2");
     // F1 10, MasterReq 11, F2 12.5, F1 13, SlaveResp 14, F2 15
