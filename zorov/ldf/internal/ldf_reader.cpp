@@ -123,7 +123,8 @@ private:
             readToken();
         return mToken;
     }
-    [[gnu::noinline]] void readToken()
+    // Inline, as is the context's next(): the scanner's is the one call a token.
+    [[gnu::always_inline]] void readToken()
     {
         mToken = mContext.next();
         mHave = true;

@@ -223,7 +223,7 @@ struct ParseContext
     bool failed = false;
     int scan(VGNode** value);
     /// The next token without its value, which value() makes when it is wanted.
-    int next()
+    [[gnu::always_inline]] int next()
     {
         try {
             return mScanner.nextToken();
