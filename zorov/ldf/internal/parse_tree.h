@@ -4,6 +4,7 @@
 // WriteSecond and Report (in this order).
 #pragma once
 
+#include "zorov/ldf/internal/name_entry.h"
 #include "zorov/ldf/internal/node_pool.h"
 
 #include <algorithm>
@@ -21,19 +22,6 @@ namespace zorov_ldf {
 
 class VGNode;
 class VNT_INNER_Signal_groups_def;
-struct Symbol;
-
-/// One name of the run: the symbol bound to it in each identifier set (null where it is in none).
-struct NameEntry
-{
-    std::string text;
-    std::size_t hash = 0;
-    std::array<Symbol*, 10> bound {};
-    /// The parser's declarations of the name: a bit per kind, with the line of each.
-    unsigned declaredKinds = 0;
-    std::array<int, 10> declaredLine {};
-};
-
 /// What is known of one name: filled by the checks and the writer.
 struct Symbol
 {
