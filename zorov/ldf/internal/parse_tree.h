@@ -226,6 +226,9 @@ public:
     void Lookup(int kind, const char* format);
 
 private:
+    /// Lookup's report and binding of a name not in the set.
+    [[gnu::noinline]] void reportUndefined(int kind, const char* format);
+
     NameEntry* entry;
     mutable Symbol* mSymbol = nullptr;
 };

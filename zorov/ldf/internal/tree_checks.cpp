@@ -119,13 +119,18 @@ void VGIdentifier::Bind(int kind)
 
 void VGIdentifier::Lookup(int kind, const char* format)
 {
-    RunState& run = runState();
     if (Symbol* found = Find(kind)) {
         // What Bind does for a name already in the set, without a second search.
-        run.oneShotError = false;
+        runState().oneShotError = false;
         mSymbol = found;
         return;
     }
+    reportUndefined(kind, format);
+}
+
+void VGIdentifier::reportUndefined(int kind, const char* format)
+{
+    RunState& run = runState();
     const bool error = run.oneShotError;
     messageLog().message(std::string(error ? "Error: Looking up undefined Symbol: \n"
                                            : "Warning: Looking up undefined Symbol: \n")
