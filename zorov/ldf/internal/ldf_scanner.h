@@ -36,14 +36,10 @@ public:
     NameEntry* takeName();
     /// The text of the name a name token stands for, not entered (false for any other token); the
     /// value is taken.
-    bool takeNameText(std::string_view& text)
-    {
-        if (mPending != Pending::kName)
-            return false;
-        mPending = Pending::kNone;
-        text = mPendingText;
-        return true;
-    }
+    bool takeNameText(std::string_view& text) { return takePending(Pending::kName, text); }
+    /// The text of a string token (between its quotes), not copied (false for any other token); the
+    /// value is taken.
+    bool takeStringText(std::string_view& text) { return takePending(Pending::kText, text); }
     /// Whether tokens get their values (on at start); without, names are not entered either.
     void makeValues(bool on) { mValues = on; }
 
@@ -61,6 +57,14 @@ private:
         return number;
     }
     void skipBlockComment();
+    bool takePending(Pending kind, std::string_view& text)
+    {
+        if (mPending != kind)
+            return false;
+        mPending = Pending::kNone;
+        text = mPendingText;
+        return true;
+    }
     void pend(Pending kind, std::string_view text)
     {
         mPending = kind;

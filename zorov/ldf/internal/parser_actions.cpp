@@ -293,8 +293,7 @@ int ParseContext::scan(VGNode** value)
 
 int ParseContext::scannerFailed()
 {
-    failed = true;
-    LDFReportError(kScannerOverflowText, nullptr, 0, 1);
+    valueFailed();
     return LDF_TOKEN_unexpexted_char;
 }
 
@@ -303,17 +302,15 @@ VGNode* ParseContext::value()
     try {
         return mScanner.takeValue();
     } catch (const std::bad_alloc&) {
-        failed = true;
-        LDFReportError(kScannerOverflowText, nullptr, 0, 1);
+        valueFailed();
         return nullptr;
     }
 }
 
-NameEntry* ParseContext::nameFailed()
+void ParseContext::valueFailed()
 {
     failed = true;
     LDFReportError(kScannerOverflowText, nullptr, 0, 1);
-    return nullptr;
 }
 
 void ParseContext::syntaxError(std::span<const std::string_view> expected)

@@ -259,7 +259,22 @@ struct ParseContext
         try {
             return &runState().names.enter(text);
         } catch (const std::bad_alloc&) {
-            return nameFailed();
+            valueFailed();
+            return nullptr;
+        }
+    }
+    /// The text of the string token next() read, without a node (empty for any other token); false
+    /// with failed set when it could not be kept.
+    bool text(std::string& kept)
+    {
+        std::string_view text;
+        mScanner.takeStringText(text);
+        try {
+            kept.assign(text);
+            return true;
+        } catch (const std::bad_alloc&) {
+            valueFailed();
+            return false;
         }
     }
     void syntaxError(std::span<const std::string_view> expected);
@@ -268,8 +283,8 @@ struct ParseContext
 private:
     /// Reports that the scanner could not keep its token; the token no rule accepts.
     int scannerFailed();
-    /// Reports that a name could not be entered; null.
-    NameEntry* nameFailed();
+    /// Reports that a token's value could not be kept.
+    void valueFailed();
 
     LdfScanner& mScanner;
 };
