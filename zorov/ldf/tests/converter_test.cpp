@@ -376,6 +376,46 @@ TEST(LdfRunStorage, NameAndSymbolRecordsComeFromTheHeap)
     });
 }
 
+// A symbol is named by its entry, and a record an earlier run used starts afresh, whatever that run
+// left in it.
+TEST(LdfRunStorage, SymbolsAreNamedByTheirEntriesAndStartAfresh)
+{
+    cleanupRun();
+    std::vector<Symbol*> used;
+    for (int i = 0; i < 600; ++i) {
+        Symbol* symbol = newSymbol("Quellor" + std::to_string(i) + "_with_a_name_on_the_heap");
+        symbol->associated.push_back(symbol);
+        symbol->byteValues.push_back(i);
+        symbol->size = 9;
+        symbol->initValue = 3;
+        symbol->messageId = 7;
+        symbol->frameLength = 8;
+        symbol->publisher = symbol;
+        symbol->containingFrame = symbol;
+        used.push_back(symbol);
+    }
+    EXPECT_EQ(used[5]->name(), "Quellor5_with_a_name_on_the_heap");
+    cleanupRun();
+    for (int i = 0; i < 600; ++i) {
+        SCOPED_TRACE(i);
+        NameEntry& entry = runState().names.enter("Brisk" + std::to_string(i));
+        Symbol* symbol = newSymbol(entry);
+        EXPECT_EQ(symbol, used[static_cast<std::size_t>(i)]) << "the record of the earlier run";
+        EXPECT_EQ(symbol->entry, &entry);
+        EXPECT_EQ(symbol->name(), "Brisk" + std::to_string(i));
+        EXPECT_TRUE(symbol->associated.empty());
+        EXPECT_TRUE(symbol->byteValues.empty());
+        EXPECT_EQ(symbol->size, 1);
+        EXPECT_EQ(symbol->initValue, 0);
+        EXPECT_EQ(symbol->messageId, 0);
+        EXPECT_EQ(symbol->frameLength, -1);
+        EXPECT_EQ(symbol->publisher, nullptr);
+        EXPECT_EQ(symbol->containingFrame, nullptr);
+        EXPECT_EQ(symbol->signalGroup, nullptr);
+    }
+    cleanupRun();
+}
+
 // Blocks of every size a pool serves are aligned for the nodes' pointers and numbers, do not overlap,
 // and come back for their size.
 TEST(LdfNodePool, BlocksOfEverySizeAreAlignedAndSeparate)
