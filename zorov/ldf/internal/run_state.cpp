@@ -104,7 +104,8 @@ Symbol* newSymbol(NameEntry& name)
     std::vector<int> byteValues = std::move(symbol.byteValues);
     associated.clear();
     byteValues.clear();
-    symbol = Symbol { .associated = std::move(associated), .byteValues = std::move(byteValues), .entry = &name };
+    symbol
+        = Symbol { .associated = std::move(associated), .byteValues = std::move(byteValues), .entry = &name };
     return &symbol;
 }
 

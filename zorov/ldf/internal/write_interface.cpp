@@ -396,7 +396,8 @@ void VWriteInterface::DBWriteFrameSignal(
     };
     if (signal->byteValues.empty()) {
         const std::string name = MakeDbcName(signal->name());
-        mMessages += " SG_ " + name + " : " + layout(signal->name(), offset, signal->size) + receivers(*signal) + "\n";
+        mMessages += " SG_ " + name + " : " + layout(signal->name(), offset, signal->size)
+            + receivers(*signal) + "\n";
         mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
             + std::to_string(signal->initValue) + ";\n";
         return;
