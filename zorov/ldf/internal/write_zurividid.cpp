@@ -83,15 +83,15 @@ void VWriteZurividid::DBWriteMasterNode(
     if (factors) {
         const double headerLength = factors->bitLength;
         const double tolerance = factors->tolerance;
-        mTarget.CreateJ2602MasterNode(master->name.c_str(), timeBase, jitter, 1, &headerLength, &tolerance);
+        mTarget.CreateJ2602MasterNode(master->name().c_str(), timeBase, jitter, 1, &headerLength, &tolerance);
         return;
     }
-    mTarget.CreateMasterNode(master->name.c_str(), timeBase, jitter, 1);
+    mTarget.CreateMasterNode(master->name().c_str(), timeBase, jitter, 1);
 }
 
 void VWriteZurividid::DBWriteSlaveNode(Symbol* slave)
 {
-    mTarget.CreateSlaveNode(slave->name.c_str());
+    mTarget.CreateSlaveNode(slave->name().c_str());
 }
 
 // The check pass's signal bookkeeping and the DBC-only output: nothing reaches the database.
@@ -110,13 +110,13 @@ void VWriteZurividid::DBWriteReserved(int, int, int, int) { }
 
 void VWriteZurividid::DBWriteBeginScheduleTable(Symbol* table, int)
 {
-    mTarget.CreateScheduleTable(table->name.c_str());
+    mTarget.CreateScheduleTable(table->name().c_str());
 }
 
 void VWriteZurividid::DBWriteDiagnosticAddress(Symbol* node, int address)
 {
     mTarget.SetNodeAttributes(
-        node->name.c_str(), mProtocolNumber, address, -1, -1, -1, nullptr, -1.0f, -1.0f);
+        node->name().c_str(), mProtocolNumber, address, -1, -1, -1, nullptr, -1.0f, -1.0f);
 }
 
 int VWriteZurividid::DBWriteFile()
