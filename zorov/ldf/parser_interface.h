@@ -3,12 +3,26 @@
 // operation refers to one an earlier call created. Implemented by the LIN database import.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+/// How many elements of some kinds the file gives: an upper bound of what the calls will create.
+struct LdfElementCounts
+{
+    std::size_t signals = 0;
+    std::size_t frames = 0;
+    /// Signals as the frames place them, a signal placed twice counted twice.
+    std::size_t frameSignals = 0;
+    std::size_t encodingTypes = 0;
+};
 
 class ILDFParserInterface
 {
 public:
     virtual ~ILDFParserInterface() = default;
+
+    /// Told once, before the first element is handed over, so that room can be made ahead.
+    virtual void ExpectElements(const LdfElementCounts&) { }
 
     // Global data.
     virtual unsigned SetLanguageVersion(const char* text) = 0;

@@ -36,6 +36,10 @@ namespace {
 constexpr const char* kSource = "SigbaseLDFconv";
 constexpr const char* kMasterRequest = "MasterReq";
 constexpr const char* kSlaveResponse = "SlaveResp";
+// The diagnostic frames, each with its group of byte signals, that a read adds to the file's.
+constexpr std::size_t kDiagnosticFrames = 2;
+constexpr int kDiagnosticGroupSignals = 8;
+constexpr std::size_t kDiagnosticSignals = kDiagnosticFrames * kDiagnosticGroupSignals;
 
 template <class T> using Names = LINdbUniqData::Names<T>;
 
@@ -53,6 +57,17 @@ template <class Map> typename Map::mapped_type find(const Map& names, std::strin
 template <class Map> typename Map::mapped_type find(const Map& names, const char* name)
 {
     return name ? find(names, std::string_view(name)) : nullptr;
+}
+
+// Makes the index's table of hashes to size for the entries it expects, once (expected is 0
+// afterwards). Called as the first object of the kind comes: from then on the table is the index's
+// own, as a growing one would be.
+template <class T> void sizeTable(Names<T>& names, std::size_t& expected)
+{
+    if (expected == 0)
+        return;
+    names.reserveTable(names.size() + expected);
+    expected = 0;
 }
 
 // The list rule: the first object heads the list without a name test; a later one is appended after
@@ -378,6 +393,7 @@ void VLDFParserInterface::CreateSignal(const char* name, int size, int initValue
     I_lin_db_sym_t* node = namedNode(publisher);
     // The name is hashed once, for the test and for its entry.
     auto& names = mLindb.mUniqData->signalNames;
+    sizeTable(names, mExpectedSignals);
     using Key = LINdbUniqData::Names<I_lin_db_sig_t_ext>::Key;
     const Key key(nameOf(name));
     I_lin_db_sig_t_ext* signal = appendToList(
@@ -411,6 +427,16 @@ void VLDFParserInterface::AddSignalSubscriber(const char* node)
     mCurSignal->InsertSubscriber(subscriber, 0);
 }
 
+void VLDFParserInterface::ExpectElements(const LdfElementCounts& counts)
+{
+    // The diagnostic objects come on top of the file's; a signal is entered once however often it
+    // is placed.
+    mExpectedSignals = counts.signals + kDiagnosticSignals;
+    mExpectedFrameSignals = std::min(counts.frameSignals + kDiagnosticSignals, mExpectedSignals);
+    mExpectedFrames = counts.frames + kDiagnosticFrames;
+    mExpectedEncodingTypes = counts.encodingTypes;
+}
+
 void VLDFParserInterface::CreateDiagnosticSignals()
 {
     if (mDiagnosticsCreated || (mNxtSignal && mNxtSignal->GetNext()))
@@ -419,7 +445,7 @@ void VLDFParserInterface::CreateDiagnosticSignals()
     const VLINConsistencyChecker& checker = GetLINConsistencyChecker();
     for (const char* group : { "MasterReqB", "SlaveRespB" }) {
         const bool request = group[0] == 'M';
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kDiagnosticGroupSignals; ++i) {
             const std::string name = group + std::to_string(i);
             if (!checker.IsSignalNameFree(name.c_str(), mLindb))
                 continue;
@@ -490,6 +516,7 @@ void VLDFParserInterface::AddSignalGroupMember(const char* signal, int offset)
 
 void VLDFParserInterface::CreateEncodingType(const char* name)
 {
+    sizeTable(mLindb.mUniqData->encodingTypeNames, mExpectedEncodingTypes);
     appendToList(mLindb.encodingTypes, mNxtEncodingType, mCurEncodingType,
         mLindb.mUniqData->encodingTypeNames, GetLINConsistencyChecker().IsEncodingTypeNameFree(name, mLindb),
         [&] { return new V_lin_db_signal_encoding_type(name, &mLindb); });
@@ -557,6 +584,7 @@ unsigned VLDFParserInterface::CreateUnconditionalFrame(
     const char* name, int id, const char* publisher, int size)
 {
     LINdbUniqData& index = *mLindb.mUniqData;
+    sizeTable(index.uncondFrameNames, mExpectedFrames);
     I_lin_db_sym_t* node = namedNode(publisher);
     const bool first = mLindb.unconditionalFrames == nullptr;
     I_lin_db_uncond_frame_t* frame = appendToList(mLindb.unconditionalFrames, mNxtUncFrame, mCurUncFrame,
@@ -579,6 +607,7 @@ void VLDFParserInterface::AddFrameSignal(const char* signal, int startBit)
     I_lin_db_sig_t_ext* found = find(index.signalNames, signal);
     if (!mCurUncFrame || !found)
         return;
+    sizeTable(index.frameSignalNames, mExpectedFrameSignals);
     if (!LINdbUniqData::contains(index.frameSignalNames, signal)) {
         index.frameSignalNames.emplace(signal, found);
         found->SetStartBit(startBit);
@@ -704,7 +733,7 @@ void VLDFParserInterface::CreateDiagnosticFrames()
         I_lin_db_uncond_frame_t* const current = mCurUncFrame;
         mCurUncFrame = target;
         const std::string group = std::string(frameName) + "B";
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kDiagnosticGroupSignals; ++i)
             AddFrameSignal((group + std::to_string(i)).c_str(), 8 * i);
         mCurUncFrame = current;
     }

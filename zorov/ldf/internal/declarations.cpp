@@ -37,16 +37,6 @@ bool DeclarationList::IsDeclared(std::string_view name, int kind)
     return IsDeclared(runState().names.enter(name), kind);
 }
 
-bool DeclarationList::IsDeclared(const NameEntry& entry, int kind)
-{
-    if (kind < 0 || kind > 9)
-        return false;
-    if (!(entry.declaredKinds & (1U << kind)))
-        return false;
-    mRememberedLine = entry.declaredLine[kind];
-    return true;
-}
-
 bool CollisionTableList::AllReferencedTablesDeclared()
 {
     for (const Reference& reference : mReferenced) {

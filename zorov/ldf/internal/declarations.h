@@ -2,14 +2,14 @@
 // tables that event-triggered frames name before the tables are declared.
 #pragma once
 
+#include "zorov/ldf/internal/name_entry.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace zorov_ldf {
-
-struct NameEntry;
 
 /// Hashing for maps keyed by std::string that are searched with a string_view.
 struct NameHash
@@ -51,7 +51,13 @@ public:
     int Declare(NameEntry& name, int kind, int value, int line);
     /// Whether the name is declared with this kind (its line is remembered).
     bool IsDeclared(std::string_view name, int kind);
-    bool IsDeclared(const NameEntry& name, int kind);
+    bool IsDeclared(const NameEntry& entry, int kind)
+    {
+        if (kind < 0 || kind > 9 || !(entry.declaredKinds & (1U << kind)))
+            return false;
+        mRememberedLine = entry.declaredLine[kind];
+        return true;
+    }
     bool IsSporadicFrame(std::string_view name) { return IsDeclared(name, kDeclSporadicFrame); }
 
     bool reservedIdUsed() const { return mReservedUsed; }

@@ -123,7 +123,8 @@ private:
             readToken();
         return mToken;
     }
-    [[gnu::noinline]] void readToken()
+    // Inline, as is the context's next(): the scanner's is the one call a token.
+    [[gnu::always_inline]] void readToken()
     {
         mToken = mContext.next();
         mHave = true;
@@ -1273,15 +1274,21 @@ private:
         using Clause = VNT_INNER_logical_value_or_physical_range;
         std::int32_t small = 0;
         if (peek() == LDF_TOKEN_logical_value) {
-            take();
+            // The keyword has no value to take.
+            mHave = false;
             skip(LDF_TOKEN_Comma);
             if (peek() == LDF_TOKEN_integer && mContext.smallInteger(small)) {
                 mHave = false;
                 std::uint32_t index = VGEncodingTypeRecords::kNoText;
                 if (accept(LDF_TOKEN_Comma)) {
-                    Node text = expect(LDF_TOKEN_char_string);
+                    if (peek() != LDF_TOKEN_char_string)
+                        syntaxError();
+                    mHave = false;
+                    std::string text;
+                    if (!mContext.text(text))
+                        throw Stop {};
                     index = static_cast<std::uint32_t>(records.texts.size());
-                    records.texts.push_back(std::move(static_cast<VGString*>(text.get())->text));
+                    records.texts.push_back(std::move(text));
                 }
                 skip(LDF_TOKEN_Semis);
                 checkedStep(true);

@@ -351,15 +351,6 @@ void countTokenValue()
         throw std::bad_alloc();
 }
 
-// Up to nine decimal digits.
-std::int32_t smallValue(std::string_view digits)
-{
-    std::int32_t number = 0;
-    for (const char digit : digits)
-        number = number * 10 + (digit - '0');
-    return number;
-}
-
 VGIdentifier* makeIdentifier(std::string_view text)
 {
     return new VGIdentifier(runState().names.enter(text));
@@ -678,20 +669,10 @@ VGNode* LdfScanner::takeValue()
     return nullptr;
 }
 
-bool LdfScanner::smallInteger(std::int32_t& number) const
-{
-    if (mPending != Pending::kSmall)
-        return false;
-    number = smallValue(mPendingText);
-    return true;
-}
-
 NameEntry* LdfScanner::takeName()
 {
-    if (mPending != Pending::kName)
-        return nullptr;
-    mPending = Pending::kNone;
-    return &runState().names.enter(mPendingText);
+    std::string_view text;
+    return takeNameText(text) ? &runState().names.enter(text) : nullptr;
 }
 
 } // namespace zorov_ldf

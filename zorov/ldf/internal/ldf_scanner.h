@@ -24,10 +24,22 @@ public:
     /// taken); a name is entered here.
     VGNode* takeValue();
     /// The token's value when it is an integer of up to nine decimal digits, without a node.
-    bool smallInteger(std::int32_t& number) const;
+    bool smallInteger(std::int32_t& number) const
+    {
+        if (mPending != Pending::kSmall)
+            return false;
+        number = smallValue(mPendingText);
+        return true;
+    }
     /// The name a name token stands for, entered, without a node (null for any other token); the
     /// value is taken.
     NameEntry* takeName();
+    /// The text of the name a name token stands for, not entered (false for any other token); the
+    /// value is taken.
+    bool takeNameText(std::string_view& text) { return takePending(Pending::kName, text); }
+    /// The text of a string token (between its quotes), not copied (false for any other token); the
+    /// value is taken.
+    bool takeStringText(std::string_view& text) { return takePending(Pending::kText, text); }
     /// Whether tokens get their values (on at start); without, names are not entered either.
     void makeValues(bool on) { mValues = on; }
 
@@ -36,7 +48,23 @@ private:
     enum class Pending : unsigned char { kNone, kText, kName, kSmall, kDecimal, kHex, kReal };
 
     [[gnu::always_inline]] inline int scanToken();
+    /// Up to nine decimal digits.
+    static std::int32_t smallValue(std::string_view digits)
+    {
+        std::int32_t number = 0;
+        for (const char digit : digits)
+            number = number * 10 + (digit - '0');
+        return number;
+    }
     void skipBlockComment();
+    bool takePending(Pending kind, std::string_view& text)
+    {
+        if (mPending != kind)
+            return false;
+        mPending = Pending::kNone;
+        text = mPendingText;
+        return true;
+    }
     void pend(Pending kind, std::string_view text)
     {
         mPending = kind;

@@ -4,6 +4,7 @@
 // WriteSecond and Report (in this order).
 #pragma once
 
+#include "zorov/ldf/internal/name_entry.h"
 #include "zorov/ldf/internal/node_pool.h"
 
 #include <algorithm>
@@ -21,12 +22,11 @@ namespace zorov_ldf {
 
 class VGNode;
 class VNT_INNER_Signal_groups_def;
-struct NameEntry;
-
 /// What is known of one name: filled by the checks and the writer.
 struct Symbol
 {
-    std::string name;
+    /// The name, kept by the run's entry of it.
+    const std::string& name() const { return entry->text; }
     std::vector<Symbol*> associated; ///< subscribers of a signal, frames of a sporadic or event frame
     int size = 1; ///< bits
     int initValue = 0;
@@ -226,6 +226,9 @@ public:
     void Lookup(int kind, const char* format);
 
 private:
+    /// Lookup's report and binding of a name not in the set.
+    [[gnu::noinline]] void reportUndefined(int kind, const char* format);
+
     NameEntry* entry;
     mutable Symbol* mSymbol = nullptr;
 };

@@ -293,8 +293,7 @@ int ParseContext::scan(VGNode** value)
 
 int ParseContext::scannerFailed()
 {
-    failed = true;
-    LDFReportError(kScannerOverflowText, nullptr, 0, 1);
+    valueFailed();
     return LDF_TOKEN_unexpexted_char;
 }
 
@@ -303,21 +302,15 @@ VGNode* ParseContext::value()
     try {
         return mScanner.takeValue();
     } catch (const std::bad_alloc&) {
-        failed = true;
-        LDFReportError(kScannerOverflowText, nullptr, 0, 1);
+        valueFailed();
         return nullptr;
     }
 }
 
-NameEntry* ParseContext::name()
+void ParseContext::valueFailed()
 {
-    try {
-        return mScanner.takeName();
-    } catch (const std::bad_alloc&) {
-        failed = true;
-        LDFReportError(kScannerOverflowText, nullptr, 0, 1);
-        return nullptr;
-    }
+    failed = true;
+    LDFReportError(kScannerOverflowText, nullptr, 0, 1);
 }
 
 void ParseContext::syntaxError(std::span<const std::string_view> expected)
@@ -373,15 +366,6 @@ unsigned ParserActions::laterSections(unsigned mask)
             later |= bit(flag);
     }
     return later;
-}
-
-// referenced without a second search of the name when it is declared (the usual case).
-bool ParserActions::referenced(const VGIdentifier& name, int kind)
-{
-    RunState& run = runState();
-    if (!run.declarations || run.declarations->IsDeclared(name.nameEntry(), kind))
-        return true;
-    return referenced(name.name(), kind);
 }
 
 bool ParserActions::referenced(const std::string& name, int kind)
@@ -744,14 +728,6 @@ VGNode* ParserActions::checkDeclared(VGNode* name, int kind)
 bool ParserActions::declareName(const VGIdentifier& name, int kind)
 {
     if (LDFDeclare(name, kind, 0, runState().line))
-        return true;
-    fail();
-    return false;
-}
-
-bool ParserActions::checkDeclaredName(const VGIdentifier& name, int kind)
-{
-    if (referenced(name, kind))
         return true;
     fail();
     return false;

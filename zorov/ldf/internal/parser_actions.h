@@ -106,7 +106,13 @@ public:
     /// declare for a name kept without a node: false after a report.
     bool declareName(const VGIdentifier& name, int kind);
     /// checkDeclared for a name kept without a node: false after a report.
-    bool checkDeclaredName(const VGIdentifier& name, int kind);
+    bool checkDeclaredName(const VGIdentifier& name, int kind)
+    {
+        if (referenced(name, kind))
+            return true;
+        fail();
+        return false;
+    }
 
     VGNode* configuration(VGNode* name, VGNode* compositeNodes);
     VGNode* compositeNode(VGNode* name, VGNode* logicalNodes);
@@ -178,7 +184,14 @@ private:
     /// A name must be declared with kind: checked now, or when the sections still to come that can
     /// declare it are read. False after a report.
     bool referenced(const std::string& name, int kind);
-    bool referenced(const VGIdentifier& name, int kind);
+    /// referenced without a second search of the name when it is declared (the usual case).
+    bool referenced(const VGIdentifier& name, int kind)
+    {
+        RunState& run = runState();
+        if (!run.declarations || run.declarations->IsDeclared(name.nameEntry(), kind))
+            return true;
+        return referenced(name.name(), kind);
+    }
     /// A frame must not be a sporadic frame: checked now, and again once the sporadic frames are read.
     bool notSporadic(const std::string& name, const char* text, int errorKind);
     /// Refuses a number that does not fit with a syntax error at its line, naming its text (by
@@ -223,7 +236,7 @@ struct ParseContext
     bool failed = false;
     int scan(VGNode** value);
     /// The next token without its value, which value() makes when it is wanted.
-    int next()
+    [[gnu::always_inline]] int next()
     {
         try {
             return mScanner.nextToken();
@@ -238,13 +251,40 @@ struct ParseContext
     bool smallInteger(std::int32_t& number) const { return mScanner.smallInteger(number); }
     /// The name of the name token next() read, without a node; null with failed set when it could
     /// not be entered.
-    NameEntry* name();
+    NameEntry* name()
+    {
+        std::string_view text;
+        if (!mScanner.takeNameText(text))
+            return nullptr;
+        try {
+            return &runState().names.enter(text);
+        } catch (const std::bad_alloc&) {
+            valueFailed();
+            return nullptr;
+        }
+    }
+    /// The text of the string token next() read, without a node (empty for any other token); false
+    /// with failed set when it could not be kept.
+    bool text(std::string& kept)
+    {
+        std::string_view text;
+        mScanner.takeStringText(text);
+        try {
+            kept.assign(text);
+            return true;
+        } catch (const std::bad_alloc&) {
+            valueFailed();
+            return false;
+        }
+    }
     void syntaxError(std::span<const std::string_view> expected);
     void stackOverflow();
 
 private:
     /// Reports that the scanner could not keep its token; the token no rule accepts.
     int scannerFailed();
+    /// Reports that a token's value could not be kept.
+    void valueFailed();
 
     LdfScanner& mScanner;
 };

@@ -99,18 +99,13 @@ void NameTable::release()
 Symbol* newSymbol(NameEntry& name)
 {
     Symbol& symbol = runState().symbols.add();
-    // A record of an earlier run gives its storage to the new one.
-    std::string text = std::move(symbol.name);
+    // A record of an earlier run gives the storage of its lists to the new one.
     std::vector<Symbol*> associated = std::move(symbol.associated);
     std::vector<int> byteValues = std::move(symbol.byteValues);
-    symbol = Symbol();
-    text.assign(name.text);
     associated.clear();
     byteValues.clear();
-    symbol.name = std::move(text);
-    symbol.associated = std::move(associated);
-    symbol.byteValues = std::move(byteValues);
-    symbol.entry = &name;
+    symbol
+        = Symbol { .associated = std::move(associated), .byteValues = std::move(byteValues), .entry = &name };
     return &symbol;
 }
 

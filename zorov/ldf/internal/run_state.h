@@ -63,17 +63,6 @@ enum SymbolKind : int {
     kSymEventTriggeredFrame = 9,
 };
 
-/// One name of the run: the symbol bound to it in each identifier set (null where it is in none).
-struct NameEntry
-{
-    std::string text;
-    std::size_t hash = 0;
-    std::array<Symbol*, 10> bound {};
-    /// The parser's declarations of the name: a bit per kind, with the line of each.
-    unsigned declaredKinds = 0;
-    std::array<int, 10> declaredLine {};
-};
-
 /// Records of a run in blocks that are kept for later runs, so that the strings and lists in them
 /// keep their storage too.
 template <class T> class RecordStore

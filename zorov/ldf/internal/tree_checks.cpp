@@ -85,8 +85,6 @@ VGIdentifier::VGIdentifier(Symbol* s)
     : entry(s->entry)
     , mSymbol(s)
 {
-    if (!entry)
-        entry = s->entry = &runState().names.enter(s->name);
 }
 
 const std::string& VGIdentifier::name() const
@@ -121,13 +119,18 @@ void VGIdentifier::Bind(int kind)
 
 void VGIdentifier::Lookup(int kind, const char* format)
 {
-    RunState& run = runState();
     if (Symbol* found = Find(kind)) {
         // What Bind does for a name already in the set, without a second search.
-        run.oneShotError = false;
+        runState().oneShotError = false;
         mSymbol = found;
         return;
     }
+    reportUndefined(kind, format);
+}
+
+void VGIdentifier::reportUndefined(int kind, const char* format)
+{
+    RunState& run = runState();
     const bool error = run.oneShotError;
     messageLog().message(std::string(error ? "Error: Looking up undefined Symbol: \n"
                                            : "Warning: Looking up undefined Symbol: \n")
@@ -441,7 +444,7 @@ void checkFrameEntry(VNT_INNER_Schedule_table_def& table, VGIdentifier& frame, V
         const Symbol* carrier = frame.symbol();
         visitEntries([&](const std::string& name) {
             const bool associated = std::any_of(carrier->associated.begin(), carrier->associated.end(),
-                [&](const Symbol* s) { return s->name == name; });
+                [&](const Symbol* s) { return s->name() == name; });
             if (associated)
                 table.Report(code);
         });
@@ -553,7 +556,7 @@ void VNT_INNER_node_attributes::Check(VGNode*)
         const Symbol* signal = responseError->symbol();
         if (signal->size != 1)
             Report(6);
-        if (signal->publisher && signal->publisher->name != node->name())
+        if (signal->publisher && signal->publisher->name() != node->name())
             Report(7);
     }
     const double scaled = (protocol->number + 0.05) * 10;
@@ -635,7 +638,7 @@ void VNT_INNER_Event_triggered_frame_def::Check(VGNode*)
             if (std::find(lengths.begin(), lengths.end(), length) == lengths.end())
                 lengths.push_back(length);
             if (associated->publisher)
-                publishers.insert(associated->publisher->name);
+                publishers.insert(associated->publisher->name());
             else
                 ++withoutPublisher;
         }

@@ -27,14 +27,14 @@ void missingEncodingWarning(const std::string& type)
 void handOverSignal(const std::string& type, Symbol* signal)
 {
     RunState& run = runState();
-    run.representations.try_emplace(signal->name, type);
+    run.representations.try_emplace(signal->name(), type);
     auto text = run.valueDescriptions.find(type);
     if (text == run.valueDescriptions.end()) {
         missingEncodingWarning(type);
         return;
     }
     if (signal->containingFrame)
-        GetWriter().DBWriteValueDescription(signal->containingFrame->messageId, signal->name, text->second);
+        GetWriter().DBWriteValueDescription(signal->containingFrame->messageId, signal->name(), text->second);
 }
 
 void handOverValueDescriptions(const std::string& type, VGIdentifier& name)

@@ -42,8 +42,8 @@ void VWriteDBC::coverProtocol(float version)
 void VWriteDBC::DBWriteBeginFrameDefinition(
     Symbol* frame, int id, Symbol* publisher, int size, const std::string&)
 {
-    mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(frame->name) + ": " + std::to_string(size)
-        + " " + (publisher ? MakeDbcName(publisher->name) : DummyNodeName(kOwnPlaceholderWord)) + "\n";
+    mMessages += "BO_ " + std::to_string(id) + " " + MakeDbcName(frame->name()) + ": " + std::to_string(size)
+        + " " + (publisher ? MakeDbcName(publisher->name()) : DummyNodeName(kOwnPlaceholderWord)) + "\n";
     mCurrentFrame = frame;
     mCurrentFrameId = id;
     ++mFrameDefinitions;

@@ -112,7 +112,7 @@ std::string receivers(const Symbol& signal)
     for (std::size_t i = 0; i < signal.associated.size(); ++i) {
         if (i > 0)
             text += ',';
-        appendDbcName(text, signal.associated[i]->name);
+        appendDbcName(text, signal.associated[i]->name());
     }
     return text;
 }
@@ -315,7 +315,7 @@ void VWriteInterface::DBWriteSpeedDefinition(double kbps)
 void VWriteInterface::DBWriteMasterNode(
     Symbol* master, float timeBase, float jitter, const VGJ2602_frame_factors*)
 {
-    mMasterName = MakeDbcName(master->name);
+    mMasterName = MakeDbcName(master->name());
     mNodeList += mMasterName + " ";
     mAttributeValues += "BA_ \"LinTimeBase\" " + numberText(timeBase) + ";\n";
     mAttributeValues += "BA_ \"LinJitter\" " + numberText(jitter) + ";\n";
@@ -326,7 +326,7 @@ void VWriteInterface::DBWriteMasterNode(
 
 void VWriteInterface::DBWriteSlaveNode(Symbol* slave)
 {
-    const std::string name = MakeDbcName(slave->name);
+    const std::string name = MakeDbcName(slave->name());
     mNodeList += name + " ";
     mSlaveList += name + ",";
     ++mSlaves;
@@ -385,7 +385,7 @@ void VWriteInterface::DBWriteFrameSignal(
         if (const std::optional<std::string> motorola = bigEndianLayout(at, size, encoding))
             return *motorola;
         messageLog().message("Error: Signal " + name + " of frame "
-            + (mCurrentFrame ? mCurrentFrame->name : std::string()) + " (" + std::to_string(size)
+            + (mCurrentFrame ? mCurrentFrame->name() : std::string()) + " (" + std::to_string(size)
             + " bits at bit offset " + std::to_string(at)
             + ") crosses a byte border in part of a byte: in the big-endian byte order of the file "
               "(LIN_sig_byte_order_big_endian) it has no bit layout a DBC file can hold. No DBC file is "
@@ -395,15 +395,16 @@ void VWriteInterface::DBWriteFrameSignal(
         return little;
     };
     if (signal->byteValues.empty()) {
-        const std::string name = MakeDbcName(signal->name);
-        mMessages += " SG_ " + name + " : " + layout(signal->name, offset, signal->size) + receivers(*signal) + "\n";
+        const std::string name = MakeDbcName(signal->name());
+        mMessages += " SG_ " + name + " : " + layout(signal->name(), offset, signal->size)
+            + receivers(*signal) + "\n";
         mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
             + std::to_string(signal->initValue) + ";\n";
         return;
     }
     for (std::size_t k = 0; k < signal->byteValues.size(); ++k) {
-        const std::string name = MakeDbcName(signal->name + "_BAByte_" + std::to_string(k));
-        mMessages += " SG_ " + name + " : " + layout(signal->name, offset + 8 * static_cast<int>(k), 8)
+        const std::string name = MakeDbcName(signal->name() + "_BAByte_" + std::to_string(k));
+        mMessages += " SG_ " + name + " : " + layout(signal->name(), offset + 8 * static_cast<int>(k), 8)
             + receivers(*signal) + "\n";
         mAttributeValues += "BA_ \"LinInitValue\" SG_ " + frameId + " " + name + " "
             + std::to_string(signal->byteValues[k]) + ";\n";
@@ -416,7 +417,7 @@ void VWriteInterface::DBWriteBeginScheduleTable(Symbol* table, int number)
     if (!run.flags[kFlagTableWithoutOutput]) {
         const std::string name = MakeDbcName("LinScheduleTable" + std::to_string(number) + "_Name");
         mAttributeDefinitions += "BA_DEF_  \"" + name + "\" STRING ;\n";
-        mAttributeDefaults += "BA_DEF_DEF_  \"" + name + "\" \"" + table->name + "\";\n";
+        mAttributeDefaults += "BA_DEF_DEF_  \"" + name + "\" \"" + table->name() + "\";\n";
         ++mScheduleTables;
     }
     run.flags[kFlagTableWithoutOutput] = 0;
@@ -494,7 +495,7 @@ void VWriteInterface::DBWriteFrameAttributeValue(int frameId, const std::string&
 void VWriteInterface::DBWriteDiagnosticAddress(Symbol* node, int address)
 {
     mAttributeValues
-        += "BA_ \"LinDiagAddress\" BU_ " + MakeDbcName(node->name) + " " + std::to_string(address) + ";\n";
+        += "BA_ \"LinDiagAddress\" BU_ " + MakeDbcName(node->name()) + " " + std::to_string(address) + ";\n";
     ++mDiagnosticAddresses;
 }
 

@@ -17,6 +17,29 @@ const char* textOrNull(const OptionalText& text)
     return text ? text->c_str() : nullptr;
 }
 
+template <class List> std::size_t sizeOf(const std::unique_ptr<List>& list)
+{
+    return list ? list->elements.size() : 0;
+}
+
+LdfElementCounts elementCounts(const VNT_LIN_description_file* root)
+{
+    LdfElementCounts counts;
+    if (!root)
+        return counts;
+    counts.signals = sizeOf(root->signals) + (root->signalRecords ? root->signalRecords->signals.size() : 0);
+    counts.frames = sizeOf(root->frames);
+    if (root->frames) {
+        for (const auto& element : root->frames->elements) {
+            if (const auto* frame = dynamic_cast<const VNT_INNER_Frame_def*>(element.get()))
+                counts.frameSignals += sizeOf(frame->signals);
+        }
+    }
+    counts.encodingTypes
+        = sizeOf(root->encodingTypes) + (root->encodingRecords ? root->encodingRecords->types.size() : 0);
+    return counts;
+}
+
 } // namespace
 
 double leadingNumber(const std::string& text)
@@ -31,6 +54,7 @@ VWriteZurividid::VWriteZurividid(ILDFParserInterface& target, const WriterSetup&
     mWritesText = false;
     mTarget.SetFileConsistencyFlags(setup.protocolVersionAsGiven.c_str(), setup.signalGroups,
         setup.diagnosticAddresses, setup.nodeAttributes, setup.lin2);
+    mTarget.ExpectElements(elementCounts(runState().root.get()));
 }
 
 VWriteZurividid::~VWriteZurividid() = default;
@@ -59,15 +83,15 @@ void VWriteZurividid::DBWriteMasterNode(
     if (factors) {
         const double headerLength = factors->bitLength;
         const double tolerance = factors->tolerance;
-        mTarget.CreateJ2602MasterNode(master->name.c_str(), timeBase, jitter, 1, &headerLength, &tolerance);
+        mTarget.CreateJ2602MasterNode(master->name().c_str(), timeBase, jitter, 1, &headerLength, &tolerance);
         return;
     }
-    mTarget.CreateMasterNode(master->name.c_str(), timeBase, jitter, 1);
+    mTarget.CreateMasterNode(master->name().c_str(), timeBase, jitter, 1);
 }
 
 void VWriteZurividid::DBWriteSlaveNode(Symbol* slave)
 {
-    mTarget.CreateSlaveNode(slave->name.c_str());
+    mTarget.CreateSlaveNode(slave->name().c_str());
 }
 
 // The check pass's signal bookkeeping and the DBC-only output: nothing reaches the database.
@@ -86,13 +110,13 @@ void VWriteZurividid::DBWriteReserved(int, int, int, int) { }
 
 void VWriteZurividid::DBWriteBeginScheduleTable(Symbol* table, int)
 {
-    mTarget.CreateScheduleTable(table->name.c_str());
+    mTarget.CreateScheduleTable(table->name().c_str());
 }
 
 void VWriteZurividid::DBWriteDiagnosticAddress(Symbol* node, int address)
 {
     mTarget.SetNodeAttributes(
-        node->name.c_str(), mProtocolNumber, address, -1, -1, -1, nullptr, -1.0f, -1.0f);
+        node->name().c_str(), mProtocolNumber, address, -1, -1, -1, nullptr, -1.0f, -1.0f);
 }
 
 int VWriteZurividid::DBWriteFile()

@@ -376,6 +376,46 @@ TEST(LdfRunStorage, NameAndSymbolRecordsComeFromTheHeap)
     });
 }
 
+// A symbol is named by its entry, and a record an earlier run used starts afresh, whatever that run
+// left in it.
+TEST(LdfRunStorage, SymbolsAreNamedByTheirEntriesAndStartAfresh)
+{
+    cleanupRun();
+    std::vector<Symbol*> used;
+    for (int i = 0; i < 600; ++i) {
+        Symbol* symbol = newSymbol("Quellor" + std::to_string(i) + "_with_a_name_on_the_heap");
+        symbol->associated.push_back(symbol);
+        symbol->byteValues.push_back(i);
+        symbol->size = 9;
+        symbol->initValue = 3;
+        symbol->messageId = 7;
+        symbol->frameLength = 8;
+        symbol->publisher = symbol;
+        symbol->containingFrame = symbol;
+        used.push_back(symbol);
+    }
+    EXPECT_EQ(used[5]->name(), "Quellor5_with_a_name_on_the_heap");
+    cleanupRun();
+    for (int i = 0; i < 600; ++i) {
+        SCOPED_TRACE(i);
+        NameEntry& entry = runState().names.enter("Brisk" + std::to_string(i));
+        Symbol* symbol = newSymbol(entry);
+        EXPECT_EQ(symbol, used[static_cast<std::size_t>(i)]) << "the record of the earlier run";
+        EXPECT_EQ(symbol->entry, &entry);
+        EXPECT_EQ(symbol->name(), "Brisk" + std::to_string(i));
+        EXPECT_TRUE(symbol->associated.empty());
+        EXPECT_TRUE(symbol->byteValues.empty());
+        EXPECT_EQ(symbol->size, 1);
+        EXPECT_EQ(symbol->initValue, 0);
+        EXPECT_EQ(symbol->messageId, 0);
+        EXPECT_EQ(symbol->frameLength, -1);
+        EXPECT_EQ(symbol->publisher, nullptr);
+        EXPECT_EQ(symbol->containingFrame, nullptr);
+        EXPECT_EQ(symbol->signalGroup, nullptr);
+    }
+    cleanupRun();
+}
+
 // Blocks of every size a pool serves are aligned for the nodes' pointers and numbers, do not overlap,
 // and come back for their size.
 TEST(LdfNodePool, BlocksOfEverySizeAreAlignedAndSeparate)
@@ -643,14 +683,24 @@ TEST(LdfMessageLog, WrittenWhenTheLogGetsDescriptorZero)
 
 namespace {
 
-Symbol* symbolNamed(std::vector<std::unique_ptr<Symbol>>& symbols, const char* text)
+// A symbol with its name's entry, outside any run.
+struct NamedSymbol
 {
-    symbols.push_back(std::make_unique<Symbol>());
-    symbols.back()->name = text;
-    return symbols.back().get();
+    NameEntry entry;
+    Symbol symbol;
+};
+using Symbols = std::vector<std::unique_ptr<NamedSymbol>>;
+
+Symbol* symbolNamed(Symbols& symbols, const char* text)
+{
+    symbols.push_back(std::make_unique<NamedSymbol>());
+    NamedSymbol& named = *symbols.back();
+    named.entry.text = text;
+    named.symbol.entry = &named.entry;
+    return &named.symbol;
 }
 
-std::unique_ptr<VNT_Node_def> nodeDefinition(std::vector<std::unique_ptr<Symbol>>& symbols)
+std::unique_ptr<VNT_Node_def> nodeDefinition(Symbols& symbols)
 {
     auto def = std::make_unique<VNT_Node_def>();
     def->master = std::make_unique<VGIdentifier>(symbolNamed(symbols, "M"));
@@ -665,7 +715,7 @@ std::unique_ptr<VNT_Node_def> nodeDefinition(std::vector<std::unique_ptr<Symbol>
 
 TEST(LdfParseTree, PrintIndentsEachLevel)
 {
-    std::vector<std::unique_ptr<Symbol>> symbols;
+    Symbols symbols;
     auto def = nodeDefinition(symbols);
     def->slaves->InsertFront(nullptr); // an absent entry prints nothing
     TreeDump dump;
@@ -716,7 +766,7 @@ void recordVisit(VGNode* node, VGNode* parent)
 // Every present member once, after its element; the names of a list have the list's parent.
 TEST(LdfParseTree, VisitReachesEveryPresentNodeInOrder)
 {
-    std::vector<std::unique_ptr<Symbol>> symbols;
+    Symbols symbols;
     auto def = nodeDefinition(symbols);
     const VGNode* s1 = def->slaves->elements.begin()->get();
     const VGNode* s2 = std::next(def->slaves->elements.begin())->get();
@@ -758,7 +808,7 @@ std::unique_ptr<VNT_INNER_frame_name_and_frame_time> frameEntry(Symbol* frame, d
 // does), the list prints and visits every command in file order, each with the table as parent.
 TEST(LdfParseTree, ScheduleCommandsKeepTheirFileOrder)
 {
-    std::vector<std::unique_ptr<Symbol>> symbols;
+    Symbols symbols;
     Symbol* f1 = symbolNamed(symbols, "F1");
     Symbol* f2 = symbolNamed(symbols, "F2");
     // F1 10, MasterReq 11, F2 12.5, F1 13, SlaveResp 14, F2 15

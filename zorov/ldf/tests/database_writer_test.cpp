@@ -42,6 +42,7 @@ TEST(LdfDatabaseWriter, TheBaseFileArrivesAsCallsInPassOrder)
     EXPECT_EQ(run.printResult, 0);
     const Calls expected = {
         "SetFileConsistencyFlags '2.1' 0 0 0 0",
+        "ExpectElements signals 2 frames 2 placed 2 encodings 0",
         "SetProtocolVersion '2.1'",
         "SetLanguageVersion '2.1'",
         "SetSpeed 19.2",
@@ -63,6 +64,48 @@ TEST(LdfDatabaseWriter, TheBaseFileArrivesAsCallsInPassOrder)
         "AddFrameSlot 'F2' 10",
     };
     EXPECT_EQ(listed(run.calls), listed(expected));
+}
+
+// Before the first element the import is told how many signals, frames, frame signals and encoding
+// types the file gives, whether they are read as records or as nodes.
+TEST(LdfDatabaseWriter, TheImportIsToldTheFileCountsFirst)
+{
+    using ldf_test::edited;
+    const std::string base = ldf_test::baseLdf();
+    const std::string encodings = "Signal_encoding_types {\n"
+                                  "  EncA {\n    logical_value, 0, \"off\";\n  }\n"
+                                  "  EncB {\n    physical_value, 0, 10, 1, 0;\n  }\n"
+                                  "  EncC {\n    bcd_value;\n  }\n"
+                                  "}\n";
+    const struct
+    {
+        const char* label;
+        std::string ldf;
+        const char* told;
+    } cases[] = {
+        { "the base file", base, "ExpectElements signals 2 frames 2 placed 2 encodings 0" },
+        { "a byte array signal, a frame of two signals and one without any",
+            edited(edited(base, "  Sig2: 4, 1, M, S1, S2;\n",
+                       "  Sig2: 4, 1, M, S1, S2;\n  Sig3: 16, {1, 2}, S2, M;\n"),
+                "    Sig2, 0;\n  }\n", "    Sig2, 0;\n    Sig3, 8;\n  }\n  F3: 18, S2, 2 {\n  }\n"),
+            "ExpectElements signals 3 frames 3 placed 3 encodings 0" },
+        { "a signal placed in two frames counts twice",
+            edited(base, "    Sig2, 0;\n", "    Sig2, 0;\n    Sig1, 8;\n"),
+            "ExpectElements signals 2 frames 2 placed 3 encodings 0" },
+        { "encoding types", base + encodings, "ExpectElements signals 2 frames 2 placed 2 encodings 3" },
+        { "frames without signals", edited(edited(base, "    Sig1, 0;\n", ""), "    Sig2, 0;\n", ""),
+            "ExpectElements signals 2 frames 2 placed 0 encodings 0" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.label);
+        const ImportRun run = importText(row.ldf);
+        ASSERT_EQ(run.parseErrors, 0) << listed(run.calls);
+        ASSERT_GE(run.calls.size(), 2u);
+        EXPECT_EQ(run.calls[1], row.told) << listed(run.calls);
+        EXPECT_EQ(std::count_if(run.calls.begin(), run.calls.end(),
+                      [](const std::string& call) { return call.rfind("ExpectElements", 0) == 0; }),
+            1);
+    }
 }
 
 // A table's frame entries among its other commands, and the logical values among the other

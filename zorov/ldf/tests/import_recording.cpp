@@ -36,6 +36,12 @@ class RecordingInterface final : public ILDFParserInterface
 public:
     Calls calls;
 
+    void ExpectElements(const LdfElementCounts& counts) override
+    {
+        add("ExpectElements signals " + num(double(counts.signals)) + " frames " + num(double(counts.frames))
+            + " placed " + num(double(counts.frameSignals)) + " encodings "
+            + num(double(counts.encodingTypes)));
+    }
     unsigned SetLanguageVersion(const char* v) override { return add("SetLanguageVersion " + text(v)); }
     unsigned SetProtocolVersion(const char* v) override { return add("SetProtocolVersion " + text(v)); }
     unsigned SetSpeed(double kbps) override { return add("SetSpeed " + num(kbps)); }

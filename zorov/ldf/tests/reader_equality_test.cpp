@@ -646,12 +646,12 @@ public:
     void DBWriteBeginSignalDefinition(
         Symbol* signal, int, int, Symbol*, const VGSignal_byte_array_defList*) override
     {
-        mSeen += std::string(mSeen.empty() ? "" : "; ") + signal->name + ":";
+        mSeen += std::string(mSeen.empty() ? "" : "; ") + signal->name() + ":";
     }
     void DBWriteSubscriber(Symbol* node) override
     {
-        mSeen += " " + node->name;
-        if (node != runState().names.enter(node->name).bound[kSymNode])
+        mSeen += " " + node->name();
+        if (node != runState().names.enter(node->name()).bound[kSymNode])
             mSeen += " (not bound)";
     }
 

@@ -247,6 +247,8 @@ TEST(LdfScanner, ValuesTakenAfterTheTokenAreTheValuesOfTheScan)
             // Taken once: nothing is left for a second request.
             EXPECT_EQ(scanner.takeValue(), nullptr);
             EXPECT_EQ(scanner.takeName(), nullptr);
+            std::string_view text;
+            EXPECT_FALSE(scanner.takeStringText(text));
         }
     }
     cleanupRun();
@@ -271,6 +273,30 @@ TEST(LdfScanner, ValuesTakenAfterTheTokenAreTheValuesOfTheScan)
     ASSERT_EQ(ldfTokenName(scanner.nextToken()), "TOKEN_char_string");
     EXPECT_EQ(scanner.takeName(), nullptr);
     node.reset();
+    cleanupRun();
+
+    // A string's text without a node is what its node would hold; other tokens give none and keep
+    // their values.
+    scanner.restart("\"a \\ b\" Frame_1 \"\" 5");
+    std::string_view quoted;
+    ASSERT_EQ(ldfTokenName(scanner.nextToken()), "TOKEN_char_string");
+    ASSERT_TRUE(scanner.takeStringText(quoted));
+    EXPECT_EQ(quoted, "a \\ b");
+    EXPECT_EQ(scanner.takeValue(), nullptr);
+    EXPECT_FALSE(scanner.takeStringText(quoted));
+    ASSERT_EQ(ldfTokenName(scanner.nextToken()), "TOKEN_identifier");
+    EXPECT_FALSE(scanner.takeStringText(quoted));
+    NameEntry* name = scanner.takeName();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text, "Frame_1");
+    ASSERT_EQ(ldfTokenName(scanner.nextToken()), "TOKEN_char_string");
+    ASSERT_TRUE(scanner.takeStringText(quoted));
+    EXPECT_EQ(quoted, "");
+    ASSERT_EQ(ldfTokenName(scanner.nextToken()), "TOKEN_integer");
+    EXPECT_FALSE(scanner.takeStringText(quoted));
+    std::int32_t number = 0;
+    EXPECT_TRUE(scanner.smallInteger(number));
+    EXPECT_EQ(number, 5);
     cleanupRun();
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -19,6 +20,7 @@ public:
     VLDFParserInterface& operator=(const VLDFParserInterface&) = delete;
     ~VLDFParserInterface() override;
 
+    void ExpectElements(const LdfElementCounts& counts) override;
     unsigned SetLanguageVersion(const char* text) override;
     unsigned SetProtocolVersion(const char* text) override;
     unsigned SetSpeed(double kbps) override;
@@ -145,6 +147,13 @@ private:
     /// frames of schedule entries are. Signals and frames name their few nodes again and again.
     I_lin_db_sym_t* namedNode(const char* name);
     NameAddressCache<I_lin_db_sym_t, 64> mNamedNodes;
+
+    /// Entries the indexes of those kinds may expect (the file's counts and the diagnostic objects),
+    /// until the first object of the kind sizes the index's table.
+    std::size_t mExpectedSignals = 0;
+    std::size_t mExpectedFrameSignals = 0;
+    std::size_t mExpectedFrames = 0;
+    std::size_t mExpectedEncodingTypes = 0;
 
     I_lin_db_sym_t* mNxtNode = nullptr;
     I_lin_db_sym_t* mCurNode = nullptr;

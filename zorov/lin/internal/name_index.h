@@ -122,6 +122,8 @@ private:
 template <class T> class NameIndex
 {
 public:
+    /// The part of a name's hash a slot keeps: 8-byte slots, twice as many to a cache line.
+    using Code = std::uint32_t;
     using key_type = std::string;
     using mapped_type = T*;
     /// One cache line: a search that finds the entry reads its name and object in one.
@@ -148,7 +150,7 @@ public:
         {
         }
         std::string_view text;
-        std::uint64_t code;
+        Code code;
     };
 
     iterator find(const Key& name)
@@ -170,7 +172,7 @@ public:
         if ((mEntries.size() + 1) * 2 > mSlots.size())
             grow();
         const std::string_view name = key.text;
-        const std::uint64_t code = key.code;
+        const Code code = key.code;
         Slot& slot = mSlots[slotOf(name, code)];
         if (slot.code)
             return { &mEntries[slot.entry], false };
@@ -179,6 +181,21 @@ public:
         mEntries.push_back(Entry { EntryName(name, mRoom), object });
         return { &mEntries.back(), true };
     }
+
+    /// Makes the table of hashes big enough for count entries in all, so that emplace rebuilds it no
+    /// more until there are more. The entries still grow as they are entered.
+    void reserveTable(std::size_t count)
+    {
+        if (count * 2 <= mSlots.size())
+            return;
+        std::size_t capacity = std::max(kFirstCapacity, mSlots.size());
+        while (count * 2 > capacity)
+            capacity *= 2;
+        rehash(capacity);
+    }
+    /// Slots in the table of hashes: the smallest power of two, from 16, of at least twice the entries
+    /// it was made for.
+    std::size_t tableSize() const { return mSlots.size(); }
 
     /// The entry at that place in the order entered (but for removals); below size().
     const Entry& at(std::size_t position) const { return mEntries[position]; }
@@ -203,7 +220,7 @@ public:
         std::fill(mSlots.begin(), mSlots.end(), Slot());
         const std::size_t mask = mSlots.size() - 1;
         for (std::size_t position = 0; position < mEntries.size(); ++position) {
-            const std::uint64_t code = codeOf(mEntries[position].first);
+            const Code code = codeOf(mEntries[position].first);
             std::size_t slot = code & mask;
             while (mSlots[slot].code)
                 slot = (slot + 1) & mask;
@@ -267,18 +284,18 @@ public:
 private:
     struct Slot
     {
-        std::uint64_t code = 0; ///< the name's hash; 0: free
+        Code code = 0; ///< the name's hash; 0: free
         std::uint32_t entry = 0;
     };
 
     // A name's hash, never 0.
-    static std::uint64_t codeOf(std::string_view name)
+    static Code codeOf(std::string_view name)
     {
-        const std::uint64_t hash = zorov_ldf::nameHash(name);
+        const auto hash = static_cast<Code>(zorov_ldf::nameHash(name));
         return hash ? hash : 1;
     }
     // The slot of name, or the free slot where it would go.
-    std::size_t slotOf(std::string_view name, std::uint64_t code) const
+    std::size_t slotOf(std::string_view name, Code code) const
     {
         const std::size_t mask = mSlots.size() - 1;
         std::size_t at = code & mask;
@@ -311,9 +328,12 @@ private:
         return at;
     }
 
-    void grow()
+    static constexpr std::size_t kFirstCapacity = 16;
+
+    void grow() { rehash(mSlots.empty() ? kFirstCapacity : mSlots.size() * 2); }
+    // The slots moved into a table of that many (a power of two, at least twice the entries).
+    void rehash(std::size_t capacity)
     {
-        const std::size_t capacity = mSlots.empty() ? 16 : mSlots.size() * 2;
         std::vector<Slot> slots(capacity);
         const std::size_t mask = capacity - 1;
         for (const Slot& slot : mSlots) {
@@ -328,6 +348,7 @@ private:
     }
 
     static_assert(sizeof(Entry) == 64);
+    static_assert(sizeof(Slot) == 8);
 
     std::vector<Slot> mSlots;
     std::vector<Entry> mEntries; ///< in the order entered, but for removals

@@ -12,6 +12,7 @@
 #include "zorov/lin/internal/access.h"
 #include "zorov/lin/internal/heap_object.h"
 #include "zorov/lin/internal/ldf_import.h"
+#include "zorov/lin/internal/uniq_data.h"
 #include "zorov/lin/node.h"
 #include "zorov/lin/schedule_interfaces.h"
 #include "zorov/lin/signal.h"
@@ -1105,6 +1106,72 @@ TEST_F(LdfImportInterface, ObjectsAreAppendedOnlyAfterTheLastOneTheImportMade)
     EXPECT_STREQ(triggered->GetName(), "Before");
     EXPECT_EQ(triggered->GetNext(), nullptr);
     EXPECT_STREQ(static_cast<const V_lin_db_event_triggered_frames*>(triggered)->GetCollisionTableName(), "");
+}
+
+// The counts the reader tells make the tables of the large indexes once, as the first object of
+// each kind comes, with room for the diagnostic signals and frames a read adds and for what the
+// database holds already.
+TEST_F(LdfImportInterface, TheFileCountsSizeTheIndexTablesWithRoomForTheDiagnosticObjects)
+{
+    const struct
+    {
+        const char* label;
+        LdfElementCounts counts; // signals, frames, frame signals, encoding types
+        std::size_t signals, frameSignals, frames, encodings; // table sizes
+        std::size_t withDiagnostics; // the signal table once the file's and the diagnostic signals are in
+    } cases[] = {
+        { "some of each", { 250, 7, 50, 40 }, 1024, 256, 32, 128, 1024 },
+        { "more placements than signals", { 20, 3, 300, 0 }, 128, 128, 16, 16, 128 },
+        // One signal more than the file said: the table grows as without a count.
+        { "none", { 0, 0, 0, 0 }, 32, 32, 16, 16, 64 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.label);
+        LINdbDatabase fresh { nullptr };
+        VLDFParserInterface reader(fresh);
+        reader.ExpectElements(row.counts);
+        const LINdbUniqData& index = DatabaseAccess::index(fresh);
+        // Nothing is made before the first object of its kind.
+        EXPECT_EQ(index.signalNames.tableSize(), 0u);
+        EXPECT_EQ(index.frameSignalNames.tableSize(), 0u);
+        EXPECT_EQ(index.uncondFrameNames.tableSize(), 0u);
+        EXPECT_EQ(index.encodingTypeNames.tableSize(), 0u);
+        reader.CreateMasterNode("M", 5, 0.1f, 1);
+        reader.CreateSignal("A", 8, 0, "M");
+        EXPECT_EQ(index.signalNames.tableSize(), row.signals);
+        EXPECT_EQ(index.frameSignalNames.tableSize(), 0u);
+        reader.CreateUnconditionalFrame("F", 1, "M", 1);
+        EXPECT_EQ(index.uncondFrameNames.tableSize(), row.frames);
+        reader.AddFrameSignal("A", 0);
+        EXPECT_EQ(index.frameSignalNames.tableSize(), row.frameSignals);
+        reader.CreateEncodingType("E");
+        EXPECT_EQ(index.encodingTypeNames.tableSize(), row.encodings);
+        EXPECT_EQ(index.signalNames.size(), 1u);
+        EXPECT_EQ(index.frameSignalNames.size(), 1u);
+        // The rest of the file's signals and the diagnostic ones fit the table made for them.
+        for (std::size_t n = 1; n < row.counts.signals; ++n) {
+            reader.CreateSignal(("Sig" + std::to_string(n)).c_str(), 8, 0, "M");
+            ASSERT_EQ(index.signalNames.tableSize(), row.signals) << n;
+        }
+        reader.CreateDiagnosticSignals();
+        EXPECT_EQ(index.signalNames.size(), std::max<std::size_t>(row.counts.signals, 1) + 16);
+        EXPECT_EQ(index.signalNames.tableSize(), row.withDiagnostics);
+    }
+    // The file's signals and the diagnostic ones go in without a larger table.
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    for (int n = 0; n < 100; ++n)
+        target.CreateSignal(("Sig" + std::to_string(n)).c_str(), 8, 0, "M");
+    const LINdbUniqData& index = DatabaseAccess::index(db);
+    EXPECT_EQ(index.signalNames.tableSize(), 256u);
+    target.ExpectElements({ 150, 0, 0, 0 });
+    for (int n = 100; n < 250; ++n) {
+        target.CreateSignal(("Sig" + std::to_string(n)).c_str(), 8, 0, "M");
+        ASSERT_EQ(index.signalNames.tableSize(), 1024u) << n;
+    }
+    target.CreateDiagnosticSignals();
+    EXPECT_EQ(index.signalNames.size(), 266u);
+    EXPECT_EQ(index.signalNames.tableSize(), 1024u);
+    EXPECT_NE(index.signalNames.find("SlaveRespB7"), index.signalNames.end());
 }
 
 // The diagnostic signals follow the same rule: after a list that grew past the import's last signal

@@ -9,6 +9,7 @@
 #include <utility>
 #include <map>
 #include <random>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -433,3 +434,133 @@ TEST(NameIndex, AppendingToTheNamesOfSomeEntriesKeepsEveryEntryFindableAndInOrde
 }
 
 } // namespace
+
+namespace {
+
+// The names of a test of table sizes; several share a home slot in a table of 16.
+std::string sizedName(std::size_t n)
+{
+    return "Wend" + std::to_string(n * 7919 % 100003);
+}
+
+} // namespace
+
+// A table made to size for a count is the one growth would reach with that many entries, and
+// entering up to the count rebuilds it no more; the entries keep their places.
+TEST(NameIndex, ATableMadeToSizeTakesItsEntriesWithoutGrowing)
+{
+    const struct
+    {
+        std::size_t count;
+        std::size_t table; // what reserveTable(count) gives an empty index
+    } cases[] = { { 0, 0 }, { 1, 16 }, { 8, 16 }, { 9, 32 }, { 16, 32 }, { 17, 64 }, { 1000, 2048 },
+        { 1025, 4096 } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.count);
+        std::vector<Object> objects(row.count + 1);
+        NameIndex<Object> sized;
+        NameIndex<Object> grown;
+        sized.reserveTable(row.count);
+        EXPECT_EQ(sized.tableSize(), row.table);
+        EXPECT_TRUE(sized.empty());
+        std::map<std::string, Object*> model;
+        for (std::size_t n = 0; n < row.count; ++n) {
+            sized.emplace(sizedName(n), &objects[n]);
+            grown.emplace(sizedName(n), &objects[n]);
+            model.emplace(sizedName(n), &objects[n]);
+            ASSERT_EQ(sized.tableSize(), row.table) << n;
+        }
+        EXPECT_EQ(grown.tableSize(), row.table);
+        expectSame(sized, model);
+        for (std::size_t place = 0; place < row.count; ++place)
+            EXPECT_EQ(sized.at(place).first, sizedName(place));
+        // Past the count it grows as before.
+        sized.emplace(sizedName(row.count), &objects[row.count]);
+        grown.emplace(sizedName(row.count), &objects[row.count]);
+        model.emplace(sizedName(row.count), &objects[row.count]);
+        EXPECT_EQ(sized.tableSize(), grown.tableSize());
+        expectSame(sized, model);
+    }
+}
+
+// Made to size while it holds entries, some removed: every entry stays findable in its place, the
+// table only grows, and later removals and entries find sound slots.
+TEST(NameIndex, ATableMadeToSizeKeepsWhatItHolds)
+{
+    const struct
+    {
+        const char* label;
+        std::size_t entered;
+        std::size_t removed; // the first ones, each in turn
+        std::size_t count; // asked for
+        std::size_t table; // after
+    } cases[] = {
+        { "a larger table", 300, 20, 5000, 16384 },
+        { "one step larger", 300, 0, 600, 2048 },
+        { "smaller than it is", 300, 0, 10, 1024 },
+        { "as large as it is", 300, 100, 512, 1024 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.label);
+        std::vector<Object> objects(row.entered + 1);
+        NameIndex<Object> index;
+        std::map<std::string, Object*> model;
+        for (std::size_t n = 0; n < row.entered; ++n) {
+            index.emplace(sizedName(n), &objects[n]);
+            model.emplace(sizedName(n), &objects[n]);
+        }
+        for (std::size_t n = 0; n < row.removed; ++n) {
+            model.erase(std::string(index.at(0).first));
+            index.erase(index.at(0).first);
+        }
+        std::vector<std::string> before;
+        for (std::size_t place = 0; place < index.size(); ++place)
+            before.push_back(std::string(index.at(place).first));
+        index.reserveTable(row.count);
+        EXPECT_EQ(index.tableSize(), row.table);
+        expectSame(index, model);
+        for (std::size_t place = 0; place < before.size(); ++place)
+            EXPECT_EQ(index.at(place).first, before[place]);
+        for (std::size_t place = 0; place < before.size(); place += 3) {
+            EXPECT_EQ(index.erase(before[place]), 1u) << before[place];
+            model.erase(before[place]);
+        }
+        index.emplace("Later", &objects[row.entered]);
+        model.emplace("Later", &objects[row.entered]);
+        expectSame(index, model);
+        EXPECT_EQ(index.tableSize(), row.table);
+    }
+}
+
+// Two names whose hashes agree in the bits a slot keeps are told apart by their names: each keeps
+// its own object through entries, removals and renames.
+TEST(NameIndex, NamesOfTheSameSlotCodeStayApart)
+{
+    std::unordered_map<std::uint32_t, std::string> seen;
+    std::string first, second;
+    for (std::size_t n = 0; second.empty(); ++n) {
+        std::string name = "Quill" + std::to_string(n);
+        const auto code = static_cast<std::uint32_t>(zorov_ldf::nameHash(name));
+        const auto [at, added] = seen.emplace(code, name);
+        if (!added) {
+            first = at->second;
+            second = std::move(name);
+        }
+        ASSERT_LT(n, 4000000u) << "no two names of the same code";
+    }
+    ASSERT_NE(zorov_ldf::nameHash(first), zorov_ldf::nameHash(second)) << "the whole hashes differ";
+    Object a, b, c;
+    NameIndex<Object> index;
+    EXPECT_TRUE(index.emplace(first, &a).second);
+    EXPECT_TRUE(index.emplace(second, &b).second);
+    EXPECT_FALSE(index.emplace(second, &c).second);
+    expectSame(index, { { first, &a }, { second, &b } });
+    index.rename(index.find(first), "Quill_renamed");
+    expectSame(index, { { "Quill_renamed", &a }, { second, &b } });
+    index.rename(index.find("Quill_renamed"), first);
+    EXPECT_EQ(index.erase(second), 1u);
+    expectSame(index, { { first, &a } });
+    EXPECT_EQ(index.erase(second), 0u);
+    EXPECT_TRUE(index.emplace(second, &c).second);
+    expectSame(index, { { first, &a }, { second, &c } });
+}
