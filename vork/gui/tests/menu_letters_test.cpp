@@ -56,6 +56,25 @@ TEST(MenuLetters, EachLetterFindsItsMenu)
     EXPECT_EQ(menuOfMnemonic(nullptr, 'F'), -1);
 }
 
+// A bar counts as on screen only while the toolkit shows it: not before its window shows, not once
+// the window is hidden.
+TEST(MenuLetters, ABarIsOnScreenOnlyWhileItsWindowShowsIt)
+{
+    EXPECT_FALSE(vork::gui::wx::menuBarOnScreen(nullptr));
+    auto frame = std::make_unique<wxFrame>(nullptr, wxID_ANY, "bar", wxPoint(40, 40), wxSize(320, 200));
+    frame->SetMenuBar(newBar());
+    EXPECT_FALSE(vork::gui::wx::menuBarOnScreen(frame->GetMenuBar())) << "before the window shows";
+    frame->Show();
+    EXPECT_TRUE(
+        qor::testing::pumpUntil([&] { return vork::gui::wx::menuBarOnScreen(frame->GetMenuBar()); }, 60000));
+    frame->Hide();
+    EXPECT_TRUE(
+        qor::testing::pumpUntil([&] { return !vork::gui::wx::menuBarOnScreen(frame->GetMenuBar()); }, 60000));
+    frame->Destroy();
+    frame.release();
+    ASSERT_TRUE(qor::testing::pumpUntil([] { return wxTopLevelWindows.IsEmpty(); }, 60000));
+}
+
 /// Another client of the screen holding the pointer until let() or its end.
 class PointerHeld
 {
