@@ -624,6 +624,75 @@ TEST_F(LinSchedules, TablesReportAssociatedFramesInTheirOwnSlots)
     EXPECT_EQ(apart->GetConflicts(), 0u);
 }
 
+// Slots the library appends by their own link and the slots a caller inserts, removes or links
+// share a table: every mix gives the order InsertSlot(slot, 0) gives for the same steps.
+TEST_F(LinSchedules, OwnAppendsKeepTheOrderOfInsertsAtTheEnd)
+{
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+    // A own append, I insert at 0, P insert at 1, E insert past the end, R remove the last,
+    // F remove the first, X the last slot links a new one itself.
+    const char* cases[] = { "AAAA", "AIAA", "APAA", "AEAA", "ARAA", "AARA", "AFAA", "AAFA", "AXAA", "AXXA",
+        "ARRA", "RAA", "AAXRA", "IAAPA", "AARRRA", "XAA" };
+    for (const char* steps : cases) {
+        SCOPED_TRACE(steps);
+        auto* own = static_cast<V_lin_db_sched_t*>(Access::table(db, (std::string("O") + steps).c_str()));
+        I_lin_db_sched_t* plain = Access::table(db, (std::string("P") + steps).c_str());
+        ASSERT_TRUE(own && plain);
+        float delay = 0;
+        auto make
+            = [&] { return makeSlot<I_lin_db_slot_uncframe, V_lin_db_slot_uncframe>(delay, frame, &db); };
+        for (const char* step = steps; *step; ++step) {
+            ++delay;
+            for (I_lin_db_sched_t* table : { static_cast<I_lin_db_sched_t*>(own), plain }) {
+                const std::vector<I_lin_db_schedt_slot*> held = slots(table);
+                switch (*step) {
+                case 'A':
+                    if (table == own)
+                        own->AppendOwnSlot(make());
+                    else
+                        table->InsertSlot(make(), 0);
+                    break;
+                case 'I':
+                    table->InsertSlot(make(), 0);
+                    break;
+                case 'P':
+                    table->InsertSlot(make(), 1);
+                    break;
+                case 'E':
+                    table->InsertSlot(make(), 100);
+                    break;
+                case 'R':
+                    if (!held.empty())
+                        table->RemoveSlot(held.back());
+                    break;
+                case 'F':
+                    if (!held.empty())
+                        table->RemoveSlot(held.front());
+                    break;
+                case 'X':
+                    if (held.empty())
+                        table->InsertSlot(make(), 0);
+                    else
+                        held.back()->SetNext(make());
+                    break;
+                }
+            }
+            std::vector<float> ownDelays, plainDelays;
+            for (I_lin_db_schedt_slot* slot : slots(own))
+                ownDelays.push_back(slot->GetSlotTime());
+            for (I_lin_db_schedt_slot* slot : slots(plain))
+                plainDelays.push_back(slot->GetSlotTime());
+            ASSERT_EQ(ownDelays, plainDelays) << "after step " << (step - steps);
+        }
+        // Null appends nothing, and the next append still follows the last slot.
+        const std::size_t before = slots(own).size();
+        own->AppendOwnSlot(nullptr);
+        own->AppendOwnSlot(makeSlot<I_lin_db_slot_uncframe, V_lin_db_slot_uncframe>(99.0f, frame, &db));
+        ASSERT_EQ(slots(own).size(), before + 1);
+        EXPECT_EQ(last(own)->GetSlotTime(), 99.0f);
+    }
+}
+
 TEST_F(LinSchedules, NamesAreUniqueAmongTables)
 {
     I_lin_db_sched_t* table = Access::table(db, "T");
