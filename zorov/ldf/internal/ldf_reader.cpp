@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
@@ -996,8 +997,28 @@ private:
         return checked(mAct.floatNumber(value.release()));
     }
 
-    // frameRef() for a frame entry, whose name is kept without a node.
-    VGIdentifier frameName() { return referencedName(kDeclFrame); }
+    // frameRef() for a frame entry, whose name is kept without a node. The tables of a file tend
+    // to list their frames in the same order, so the name that followed the last entry's name
+    // before is tried first, without a look-up.
+    [[gnu::always_inline]] VGIdentifier frameName()
+    {
+        if (peek() != LDF_TOKEN_identifier)
+            syntaxError();
+        mHave = false;
+        FrameFollower& follower = mFollowers[followerPlace(mLastFrame)];
+        NameEntry* entry = mContext.name(follower.after == mLastFrame ? follower.next : nullptr);
+        if (!entry)
+            throw Stop {};
+        follower = { mLastFrame, entry };
+        mLastFrame = entry;
+        const VGIdentifier name(*entry);
+        checkedStep(mAct.checkDeclaredName(name, kDeclFrame));
+        return name;
+    }
+    static std::size_t followerPlace(const NameEntry* name)
+    {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(name) * 0x9e3779b97f4a7c15ULL) >> 56);
+    }
 
     // delay() for a frame entry, whose delay is kept without a node.
     double delayValue()
@@ -1386,6 +1407,14 @@ private:
     std::size_t mOpenCommands = 0; ///< commands of the table being read
     std::size_t mLastTableCommands = 0; ///< commands of the table read last
     std::size_t mLastTableFrames = 0; ///< frame entries of the table read last
+    // The name of the frame entry that came after a frame entry's name (null: the section's first).
+    struct FrameFollower
+    {
+        const NameEntry* after = nullptr;
+        NameEntry* next = nullptr;
+    };
+    std::array<FrameFollower, 256> mFollowers {};
+    const NameEntry* mLastFrame = nullptr; ///< the name of the frame entry read last
     bool mOverflowChecked = false;
     const std::size_t mDepthLimit = static_cast<std::size_t>(parserMaxDepth());
     std::size_t mOverflowAt = 0;

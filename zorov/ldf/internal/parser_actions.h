@@ -8,6 +8,7 @@
 #include "zorov/ldf/internal/ldf_syntax.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/name_hash.h"
 
 #include <array>
 #include <cfloat>
@@ -256,12 +257,17 @@ struct ParseContext
         std::string_view text;
         if (!mScanner.takeNameText(text))
             return nullptr;
-        try {
-            return &runState().names.enter(text);
-        } catch (const std::bad_alloc&) {
-            valueFailed();
+        return enterName(text);
+    }
+    /// name() when the name may well be guess's (null: no guess); guess is then taken as it is.
+    NameEntry* name(NameEntry* guess)
+    {
+        std::string_view text;
+        if (!mScanner.takeNameText(text))
             return nullptr;
-        }
+        if (guess && sameName(guess->text, text))
+            return guess;
+        return enterName(text);
     }
     /// The text of the string token next() read, without a node (empty for any other token); false
     /// with failed set when it could not be kept.
@@ -281,6 +287,15 @@ struct ParseContext
     void stackOverflow();
 
 private:
+    NameEntry* enterName(std::string_view text)
+    {
+        try {
+            return &runState().names.enter(text);
+        } catch (const std::bad_alloc&) {
+            valueFailed();
+            return nullptr;
+        }
+    }
     /// Reports that the scanner could not keep its token; the token no rule accepts.
     int scannerFailed();
     /// Reports that a token's value could not be kept.

@@ -633,6 +633,55 @@ TEST_P(ReaderEquality, ListsAroundTheStackLimit)
     EXPECT_LT(tooLarge, compared - 100);
 }
 
+// Schedule tables whose frames come in the order of the table before them, in other orders, and
+// with a name in the place of one seen there before: a name that differs only inside, a name of
+// another kind, a name not declared, a name of another length.
+TEST_P(ReaderEquality, ScheduleTablesInOrdersAlikeAndNot)
+{
+    const std::string base = everyConstruct(6);
+    const std::string longFrames = "  Fr_alpha_mid_A_tail_end: 20, M, 8 {\n  }\n"
+                                   "  Fr_alpha_mid_B_tail_end: 21, M, 8 {\n  }\n"
+                                   "  Frame_with_a_rather_long_name_one_A_x: 22, M, 8 {\n  }\n"
+                                   "  Frame_with_a_rather_long_name_one_B_x: 23, M, 8 {\n  }\n";
+    const std::size_t framesEnd = base.find("  FArr: 55");
+    const std::size_t start = base.find("Schedule_tables {");
+    ASSERT_NE(framesEnd, std::string::npos);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = base.find("\n}\n", start) + 3;
+    const std::string head = base.substr(0, framesEnd) + longFrames + base.substr(framesEnd, start - framesEnd);
+    const std::string tail = base.substr(end);
+    const auto table = [](const char* name, std::initializer_list<const char*> entries) {
+        std::string text = std::string("  ") + name + " {\n";
+        for (const char* entry : entries)
+            text += std::string("    ") + entry + (std::string_view(entry).ends_with(';') ? "" : " delay 5 ms;") + "\n";
+        return text + "  }\n";
+    };
+    const std::initializer_list<const char*> order
+        = { "F0", "F1", "Fr_alpha_mid_A_tail_end", "F2", "Frame_with_a_rather_long_name_one_A_x", "F3" };
+    const std::vector<std::string> sections = {
+        table("T1", order) + table("T2", order) + table("T3", order),
+        table("T1", order) + table("T2", { "F3", "F2", "F1", "F0" }) + table("T3", order),
+        table("T1", order) + table("T2", { "F0", "F1", "Fr_alpha_mid_B_tail_end", "F2" }),
+        table("T1", order)
+            + table("T2", { "F0", "F1", "Fr_alpha_mid_A_tail_end", "F2", "Frame_with_a_rather_long_name_one_B_x" }),
+        table("T1", order) + table("T2", { "F0", "F1", "F9" }),
+        table("T1", order) + table("T2", { "F0", "Sig0" }),
+        table("T1", order) + table("T2", { "F0", "S0" }),
+        table("T1", order) + table("T2", { "F0", "F10" }),
+        table("T1", order) + table("T2", { "F0", "F", "F1" }),
+        table("T1", { "F0", "F0", "F0" }) + table("T2", { "F0", "F1", "F0", "F1" }),
+        table("T1", order) + table("T2", { "F0", "MasterReq delay 10 ms;", "F1", "F2" }),
+        table("T1", order) + table("T2", order) + table("T1", { "F1", "F0" }),
+    };
+    for (const std::string& section : sections) {
+        SCOPED_TRACE(section);
+        EXPECT_TRUE(same(head + "Schedule_tables {\n" + table("Coll", { "F0" }) + section + "}\n" + tail));
+    }
+    // Named each way, a table changed or not, the file is read alike.
+    EXPECT_GE(refused, 5);
+    EXPECT_LT(refused, static_cast<int>(sections.size()));
+}
+
 // Records each signal's subscribers as the check pass hands them over: their names, and whether each
 // is the symbol its name is bound to.
 class SubscriberWriter final : public VWriteInterface
