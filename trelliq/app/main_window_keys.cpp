@@ -55,8 +55,9 @@ vork::gui::wx::UiAction* shortcutAction(const AppActions& actions, int modifiers
 MainWindowKeys::MainWindowKeys(wxFrame& frame, const AppActions& actions)
     : frame_(frame)
     , actions_(actions)
-    , letters_(frame)
+    , letters_(frame, [&frame] { return frame.GetMenuBar(); })
 {
+    // asked before the letters (the filter added last is asked first)
     wxEvtHandler::AddFilter(this);
 }
 
@@ -67,23 +68,18 @@ MainWindowKeys::~MainWindowKeys()
 
 int MainWindowKeys::FilterEvent(wxEvent& event)
 {
-    if (event.GetEventType() == wxEVT_IDLE && event.GetEventObject() == &frame_ && !frame_.IsBeingDeleted()) {
-        letters_.guard(frame_.GetMenuBar());
-        return Event_Skip;
-    }
     if (event.GetEventType() != wxEVT_CHAR_HOOK)
         return Event_Skip;
     auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!window || wxGetTopLevelParent(window) != &frame_)
         return Event_Skip;
     const auto& key = static_cast<wxKeyEvent&>(event);
-    const int modifiers = key.GetModifiers() & kModifiers;
     const bool inTextEntry = dynamic_cast<wxTextEntry*>(window) != nullptr;
-    if (vork::gui::wx::UiAction* action = shortcutAction(actions_, modifiers, key.GetKeyCode(), inTextEntry)) {
-        vork::gui::wx::ActionEventArgs args(action);
-        action->trigger(args);
-        return Event_Processed;
-    }
-    return letters_.key(window, frame_.GetMenuBar(), modifiers, key.GetKeyCode()) ? Event_Processed
-                                                                                  : Event_Skip;
+    vork::gui::wx::UiAction* action
+        = shortcutAction(actions_, key.GetModifiers(), key.GetKeyCode(), inTextEntry);
+    if (!action)
+        return Event_Skip;
+    vork::gui::wx::ActionEventArgs args(action);
+    action->trigger(args);
+    return Event_Processed;
 }

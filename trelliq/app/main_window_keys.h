@@ -20,8 +20,9 @@ class UiAction;
 vork::gui::wx::UiAction* shortcutAction(const AppActions& actions, int modifiers, int keyCode, bool inTextEntry);
 
 /// Sees every key press of the program first; those made in `frame` (not in its dialogs) that are a
-/// shortcut run the action, Alt with a menu's letter opens that menu (while another program holds
-/// the pointer or the keyboard, as soon as it lets go: for a few seconds at most).
+/// shortcut run the action; the others go on to the frame's menu letters (Alt with a menu's letter
+/// opens that menu; while another program holds the pointer or the keyboard, as soon as it lets go:
+/// for a few seconds at most).
 class MainWindowKeys : public wxEventFilter
 {
 public:
@@ -35,5 +36,5 @@ public:
 private:
     wxFrame& frame_;
     const AppActions& actions_;
-    vork::gui::wx::MenuLetters letters_;
+    vork::gui::wx::MenuLetterKeys letters_;
 };
