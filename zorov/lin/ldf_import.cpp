@@ -111,6 +111,14 @@ bool isDiagnosticFrameName(const char* name)
         || (name[0] == kSlaveResponse[0] && std::strcmp(name, kSlaveResponse) == 0);
 }
 
+// A slot of the frame, appended to the table (which the importer made).
+template <class Interface, class Implementation, class Frame>
+void appendFrameSlot(I_lin_db_sched_t* table, float delay, Frame* frame, LINdbDatabase* database)
+{
+    static_cast<V_lin_db_sched_t*>(table)->AppendOwnSlot(
+        makeSlot<Interface, Implementation>(delay, frame, database));
+}
+
 V_lin_db_sym_t* asNode(I_lin_db_sym_t* node)
 {
     return static_cast<V_lin_db_sym_t*>(node);
@@ -779,19 +787,22 @@ void VLDFParserInterface::AddFrameSlot(const char* frame, float delay)
     const LINdbUniqData& index = *mLindb.mUniqData;
     if (I_lin_db_uncond_frame_t* found = slotFrame(frame)) {
         if (isDiagnosticFrameName(frame))
-            insertSlot(makeSlot<I_lin_db_slot_diagnostic, V_lin_db_slot_diagnostic>(delay, found, &mLindb));
+            appendFrameSlot<I_lin_db_slot_diagnostic, V_lin_db_slot_diagnostic>(
+                mCurScheduleTable, delay, found, &mLindb);
         else
-            insertSlot(makeSlot<I_lin_db_slot_uncframe, V_lin_db_slot_uncframe>(delay, found, &mLindb));
+            appendFrameSlot<I_lin_db_slot_uncframe, V_lin_db_slot_uncframe>(
+                mCurScheduleTable, delay, found, &mLindb);
     }
     // Most files have neither kind: no search then.
     if (index.sporadicFrameNames.empty() && index.eventTriggeredNames.empty())
         return;
     const std::string_view name(frame);
     if (I_lin_db_sporadic_frames* found = find(index.sporadicFrameNames, name))
-        insertSlot(makeSlot<I_lin_db_slot_sporadic, V_lin_db_slot_sporadic>(delay, found, &mLindb));
+        appendFrameSlot<I_lin_db_slot_sporadic, V_lin_db_slot_sporadic>(
+            mCurScheduleTable, delay, found, &mLindb);
     if (I_lin_db_event_triggered_frames* found = find(index.eventTriggeredNames, name))
-        insertSlot(
-            makeSlot<I_lin_db_slot_eventtriggered, V_lin_db_slot_eventtriggered>(delay, found, &mLindb));
+        appendFrameSlot<I_lin_db_slot_eventtriggered, V_lin_db_slot_eventtriggered>(
+            mCurScheduleTable, delay, found, &mLindb);
 }
 
 void VLDFParserInterface::AddAssignNADSlot(

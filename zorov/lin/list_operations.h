@@ -103,6 +103,11 @@ public:
     /// Forgets the remembered last element; owners call it when the head is replaced from outside.
     void ForgetLast() { mLast = nullptr; }
 
+protected:
+    /// The remembered last element (null when unknown), for owners that append by their own link.
+    T* RememberedLast() const { return mLast; }
+    void RememberLast(T* element) { mLast = element; }
+
 private:
     T* followerOf(T* element) const
     {

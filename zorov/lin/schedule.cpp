@@ -60,6 +60,19 @@ unsigned V_lin_db_sched_t::InsertSlot(I_lin_db_schedt_slot* slot, int position)
     return 0;
 }
 
+void V_lin_db_sched_t::AppendOwnSlot(I_lin_db_schedt_slot* slot)
+{
+    if (!slot)
+        return;
+    if (mOwnLast && RememberedLast() == mOwnLast && !mOwnLast->mSlot->Next()) {
+        mOwnLast->mSlot->SetNext(slot);
+        RememberLast(slot);
+    } else {
+        Insert(slot, 0);
+    }
+    mOwnLast = slot;
+}
+
 unsigned V_lin_db_sched_t::SetNext(I_lin_db_sched_t* table)
 {
     mNext = table;
@@ -71,6 +84,7 @@ void V_lin_db_sched_t::RemoveSlot(I_lin_db_schedt_slot* slot)
     // A slot of another table is not this table's to delete.
     for (I_lin_db_schedt_slot* walk = mSlots; walk && slot; walk = walk->GetNext()) {
         if (walk == slot) {
+            mOwnLast = nullptr;
             delete Remove(slot);
             return;
         }

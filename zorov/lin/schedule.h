@@ -46,6 +46,10 @@ public:
     unsigned AddDataDumpSlot(
         float delay, I_lin_db_sym_t* node, int d1, int d2, int d3, int d4, int d5, int position) override;
 
+    /// Appends a slot of the library's own kinds: the same as InsertSlot(slot, 0), but the last
+    /// slot appended so, while it is still the end, is linked through its implementation.
+    void AppendOwnSlot(I_lin_db_schedt_slot* slot);
+
     /// Unlinks and deletes every slot for which drop says so.
     template <class Drop> void RemoveSlotsIf(Drop drop)
     {
@@ -62,4 +66,6 @@ private:
     I_lin_db_sched_t* mNext = nullptr;
     I_lin_db_schedt_slot* mSlots = nullptr;
     LINdbDatabase* mDatabase;
+    /// The slot AppendOwnSlot appended last; cleared by every removal.
+    I_lin_db_schedt_slot* mOwnLast = nullptr;
 };

@@ -113,6 +113,10 @@ public:
 
 protected:
     V_lin_db_schedt_slot* mSlot;
+
+private:
+    // Appends the library's own slots through their implementations.
+    friend class V_lin_db_sched_t;
 };
 
 class I_lin_db_slot_uncframe : public I_lin_db_schedt_slot

@@ -27,6 +27,14 @@ protected:
         return result;
     }
     I_lin_db_schedt_slot* last(I_lin_db_sched_t* table) { return slots(table).back(); }
+    static void deleteChain(I_lin_db_schedt_slot* slot)
+    {
+        while (slot) {
+            I_lin_db_schedt_slot* following = slot->GetNext();
+            delete slot;
+            slot = following;
+        }
+    }
     I_lin_db_sym_t* master(float timeBase)
     {
         I_lin_db_sym_t* node = Access::node(db, "M");
@@ -622,6 +630,100 @@ TEST_F(LinSchedules, TablesReportAssociatedFramesInTheirOwnSlots)
     apart->AddEventTriggeredSlot(10, triggered, 0);
     apart->AddUncFrameSlot(10, other, 0);
     EXPECT_EQ(apart->GetConflicts(), 0u);
+}
+
+// Slots the library appends by their own link and the slots a caller inserts, removes, links or
+// cuts off share a table: every mix gives the chains InsertSlot(slot, 0) gives for the same steps,
+// the table's and the cut-off ones (which an append after a cut may still extend).
+TEST_F(LinSchedules, OwnAppendsKeepTheOrderOfInsertsAtTheEnd)
+{
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+    // A own append, I insert at 0, P insert at 1, E insert past the end, R remove the last,
+    // F remove the first, X the last slot links a new one itself, T the first slot cuts off the rest.
+    const char* cases[] = { "AAAA", "AIAA", "APAA", "AEAA", "ARAA", "AARA", "AFAA", "AAFA", "AXAA", "AXXA",
+        "ARRA", "RAA", "AAXRA", "IAAPA", "AARRRA", "XAA", "AITA", "AXITA", "AATAA", "ATIA", "IATA" };
+    for (const char* steps : cases) {
+        SCOPED_TRACE(steps);
+        auto* own = static_cast<V_lin_db_sched_t*>(Access::table(db, (std::string("O") + steps).c_str()));
+        I_lin_db_sched_t* plain = Access::table(db, (std::string("P") + steps).c_str());
+        ASSERT_TRUE(own && plain);
+        float delay = 0;
+        std::vector<I_lin_db_schedt_slot*> cutOwn, cutPlain;
+        auto delays = [](const I_lin_db_schedt_slot* slot) {
+            std::vector<float> result;
+            for (; slot; slot = slot->GetNext())
+                result.push_back(slot->GetSlotTime());
+            return result;
+        };
+        auto sameChains = [&]() -> testing::AssertionResult {
+            if (delays(own->GetSlots()) != delays(plain->GetSlots()))
+                return testing::AssertionFailure() << "the tables' chains differ";
+            if (cutOwn.size() != cutPlain.size())
+                return testing::AssertionFailure() << "cut counts differ";
+            for (std::size_t k = 0; k < cutOwn.size(); ++k) {
+                if (delays(cutOwn[k]) != delays(cutPlain[k]))
+                    return testing::AssertionFailure() << "cut-off chain " << k << " differs";
+            }
+            return testing::AssertionSuccess();
+        };
+        auto make
+            = [&] { return makeSlot<I_lin_db_slot_uncframe, V_lin_db_slot_uncframe>(delay, frame, &db); };
+        for (const char* step = steps; *step; ++step) {
+            ++delay;
+            for (I_lin_db_sched_t* table : { static_cast<I_lin_db_sched_t*>(own), plain }) {
+                const std::vector<I_lin_db_schedt_slot*> held = slots(table);
+                switch (*step) {
+                case 'A':
+                    if (table == own)
+                        own->AppendOwnSlot(make());
+                    else
+                        table->InsertSlot(make(), 0);
+                    break;
+                case 'I':
+                    table->InsertSlot(make(), 0);
+                    break;
+                case 'P':
+                    table->InsertSlot(make(), 1);
+                    break;
+                case 'E':
+                    table->InsertSlot(make(), 100);
+                    break;
+                case 'R':
+                    if (!held.empty())
+                        table->RemoveSlot(held.back());
+                    break;
+                case 'F':
+                    if (!held.empty())
+                        table->RemoveSlot(held.front());
+                    break;
+                case 'X':
+                    if (held.empty())
+                        table->InsertSlot(make(), 0);
+                    else
+                        held.back()->SetNext(make());
+                    break;
+                case 'T':
+                    if (held.size() > 1) {
+                        (table == own ? cutOwn : cutPlain).push_back(held[1]);
+                        held[0]->SetNext(nullptr);
+                    }
+                    break;
+                }
+            }
+            ASSERT_TRUE(sameChains()) << "after step " << (step - steps);
+        }
+        // Null appends nothing, and the next append goes where InsertSlot's would.
+        own->AppendOwnSlot(nullptr);
+        delay = 99;
+        own->AppendOwnSlot(make());
+        plain->InsertSlot(make(), 0);
+        EXPECT_TRUE(sameChains());
+        // The cut-off chains are the test's to delete.
+        for (I_lin_db_schedt_slot* head : cutOwn)
+            deleteChain(head);
+        for (I_lin_db_schedt_slot* head : cutPlain)
+            deleteChain(head);
+    }
 }
 
 TEST_F(LinSchedules, NamesAreUniqueAmongTables)
