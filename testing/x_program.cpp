@@ -1185,4 +1185,16 @@ void PointerHeldElsewhere::let()
     held_ = false;
 }
 
+std::string keyWithPointerHeldElsewhere(
+    XSession& screen, const XWindow& window, const std::string& chord, bool held)
+{
+    PointerHeldElsewhere elsewhere;
+    if (!held)
+        elsewhere.let();
+    else if (!elsewhere.held())
+        return "the pointer could not be held";
+    screen.key(chord);
+    return screen.inputHandled(window) ? std::string() : "the program did not handle the key";
+}
+
 } // namespace qor::testing

@@ -237,6 +237,12 @@ private:
     bool held_ = false;
 };
 
+/// Presses `chord` (as XSession::key) while another client holds the pointer, or with the pointer
+/// free when `held` is false, and waits until the program owning `window` has handled it; the pointer
+/// is let go then. Empty when done, else what failed.
+std::string keyWithPointerHeldElsewhere(
+    XSession& screen, const XWindow& window, const std::string& chord, bool held);
+
 /// One connection for the rest of the test process, made at the first call (throws as XSession()
 /// does). A test program without a toolkit holds no connection of its own: with one session per test,
 /// its X server ends when the first test's last client leaves and the later tests find no display.

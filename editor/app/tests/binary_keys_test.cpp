@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using editor::testing::contentsOf;
 using editor::testing::SigbaseRun;
-using qor::testing::PointerHeldElsewhere;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
@@ -100,16 +99,7 @@ TEST_P(SigbaseMenuLetter, TheViewMenuOpensByItsLetterOnceThePointerIsFree)
     screen.activate(*main);
     const qor::testing::Picture before = screen.settledPixels(*main);
     ASSERT_FALSE(screen.pointerGrabbed());
-    {
-        PointerHeldElsewhere elsewhere;
-        if (c.pointerHeld) {
-            ASSERT_TRUE(elsewhere.held()) << "the pointer could not be held";
-        } else {
-            elsewhere.let();
-        }
-        screen.key(letter);
-        ASSERT_TRUE(screen.inputHandled(*main)) << "the program did not handle the key";
-    }
+    ASSERT_EQ(qor::testing::keyWithPointerHeldElsewhere(screen, *main, letter, c.pointerHeld), "");
     ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, 60s))
         << "the menu did not open\n"
         << program.toolkitComplaints();

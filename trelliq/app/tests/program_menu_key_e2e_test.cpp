@@ -15,7 +15,6 @@
 
 namespace program_menu_key_e2e {
 
-using qor::testing::PointerHeldElsewhere;
 using qor::testing::XSession;
 using qor::testing::XWindow;
 
@@ -45,16 +44,7 @@ TEST_P(ProgramMenuKeyEndToEnd, TheViewMenuOpensByItsLetterOnceThePointerIsFree)
     screen.settled(main, 2000);
     ASSERT_FALSE(screen.pointerGrabbed());
 
-    {
-        PointerHeldElsewhere elsewhere;
-        if (c.pointerHeld) {
-            ASSERT_TRUE(elsewhere.held()) << "the pointer could not be held";
-        } else {
-            elsewhere.let();
-        }
-        screen.key("alt+v");
-        ASSERT_TRUE(screen.inputHandled(main)) << "the program did not handle the key";
-    }
+    ASSERT_EQ(qor::testing::keyWithPointerHeldElsewhere(screen, main, "alt+v", c.pointerHeld), "");
     ASSERT_TRUE(qor::testing::waitFor([&] { return screen.pointerGrabbed(); }, std::chrono::seconds(60)))
         << "the View menu did not open\n"
         << shown.program().toolkitComplaints();
