@@ -95,6 +95,28 @@ int ownActivations = 0;
 
 // What a bar's item keeps of the letters that look after it.
 constexpr const char* kGuardKey = "menu-letters";
+enum class Grab {
+    Ours,
+    Refused, ///< another program holds the pointer or the keyboard
+    NoWindow, ///< the widget is not on the screen, or there is no seat
+};
+
+// Grabs the pointer and the keyboard for the widget's window at the time of the event being handled,
+// which the toolkit's own grab takes too (an earlier time than the last grab's is refused).
+Grab grabAtKeyTime(const MenuCalls& gtk, void* widget, void*& seat)
+{
+    void* window = gtk.windowOf(widget);
+    void* display = gtk.defaultDisplay();
+    seat = display ? gtk.defaultSeat(display) : nullptr;
+    if (!window || !seat)
+        return Grab::NoWindow;
+    constexpr int kPointerAndKeyboard = 1 | 8;
+    void* event = gtk.currentEvent();
+    const int status = gtk.grab(seat, window, kPointerAndKeyboard, 1, nullptr, event, nullptr, nullptr);
+    if (event)
+        gtk.freeEvent(event);
+    return status == 0 ? Grab::Ours : Grab::Refused;
+}
 #endif
 
 std::vector<MenuLetters*>& liveLetters()
@@ -118,19 +140,8 @@ MenuOpening openMenu(wxMenu* menu)
         gtk.activate(menu->m_owner, 0);
         return MenuOpening::Opened;
     }
-    void* window = gtk.windowOf(menu->m_owner);
-    void* display = gtk.defaultDisplay();
-    void* seat = display ? gtk.defaultSeat(display) : nullptr;
-    if (!window || !seat || !gtk.mapped(menu->m_owner))
-        return MenuOpening::Later;
-    // at the key's time, which the toolkit's own grab takes too (an earlier time than the last
-    // grab's is refused)
-    constexpr int kPointerAndKeyboard = 1 | 8;
-    void* event = gtk.currentEvent();
-    const int status = gtk.grab(seat, window, kPointerAndKeyboard, 1, nullptr, event, nullptr, nullptr);
-    if (event)
-        gtk.freeEvent(event);
-    if (status != 0)
+    void* seat = nullptr;
+    if (!gtk.mapped(menu->m_owner) || grabAtKeyTime(gtk, menu->m_owner, seat) != Grab::Ours)
         return MenuOpening::Later;
     ++ownActivations;
     gtk.activate(menu->m_owner, 0);
@@ -245,26 +256,18 @@ void MenuLetters::guard(wxMenuBar* bar)
 bool MenuLetters::toolkitLetter(void* item)
 {
 #ifdef __WXGTK__
-    const bool again = resent_;
-    resent_ = false;
-    if (!again)
-        retries_ = 0;
-    forgetKey();
+    letterCame();
     const MenuCalls& gtk = menuCalls();
-    void* window = gtk.windowOf(item);
-    void* display = gtk.defaultDisplay();
-    void* seat = display ? gtk.defaultSeat(display) : nullptr;
-    if (!window || !seat)
-        return true;
-    // the grab to be had now is the toolkit's next
-    constexpr int kPointerAndKeyboard = 1 | 8;
-    void* event = gtk.currentEvent();
-    const int status = gtk.grab(seat, window, kPointerAndKeyboard, 1, nullptr, event, nullptr, nullptr);
-    if (event)
-        gtk.freeEvent(event);
-    if (status == 0) {
+    void* seat = nullptr;
+    switch (grabAtKeyTime(gtk, item, seat)) {
+    case Grab::Ours:
+        // the grab to be had now is the toolkit's next
         gtk.ungrab(seat);
         return true;
+    case Grab::NoWindow:
+        return true;
+    case Grab::Refused:
+        break;
     }
     keepKeyForLater();
     return false;
@@ -293,11 +296,7 @@ bool MenuLetters::key(wxWindow* window, wxMenuBar* bar, int modifiers, int keyCo
     if (menu < 0)
         return false;
     guard(bar);
-    const bool again = resent_;
-    resent_ = false;
-    if (!again)
-        retries_ = 0;
-    forgetKey();
+    letterCame();
     switch (openMenu(bar->GetMenu(std::size_t(menu)))) {
     case MenuOpening::Opened:
         return true;
@@ -308,6 +307,16 @@ bool MenuLetters::key(wxWindow* window, wxMenuBar* bar, int modifiers, int keyCo
         break;
     }
     return false;
+}
+
+void MenuLetters::letterCame()
+{
+    // a key sent again goes on counting its tries
+    const bool again = resent_;
+    resent_ = false;
+    if (!again)
+        retries_ = 0;
+    forgetKey();
 }
 
 void MenuLetters::keepKeyForLater()

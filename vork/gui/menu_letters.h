@@ -50,6 +50,8 @@ private:
     static constexpr int kRetryMilliseconds = 50;
     static constexpr int kRetries = 100;
 
+    /// A menu's letter has come, anew or sent again.
+    void letterCame();
     void keepKeyForLater();
     void sendKeyAgain();
     void forgetKey();
