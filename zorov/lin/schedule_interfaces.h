@@ -17,6 +17,7 @@ class V_lin_db_slot_AssignFrameIdRange;
 class V_lin_db_slot_SaveConfiguration;
 class V_lin_db_slot_ConditionalChangeNAD;
 class V_lin_db_slot_DataDump;
+class V_lin_db_sched_t;
 
 // Declarations below are the shared library's interface.
 #pragma GCC visibility push(default)

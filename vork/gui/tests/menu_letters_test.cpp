@@ -18,7 +18,6 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
@@ -146,21 +145,6 @@ struct HeldCase
     bool field; ///< a control has the focus (else the keys reach no window of the program)
 };
 
-// Every event the display server has sent for the keys so far handled by the toolkit.
-bool toolkitHasHandledTheKeys()
-{
-    using Pending = int (*)();
-    using Iteration = int (*)(int blocking);
-    static const auto pending = reinterpret_cast<Pending>(dlsym(RTLD_DEFAULT, "gtk_events_pending"));
-    static const auto iteration = reinterpret_cast<Iteration>(dlsym(RTLD_DEFAULT, "gtk_main_iteration_do"));
-    if (!pending || !iteration)
-        return false;
-    XSync(static_cast<Display*>(wxGetX11Display()), False);
-    while (pending())
-        iteration(0);
-    return true;
-}
-
 // Alt+F while the pointer is held elsewhere: no menu opens then; once the pointer is let go the File
 // menu opens, unless Escape took the asking back; also when no control has the focus, so that the
 // key takes the toolkit's own way to the menu.
@@ -187,7 +171,7 @@ TEST(MenuLetters, AMenuAskedForWhileThePointerIsHeldOpensOnceItIsFree)
             // a Shift press after the keys shows when the program has had them
             const auto handled = [&] {
                 if (!field)
-                    return toolkitHasHandledTheKeys();
+                    return vork::gui::wx::testing::handleDisplayEvents();
                 const int before = seen.shifts;
                 sim.KeyDown(WXK_SHIFT);
                 sim.KeyUp(WXK_SHIFT);

@@ -23,6 +23,10 @@ void saveImage(const wxImage& image, const std::string& name);
 /// without an X display.
 wxImage grabScreen(const wxRect& area);
 
+/// Handles in the toolkit every event the display server has sent so far (a round trip to the
+/// server, then the toolkit's queue run empty); false without an X display.
+bool handleDisplayEvents();
+
 /// Raises the window's frame, puts the pointer over the window and gives it the keyboard focus, so
 /// that simulated keys reach it; true once it has the focus.
 bool focusForTyping(wxWindow* window);

@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <dlfcn.h>
+
 namespace vork::gui::wx::testing {
 
 namespace {
@@ -48,6 +50,21 @@ wxImage grabScreen(const wxRect& area)
         }
     XDestroyImage(pixels);
     return image;
+}
+
+bool handleDisplayEvents()
+{
+    using Pending = int (*)();
+    using Iteration = int (*)(int blocking);
+    static const auto pending = reinterpret_cast<Pending>(dlsym(RTLD_DEFAULT, "gtk_events_pending"));
+    static const auto iteration = reinterpret_cast<Iteration>(dlsym(RTLD_DEFAULT, "gtk_main_iteration_do"));
+    auto* display = static_cast<Display*>(wxGetDisplay());
+    if (!pending || !iteration || !display)
+        return false;
+    XSync(display, False);
+    while (pending())
+        iteration(0);
+    return true;
 }
 
 } // namespace vork::gui::wx::testing

@@ -250,6 +250,7 @@ TEST_F(MainWindow, TheScreenListPopupOpensOnTheEditedPageAndCloses)
             wxWindow* focus = wxWindow::FindFocus();
             return focus && !dynamic_cast<ScreenListPopup*>(wxGetTopLevelParent(focus));
         }, 2000);
+        vork::gui::wx::testing::handleDisplayEvents();
         design().selectScreen();
         ScreenListPopup* popup = design().popup();
         if (popup)
@@ -271,8 +272,8 @@ TEST_F(MainWindow, TheScreenListPopupOpensOnTheEditedPageAndCloses)
 
     popup = openPopup();
     ASSERT_NE(popup, nullptr);
+    // at once: the keyboard arriving in the tiles late (the window made active) marks the first one
     popup->libraryPanel()->grid()->clearSelection();
-    qor::testing::pumpFor(10);
     wxKeyEvent enter = key(WXK_RETURN);
     popup->filterEvent(enter);
     qor::testing::pumpUntil([this] { return design().popup() == nullptr; }, 2000);
