@@ -1023,12 +1023,22 @@ private:
     // delay() for a frame entry, whose delay is kept without a node.
     double delayValue()
     {
+        // Its four tokens read at once, unless the stack overflow is due at one of them.
+        std::int32_t small = 0;
+        std::string_view digits;
+        if (!mHave && (mOverflowAt <= mScanned || mOverflowAt - mScanned > 4) && mContext.delayEntry(small, digits)) {
+            mScanned += 4;
+            mToken = LDF_TOKEN_Semis;
+            double value = 0;
+            mAct.smallNumberValue(small, digits, value);
+            checkedStep(mAct.floatValue(value));
+            return value;
+        }
         skip(LDF_TOKEN_delay);
         const int token = peek();
         if (token != LDF_TOKEN_real && token != LDF_TOKEN_integer)
             syntaxError();
         double value = 0;
-        std::int32_t small = 0;
         if (mContext.smallInteger(small)) {
             mHave = false;
             mAct.smallNumberValue(small, value);

@@ -339,6 +339,27 @@ inline const char* wordRunEnd(const char* at, const char* end)
     return at;
 }
 
+// The first byte from at that is no blank or line end; the line ends passed are counted.
+inline const char* blanksEnd(const char* at, const char* end, int& lines)
+{
+    for (; at < end; ++at) {
+        const unsigned char byteClass = kByteClass[static_cast<unsigned char>(*at)];
+        if (byteClass == LineEnd)
+            ++lines;
+        else if (byteClass != Ignored)
+            break;
+    }
+    return at;
+}
+
+// Whether the word at at is word, whole.
+inline bool wordIs(const char* at, const char* end, std::string_view word)
+{
+    const std::size_t length = word.size();
+    return static_cast<std::size_t>(end - at) >= length && std::memcmp(at, word.data(), length) == 0
+        && (at + length == end || !kWordByte[static_cast<unsigned char>(at[length])]);
+}
+
 // Token forms in the order that decides a tie.
 enum Form { formHex = 4, formName1 = 5, formDecimal = 7, formReal = 8 };
 
@@ -644,6 +665,43 @@ int LdfScanner::nextToken()
     if (token == 0)
         runState().pidCounter = 0;
     return token;
+}
+
+bool LdfScanner::delayEntry(std::int32_t& number, std::string_view& digitsText)
+{
+    // The test hook counts every value made, so it takes the tokens one at a time.
+    if (mInComment || gFailAfter > 0)
+        return false;
+    const char* const text = mText.data();
+    const char* const end = text + mText.size();
+    int lines = 0;
+    const char* at = blanksEnd(text + mPos, end, lines);
+    if (!wordIs(at, end, "delay"))
+        return false;
+    const char* const digits = blanksEnd(at + 5, end, lines);
+    const char* digitsEnd = digits;
+    while (digitsEnd < end && isDigit(static_cast<unsigned char>(*digitsEnd)))
+        ++digitsEnd;
+    const auto length = static_cast<std::size_t>(digitsEnd - digits);
+    // A word byte after the digits makes them part of another token; a point cannot be followed by
+    // the blanks or "ms" asked for below.
+    if (length == 0 || length > 9 || (digitsEnd < end && kWordByte[static_cast<unsigned char>(*digitsEnd)]))
+        return false;
+    at = blanksEnd(digitsEnd, end, lines);
+    if (!wordIs(at, end, "ms"))
+        return false;
+    at = blanksEnd(at + 2, end, lines);
+    if (at == end || *at != ';')
+        return false;
+    RunState& run = runState();
+    run.line += lines;
+    mPos = static_cast<std::size_t>(at - text) + 1;
+    run.tokenText = std::string_view(at, 1);
+    run.readPosition = mPos;
+    mPending = Pending::kNone;
+    digitsText = std::string_view(digits, length);
+    number = smallValue(digitsText);
+    return true;
 }
 
 VGNode* LdfScanner::takeValue()

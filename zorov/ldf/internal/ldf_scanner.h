@@ -40,6 +40,10 @@ public:
     /// The text of a string token (between its quotes), not copied (false for any other token); the
     /// value is taken.
     bool takeStringText(std::string_view& text) { return takePending(Pending::kText, text); }
+    /// The four tokens "delay N ms ;" of a frame entry at once, when they come with blanks and line
+    /// ends only between them and N is up to nine decimal digits: the number and its digits, and the
+    /// scanner is where it would be after the ";" token. False, with nothing read, for anything else.
+    bool delayEntry(std::int32_t& number, std::string_view& digits);
     /// Whether tokens get their values (on at start); without, names are not entered either.
     void makeValues(bool on) { mValues = on; }
 

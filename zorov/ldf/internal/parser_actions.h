@@ -82,9 +82,11 @@ public:
     /// when it is refused), the second checks it once the construct is read.
     bool numberValue(VGNode* intOrReal, double& value);
     /// numberValue for an integer of up to nine digits read without a node.
-    void smallNumberValue(std::int32_t number, double& value)
+    void smallNumberValue(std::int32_t number, double& value) { smallNumberValue(number, runState().tokenText, value); }
+    /// smallNumberValue for a number whose digits are text.
+    void smallNumberValue(std::int32_t number, std::string_view text, double& value)
     {
-        mNumberText = runState().tokenText;
+        mNumberText = text;
         value = number;
     }
     bool floatValue(double value)
@@ -245,6 +247,8 @@ struct ParseContext
             return scannerFailed();
         }
     }
+    /// The tokens "delay N ms ;" read at once, as LdfScanner::delayEntry reads them.
+    bool delayEntry(std::int32_t& number, std::string_view& digits) { return mScanner.delayEntry(number, digits); }
     /// The value of the token next() read (null when it has none); null with failed set when it
     /// could not be made.
     VGNode* value();

@@ -682,6 +682,94 @@ TEST_P(ReaderEquality, ScheduleTablesInOrdersAlikeAndNot)
     EXPECT_LT(refused, static_cast<int>(sections.size()));
 }
 
+// A frame entry's delay in every form around the plain "delay N ms;": blanks, line ends and comments
+// between its tokens, numbers of other forms and lengths, words that only start like its keywords,
+// and the end of the entry missing. Each comes alone and before an entry whose frame is not
+// declared, so that the lines counted in it show in that report.
+TEST_P(ReaderEquality, FrameEntryDelaysInEveryForm)
+{
+    const std::string base = everyConstruct(3);
+    const std::string entry = "    F1 delay 6 ms;\n";
+    const std::size_t at = base.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    const std::string head = base.substr(0, at) + "    F1 ";
+    const std::string tail = "\n" + base.substr(at + entry.size());
+    const char* const forms[] = {
+        "delay 7 ms;",
+        "delay\t7\tms\t;",
+        "delay\n7\n\nms\n;",
+        "delay   7 ms   ;",
+        "\r\ndelay 7 ms;",
+        "delay 123456789 ms;",
+        "delay 1234567890 ms;",
+        "delay 2147483648 ms;",
+        "delay 9999999999 ms;",
+        "delay 0007 ms;",
+        "delay 0 ms;",
+        "delay 7.5 ms;",
+        "delay 7. ms;",
+        "delay 7e1 ms;",
+        "delay 0x7 ms;",
+        "delay -7 ms;",
+        "delay +7 ms;",
+        "delay 7_ ms;",
+        "delay 7ms;",
+        "delay7 ms;",
+        "delays 7 ms;",
+        "Delay 7 ms;",
+        "delay 7 mss;",
+        "delay 7 ms_;",
+        "delay 7 mS;",
+        "delay 7 ms",
+        "delay 7 ms,",
+        "delay 7 ms;;",
+        "delay 7 ;",
+        "delay ms;",
+        "delay \"7\" ms;",
+        "delay 7 ms /* x */ ;",
+        "delay /* x\n */ 7 ms;",
+        "delay 7 // x\n ms;",
+        "/* x */ delay 7 ms;",
+        "delay 7 ms ! ;",
+    };
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        EXPECT_TRUE(same(head + form + tail));
+        EXPECT_TRUE(same(head + form + "\n    Fnone delay 5 ms;" + tail));
+    }
+    EXPECT_GE(refused, static_cast<int>(std::size(forms)) + 10);
+    EXPECT_LT(refused, 2 * static_cast<int>(std::size(forms)) - 8);
+    // The end of the text at each byte of an entry.
+    const std::string cut = head + "delay\n12 ms  ;";
+    for (std::size_t length = head.size() - 3; length <= cut.size(); ++length) {
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(same(cut.substr(0, length)));
+    }
+}
+
+// With the stacks' limit at each place of a long schedule table's entries, the table is refused
+// at the same token.
+TEST_P(ReaderEquality, StackLimitAtEachTokenOfAFrameEntry)
+{
+    const std::string base = everyConstruct(3);
+    const std::string entry = "    F1 delay 6 ms;\n";
+    const std::size_t at = base.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    std::string entries;
+    for (int i = 0; i < 300; ++i)
+        entries += entry;
+    const std::string text = base.substr(0, at) + entries + base.substr(at + entry.size());
+    for (int depth = 230; depth < 242; ++depth) {
+        SCOPED_TRACE(depth);
+        fault::setParserMaxDepth(depth);
+        const bool equal = same(text);
+        fault::setParserMaxDepth(0);
+        if (!equal)
+            break;
+    }
+    EXPECT_EQ(tooLarge, compared);
+}
+
 // Records each signal's subscribers as the check pass hands them over: their names, and whether each
 // is the symbol its name is bound to.
 class SubscriberWriter final : public VWriteInterface
