@@ -132,6 +132,9 @@ private:
         if (++mScanned == mOverflowAt)
             overflow();
     }
+    // Whether the next count tokens may be read without the count of tokens read, where the stack
+    // overflow is due at one of them.
+    bool noOverflowWithin(std::size_t count) const { return mOverflowAt <= mScanned || mOverflowAt - mScanned > count; }
     // The token read, consumed; its value (or none) goes to the caller.
     Node take()
     {
@@ -1026,7 +1029,7 @@ private:
         // Its four tokens read at once, unless the stack overflow is due at one of them.
         std::int32_t small = 0;
         std::string_view digits;
-        if (!mHave && (mOverflowAt <= mScanned || mOverflowAt - mScanned > 4) && mContext.delayEntry(small, digits)) {
+        if (!mHave && noOverflowWithin(4) && mContext.delayEntry(small, digits)) {
             mScanned += 4;
             mToken = LDF_TOKEN_Semis;
             double value = 0;
@@ -1307,6 +1310,21 @@ private:
         if (peek() == LDF_TOKEN_logical_value) {
             // The keyword has no value to take.
             mHave = false;
+            std::string_view quoted;
+            if (noOverflowWithin(4) && mContext.logicalValueEntry(small, quoted)) {
+                // The tokens up to the string's, read at once.
+                mScanned += 4;
+                mToken = LDF_TOKEN_char_string;
+                std::string text;
+                if (!mContext.keep(quoted, text))
+                    throw Stop {};
+                const auto index = static_cast<std::uint32_t>(records.texts.size());
+                records.texts.push_back(std::move(text));
+                skip(LDF_TOKEN_Semis);
+                checkedStep(true);
+                records.clauses.push_back({ small, index, Clause::kNoMarker, false });
+                return;
+            }
             skip(LDF_TOKEN_Comma);
             if (peek() == LDF_TOKEN_integer && mContext.smallInteger(small)) {
                 mHave = false;

@@ -679,13 +679,8 @@ bool LdfScanner::delayEntry(std::int32_t& number, std::string_view& digitsText)
     if (!wordIs(at, end, "delay"))
         return false;
     const char* const digits = blanksEnd(at + 5, end, lines);
-    const char* digitsEnd = digits;
-    while (digitsEnd < end && isDigit(static_cast<unsigned char>(*digitsEnd)))
-        ++digitsEnd;
-    const auto length = static_cast<std::size_t>(digitsEnd - digits);
-    // A word byte after the digits makes them part of another token; a point cannot be followed by
-    // the blanks or "ms" asked for below.
-    if (length == 0 || length > 9 || (digitsEnd < end && kWordByte[static_cast<unsigned char>(*digitsEnd)]))
+    const char* const digitsEnd = smallIntegerEnd(digits, end);
+    if (!digitsEnd)
         return false;
     at = blanksEnd(digitsEnd, end, lines);
     if (!wordIs(at, end, "ms"))
@@ -693,15 +688,63 @@ bool LdfScanner::delayEntry(std::int32_t& number, std::string_view& digitsText)
     at = blanksEnd(at + 2, end, lines);
     if (at == end || *at != ';')
         return false;
-    RunState& run = runState();
-    run.line += lines;
-    mPos = static_cast<std::size_t>(at - text) + 1;
-    run.tokenText = std::string_view(at, 1);
-    run.readPosition = mPos;
-    mPending = Pending::kNone;
-    digitsText = std::string_view(digits, length);
+    readTo(at + 1, lines, std::string_view(at, 1));
+    digitsText = std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits));
     number = smallValue(digitsText);
     return true;
+}
+
+bool LdfScanner::logicalValueEntry(std::int32_t& number, std::string_view& quoted)
+{
+    if (mInComment || gFailAfter > 0)
+        return false;
+    const char* const text = mText.data();
+    const char* const end = text + mText.size();
+    int lines = 0;
+    const char* at = blanksEnd(text + mPos, end, lines);
+    if (at == end || *at != ',')
+        return false;
+    const char* const digits = blanksEnd(at + 1, end, lines);
+    const char* const digitsEnd = smallIntegerEnd(digits, end);
+    if (!digitsEnd)
+        return false;
+    at = blanksEnd(digitsEnd, end, lines);
+    if (at == end || *at != ',')
+        return false;
+    const char* const open = blanksEnd(at + 1, end, lines);
+    if (open == end || *open != '"')
+        return false;
+    // The line ends inside a string are not counted, as the string token does not count them.
+    const auto close = static_cast<const char*>(std::memchr(open + 1, '"', static_cast<std::size_t>(end - open - 1)));
+    if (!close)
+        return false;
+    readTo(close + 1, lines, std::string_view(open, static_cast<std::size_t>(close + 1 - open)));
+    number = smallValue(std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits)));
+    quoted = std::string_view(open + 1, static_cast<std::size_t>(close - open - 1));
+    return true;
+}
+
+const char* LdfScanner::smallIntegerEnd(const char* at, const char* end)
+{
+    const char* digitsEnd = at;
+    while (digitsEnd < end && isDigit(static_cast<unsigned char>(*digitsEnd)))
+        ++digitsEnd;
+    const auto length = static_cast<std::size_t>(digitsEnd - at);
+    // A word byte after the digits makes them part of another token; a point cannot be followed by
+    // the blanks and bytes the callers ask for next.
+    if (length == 0 || length > 9 || (digitsEnd < end && kWordByte[static_cast<unsigned char>(*digitsEnd)]))
+        return nullptr;
+    return digitsEnd;
+}
+
+void LdfScanner::readTo(const char* at, int lines, std::string_view token)
+{
+    RunState& run = runState();
+    run.line += lines;
+    mPos = static_cast<std::size_t>(at - mText.data());
+    run.tokenText = token;
+    run.readPosition = mPos;
+    mPending = Pending::kNone;
 }
 
 VGNode* LdfScanner::takeValue()

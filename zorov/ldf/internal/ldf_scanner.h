@@ -44,6 +44,10 @@ public:
     /// ends only between them and N is up to nine decimal digits: the number and its digits, and the
     /// scanner is where it would be after the ";" token. False, with nothing read, for anything else.
     bool delayEntry(std::int32_t& number, std::string_view& digits);
+    /// The four tokens ", N , \"text\"" after a logical value's keyword at once, on the same terms as
+    /// delayEntry: the number and the string's text (between its quotes), and the scanner is where it
+    /// would be after the string token, its value taken. False, with nothing read, for anything else.
+    bool logicalValueEntry(std::int32_t& number, std::string_view& text);
     /// Whether tokens get their values (on at start); without, names are not entered either.
     void makeValues(bool on) { mValues = on; }
 
@@ -61,6 +65,10 @@ private:
         return number;
     }
     void skipBlockComment();
+    /// Where the run of at most nine digits at at ends, when it is a token by itself (else null).
+    static const char* smallIntegerEnd(const char* at, const char* end);
+    /// The scanner moved to at (after its tokens' lines), the token token just read.
+    void readTo(const char* at, int lines, std::string_view token);
     bool takePending(Pending kind, std::string_view& text)
     {
         if (mPending != kind)

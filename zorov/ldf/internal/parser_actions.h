@@ -279,6 +279,17 @@ struct ParseContext
     {
         std::string_view text;
         mScanner.takeStringText(text);
+        return keep(text, kept);
+    }
+    /// The tokens after a logical value's keyword read at once, as LdfScanner::logicalValueEntry
+    /// reads them.
+    bool logicalValueEntry(std::int32_t& number, std::string_view& text)
+    {
+        return mScanner.logicalValueEntry(number, text);
+    }
+    /// text() for a string's text the scanner gave.
+    bool keep(std::string_view text, std::string& kept)
+    {
         try {
             kept.assign(text);
             return true;

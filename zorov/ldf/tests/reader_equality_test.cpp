@@ -747,19 +747,93 @@ TEST_P(ReaderEquality, FrameEntryDelaysInEveryForm)
     }
 }
 
-// With the stacks' limit at each place of a long schedule table's entries, the table is refused
-// at the same token.
-TEST_P(ReaderEquality, StackLimitAtEachTokenOfAFrameEntry)
+// A logical value in every form around the plain "logical_value, N, "text";", as for the delays
+// above; a line end inside the text is not one the lines count.
+TEST_P(ReaderEquality, LogicalValuesInEveryForm)
 {
     const std::string base = everyConstruct(3);
-    const std::string entry = "    F1 delay 6 ms;\n";
-    const std::size_t at = base.find(entry);
+    const std::string value = "    logical_value, 0, \"off\";\n";
+    const std::size_t at = base.find(value);
     ASSERT_NE(at, std::string::npos);
-    std::string entries;
-    for (int i = 0; i < 300; ++i)
-        entries += entry;
-    const std::string text = base.substr(0, at) + entries + base.substr(at + entry.size());
-    for (int depth = 230; depth < 242; ++depth) {
+    const std::string head = base.substr(0, at) + "    logical_value";
+    const std::string tail = "\n" + base.substr(at + value.size());
+    const char* const forms[] = {
+        ", 0, \"off\";",
+        ",0,\"off\";",
+        "\n,\n0\n,\n\"off\"\n;",
+        " ,\t0 ,\r\n \"off\" ;",
+        ", 0, \"two\nlines\";",
+        ", 0, \"\";",
+        ", 0;",
+        ", 0, \"off\"",
+        ", 0, \"off\",",
+        ", 0, \"off\" \"on\";",
+        ", 123456789, \"off\";",
+        ", 9999999999, \"off\";",
+        ", 0x0, \"off\";",
+        ", -1, \"off\";",
+        ", 0.5, \"off\";",
+        ", 0x, \"off\";",
+        ", 0_, \"off\";",
+        ", 0, off;",
+        ", \"off\";",
+        ", 0 \"off\";",
+        ",, 0, \"off\";",
+        ", 0,, \"off\";",
+        " 0, \"off\";",
+        "/* x */, 0, \"off\";",
+        ", 0 /* x */, \"off\";",
+        ", 0, // x\n \"off\";",
+        ", 0, \"off;",
+    };
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        EXPECT_TRUE(same(head + form + tail));
+        EXPECT_TRUE(same(head + form + "\n    logical_value, 1, \"on\";\n    logical_value, 2, Sig0;" + tail));
+    }
+    EXPECT_GE(refused, static_cast<int>(std::size(forms)) + 10);
+    EXPECT_LT(refused, 2 * static_cast<int>(std::size(forms)) - 8);
+    if (!GetParam().compareTrees)
+        EXPECT_GT(withEncodingRecords, 8);
+    const std::string cut = head + " ,\n0, \"o\nff\"  ;";
+    for (std::size_t length = head.size() - 3; length <= cut.size(); ++length) {
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(same(cut.substr(0, length)));
+    }
+}
+
+// With the stacks' limit at each place of a long schedule table's entries or of a long encoding
+// type's values, the file is refused at the same token.
+TEST_P(ReaderEquality, StackLimitInsideLongTablesAndEncodingTypes)
+{
+    const std::string base = everyConstruct(3);
+    for (const std::string entry : { "    F1 delay 6 ms;\n", "    logical_value, 0, \"off\";\n" }) {
+        SCOPED_TRACE(entry);
+        const std::size_t at = base.find(entry);
+        ASSERT_NE(at, std::string::npos);
+        std::string entries;
+        for (int i = 0; i < 300; ++i)
+            entries += entry;
+        const std::string text = base.substr(0, at) + entries + base.substr(at + entry.size());
+        for (int depth = 230; depth < 242; ++depth) {
+            SCOPED_TRACE(depth);
+            fault::setParserMaxDepth(depth);
+            const bool equal = same(text);
+            fault::setParserMaxDepth(0);
+            if (!equal)
+                break;
+        }
+    }
+    // Empty encoding types before the one with a value bring the stacks near the limit, so that it
+    // is reached at each token of that value.
+    const std::string type = "  Enc1 {\n";
+    const std::size_t at = base.find(type);
+    ASSERT_NE(at, std::string::npos);
+    std::string empty;
+    for (int count = 0; count < 180; ++count)
+        empty += "  Empty" + std::to_string(count) + " {\n  }\n";
+    const std::string text = base.substr(0, at) + empty + base.substr(at);
+    for (int depth = 200; depth < 250; ++depth) {
         SCOPED_TRACE(depth);
         fault::setParserMaxDepth(depth);
         const bool equal = same(text);
@@ -767,7 +841,8 @@ TEST_P(ReaderEquality, StackLimitAtEachTokenOfAFrameEntry)
         if (!equal)
             break;
     }
-    EXPECT_EQ(tooLarge, compared);
+    EXPECT_GT(tooLarge, 2 * 12 + 3);
+    EXPECT_LT(tooLarge, compared);
 }
 
 // Records each signal's subscribers as the check pass hands them over: their names, and whether each
