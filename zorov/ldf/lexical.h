@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zorov_ldf {
 
 constexpr bool isLetter(unsigned char c)
@@ -24,6 +28,44 @@ constexpr bool isHexDigit(unsigned char c)
 constexpr bool isWordByte(unsigned char c)
 {
     return isLetter(c) || isDigit(c) || c == '_';
+}
+
+#ifdef __SSE2__
+/// A bit per byte of the sixteen at at: set for letters, digits and the underscore.
+inline unsigned wordBytes16(const char* at)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Bytes from 0x80 on are negative here and fall outside every range.
+    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_and_si128(
+        _mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i digit = _mm_and_si128(
+        _mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
+}
+#endif
+
+/// Whether every byte of text is a word byte.
+inline bool allWordBytes(std::string_view text)
+{
+    const char* at = text.data();
+    const char* const end = at + text.size();
+#ifdef __SSE2__
+    if (text.size() >= 16) {
+        // Sixteen at a time, the last sixteen overlapping those before.
+        for (; end - at > 16; at += 16) {
+            if (wordBytes16(at) != 0xFFFFu)
+                return false;
+        }
+        return wordBytes16(end - 16) == 0xFFFFu;
+    }
+#endif
+    for (; at < end; ++at) {
+        if (!isWordByte(static_cast<unsigned char>(*at)))
+            return false;
+    }
+    return true;
 }
 
 /// Length of the run of word bytes at pos (0 when there is none).

@@ -18,10 +18,6 @@
 #include <type_traits>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace zorov_ldf {
 
 namespace {
@@ -307,22 +303,6 @@ constexpr std::array<bool, 256> kWordByte = [] {
         table[c] = isWordByte(static_cast<unsigned char>(c));
     return table;
 }();
-
-#ifdef __SSE2__
-// A bit per byte of the sixteen at at: set for letters, digits and the underscore.
-inline unsigned wordBytes16(const char* at)
-{
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    // Bytes from 0x80 on are negative here and fall outside every range.
-    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-    const __m128i letter = _mm_and_si128(
-        _mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-    const __m128i digit = _mm_and_si128(
-        _mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-    const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
-}
-#endif
 
 inline const char* wordRunEnd(const char* at, const char* end)
 {

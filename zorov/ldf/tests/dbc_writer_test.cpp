@@ -2,6 +2,7 @@
 #include "ldf_test_support.h"
 
 #include "platform/files/atomic_save.h"
+#include "zorov/core/placeholder_names.h"
 #include "zorov/core/tests/dbc_test_support.h"
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/converter_internal.h"
@@ -379,6 +380,49 @@ TEST(LdfToDbc, DbcNameRule)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MakeDbcName(c.in), c.out);
     }
+    cleanupRun();
+}
+
+// A name stays as it is exactly when it has 1 to 31 bytes, starts with a letter or an underscore, has
+// only word bytes and is not of the dummy node's form: each length, with each kind of byte at each
+// place (both halves of a long name), and names of the dummy node's form.
+TEST(LdfToDbc, ANameStaysExactlyWhenEveryByteFitsTheRule)
+{
+    const auto fits = [](const std::string& name) {
+        if (name.empty() || name.size() > 31 || IsDummyNodeName(name))
+            return false;
+        const auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+        if (!letter(static_cast<unsigned char>(name[0])) && name[0] != '_')
+            return false;
+        return std::all_of(name.begin(), name.end(), [&](char c) {
+            return letter(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9') || c == '_';
+        });
+    };
+    const std::string bytes = std::string("_09azAZ@[`{/: -.\x7f\x80\xa0\xff") + '\0';
+    int kept = 0;
+    int changed = 0;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i)
+            name += static_cast<char>("Kq7_"[i % 4]);
+        for (std::size_t place = 0; place <= length; ++place) {
+            for (const char byte : bytes) {
+                std::string other = name;
+                if (place < length)
+                    other[place] = byte;
+                SCOPED_TRACE(testing::PrintToString(other));
+                const bool stays = MakeDbcName(other) == other;
+                EXPECT_EQ(stays, fits(other));
+                ++(stays ? kept : changed);
+                if (place == length)
+                    break;
+            }
+        }
+    }
+    for (const char* name : { "Kq7__XXX", "Kq7_Kq7_Kq7_Kq7_Kq7_Kq7__XXX", "Kq7__XXXX", "Kq7__XX" })
+        EXPECT_EQ(MakeDbcName(name) == name, fits(name)) << name;
+    EXPECT_GT(kept, 500);
+    EXPECT_GT(changed, 5000);
     cleanupRun();
 }
 
