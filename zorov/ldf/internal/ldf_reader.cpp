@@ -145,8 +145,36 @@ private:
             throw Stop {};
         return value;
     }
+    // The byte of a punctuation token (0 for any other token).
+    static constexpr char punctuationByte(int token)
+    {
+        switch (token) {
+        case LDF_TOKEN_Comma:
+            return ',';
+        case LDF_TOKEN_Semis:
+            return ';';
+        case LDF_TOKEN_Colon:
+            return ':';
+        default:
+            return 0;
+        }
+    }
+    // A punctuation token that comes next after blanks, read and consumed without the scanner's
+    // token dispatch; false, with nothing read, for anything else.
+    [[gnu::always_inline]] bool punctuationNext(int token)
+    {
+        const char byte = punctuationByte(token);
+        if (!byte || mHave || !mContext.punctuation(byte))
+            return false;
+        mToken = token;
+        if (++mScanned == mOverflowAt)
+            overflow();
+        return true;
+    }
     [[gnu::always_inline]] void skip(int token)
     {
+        if (punctuationNext(token))
+            return;
         if (peek() != token)
             syntaxError();
         mHave = false;
@@ -159,6 +187,8 @@ private:
     }
     bool accept(int token)
     {
+        if (punctuationNext(token))
+            return true;
         if (peek() != token)
             return false;
         mHave = false;

@@ -296,6 +296,17 @@ constexpr std::array<unsigned char, 256> kByteClass = [] {
     return table;
 }();
 
+} // namespace
+
+const std::array<bool, 256> kPassedBytes = [] {
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 256; ++c)
+        table[c] = kByteClass[c] == Ignored || kByteClass[c] == LineEnd;
+    return table;
+}();
+
+namespace {
+
 // Letters, digits and the underscore.
 constexpr std::array<bool, 256> kWordByte = [] {
     std::array<bool, 256> table {};
@@ -650,7 +661,7 @@ int LdfScanner::nextToken()
 bool LdfScanner::delayEntry(std::int32_t& number, std::string_view& digitsText)
 {
     // The test hook counts every value made, so it takes the tokens one at a time.
-    if (mInComment || gFailAfter > 0)
+    if (gFailAfter > 0)
         return false;
     const char* const text = mText.data();
     const char* const end = text + mText.size();
@@ -676,7 +687,7 @@ bool LdfScanner::delayEntry(std::int32_t& number, std::string_view& digitsText)
 
 bool LdfScanner::logicalValueEntry(std::int32_t& number, std::string_view& quoted)
 {
-    if (mInComment || gFailAfter > 0)
+    if (gFailAfter > 0)
         return false;
     const char* const text = mText.data();
     const char* const end = text + mText.size();
@@ -717,15 +728,6 @@ const char* LdfScanner::smallIntegerEnd(const char* at, const char* end)
     return digitsEnd;
 }
 
-void LdfScanner::readTo(const char* at, int lines, std::string_view token)
-{
-    RunState& run = runState();
-    run.line += lines;
-    mPos = static_cast<std::size_t>(at - mText.data());
-    run.tokenText = token;
-    run.readPosition = mPos;
-    mPending = Pending::kNone;
-}
 
 VGNode* LdfScanner::takeValue()
 {

@@ -2,6 +2,9 @@
 // the run's line counter and the text of the token just read.
 #pragma once
 
+#include "zorov/ldf/internal/run_state.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,6 +13,10 @@ namespace zorov_ldf {
 
 class VGNode;
 struct NameEntry;
+
+/// The bytes the scanner passes over between tokens: blanks, line ends and the bytes that start no
+/// token.
+extern const std::array<bool, 256> kPassedBytes;
 
 class LdfScanner
 {
@@ -48,6 +55,21 @@ public:
     /// delayEntry: the number and the string's text (between its quotes), and the scanner is where it
     /// would be after the string token, its value taken. False, with nothing read, for anything else.
     bool logicalValueEntry(std::int32_t& number, std::string_view& text);
+    /// The next token when it is the punctuation byte byte with only passed bytes before it, read
+    /// as nextToken reads it. False, with nothing read, for anything else.
+    [[gnu::always_inline]] bool punctuation(char byte)
+    {
+        const char* const text = mText.data();
+        const std::size_t size = mText.size();
+        std::size_t pos = mPos;
+        int lines = 0;
+        for (; pos < size && kPassedBytes[static_cast<unsigned char>(text[pos])]; ++pos)
+            lines += text[pos] == '\n';
+        if (pos == size || text[pos] != byte)
+            return false;
+        readTo(text + pos + 1, lines, std::string_view(text + pos, 1));
+        return true;
+    }
     /// Whether tokens get their values (on at start); without, names are not entered either.
     void makeValues(bool on) { mValues = on; }
 
@@ -68,7 +90,15 @@ private:
     /// Where the run of at most nine digits at at ends, when it is a token by itself (else null).
     static const char* smallIntegerEnd(const char* at, const char* end);
     /// The scanner moved to at (after its tokens' lines), the token token just read.
-    void readTo(const char* at, int lines, std::string_view token);
+    void readTo(const char* at, int lines, std::string_view token)
+    {
+        RunState& run = runState();
+        run.line += lines;
+        mPos = static_cast<std::size_t>(at - mText.data());
+        run.tokenText = token;
+        run.readPosition = mPos;
+        mPending = Pending::kNone;
+    }
     bool takePending(Pending kind, std::string_view& text)
     {
         if (mPending != kind)
@@ -85,7 +115,7 @@ private:
 
     std::string_view mText;
     std::size_t mPos = 0;
-    bool mInComment = false;
+    bool mInComment = false; ///< true after a token only when the text ends in an open comment
     bool mValues = true;
     Pending mPending = Pending::kNone;
     std::string_view mPendingText;

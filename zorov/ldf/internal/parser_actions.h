@@ -247,6 +247,8 @@ struct ParseContext
             return scannerFailed();
         }
     }
+    /// The next token when it is the punctuation byte byte, as LdfScanner::punctuation reads it.
+    [[gnu::always_inline]] bool punctuation(char byte) { return mScanner.punctuation(byte); }
     /// The tokens "delay N ms ;" read at once, as LdfScanner::delayEntry reads them.
     bool delayEntry(std::int32_t& number, std::string_view& digits) { return mScanner.delayEntry(number, digits); }
     /// The value of the token next() read (null when it has none); null with failed set when it
