@@ -666,19 +666,31 @@ bool LdfScanner::delayEntry(std::int32_t& number, std::string_view& digitsText)
     const char* const text = mText.data();
     const char* const end = text + mText.size();
     int lines = 0;
-    const char* at = blanksEnd(text + mPos, end, lines);
-    if (!wordIs(at, end, "delay"))
-        return false;
-    const char* const digits = blanksEnd(at + 5, end, lines);
+    const char* at = text + mPos;
+    const char* digits = nullptr;
+    // Mostly written with one space between the tokens: " delay N ms;" is taken by its bytes.
+    constexpr std::uint64_t kSevenBytes = 0x00FF'FFFF'FFFF'FFFFULL;
+    if (end - at >= 8 && (littleEndian<8>(at) & kSevenBytes) == (littleEndian<8>(" delay  ") & kSevenBytes)) {
+        digits = at + 7;
+    } else {
+        at = blanksEnd(at, end, lines);
+        if (!wordIs(at, end, "delay"))
+            return false;
+        digits = blanksEnd(at + 5, end, lines);
+    }
     const char* const digitsEnd = smallIntegerEnd(digits, end);
     if (!digitsEnd)
         return false;
-    at = blanksEnd(digitsEnd, end, lines);
-    if (!wordIs(at, end, "ms"))
-        return false;
-    at = blanksEnd(at + 2, end, lines);
-    if (at == end || *at != ';')
-        return false;
+    if (end - digitsEnd >= 4 && littleEndian<4>(digitsEnd) == littleEndian<4>(" ms;")) {
+        at = digitsEnd + 3;
+    } else {
+        at = blanksEnd(digitsEnd, end, lines);
+        if (!wordIs(at, end, "ms"))
+            return false;
+        at = blanksEnd(at + 2, end, lines);
+        if (at == end || *at != ';')
+            return false;
+    }
     readTo(at + 1, lines, std::string_view(at, 1));
     digitsText = std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits));
     number = smallValue(digitsText);

@@ -696,6 +696,11 @@ TEST_P(ReaderEquality, FrameEntryDelaysInEveryForm)
     const std::string tail = "\n" + base.substr(at + entry.size());
     const char* const forms[] = {
         "delay 7 ms;",
+        "delay 7  ms;",
+        "delay  7 ms;",
+        "delay 7 ms ;",
+        "delay \n7 ms;",
+        "delay 7 ms;delay",
         "delay\t7\tms\t;",
         "delay\n7\n\nms\n;",
         "delay   7 ms   ;",
@@ -740,10 +745,11 @@ TEST_P(ReaderEquality, FrameEntryDelaysInEveryForm)
     EXPECT_GE(refused, static_cast<int>(std::size(forms)) + 10);
     EXPECT_LT(refused, 2 * static_cast<int>(std::size(forms)) - 8);
     // The end of the text at each byte of an entry.
-    const std::string cut = head + "delay\n12 ms  ;";
-    for (std::size_t length = head.size() - 3; length <= cut.size(); ++length) {
-        SCOPED_TRACE(length);
-        EXPECT_TRUE(same(cut.substr(0, length)));
+    for (const std::string cut : { head + "delay\n12 ms  ;", head + "delay 12 ms;" }) {
+        for (std::size_t length = head.size() - 3; length <= cut.size(); ++length) {
+            SCOPED_TRACE(length);
+            EXPECT_TRUE(same(cut.substr(0, length)));
+        }
     }
 }
 
