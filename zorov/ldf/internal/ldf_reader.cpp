@@ -134,7 +134,10 @@ private:
     }
     // Whether the next count tokens may be read without the count of tokens read, where the stack
     // overflow is due at one of them.
-    bool noOverflowWithin(std::size_t count) const { return mOverflowAt <= mScanned || mOverflowAt - mScanned > count; }
+    bool noOverflowWithin(std::size_t count) const
+    {
+        return mOverflowAt <= mScanned || mOverflowAt - mScanned > count;
+    }
     // The token read, consumed; its value (or none) goes to the caller.
     Node take()
     {

@@ -718,7 +718,8 @@ bool LdfScanner::logicalValueEntry(std::int32_t& number, std::string_view& quote
     if (open == end || *open != '"')
         return false;
     // The line ends inside a string are not counted, as the string token does not count them.
-    const auto close = static_cast<const char*>(std::memchr(open + 1, '"', static_cast<std::size_t>(end - open - 1)));
+    const auto close
+        = static_cast<const char*>(std::memchr(open + 1, '"', static_cast<std::size_t>(end - open - 1)));
     if (!close)
         return false;
     readTo(close + 1, lines, std::string_view(open, static_cast<std::size_t>(close + 1 - open)));
@@ -739,7 +740,6 @@ const char* LdfScanner::smallIntegerEnd(const char* at, const char* end)
         return nullptr;
     return digitsEnd;
 }
-
 
 VGNode* LdfScanner::takeValue()
 {

@@ -82,7 +82,10 @@ public:
     /// when it is refused), the second checks it once the construct is read.
     bool numberValue(VGNode* intOrReal, double& value);
     /// numberValue for an integer of up to nine digits read without a node.
-    void smallNumberValue(std::int32_t number, double& value) { smallNumberValue(number, runState().tokenText, value); }
+    void smallNumberValue(std::int32_t number, double& value)
+    {
+        smallNumberValue(number, runState().tokenText, value);
+    }
     /// smallNumberValue for a number whose digits are text.
     void smallNumberValue(std::int32_t number, std::string_view text, double& value)
     {
@@ -250,7 +253,10 @@ struct ParseContext
     /// The next token when it is the punctuation byte byte, as LdfScanner::punctuation reads it.
     [[gnu::always_inline]] bool punctuation(char byte) { return mScanner.punctuation(byte); }
     /// The tokens "delay N ms ;" read at once, as LdfScanner::delayEntry reads them.
-    bool delayEntry(std::int32_t& number, std::string_view& digits) { return mScanner.delayEntry(number, digits); }
+    bool delayEntry(std::int32_t& number, std::string_view& digits)
+    {
+        return mScanner.delayEntry(number, digits);
+    }
     /// The value of the token next() read (null when it has none); null with failed set when it
     /// could not be made.
     VGNode* value();

@@ -45,8 +45,9 @@ std::string versionValue(const std::string& text)
 // form would stand for no node in the DBC text.
 bool isDbcName(std::string_view name)
 {
-    return !name.empty() && name.size() <= 31 && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_')
-        && allWordBytes(name) && !IsDummyNodeName(name);
+    return !name.empty() && name.size() <= 31
+        && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_') && allWordBytes(name)
+        && !IsDummyNodeName(name);
 }
 
 // text += MakeDbcName(name), without a copy of a name that stays as it is.

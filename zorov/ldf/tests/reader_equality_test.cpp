@@ -795,7 +795,8 @@ TEST_P(ReaderEquality, LogicalValuesInEveryForm)
     for (const char* form : forms) {
         SCOPED_TRACE(form);
         EXPECT_TRUE(same(head + form + tail));
-        EXPECT_TRUE(same(head + form + "\n    logical_value, 1, \"on\";\n    logical_value, 2, Sig0;" + tail));
+        EXPECT_TRUE(
+            same(head + form + "\n    logical_value, 1, \"on\";\n    logical_value, 2, Sig0;" + tail));
     }
     EXPECT_GE(refused, static_cast<int>(std::size(forms)) + 10);
     EXPECT_LT(refused, 2 * static_cast<int>(std::size(forms)) - 8);
