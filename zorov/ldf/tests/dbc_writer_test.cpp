@@ -419,7 +419,10 @@ TEST(LdfToDbc, ANameStaysExactlyWhenEveryByteFitsTheRule)
             }
         }
     }
-    for (const char* name : { "Kq7__XXX", "Kq7_Kq7_Kq7_Kq7_Kq7_Kq7__XXX", "Kq7__XXXX", "Kq7__XX" })
+    // the dummy node's form, also past sixteen bytes
+    const std::string longWord = "Vorn_Vorn_Vorn_Vorn_Vorn";
+    for (const std::string& name : { std::string("Vorn__XXX"), longWord + "__XXX", std::string("Vorn__XXXX"),
+             std::string("Vorn__XX") })
         EXPECT_EQ(MakeDbcName(name) == name, fits(name)) << name;
     EXPECT_GT(kept, 500);
     EXPECT_GT(changed, 5000);
