@@ -421,8 +421,8 @@ TEST(LdfToDbc, ANameStaysExactlyWhenEveryByteFitsTheRule)
     }
     // the dummy node's form, also past sixteen bytes
     const std::string longWord = "Vorn_Vorn_Vorn_Vorn_Vorn";
-    for (const std::string& name : { std::string("Vorn__XXX"), longWord + "__XXX", std::string("Vorn__XXXX"),
-             std::string("Vorn__XX") })
+    for (const std::string& name :
+        { std::string("Vorn__XXX"), longWord + "__XXX", std::string("Vorn__XXXX"), std::string("Vorn__XX") })
         EXPECT_EQ(MakeDbcName(name) == name, fits(name)) << name;
     EXPECT_GT(kept, 500);
     EXPECT_GT(changed, 5000);
