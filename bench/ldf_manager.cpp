@@ -7,7 +7,8 @@
 //                                     per megabyte, peak memory against the file size; then the same
 //                                     warm (an open after a first one in the process), and the LDF's
 //                                     conversion to DBC text alone, fresh and warm, against the DBC open
-//   ldf_manager_bench --phase ldf|dbc|text|parse|scan|floor|floordbc|names|passes [warm]   one open
+//   ldf_manager_bench --phase ldf|dbc|text|parse|scan|floor|floordbc|names|passes|textparts|textone [warm]
+//                                     one open
 //                                     (text: the LDF parsed and written as DBC text in memory; parse:
 //                                     the LDF's parse alone, the step every LDF open starts with; scan:
 //                                     the tokens of that parse alone, each with its value, made and
@@ -16,7 +17,11 @@
 //                                     scanner forms them, without values, each name entered in the
 //                                     run's name table, the least any reader of these tokens does;
 //                                     passes: the parse and every pass with a database writer that
-//                                     keeps nothing, the open without the LIN objects) in this process,
+//                                     keeps nothing, the open without the LIN objects; textparts: the
+//                                     memory alone of the LDF's DBC text, its pieces filled at the sizes
+//                                     the writer makes them and joined, textone: one text of that size
+//                                     filled; their peak is the conversion's, made in a child process
+//                                     to learn the sizes) in this process,
 //                                     the first or, with warm, the one after a first (for --compare)
 //                                     with a FILE after it (and after warm): that LDF file instead of
 //                                     the generated one (to time a file with sections left out)
@@ -37,6 +42,7 @@
 #include "zorov/ldf/internal/ldf_scanner.h"
 #include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/prefault.h"
 #include "zorov/ldf/internal/write_interface.h"
 #include "zorov/ldf/text_source.h"
 
@@ -53,10 +59,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
-#include <mcheck.h>
 #include <map>
+#include <mcheck.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,10 +116,13 @@ public:
     void writePieces(std::span<const std::string_view> pieces, std::size_t size) override
     {
         text.reserve(text.size() + size);
-        for (const std::string_view piece : pieces)
+        for (const std::string_view piece : pieces) {
             text.append(piece);
+            pieceSizes.push_back(piece.size());
+        }
     }
     std::string text;
+    std::vector<std::size_t> pieceSizes;
 };
 
 // The LDF parsed and written as DBC text into memory; false when either step fails.
@@ -122,6 +132,77 @@ bool convertToText(const std::string& path)
         return false;
     StringSink sink;
     return zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0 && !sink.text.empty();
+}
+
+// The sizes of the pieces the DBC writer hands its sink for the LDF, from a conversion in a child
+// process, so that this one stays as it was; empty when that conversion fails.
+std::vector<std::size_t> textPieceSizes(const std::string& path)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        std::vector<std::size_t> sizes;
+        if (zorov_ldf::ParseFile(path.c_str()) == 0) {
+            StringSink sink;
+            if (zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0)
+                sizes = sink.pieceSizes;
+        }
+        const std::size_t count = sizes.size();
+        const bool sent = write(ends[1], &count, sizeof count) == static_cast<ssize_t>(sizeof count)
+            && write(ends[1], sizes.data(), count * sizeof(std::size_t))
+                == static_cast<ssize_t>(count * sizeof(std::size_t));
+        _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    std::vector<std::size_t> sizes;
+    std::size_t count = 0;
+    if (child > 0 && read(ends[0], &count, sizeof count) == static_cast<ssize_t>(sizeof count)
+        && count < 64) {
+        sizes.resize(count);
+        if (read(ends[0], sizes.data(), count * sizeof(std::size_t))
+            != static_cast<ssize_t>(count * sizeof(std::size_t)))
+            sizes.clear();
+    }
+    close(ends[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return sizes;
+}
+
+// The memory alone of a DBC text of these pieces, its bytes filled and nothing formatted. parts: as
+// the DBC writer holds it, each piece a text of its own (the large ones made present at once, as the
+// writer does), then joined into one as an in-memory sink keeps it; otherwise one text of the whole
+// size, the least any writer that keeps the text in memory fills. All freed again. False when there
+// is nothing to fill.
+bool fillText(const std::vector<std::size_t>& sizes, bool parts)
+{
+    std::size_t total = 0;
+    for (const std::size_t size : sizes)
+        total += size;
+    if (total == 0)
+        return false;
+    std::string whole;
+    if (!parts) {
+        whole.resize(total, 'x');
+        benchmark::DoNotOptimize(whole.data());
+        return true;
+    }
+    constexpr std::size_t kLarge = std::size_t { 1 } << 20;
+    std::vector<std::string> pieces(sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        pieces[i].reserve(sizes[i]);
+        if (sizes[i] >= kLarge)
+            zorov_ldf::prefaultForWrite(pieces[i].data(), sizes[i]);
+        pieces[i].append(sizes[i], 'x');
+    }
+    whole.reserve(total);
+    for (const std::string& piece : pieces)
+        whole.append(piece);
+    benchmark::DoNotOptimize(whole.data());
+    return true;
 }
 
 // The LDF parsed into its tree, and the run ended; false when the parse fails.
@@ -206,12 +287,12 @@ std::size_t countTokensOnly(const std::string& path)
         for (int c = 0; c < 256; ++c) {
             const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
                 || c == '_' || c == '.' || c == '+' || c == '-';
-            table[c] = c == '\n'                                     ? kLine
-                : word                                               ? kWord
-                : c == '"'                                           ? kQuote
-                : c == '/'                                           ? kSlash
+            table[c] = c == '\n'                               ? kLine
+                : word                                         ? kWord
+                : c == '"'                                     ? kQuote
+                : c == '/'                                     ? kSlash
                 : c == ' ' || c == '\t' || c == '\r' || c < 32 ? kBlank
-                                                                     : kOther;
+                                                               : kOther;
         }
         return table;
     }();
@@ -266,7 +347,8 @@ std::size_t countTokensOnly(const std::string& path)
 std::string allocationFile(bool ldf)
 {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + (ldf ? "/ldf_manager_bench_held_ldf.bin" : "/ldf_manager_bench_held_dbc.bin");
+    return std::string(dir && *dir ? dir : "/tmp")
+        + (ldf ? "/ldf_manager_bench_held_ldf.bin" : "/ldf_manager_bench_held_dbc.bin");
 }
 
 // One open of the file through the manager with its allocations traced by the C library (the process
@@ -319,7 +401,8 @@ int record(const std::string& path, const std::string& out)
     for (const auto& [block, entry] : live)
         held.push_back(entry);
     std::sort(held.begin(), held.end());
-    std::vector<std::uint32_t> sizes { static_cast<std::uint32_t>(pooledOpen > pooled ? pooledOpen - pooled : 0) };
+    std::vector<std::uint32_t> sizes { static_cast<std::uint32_t>(
+        pooledOpen > pooled ? pooledOpen - pooled : 0) };
     std::size_t bytes = 0;
     for (const auto& [order, size] : held) {
         sizes.push_back(static_cast<std::uint32_t>(size ? size : 1));
@@ -383,7 +466,8 @@ int allocationFloor(bool ldf, bool warm)
     makeBlocks(count, pooled);
     const double t1 = bench::processCpuSeconds();
     const std::string& path = ldf ? bench::ldfFile(4) : bench::standardDbcFile();
-    std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)), count + pooled);
+    std::printf(
+        "%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)), count + pooled);
     return 0;
 }
 
@@ -396,7 +480,9 @@ int phase(const std::string& kind, bool warm, const char* file)
         std::printf("0 0 0\n");
         return 0;
     }
-    const std::string path = file ? std::string(file) : kind == "dbc" ? bench::standardDbcFile() : bench::ldfFile(4);
+    const std::string path = file ? std::string(file)
+        : kind == "dbc"           ? bench::standardDbcFile()
+                                  : bench::ldfFile(4);
     if (path.empty())
         return 1;
     if (kind == "allocldf" || kind == "allocdbc")
@@ -411,7 +497,20 @@ int phase(const std::string& kind, bool warm, const char* file)
         const double t1 = bench::processCpuSeconds();
         if (tokens == 0)
             return 1;
-        std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(input)), tokens);
+        std::printf(
+            "%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(input)), tokens);
+        return 0;
+    }
+    if (kind == "textparts" || kind == "textone") {
+        const std::vector<std::size_t> sizes = textPieceSizes(path);
+        const bool parts = kind == "textparts";
+        if (warm && !fillText(sizes, parts))
+            return 1;
+        const double t0 = bench::processCpuSeconds();
+        if (!fillText(sizes, parts))
+            return 1;
+        const double t1 = bench::processCpuSeconds();
+        std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
         return 0;
     }
     if (kind == "text" || kind == "parse" || kind == "scan" || kind == "passes") {
@@ -456,18 +555,19 @@ int phase(const std::string& kind, bool warm, const char* file)
 // the open without them).
 void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
 {
-    constexpr int kKinds = 11;
-    const char* kinds[kKinds]
-        = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc", "allocldf", "allocdbc", "names", "passes" };
-    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes, ldfBytes,
-        dbcBytes, ldfBytes, ldfBytes };
+    constexpr int kKinds = 13;
+    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc", "allocldf",
+        "allocdbc", "names", "passes", "textparts", "textone" };
+    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes,
+        ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes };
     // What each open holds once open, recorded in a process of its own with the allocations traced.
     std::string held[2];
     for (int side = 0; side < 2; ++side) {
         const std::string trace = allocationFile(side == 0) + ".trace";
         setenv("LD_PRELOAD", "libc_malloc_debug.so.0", 1);
         setenv("MALLOC_TRACE", trace.c_str(), 1);
-        held[side] = bench::runFresh(self, { "--phase", "record", side == 0 ? "ldf" : "dbc", allocationFile(side == 0) })
+        held[side] = bench::runFresh(
+            self, { "--phase", "record", side == 0 ? "ldf" : "dbc", allocationFile(side == 0) })
                          .output;
         unsetenv("LD_PRELOAD");
         unsetenv("MALLOC_TRACE");
@@ -491,15 +591,15 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             }
     std::printf("fresh and warm (the open after a first one in the process), %d rounds, load %.1f\n", rounds,
         bench::loadAverage());
-    std::printf("%-4s %10s %10s %10s %10s %10s %10s\n", "", "fresh ms", "per MB", "peak MiB", "warm ms", "per MB",
-        "peak MiB");
+    std::printf("%-4s %10s %10s %10s %10s %10s %10s\n", "", "fresh ms", "per MB", "peak MiB", "warm ms",
+        "per MB", "peak MiB");
     for (int k = 0; k < kKinds; ++k) {
         const double mb = bytes[k] / 1e6;
-        std::printf("%-4s %10.1f %10.2f %10.1f %10.1f %10.2f %10.1f\n", kinds[k], bench::median(times[k][0]) * 1e3,
-            bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0, bench::median(times[k][1]) * 1e3,
-            bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
+        std::printf("%-4s %10.1f %10.2f %10.1f %10.1f %10.2f %10.1f\n", kinds[k],
+            bench::median(times[k][0]) * 1e3, bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0,
+            bench::median(times[k][1]) * 1e3, bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
     }
-    for (int k : { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10 }) {
+    for (int k : { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[k][w].size(); ++r)
@@ -509,7 +609,8 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
         std::printf("%s / dbc per byte, median of the rounds [min-max]: fresh %.2fx [%.2f-%.2f], warm %.2fx "
                     "[%.2f-%.2f]; peak %.2fx fresh, %.2fx warm\n",
             kinds[k], bench::median(ratios[0]), ratios[0].front(), ratios[0].back(), bench::median(ratios[1]),
-            ratios[1].front(), ratios[1].back(), static_cast<double>(peak[k][0]) / static_cast<double>(peak[1][0]),
+            ratios[1].front(), ratios[1].back(),
+            static_cast<double>(peak[k][0]) / static_cast<double>(peak[1][0]),
             static_cast<double>(peak[k][1]) / static_cast<double>(peak[1][1]));
     }
     {
@@ -524,19 +625,44 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             }
             std::sort(ratios[w].begin(), ratios[w].end());
         }
-        std::printf("LIN objects (ldf - passes): fresh %.1f ms, warm %.1f ms; floor of any reader (names + LIN "
-                    "objects) / dbc per byte: fresh %.2fx [%.2f-%.2f], warm %.2fx [%.2f-%.2f]\n",
-            bench::median(lin[0]) * 1e3, bench::median(lin[1]) * 1e3, bench::median(ratios[0]), ratios[0].front(),
-            ratios[0].back(), bench::median(ratios[1]), ratios[1].front(), ratios[1].back());
+        std::printf(
+            "LIN objects (ldf - passes): fresh %.1f ms, warm %.1f ms; floor of any reader (names + LIN "
+            "objects) / dbc per byte: fresh %.2fx [%.2f-%.2f], warm %.2fx [%.2f-%.2f]\n",
+            bench::median(lin[0]) * 1e3, bench::median(lin[1]) * 1e3, bench::median(ratios[0]),
+            ratios[0].front(), ratios[0].back(), bench::median(ratios[1]), ratios[1].front(),
+            ratios[1].back());
     }
-    std::printf("tokens per MB (floor: counted, nothing kept): ldf %.0f, dbc %.0f (%.2fx)\n", tokens[5] / (bytes[5] / 1e6),
-        tokens[6] / (bytes[6] / 1e6), (tokens[5] / bytes[5]) / (tokens[6] / bytes[6]));
+    {
+        // passes + the text's memory per round: the text with its lines formatted for free.
+        std::vector<double> ratios[2][2];
+        for (int w = 0; w < 2; ++w) {
+            for (std::size_t r = 0; r < times[10][w].size(); ++r)
+                for (int form = 0; form < 2; ++form)
+                    ratios[form][w].push_back(((times[10][w][r] + times[11 + form][w][r]) / ldfBytes)
+                        / (times[1][w][r] / dbcBytes));
+            for (int form = 0; form < 2; ++form)
+                std::sort(ratios[form][w].begin(), ratios[form][w].end());
+        }
+        for (int form = 0; form < 2; ++form)
+            std::printf(
+                "floor of the text %s (passes + text%s) / dbc per byte: fresh %.2fx [%.2f-%.2f], warm %.2fx "
+                "[%.2f-%.2f]\n",
+                form == 0 ? "as this writer holds it, by part then joined"
+                          : "of any writer that keeps it whole",
+                form == 0 ? "parts" : "one", bench::median(ratios[form][0]), ratios[form][0].front(),
+                ratios[form][0].back(), bench::median(ratios[form][1]), ratios[form][1].front(),
+                ratios[form][1].back());
+    }
+    std::printf("tokens per MB (floor: counted, nothing kept): ldf %.0f, dbc %.0f (%.2fx)\n",
+        tokens[5] / (bytes[5] / 1e6), tokens[6] / (bytes[6] / 1e6),
+        (tokens[5] / bytes[5]) / (tokens[6] / bytes[6]));
     for (int side = 0; side < 2; ++side) {
         unsigned long long made = 0, kept = 0, keptBytes = 0, pooled = 0;
         std::sscanf(held[side].c_str(), "%llu %llu %llu %llu", &made, &kept, &keptBytes, &pooled);
         const double mb = (side == 0 ? ldfBytes : dbcBytes) / 1e6;
-        std::printf("%s open: %llu heap blocks made (%.0f per MB), %llu held once open (%.0f per MB, %.1f MiB), "
-                    "alloc%s makes those again; and %llu blocks of the library's own heap held (%.0f per MB)\n",
+        std::printf(
+            "%s open: %llu heap blocks made (%.0f per MB), %llu held once open (%.0f per MB, %.1f MiB), "
+            "alloc%s makes those again; and %llu blocks of the library's own heap held (%.0f per MB)\n",
             side == 0 ? "ldf" : "dbc", made, made / mb, kept, kept / mb, keptBytes / 1048576.0,
             side == 0 ? "ldf" : "dbc", pooled, pooled / mb);
     }
@@ -578,12 +704,14 @@ int compare(const char* self, int rounds)
             bench::median(times[k]) * 1e3, perMb[k], bench::median(whole[k]) * 1e3, peak[k] / 1024.0,
             peak[k] * 1024.0 / bytes[k]);
     }
-    std::printf("peak above a process that opens nothing (%.1f MiB): ldf %.1f MiB = %.2fx the file, dbc %.1f MiB = "
-                "%.2fx\n",
+    std::printf(
+        "peak above a process that opens nothing (%.1f MiB): ldf %.1f MiB = %.2fx the file, dbc %.1f MiB = "
+        "%.2fx\n",
         empty / 1024.0, (peak[0] - empty) / 1024.0, (peak[0] - empty) * 1024.0 / bytes[0],
         (peak[1] - empty) / 1024.0, (peak[1] - empty) * 1024.0 / bytes[1]);
-    std::printf("memory held once open (the database and what it keeps): ldf %.1f MiB = %.2fx the file, dbc %.1f "
-                "MiB = %.2fx\n",
+    std::printf(
+        "memory held once open (the database and what it keeps): ldf %.1f MiB = %.2fx the file, dbc %.1f "
+        "MiB = %.2fx\n",
         held[0] / 1048576.0, held[0] / bytes[0], held[1] / 1048576.0, held[1] / bytes[1]);
     std::vector<double> ratios;
     for (std::size_t r = 0; r < times[0].size(); ++r)
@@ -599,7 +727,8 @@ int compare(const char* self, int rounds)
 int main(int argc, char** argv)
 {
     if (argc >= 5 && std::strcmp(argv[1], "--phase") == 0 && std::strcmp(argv[2], "record") == 0)
-        return record(std::strcmp(argv[3], "dbc") == 0 ? bench::standardDbcFile() : bench::ldfFile(4), argv[4]);
+        return record(
+            std::strcmp(argv[3], "dbc") == 0 ? bench::standardDbcFile() : bench::ldfFile(4), argv[4]);
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
         const bool warm = argc >= 4 && std::strcmp(argv[3], "warm") == 0;
         const int fileAt = warm ? 4 : 3;

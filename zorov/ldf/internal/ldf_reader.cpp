@@ -482,7 +482,8 @@ private:
             signalGroups();
             return true;
         case LDF_TOKEN_Signal_encoding_types:
-            listSection(kFlagEncodingTypes, [&] { return mCompactTables ? compactEncodingTypes() : encodingTypes(); });
+            listSection(kFlagEncodingTypes,
+                [&] { return mCompactTables ? compactEncodingTypes() : encodingTypes(); });
             return true;
         case LDF_TOKEN_Signal_representations:
             listSection(kFlagRepresentations,
@@ -938,7 +939,8 @@ private:
                         entries.push_back({ &frame.nameEntry(), nullptr, time });
                     });
                 skip(LDF_TOKEN_RBrace);
-                const bool framesOnly = std::all_of(commands.begin(), commands.end(), [](const Node& c) { return !c; });
+                const bool framesOnly
+                    = std::all_of(commands.begin(), commands.end(), [](const Node& c) { return !c; });
                 VGScheduleTableRecords::Table table;
                 if (framesOnly) {
                     table.first = records->entries.size();
@@ -1053,7 +1055,8 @@ private:
     }
     static std::size_t followerPlace(const NameEntry* name)
     {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(name) * 0x9e3779b97f4a7c15ULL) >> 56);
+        return static_cast<std::size_t>(
+            (reinterpret_cast<std::uintptr_t>(name) * 0x9e3779b97f4a7c15ULL) >> 56);
     }
 
     // delay() for a frame entry, whose delay is kept without a node.
@@ -1338,7 +1341,6 @@ private:
 
     void compactEncodingValue(VGEncodingTypeRecords& records)
     {
-        using Clause = VNT_INNER_logical_value_or_physical_range;
         std::int32_t small = 0;
         if (peek() == LDF_TOKEN_logical_value) {
             // The keyword has no value to take.
@@ -1351,11 +1353,7 @@ private:
                 std::string text;
                 if (!mContext.keep(quoted, text))
                     throw Stop {};
-                const auto index = static_cast<std::uint32_t>(records.texts.size());
-                records.texts.push_back(std::move(text));
-                skip(LDF_TOKEN_Semis);
-                checkedStep(true);
-                records.clauses.push_back({ small, index, Clause::kNoMarker, false });
+                endLogicalValue(records, small, keepText(records, std::move(text)));
                 return;
             }
             skip(LDF_TOKEN_Comma);
@@ -1369,12 +1367,9 @@ private:
                     std::string text;
                     if (!mContext.text(text))
                         throw Stop {};
-                    index = static_cast<std::uint32_t>(records.texts.size());
-                    records.texts.push_back(std::move(text));
+                    index = keepText(records, std::move(text));
                 }
-                skip(LDF_TOKEN_Semis);
-                checkedStep(true);
-                records.clauses.push_back({ small, index, Clause::kNoMarker, false });
+                endLogicalValue(records, small, index);
                 return;
             }
             Node value = integer();
@@ -1388,20 +1383,35 @@ private:
         keepClause(records, encodingValue());
     }
 
+    static std::uint32_t keepText(VGEncodingTypeRecords& records, std::string text)
+    {
+        const auto index = static_cast<std::uint32_t>(records.texts.size());
+        records.texts.push_back(std::move(text));
+        return index;
+    }
+
+    // The ";" of a logical value read without its node, and the value kept as a record.
+    void endLogicalValue(VGEncodingTypeRecords& records, std::int32_t value, std::uint32_t text)
+    {
+        skip(LDF_TOKEN_Semis);
+        checkedStep(true);
+        records.clauses.push_back(
+            { value, text, VNT_INNER_logical_value_or_physical_range::kNoMarker, false });
+    }
+
     // A clause read as its node, as a record.
     static void keepClause(VGEncodingTypeRecords& records, Node node)
     {
         using Clause = VNT_INNER_logical_value_or_physical_range;
         auto* clause = static_cast<Clause*>(node.get());
         if (clause->physical) {
-            records.clauses.push_back({ 0, static_cast<std::uint32_t>(records.ranges.size()), Clause::kNoMarker, true });
+            records.clauses.push_back(
+                { 0, static_cast<std::uint32_t>(records.ranges.size()), Clause::kNoMarker, true });
             records.ranges.push_back(std::move(clause->physical));
         } else if (clause->logical) {
             std::uint32_t index = VGEncodingTypeRecords::kNoText;
-            if (clause->logical->text) {
-                index = static_cast<std::uint32_t>(records.texts.size());
-                records.texts.push_back(std::move(clause->logical->text->text));
-            }
+            if (clause->logical->text)
+                index = keepText(records, std::move(clause->logical->text->text));
             records.clauses.push_back({ clause->logical->value.value, index, Clause::kNoMarker, false });
         } else {
             records.clauses.push_back({ 0, 0, clause->marker, false });
