@@ -113,9 +113,9 @@ class StringSink final : public zorov_ldf::OutputSink
 public:
     void write(const std::string& part) override { text += part; }
     // The text is kept, so its pieces go straight into it.
-    void writePieces(std::span<const std::string_view> pieces, std::size_t size) override
+    void begin(std::size_t size) override { text.reserve(text.size() + size); }
+    void writePieces(std::span<const std::string_view> pieces) override
     {
-        text.reserve(text.size() + size);
         for (const std::string_view piece : pieces) {
             text.append(piece);
             pieceSizes.push_back(piece.size());

@@ -32,29 +32,30 @@ public:
     {
     }
     void write(const std::string& text) override { mSave.write(text); }
-    // Gathered into blocks: a small text is still written at once, a large one needs no copy of its
-    // own.
-    void writePieces(std::span<const std::string_view> pieces, std::size_t size) override
+    void begin(std::size_t size) override { mBlock.reserve(std::min(size, kBlock)); }
+    // Each call's pieces gathered into blocks and written before it returns: small pieces go in few
+    // writes, a large one needs no copy of its own.
+    void writePieces(std::span<const std::string_view> pieces) override
     {
-        constexpr std::size_t kBlock = std::size_t { 1 } << 20;
-        std::string block;
-        block.reserve(std::min(size, kBlock));
         for (const std::string_view piece : pieces) {
-            if (block.size() + piece.size() > kBlock && !block.empty()) {
-                mSave.write(block);
-                block.clear();
+            if (mBlock.size() + piece.size() > kBlock && !mBlock.empty()) {
+                mSave.write(mBlock);
+                mBlock.clear();
             }
             if (piece.size() >= kBlock)
                 mSave.write(piece);
             else
-                block.append(piece);
+                mBlock.append(piece);
         }
-        if (!block.empty())
-            mSave.write(block);
+        if (!mBlock.empty())
+            mSave.write(mBlock);
+        mBlock.clear();
     }
 
 private:
+    static constexpr std::size_t kBlock = std::size_t { 1 } << 20;
     platform::files::AtomicSave& mSave;
+    std::string mBlock;
 };
 
 // A source line or token as the error log echoes it: at most kEchoLimit bytes, cut at a

@@ -66,17 +66,8 @@ void scheduleEntry(
     if (noOutput)
         run.flags[kFlagTableWithoutOutput] = 1;
     const int entry = run.scheduleEntryNumber++;
-    if (writer.writesText()) {
-        // One text for every entry's name, so that naming an entry allocates nothing.
-        static std::string name;
-        name.assign("LinScheduleTable");
-        char digits[16];
-        name.append(digits, std::to_chars(digits, digits + sizeof digits, run.scheduleTableNumber).ptr);
-        name.push_back('_');
-        name.append(digits, std::to_chars(digits, digits + sizeof digits, entry).ptr);
-        writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
-        writer.DBWriteFrameAttributeValue(frameId, name, delay);
-    }
+    if (writer.writesText())
+        writer.DBWriteScheduleEntry(run.scheduleTableNumber, entry, frameId, delay);
     writer.DBWriteFrameSlot(frameName, delay);
 }
 

@@ -36,7 +36,14 @@ void VWriteDBC::coverProtocol(float version)
     const std::size_t length = protocolDefinition().size();
     mLowestProtocol = std::min(mLowestProtocol, version);
     mHighestProtocol = std::max(mHighestProtocol, version);
-    mAttributeDefinitions.replace(mProtocolRangeAt, length, protocolDefinition());
+    replaceDefinition(mProtocolRangeAt, length, protocolDefinition());
+}
+
+void VWriteDBC::DBWriteScheduleEntry(int table, int entry, int frameId, float delay)
+{
+    // An entry of a table without output goes the common way, which writes nothing for it.
+    if (runState().flags[kFlagTableWithoutOutput] || !recordScheduleEntry(table, entry, frameId, delay))
+        VWriteInterface::DBWriteScheduleEntry(table, entry, frameId, delay);
 }
 
 void VWriteDBC::DBWriteBeginFrameDefinition(

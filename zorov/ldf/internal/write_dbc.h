@@ -21,6 +21,8 @@ public:
         const VGIntegerOrReal* responseTolerance) override;
     void DBWriteEventTriggeredFrame(
         const std::string& name, int id, int length, const OptionalText& table) override;
+    /// Kept as a record and written out at DBWriteFile where its name stays as it is.
+    void DBWriteScheduleEntry(int table, int entry, int frameId, float delay) override;
 
 private:
     /// The definition line of LinNodeProtocolVersion with its range.

@@ -1,7 +1,6 @@
 #include "zorov/ldf/internal/write_interface.h"
 
 #include "zorov/ldf/internal/parse_tree.h"
-#include "zorov/ldf/internal/prefault.h"
 #include "zorov/ldf/internal/run_state.h"
 #include "zorov/ldf/internal/write_dbc.h"
 #include "zorov/ldf/lexical.h"
@@ -12,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -77,25 +77,59 @@ void appendNumber(std::string& text, double value)
     text.append(buffer, numberChars(buffer, value));
 }
 
-// One line put together on the stack and appended to its text at once. kNameRoom bounds the name
-// it may take; with the numbers and the fixed words the line stays within its room.
-class Line
+char* put(char* out, std::string_view piece)
 {
-public:
-    static constexpr std::size_t kNameRoom = 64;
-    void add(std::string_view piece)
-    {
-        std::memcpy(mEnd, piece.data(), piece.size());
-        mEnd += piece.size();
-    }
-    void number(double value) { mEnd = numberChars(mEnd, value); }
-    void integer(int value) { mEnd = std::to_chars(mEnd, mEnd + 16, value).ptr; }
-    void appendTo(std::string& text) const { text.append(mText, static_cast<std::size_t>(mEnd - mText)); }
+    std::memcpy(out, piece.data(), piece.size());
+    return out + piece.size();
+}
 
-private:
-    char mText[kNameRoom + 4 * kNumberRoom + 32];
-    char* mEnd = mText;
-};
+// The lines of a frame attribute, each written at out as a whole; kLineRoom bytes hold one with a
+// name of at most kNameRoom bytes. The end of what was written.
+constexpr std::size_t kNameRoom = 64;
+constexpr std::size_t kLineRoom = kNameRoom + 4 * kNumberRoom + 32;
+
+char* definitionLine(char* out, std::string_view name, double minimum, double maximum)
+{
+    out = put(out, "BA_DEF_  BO_  \"");
+    out = put(out, name);
+    out = put(out, "\" FLOAT ");
+    out = numberChars(out, minimum);
+    *out++ = ' ';
+    out = numberChars(out, maximum);
+    return put(out, ";\n");
+}
+
+char* defaultLine(char* out, std::string_view name, double value)
+{
+    out = put(out, "BA_DEF_DEF_  \"");
+    out = put(out, name);
+    out = put(out, "\" ");
+    out = numberChars(out, value);
+    return put(out, ";\n");
+}
+
+char* valueLine(char* out, std::string_view name, int frameId, double value)
+{
+    out = put(out, "BA_ \"");
+    out = put(out, name);
+    out = put(out, "\" BO_ ");
+    out = std::to_chars(out, out + 16, frameId).ptr;
+    *out++ = ' ';
+    out = numberChars(out, value);
+    return put(out, ";\n");
+}
+
+// The values every schedule entry's attribute has.
+constexpr float kEntryDefault = -1, kEntryMinimum = -1, kEntryMaximum = 100000;
+
+// The name of a schedule entry's attribute, at out (32 bytes or more); the end of it.
+char* scheduleEntryName(char* out, int table, int entry)
+{
+    out = put(out, "LinScheduleTable");
+    out = std::to_chars(out, out + 12, table).ptr;
+    *out++ = '_';
+    return std::to_chars(out, out + 12, entry).ptr;
+}
 
 void appendInteger(std::string& text, int value)
 {
@@ -118,8 +152,13 @@ std::string receivers(const Symbol& signal)
 
 } // namespace
 
-void OutputSink::writePieces(std::span<const std::string_view> pieces, std::size_t size)
+void OutputSink::begin(std::size_t) { }
+
+void OutputSink::writePieces(std::span<const std::string_view> pieces)
 {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
     std::string text;
     text.reserve(size);
     for (const std::string_view piece : pieces)
@@ -237,19 +276,43 @@ void VWriteInterface::reserveScheduleAttributes()
             }
         }
     }
-    // Each entry adds a line to each of the three texts; these bounds are above the longest such
-    // line (a name of at most 39 bytes, numbers of at most 24), so the texts never grow by copying.
-    // Pages of the room left over are never touched.
-    constexpr std::size_t kDefinitionLine = 113, kDefaultLine = 81, kValueLine = 88, kHeaderRoom = 4096;
-    mAttributeDefinitions.reserve(kHeaderRoom + entries * kDefinitionLine);
-    mAttributeDefaults.reserve(kHeaderRoom + entries * kDefaultLine);
-    mAttributeValues.reserve(kHeaderRoom + entries * kValueLine);
-    // What the entries of tables with output fill at the least (a name of 19 bytes, numbers of one
-    // digit) is made present at once rather than page by page as the lines arrive.
-    constexpr std::size_t kShortestName = 19, kLeastDefinition = 28, kLeastDefault = 19, kLeastValue = 16;
-    for (auto [text, line] : { std::pair { &mAttributeDefinitions, kLeastDefinition },
-             std::pair { &mAttributeDefaults, kLeastDefault }, std::pair { &mAttributeValues, kLeastValue } })
-        prefaultForWrite(text->data() + text->size(), written * (line + kShortestName));
+    // The texts hold no line of an entry that is kept as a record.
+    mScheduleRecords.reserve(written);
+}
+
+bool VWriteInterface::recordScheduleEntry(int table, int entry, int frameId, float delay)
+{
+    char name[48];
+    const std::size_t nameSize = static_cast<std::size_t>(scheduleEntryName(name, table, entry) - name);
+    if (!isDbcName(std::string_view(name, nameSize)))
+        return false;
+    // The lines' bytes but the name, the frame id and the delay, and those.
+    static const std::size_t fixedBytes = [] {
+        char line[kLineRoom];
+        return static_cast<std::size_t>(definitionLine(line, "", kEntryMinimum, kEntryMaximum) - line)
+            + static_cast<std::size_t>(defaultLine(line, "", kEntryDefault) - line)
+            + static_cast<std::size_t>(valueLine(line, "", 0, 0) - line) - 2;
+    }();
+    char digits[kNumberRoom];
+    mScheduleBytes += fixedBytes + 3 * nameSize
+        + static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, frameId).ptr - digits)
+        + static_cast<std::size_t>(numberChars(digits, delay) - digits);
+    const std::array<std::size_t, 3> at
+        = { mAttributeDefinitions.size(), mAttributeDefaults.size(), mAttributeValues.size() };
+    if (mScheduleRuns.empty() || mScheduleRuns.back().at != at)
+        mScheduleRuns.push_back({ at, mScheduleRecords.size() });
+    mScheduleRecords.push_back({ table, entry, frameId, delay });
+    mScheduleRuns.back().end = mScheduleRecords.size();
+    return true;
+}
+
+void VWriteInterface::replaceDefinition(std::size_t at, std::size_t length, const std::string& text)
+{
+    mAttributeDefinitions.replace(at, length, text);
+    for (ScheduleRun& run : mScheduleRuns) {
+        if (run.at[0] > at)
+            run.at[0] = run.at[0] - length + text.size();
+    }
 }
 
 void VWriteInterface::DBWriteDBHeader(const std::string& manufacturer)
@@ -427,24 +490,11 @@ void VWriteInterface::DBWriteFrameAttributeDefinition(
 {
     if (runState().flags[kFlagTableWithoutOutput])
         return;
-    if (name.size() <= Line::kNameRoom && isDbcName(name)) {
+    if (name.size() <= kNameRoom && isDbcName(name)) {
         // The common case, a name that stays as it is: each line in one piece.
-        Line definition;
-        definition.add("BA_DEF_  BO_  \"");
-        definition.add(name);
-        definition.add("\" FLOAT ");
-        definition.number(minimum);
-        definition.add(" ");
-        definition.number(maximum);
-        definition.add(";\n");
-        definition.appendTo(mAttributeDefinitions);
-        Line initial;
-        initial.add("BA_DEF_DEF_  \"");
-        initial.add(name);
-        initial.add("\" ");
-        initial.number(defaultValue);
-        initial.add(";\n");
-        initial.appendTo(mAttributeDefaults);
+        char line[kLineRoom];
+        mAttributeDefinitions.append(line, definitionLine(line, name, minimum, maximum));
+        mAttributeDefaults.append(line, defaultLine(line, name, defaultValue));
         return;
     }
     // Appended piece by piece: no temporary line or number on the way into the long texts.
@@ -468,16 +518,9 @@ void VWriteInterface::DBWriteFrameAttributeValue(int frameId, const std::string&
 {
     RunState& run = runState();
     if (!run.flags[kFlagTableWithoutOutput]) {
-        if (name.size() <= Line::kNameRoom && isDbcName(name)) {
-            Line line;
-            line.add("BA_ \"");
-            line.add(name);
-            line.add("\" BO_ ");
-            line.integer(frameId);
-            line.add(" ");
-            line.number(value);
-            line.add(";\n");
-            line.appendTo(mAttributeValues);
+        if (name.size() <= kNameRoom && isDbcName(name)) {
+            char line[kLineRoom];
+            mAttributeValues.append(line, valueLine(line, name, frameId, value));
         } else {
             mAttributeValues.append("BA_ \"");
             appendDbcName(mAttributeValues, name);
@@ -489,6 +532,16 @@ void VWriteInterface::DBWriteFrameAttributeValue(int frameId, const std::string&
         }
     }
     run.flags[kFlagTableWithoutOutput] = 0;
+}
+
+void VWriteInterface::DBWriteScheduleEntry(int table, int entry, int frameId, float delay)
+{
+    // One text for every entry's name, so that naming an entry allocates nothing.
+    static std::string name;
+    char text[48];
+    name.assign(text, scheduleEntryName(text, table, entry));
+    DBWriteFrameAttributeDefinition(name, kEntryDefault, kEntryMinimum, kEntryMaximum);
+    DBWriteFrameAttributeValue(frameId, name, delay);
 }
 
 void VWriteInterface::DBWriteDiagnosticAddress(Symbol* node, int address)
@@ -528,21 +581,114 @@ void VWriteInterface::DBWriteValueDescription(
         += "VAL_ " + std::to_string(frameId) + " " + MakeDbcName(signalName) + " " + text + " ;\n";
 }
 
+// Hands a text to a sink piece by piece: what is held already as it stands, the lines made on the
+// way in a block that is handed over when full and then reused.
+class PieceWriter
+{
+public:
+    static constexpr std::size_t kBlockSize = std::size_t { 256 } << 10;
+
+    explicit PieceWriter(OutputSink& sink)
+        : mSink(sink)
+    {
+    }
+    void held(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        endSegment();
+        mPieces.push_back(text);
+        mPending += text.size();
+    }
+    // Room for one line; made() takes its end.
+    char* room()
+    {
+        if (!mBlock)
+            mBlock = std::make_unique<char[]>(kBlockSize);
+        else if (mUsed + kLineRoom > kBlockSize)
+            handOver();
+        return mBlock.get() + mUsed;
+    }
+    void made(char* end) { mUsed = static_cast<std::size_t>(end - mBlock.get()); }
+    // Everything so far to the sink.
+    void handOver()
+    {
+        endSegment();
+        if (!mPieces.empty())
+            mSink.writePieces(mPieces);
+        mHanded += mPending;
+        mPending = 0;
+        mPieces.clear();
+        mUsed = mSegment = 0;
+    }
+    /// The bytes the sink took in the calls that returned.
+    std::size_t handed() const { return mHanded; }
+
+private:
+    void endSegment()
+    {
+        if (mUsed > mSegment) {
+            mPieces.emplace_back(mBlock.get() + mSegment, mUsed - mSegment);
+            mPending += mUsed - mSegment;
+        }
+        mSegment = mUsed;
+    }
+
+    OutputSink& mSink;
+    std::vector<std::string_view> mPieces;
+    std::unique_ptr<char[]> mBlock;
+    std::size_t mUsed = 0, mSegment = 0, mPending = 0, mHanded = 0;
+};
+
+void VWriteInterface::writeAttributeText(PieceWriter& out, int part) const
+{
+    const std::string& text
+        = part == 0 ? mAttributeDefinitions : part == 1 ? mAttributeDefaults : mAttributeValues;
+    std::size_t from = 0, record = 0;
+    for (const ScheduleRun& run : mScheduleRuns) {
+        out.held(std::string_view(text).substr(from, run.at[part] - from));
+        from = run.at[part];
+        for (; record < run.end; ++record) {
+            const ScheduleRecord& entry = mScheduleRecords[record];
+            char name[48];
+            const std::string_view entryName(
+                name, static_cast<std::size_t>(scheduleEntryName(name, entry.table, entry.entry) - name));
+            char* line = out.room();
+            if (part == 0)
+                out.made(definitionLine(line, entryName, kEntryMinimum, kEntryMaximum));
+            else if (part == 1)
+                out.made(defaultLine(line, entryName, kEntryDefault));
+            else
+                out.made(valueLine(line, entryName, entry.frameId, entry.delay));
+        }
+    }
+    out.held(std::string_view(text).substr(from));
+}
+
 int VWriteInterface::DBWriteFile()
 {
     int result = 0;
     if (!runState().corrupted && mOutput) {
-        const std::string_view pieces[]
-            = { "\n", mHeader, "\n", mNodeList, "\n\n\n", mMessages, "\n", mAttributeDefinitions, "\n",
-                  mAttributeDefaults, "\n", mAttributeValues, "\n", mValueDescriptions, "\n" };
-        std::size_t size = 0;
-        for (const std::string_view piece : pieces)
+        const std::string_view before[] = { "\n", mHeader, "\n", mNodeList, "\n\n\n", mMessages, "\n" };
+        std::size_t size = mScheduleBytes + mAttributeDefinitions.size() + mAttributeDefaults.size()
+            + mAttributeValues.size() + mValueDescriptions.size() + 4;
+        for (const std::string_view piece : before)
             size += piece.size();
+        PieceWriter out(*mOutput);
         try {
-            mOutput->writePieces(pieces, size);
+            mOutput->begin(size);
+            for (const std::string_view piece : before)
+                out.held(piece);
+            for (int part = 0; part < 3; ++part) {
+                writeAttributeText(out, part);
+                out.held("\n");
+            }
+            out.held(mValueDescriptions);
+            out.held("\n");
+            out.handOver();
         } catch (const std::system_error&) {
             messageLog().append("Error while writing file. Bytes to write == " + std::to_string(size)
-                + "; Bytes written == 0\n");
+                + "; Bytes written == " + std::to_string(out.handed()) + "\n");
             result = 1;
         }
     }

@@ -21,16 +21,21 @@ class VGProduct_id;
 class VGJ2602_frame_factors;
 class VGSignal_byte_array_defList;
 class VGFault_state_signals_defList;
+class PieceWriter;
 
-/// Where a finished text goes; throws std::system_error when it cannot be written.
+/// Where a finished text goes; throws std::system_error when it cannot be written. A text comes as
+/// begin(size) and then one or more writePieces calls that hold size bytes in all.
 class OutputSink
 {
 public:
     virtual ~OutputSink() = default;
     virtual void write(const std::string& text) = 0;
-    /// The text as pieces in order, size bytes in all: by default joined and given to write. A sink
-    /// that keeps the text can take the pieces straight.
-    virtual void writePieces(std::span<const std::string_view> pieces, std::size_t size);
+    /// The size of the whole text, before its first pieces: a sink that keeps the text can make room
+    /// for it once. By default nothing happens.
+    virtual void begin(std::size_t size);
+    /// The next pieces of the text, in order: by default joined and given to write. A sink that keeps
+    /// the text can take the pieces straight.
+    virtual void writePieces(std::span<const std::string_view> pieces);
 };
 
 using OptionalText = std::optional<std::string>;
@@ -58,6 +63,10 @@ public:
     virtual void DBWriteFrameAttributeDefinition(
         const std::string& name, float defaultValue, float minimum, float maximum);
     virtual void DBWriteFrameAttributeValue(int frameId, const std::string& name, float value);
+    /// Entry number entry of schedule table number table: the frame attribute
+    /// LinScheduleTable<table>_<entry> (default -1, range -1 to 100000) with the value delay for
+    /// frameId. By default DBWriteFrameAttributeDefinition and DBWriteFrameAttributeValue of that name.
+    virtual void DBWriteScheduleEntry(int table, int entry, int frameId, float delay);
     virtual void DBWriteDiagnosticAddress(Symbol* node, int address);
     virtual void DBWriteDiagnosticFrames();
     virtual void DBWriteValueDescription(int frameId, const std::string& signalName, const std::string& text);
@@ -124,8 +133,14 @@ public:
 
 protected:
     VWriteInterface() = default;
-    /// Room in the attribute texts for the lines of every schedule table entry of the run's tree.
+    /// Room for the records of every schedule table entry of the run's tree.
     void reserveScheduleAttributes();
+    /// Keeps a schedule entry whose name the DBC text takes as it is, to be written out by
+    /// DBWriteFile where its lines stand now among the other attribute lines; false, and nothing
+    /// kept, for any other name.
+    bool recordScheduleEntry(int table, int entry, int frameId, float delay);
+    /// mAttributeDefinitions.replace(at, length, text) with at before every kept schedule entry's place.
+    void replaceDefinition(std::size_t at, std::size_t length, const std::string& text);
 
     // The text of the DBC file, by part.
     std::string mHeader, mNodeList, mMessages, mAttributeDefinitions, mAttributeDefaults, mAttributeValues,
@@ -141,6 +156,26 @@ protected:
     OutputSink* mOutput = nullptr;
     bool mWritesText = true;
     bool mBigEndian = false; ///< the header gave LIN_sig_byte_order_big_endian
+
+private:
+    // A schedule entry kept by recordScheduleEntry.
+    struct ScheduleRecord
+    {
+        int table, entry, frameId;
+        float delay;
+    };
+    // Consecutive kept entries, up to record number end, and where their lines go in each of the
+    // three attribute texts.
+    struct ScheduleRun
+    {
+        std::array<std::size_t, 3> at;
+        std::size_t end;
+    };
+    std::vector<ScheduleRecord> mScheduleRecords;
+    std::vector<ScheduleRun> mScheduleRuns;
+    /// One of the three attribute texts (0 definitions, 1 defaults, 2 values) with its kept entries' lines.
+    void writeAttributeText(PieceWriter& out, int part) const;
+    std::size_t mScheduleBytes = 0; ///< the size of the kept entries' lines
 };
 
 /// The run's writer, made on first call: the normalised version is decided, then a database writer is

@@ -66,11 +66,11 @@ TEST(LdfToDbc, SinkOfPiecesGetsTheWholeText)
     {
     public:
         void write(const std::string&) override { ADD_FAILURE() << "the pieces are joined"; }
-        void writePieces(std::span<const std::string_view> pieces, std::size_t size) override
+        void begin(std::size_t size) override { announced = size; }
+        void writePieces(std::span<const std::string_view> pieces) override
         {
             for (const std::string_view piece : pieces)
                 text.append(piece);
-            announced = size;
         }
         std::string text;
         std::size_t announced = 0;
