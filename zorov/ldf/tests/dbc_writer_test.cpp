@@ -679,3 +679,221 @@ TEST(LdfToDbc, FolderThatCannotTakeTheFileIsReported)
 }
 
 } // namespace
+
+namespace {
+
+// The schedule attribute names of the lines that begin with one of starts, in text order, without
+// their common "LinScheduleTable" and joined by spaces.
+std::string scheduleNames(const std::string& dbc, std::initializer_list<std::string> starts)
+{
+    std::string names;
+    for (std::size_t at = 0; at < dbc.size();) {
+        const std::size_t end = dbc.find('\n', at);
+        const std::string_view line(dbc.data() + at, (end == std::string::npos ? dbc.size() : end) - at);
+        for (const std::string& start : starts) {
+            const std::string prefix = start + "\"LinScheduleTable";
+            if (line.starts_with(prefix)) {
+                const std::string_view rest = line.substr(prefix.size());
+                names += (names.empty() ? "" : " ") + std::string(rest.substr(0, rest.find('"')));
+            }
+        }
+        at = end == std::string::npos ? dbc.size() : end + 1;
+    }
+    return names;
+}
+
+} // namespace
+
+// Each schedule entry's three lines stand in their texts among the table lines around them: tables
+// without output leave no line and no number, commands and diagnostic frames count as entries.
+TEST(LdfToDbc, ScheduleLinesStandAmongTheTableLines)
+{
+    const std::string sporadic = "Sporadic_frames {\n  SF_Qwil: F1 ;\n}\n";
+    struct Case
+    {
+        const char* name;
+        std::string tables; ///< the body of Schedule_tables
+        const char* definitions; ///< the names of definition lines (and of default lines) in order
+        const char* values;
+    };
+    const Case cases[] = {
+        { "one table", "  T1 {\n    F1 delay 10 ms;\n    F2 delay 5 ms;\n  }\n", "0_Name 0_0 0_1", "0_0 0_1" },
+        { "two tables", "  T1 {\n    F1 delay 10 ms;\n  }\n  T2 {\n    F2 delay 5 ms;\n    F1 delay 5 ms;\n  }\n",
+            "0_Name 0_0 1_Name 1_0 1_1", "0_0 1_0 1_1" },
+        { "a table without output between",
+            "  T1 {\n    F1 delay 10 ms;\n  }\n  T2 {\n    F2 delay 5 ms;\n    SF_Qwil delay 5 ms;\n  }\n"
+            "  T3 {\n    F2 delay 5 ms;\n  }\n",
+            "0_Name 0_0 1_Name 1_0", "0_0 1_0" },
+        { "tables without output first and last",
+            "  T0 {\n    SF_Qwil delay 5 ms;\n  }\n  T1 {\n    F1 delay 10 ms;\n    F2 delay 1 ms;\n  }\n"
+            "  T2 {\n    SF_Qwil delay 5 ms;\n    F1 delay 5 ms;\n  }\n",
+            "0_Name 0_0 0_1", "0_0 0_1" },
+        { "an empty table between", "  T1 {\n    F1 delay 10 ms;\n  }\n  T2 {\n  }\n  T3 {\n    F2 delay 5 ms;\n  }\n",
+            "0_Name 0_0 1_Name 2_Name 2_0", "0_0 2_0" },
+        { "commands between frame entries",
+            "  T1 {\n    F1 delay 10 ms;\n    MasterReq delay 10 ms;\n    AssignNAD {S1} delay 15 ms;\n"
+            "    SlaveResp delay 10 ms;\n    F2 delay 5 ms;\n  }\n",
+            "0_Name 0_0 0_1 0_2 0_3", "0_0 0_1 0_2 0_3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string ldf = ldf_test::edited(baseLdf(), "  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n", c.tables);
+        ldf = ldf_test::edited(ldf, "Schedule_tables {\n", sporadic + "Schedule_tables {\n");
+        const auto conversion = ldf_test::convert(ldf);
+        ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
+        EXPECT_EQ(scheduleNames(conversion.dbc, { "BA_DEF_  ", "BA_DEF_  BO_  " }), c.definitions);
+        EXPECT_EQ(scheduleNames(conversion.dbc, { "BA_DEF_DEF_  " }), c.definitions);
+        EXPECT_EQ(scheduleNames(conversion.dbc, { "BA_ " }), c.values);
+        // The texts stay in their order, the entry lines inside them.
+        const std::size_t definitions = conversion.dbc.find("\nBA_DEF_  \"LinProtocolVersion\"");
+        const std::size_t defaults = conversion.dbc.find("\nBA_DEF_DEF_  \"LinProtocolVersion\"");
+        const std::size_t values = conversion.dbc.find("\nBA_ \"BusType\"");
+        EXPECT_LT(definitions, defaults);
+        EXPECT_LT(defaults, values);
+        EXPECT_LT(conversion.dbc.rfind("\nBA_DEF_  BO_  \"LinScheduleTable0_0\""), defaults);
+        EXPECT_LT(conversion.dbc.rfind("\nBA_DEF_DEF_  \"LinScheduleTable0_0\""), values);
+        EXPECT_GT(conversion.dbc.find("\nBA_ \"LinScheduleTable0_0\" BO_ 16 10;\n"), values);
+    }
+}
+
+// The whole-entry operation gives the text that the two attribute operations of the entry's name
+// give, with any other attribute lines written between entries, tables without output, names too
+// long to stay as they are and a definition widened in place after the entries.
+TEST(LdfToDbc, ScheduleEntryWritesWhatItsTwoAttributeCallsWrite)
+{
+    const auto text = [](VWriteInterface& writer) {
+        StringSink sink;
+        writer.setOutput(&sink);
+        EXPECT_EQ(writer.DBWriteFile(), 0);
+        return sink.text;
+    };
+    const float delays[] = { 10, 2.5f, 1e-6f, 1234567, -0.0f, 0, 999999.5f };
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::string texts[2], messages[2];
+        for (int side = 0; side < 2; ++side) {
+            cleanupRun();
+            runState().normalisedVersion = "2";
+            VWriteDBC writer;
+            writer.DBWriteDBHeader("Korvid");
+            unsigned state = seed;
+            const auto next = [&state](unsigned range) {
+                state = state * 1103515245u + 12345u;
+                return (state >> 16) % range;
+            };
+            int table = seed % 3 == 0 ? 123456789 : 1, entry = 0;
+            for (int step = 0; step < 300; ++step) {
+                const unsigned op = next(20);
+                if (op < 13) {
+                    const int frameId = static_cast<int>(next(70)) - 5;
+                    const float delay = delays[next(std::size(delays))];
+                    const int number = seed % 2 == 0 ? 100000 + entry : entry;
+                    ++entry;
+                    if (side == 0) {
+                        writer.DBWriteScheduleEntry(table, number, frameId, delay);
+                    } else {
+                        const std::string name
+                            = "LinScheduleTable" + std::to_string(table) + "_" + std::to_string(number);
+                        writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
+                        writer.DBWriteFrameAttributeValue(frameId, name, delay);
+                    }
+                } else if (op < 15) {
+                    writer.DBWriteBeginScheduleTable(newSymbol("Vorn" + std::to_string(step)), ++table);
+                    entry = 0;
+                } else if (op < 16) {
+                    runState().flags[kFlagTableWithoutOutput] = 1;
+                } else if (op < 17) {
+                    writer.DBWriteDiagnosticAddress(newSymbol("Qwil" + std::to_string(step)), step);
+                } else if (op < 18) {
+                    writer.DBWriteValueDescription(step, "Zeta", "1 \"on\"");
+                } else {
+                    // A protocol past the range so far widens the definition line before the entries.
+                    const VGIdentifier node(newSymbol("Zetad" + std::to_string(step)));
+                    const VGStringOrFloat protocol(2.0f + static_cast<float>(step) / 100, "");
+                    const VGInt nad(step);
+                    writer.DBWriteNodeAttributes(&node, &protocol, &nad, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr, nullptr, nullptr);
+                }
+            }
+            const std::size_t logged = runState().lastLogText.size();
+            texts[side] = text(writer);
+            messages[side] = RunMessages().substr(logged);
+        }
+        EXPECT_TRUE(texts[0] == texts[1]);
+        EXPECT_EQ(messages[0], messages[1]);
+        EXPECT_TRUE(contains(texts[0], "\"LinScheduleTable")) << texts[0];
+    }
+    cleanupRun();
+}
+
+// A sink that fails part-way through a large text: the message gives the whole size and what the
+// sink took before, which is the text's beginning; a failed save leaves the old file.
+TEST(LdfToDbc, SinkFailingPartWayIsReportedWithWhatItTook)
+{
+    class FailingSink final : public OutputSink
+    {
+    public:
+        explicit FailingSink(int failAt)
+            : mFailAt(failAt)
+        {
+        }
+        void write(const std::string& part) override { text += part; }
+        void begin(std::size_t size) override { announced = size; }
+        void writePieces(std::span<const std::string_view> pieces) override
+        {
+            if (++calls == mFailAt)
+                throw std::system_error(std::make_error_code(std::errc::no_space_on_device));
+            for (const std::string_view piece : pieces)
+                text.append(piece);
+        }
+        std::string text;
+        std::size_t announced = 0;
+        int calls = 0;
+
+    private:
+        int mFailAt;
+    };
+    std::string entries;
+    for (int i = 0; i < 30000; ++i)
+        entries += i % 2 ? "    F1 delay 10 ms;\n" : "    F2 delay 2.5 ms;\n";
+    const std::string ldf = edited(baseLdf(), "    F1 delay 10 ms;\n", entries);
+    const auto whole = ldf_test::convert(ldf);
+    ASSERT_EQ(whole.printResult, 0);
+    ASSERT_GT(whole.dbc.size(), 2u << 20);
+    for (const int failAt : { 1, 2, 3, 5 }) {
+        SCOPED_TRACE(failAt);
+        ldf_test::MemoryText memory(ldf);
+        ASSERT_EQ(ParseFile(memory.path().c_str()), 0);
+        FailingSink sink(failAt);
+        EXPECT_EQ(PrintDBToSink(&sink, "Korvid"), 1);
+        ASSERT_GE(sink.calls, failAt);
+        EXPECT_EQ(sink.announced, whole.dbc.size());
+        EXPECT_EQ(failAt == 1, sink.text.empty());
+        EXPECT_TRUE(whole.dbc.starts_with(sink.text));
+        EXPECT_TRUE(contains(RunMessages(),
+            "Error while writing file. Bytes to write == " + std::to_string(whole.dbc.size())
+                + "; Bytes written == " + std::to_string(sink.text.size()) + "\n"))
+            << RunMessages();
+    }
+    // Through the file: a write failing after some blocks went out keeps the old file.
+    const fs::path in = qor::testing::scratchFolder() / "part_way.ldf";
+    const fs::path out = qor::testing::scratchFolder() / "part_way.dbc";
+    qor::testing::writeFile(in, ldf);
+    for (const int step : { 2, 4 }) {
+        SCOPED_TRACE(step);
+        qor::testing::writeFile(out, "old content");
+        ASSERT_EQ(ParseFile(in.string().c_str()), 0);
+        platform::files::fault::reset();
+        platform::files::fault::failAt(step);
+        EXPECT_EQ(PrintDB(out.string().c_str(), "Korvid"), 1);
+        platform::files::fault::reset();
+        EXPECT_EQ(qor::testing::readFile(out), "old content");
+        const std::string messages = RunMessages();
+        const std::string head = "Bytes to write == " + std::to_string(whole.dbc.size()) + "; Bytes written == ";
+        const std::size_t at = messages.find(head);
+        ASSERT_NE(at, std::string::npos) << messages;
+        const unsigned long written = std::stoul(messages.substr(at + head.size()));
+        EXPECT_GT(written, 0u);
+        EXPECT_LT(written, whole.dbc.size());
+    }
+}
