@@ -113,7 +113,12 @@ class StringSink final : public zorov_ldf::OutputSink
 public:
     void write(const std::string& part) override { text += part; }
     // The text is kept, so its pieces go straight into it.
-    void begin(std::size_t size) override { text.reserve(text.size() + size); }
+    // Room for the whole text at once, made present in one request as it is all filled.
+    void begin(std::size_t size) override
+    {
+        text.reserve(text.size() + size);
+        zorov_ldf::prefaultForWrite(text.data() + text.size(), size);
+    }
     void writePieces(std::span<const std::string_view> pieces) override
     {
         for (const std::string_view piece : pieces) {
@@ -160,7 +165,7 @@ std::vector<std::size_t> textPieceSizes(const std::string& path)
     std::vector<std::size_t> sizes;
     std::size_t count = 0;
     if (child > 0 && read(ends[0], &count, sizeof count) == static_cast<ssize_t>(sizeof count)
-        && count < 64) {
+        && count < 4096) {
         sizes.resize(count);
         if (read(ends[0], sizes.data(), count * sizeof(std::size_t))
             != static_cast<ssize_t>(count * sizeof(std::size_t)))
