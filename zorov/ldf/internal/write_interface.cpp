@@ -642,8 +642,8 @@ private:
 
 void VWriteInterface::writeAttributeText(PieceWriter& out, int part) const
 {
-    const std::string& text
-        = part == 0 ? mAttributeDefinitions : part == 1 ? mAttributeDefaults : mAttributeValues;
+    const std::string* const texts[] = { &mAttributeDefinitions, &mAttributeDefaults, &mAttributeValues };
+    const std::string& text = *texts[part];
     std::size_t from = 0, record = 0;
     for (const ScheduleRun& run : mScheduleRuns) {
         out.held(std::string_view(text).substr(from, run.at[part] - from));

@@ -717,8 +717,10 @@ TEST(LdfToDbc, ScheduleLinesStandAmongTheTableLines)
         const char* values;
     };
     const Case cases[] = {
-        { "one table", "  T1 {\n    F1 delay 10 ms;\n    F2 delay 5 ms;\n  }\n", "0_Name 0_0 0_1", "0_0 0_1" },
-        { "two tables", "  T1 {\n    F1 delay 10 ms;\n  }\n  T2 {\n    F2 delay 5 ms;\n    F1 delay 5 ms;\n  }\n",
+        { "one table", "  T1 {\n    F1 delay 10 ms;\n    F2 delay 5 ms;\n  }\n", "0_Name 0_0 0_1",
+            "0_0 0_1" },
+        { "two tables",
+            "  T1 {\n    F1 delay 10 ms;\n  }\n  T2 {\n    F2 delay 5 ms;\n    F1 delay 5 ms;\n  }\n",
             "0_Name 0_0 1_Name 1_0 1_1", "0_0 1_0 1_1" },
         { "a table without output between",
             "  T1 {\n    F1 delay 10 ms;\n  }\n  T2 {\n    F2 delay 5 ms;\n    SF_Qwil delay 5 ms;\n  }\n"
@@ -728,7 +730,8 @@ TEST(LdfToDbc, ScheduleLinesStandAmongTheTableLines)
             "  T0 {\n    SF_Qwil delay 5 ms;\n  }\n  T1 {\n    F1 delay 10 ms;\n    F2 delay 1 ms;\n  }\n"
             "  T2 {\n    SF_Qwil delay 5 ms;\n    F1 delay 5 ms;\n  }\n",
             "0_Name 0_0 0_1", "0_0 0_1" },
-        { "an empty table between", "  T1 {\n    F1 delay 10 ms;\n  }\n  T2 {\n  }\n  T3 {\n    F2 delay 5 ms;\n  }\n",
+        { "an empty table between",
+            "  T1 {\n    F1 delay 10 ms;\n  }\n  T2 {\n  }\n  T3 {\n    F2 delay 5 ms;\n  }\n",
             "0_Name 0_0 1_Name 2_Name 2_0", "0_0 2_0" },
         { "commands between frame entries",
             "  T1 {\n    F1 delay 10 ms;\n    MasterReq delay 10 ms;\n    AssignNAD {S1} delay 15 ms;\n"
@@ -737,7 +740,8 @@ TEST(LdfToDbc, ScheduleLinesStandAmongTheTableLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string ldf = ldf_test::edited(baseLdf(), "  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n", c.tables);
+        std::string ldf = ldf_test::edited(
+            baseLdf(), "  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n", c.tables);
         ldf = ldf_test::edited(ldf, "Schedule_tables {\n", sporadic + "Schedule_tables {\n");
         const auto conversion = ldf_test::convert(ldf);
         ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
@@ -889,7 +893,8 @@ TEST(LdfToDbc, SinkFailingPartWayIsReportedWithWhatItTook)
         platform::files::fault::reset();
         EXPECT_EQ(qor::testing::readFile(out), "old content");
         const std::string messages = RunMessages();
-        const std::string head = "Bytes to write == " + std::to_string(whole.dbc.size()) + "; Bytes written == ";
+        const std::string head
+            = "Bytes to write == " + std::to_string(whole.dbc.size()) + "; Bytes written == ";
         const std::size_t at = messages.find(head);
         ASSERT_NE(at, std::string::npos) << messages;
         const unsigned long written = std::stoul(messages.substr(at + head.size()));
