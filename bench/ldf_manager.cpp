@@ -7,8 +7,7 @@
 //                                     per megabyte, peak memory against the file size; then the same
 //                                     warm (an open after a first one in the process), and the LDF's
 //                                     conversion to DBC text alone, fresh and warm, against the DBC open
-//   ldf_manager_bench --phase ldf|dbc|text|parse|scan|floor|floordbc|names|passes|textparts|textone [warm]
-//                                     one open
+//   ldf_manager_bench --phase ldf|dbc|text|parse|scan|floor|floordbc|names|passes|textfill [warm]   one open
 //                                     (text: the LDF parsed and written as DBC text in memory; parse:
 //                                     the LDF's parse alone, the step every LDF open starts with; scan:
 //                                     the tokens of that parse alone, each with its value, made and
@@ -17,11 +16,10 @@
 //                                     scanner forms them, without values, each name entered in the
 //                                     run's name table, the least any reader of these tokens does;
 //                                     passes: the parse and every pass with a database writer that
-//                                     keeps nothing, the open without the LIN objects; textparts: the
-//                                     memory alone of the LDF's DBC text, its pieces filled at the sizes
-//                                     the writer makes them and joined, textone: one text of that size
-//                                     filled; their peak is the conversion's, made in a child process
-//                                     to learn the sizes) in this process,
+//                                     keeps nothing, the open without the LIN objects; textfill: the
+//                                     memory alone of the LDF's DBC text, one text of its size filled,
+//                                     its peak the conversion's, made in a child process to learn the
+//                                     size) in this process,
 //                                     the first or, with warm, the one after a first (for --compare)
 //                                     with a FILE after it (and after warm): that LDF file instead of
 //                                     the generated one (to time a file with sections left out)
@@ -42,7 +40,6 @@
 #include "zorov/ldf/internal/ldf_scanner.h"
 #include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parse_tree.h"
-#include "zorov/ldf/internal/prefault.h"
 #include "zorov/ldf/internal/write_interface.h"
 #include "zorov/ldf/text_source.h"
 
@@ -113,21 +110,13 @@ class StringSink final : public zorov_ldf::OutputSink
 public:
     void write(const std::string& part) override { text += part; }
     // The text is kept, so its pieces go straight into it.
-    // Room for the whole text at once, made present in one request as it is all filled.
-    void begin(std::size_t size) override
-    {
-        text.reserve(text.size() + size);
-        zorov_ldf::prefaultForWrite(text.data() + text.size(), size);
-    }
+    void begin(std::size_t size) override { text.reserve(text.size() + size); }
     void writePieces(std::span<const std::string_view> pieces) override
     {
-        for (const std::string_view piece : pieces) {
+        for (const std::string_view piece : pieces)
             text.append(piece);
-            pieceSizes.push_back(piece.size());
-        }
     }
     std::string text;
-    std::vector<std::size_t> pieceSizes;
 };
 
 // The LDF parsed and written as DBC text into memory; false when either step fails.
@@ -139,73 +128,41 @@ bool convertToText(const std::string& path)
     return zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0 && !sink.text.empty();
 }
 
-// The sizes of the pieces the DBC writer hands its sink for the LDF, from a conversion in a child
-// process, so that this one stays as it was; empty when that conversion fails.
-std::vector<std::size_t> textPieceSizes(const std::string& path)
+// The size of the LDF's DBC text, from a conversion in a child process, so that this one stays as
+// it was; 0 when that conversion fails.
+std::size_t dbcTextSize(const std::string& path)
 {
     int ends[2];
     if (pipe(ends) != 0)
-        return {};
+        return 0;
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
-        std::vector<std::size_t> sizes;
+        std::size_t size = 0;
         if (zorov_ldf::ParseFile(path.c_str()) == 0) {
             StringSink sink;
             if (zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0)
-                sizes = sink.pieceSizes;
+                size = sink.text.size();
         }
-        const std::size_t count = sizes.size();
-        const bool sent = write(ends[1], &count, sizeof count) == static_cast<ssize_t>(sizeof count)
-            && write(ends[1], sizes.data(), count * sizeof(std::size_t))
-                == static_cast<ssize_t>(count * sizeof(std::size_t));
-        _exit(sent ? 0 : 1);
+        _exit(write(ends[1], &size, sizeof size) == static_cast<ssize_t>(sizeof size) ? 0 : 1);
     }
     close(ends[1]);
-    std::vector<std::size_t> sizes;
-    std::size_t count = 0;
-    if (child > 0 && read(ends[0], &count, sizeof count) == static_cast<ssize_t>(sizeof count)
-        && count < 4096) {
-        sizes.resize(count);
-        if (read(ends[0], sizes.data(), count * sizeof(std::size_t))
-            != static_cast<ssize_t>(count * sizeof(std::size_t)))
-            sizes.clear();
-    }
+    std::size_t size = 0;
+    if (child <= 0 || read(ends[0], &size, sizeof size) != static_cast<ssize_t>(sizeof size))
+        size = 0;
     close(ends[0]);
     if (child > 0)
         waitpid(child, nullptr, 0);
-    return sizes;
+    return size;
 }
 
-// The memory alone of a DBC text of these pieces, its bytes filled and nothing formatted. parts: as
-// the DBC writer holds it, each piece a text of its own (the large ones made present at once, as the
-// writer does), then joined into one as an in-memory sink keeps it; otherwise one text of the whole
-// size, the least any writer that keeps the text in memory fills. All freed again. False when there
-// is nothing to fill.
-bool fillText(const std::vector<std::size_t>& sizes, bool parts)
+// The memory alone of a text of this size, filled and freed, nothing formatted: the least any
+// writer that keeps the whole text in memory costs. False for no text.
+bool fillText(std::size_t size)
 {
-    std::size_t total = 0;
-    for (const std::size_t size : sizes)
-        total += size;
-    if (total == 0)
+    if (size == 0)
         return false;
-    std::string whole;
-    if (!parts) {
-        whole.resize(total, 'x');
-        benchmark::DoNotOptimize(whole.data());
-        return true;
-    }
-    constexpr std::size_t kLarge = std::size_t { 1 } << 20;
-    std::vector<std::string> pieces(sizes.size());
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        pieces[i].reserve(sizes[i]);
-        if (sizes[i] >= kLarge)
-            zorov_ldf::prefaultForWrite(pieces[i].data(), sizes[i]);
-        pieces[i].append(sizes[i], 'x');
-    }
-    whole.reserve(total);
-    for (const std::string& piece : pieces)
-        whole.append(piece);
+    std::string whole(size, 'x');
     benchmark::DoNotOptimize(whole.data());
     return true;
 }
@@ -506,13 +463,12 @@ int phase(const std::string& kind, bool warm, const char* file)
             "%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(input)), tokens);
         return 0;
     }
-    if (kind == "textparts" || kind == "textone") {
-        const std::vector<std::size_t> sizes = textPieceSizes(path);
-        const bool parts = kind == "textparts";
-        if (warm && !fillText(sizes, parts))
+    if (kind == "textfill") {
+        const std::size_t size = dbcTextSize(path);
+        if (warm && !fillText(size))
             return 1;
         const double t0 = bench::processCpuSeconds();
-        if (!fillText(sizes, parts))
+        if (!fillText(size))
             return 1;
         const double t1 = bench::processCpuSeconds();
         std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
@@ -560,11 +516,11 @@ int phase(const std::string& kind, bool warm, const char* file)
 // the open without them).
 void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
 {
-    constexpr int kKinds = 13;
+    constexpr int kKinds = 12;
     const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc", "allocldf",
-        "allocdbc", "names", "passes", "textparts", "textone" };
+        "allocdbc", "names", "passes", "textfill" };
     const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes,
-        ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes };
+        ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes };
     // What each open holds once open, recorded in a process of its own with the allocations traced.
     std::string held[2];
     for (int side = 0; side < 2; ++side) {
@@ -604,7 +560,7 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             bench::median(times[k][0]) * 1e3, bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0,
             bench::median(times[k][1]) * 1e3, bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
     }
-    for (int k : { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }) {
+    for (int k : { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[k][w].size(); ++r)
@@ -639,24 +595,18 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
     }
     {
         // passes + the text's memory per round: the text with its lines formatted for free.
-        std::vector<double> ratios[2][2];
+        std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[10][w].size(); ++r)
-                for (int form = 0; form < 2; ++form)
-                    ratios[form][w].push_back(((times[10][w][r] + times[11 + form][w][r]) / ldfBytes)
-                        / (times[1][w][r] / dbcBytes));
-            for (int form = 0; form < 2; ++form)
-                std::sort(ratios[form][w].begin(), ratios[form][w].end());
+                ratios[w].push_back(
+                    ((times[10][w][r] + times[11][w][r]) / ldfBytes) / (times[1][w][r] / dbcBytes));
+            std::sort(ratios[w].begin(), ratios[w].end());
         }
-        for (int form = 0; form < 2; ++form)
-            std::printf(
-                "floor of the text %s (passes + text%s) / dbc per byte: fresh %.2fx [%.2f-%.2f], warm %.2fx "
-                "[%.2f-%.2f]\n",
-                form == 0 ? "as this writer holds it, by part then joined"
-                          : "of any writer that keeps it whole",
-                form == 0 ? "parts" : "one", bench::median(ratios[form][0]), ratios[form][0].front(),
-                ratios[form][0].back(), bench::median(ratios[form][1]), ratios[form][1].front(),
-                ratios[form][1].back());
+        std::printf(
+            "floor of a writer that keeps the text whole in memory (passes + textfill) / dbc per byte: "
+            "fresh %.2fx [%.2f-%.2f], warm %.2fx [%.2f-%.2f]\n",
+            bench::median(ratios[0]), ratios[0].front(), ratios[0].back(), bench::median(ratios[1]),
+            ratios[1].front(), ratios[1].back());
     }
     std::printf("tokens per MB (floor: counted, nothing kept): ldf %.0f, dbc %.0f (%.2fx)\n",
         tokens[5] / (bytes[5] / 1e6), tokens[6] / (bytes[6] / 1e6),

@@ -1,10 +1,10 @@
 #include "zorov/ldf/internal/write_interface.h"
 
+#include "zorov/core/placeholder_names.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
 #include "zorov/ldf/internal/write_dbc.h"
 #include "zorov/ldf/lexical.h"
-#include "zorov/core/placeholder_names.h"
 
 #include <algorithm>
 #include <charconv>
@@ -43,9 +43,11 @@ std::string versionValue(const std::string& text)
 
 // A name the DBC format takes as it is: MakeDbcName leaves it unchanged. A name of the dummy node's
 // form would stand for no node in the DBC text.
+constexpr std::size_t kDbcNameLimit = 31;
+
 bool isDbcName(std::string_view name)
 {
-    return !name.empty() && name.size() <= 31
+    return !name.empty() && name.size() <= kDbcNameLimit
         && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_') && allWordBytes(name)
         && !IsDummyNodeName(name);
 }
@@ -108,15 +110,23 @@ char* defaultLine(char* out, std::string_view name, double value)
     return put(out, ";\n");
 }
 
-char* valueLine(char* out, std::string_view name, int frameId, double value)
+// The value given as its numberText.
+char* valueLine(char* out, std::string_view name, int frameId, std::string_view value)
 {
     out = put(out, "BA_ \"");
     out = put(out, name);
     out = put(out, "\" BO_ ");
     out = std::to_chars(out, out + 16, frameId).ptr;
     *out++ = ' ';
-    out = numberChars(out, value);
+    out = put(out, value);
     return put(out, ";\n");
+}
+
+char* valueLine(char* out, std::string_view name, int frameId, double value)
+{
+    char text[kNumberRoom];
+    return valueLine(out, name, frameId,
+        std::string_view(text, static_cast<std::size_t>(numberChars(text, value) - text)));
 }
 
 // The values every schedule entry's attribute has.
@@ -129,6 +139,62 @@ char* scheduleEntryName(char* out, int table, int entry)
     out = std::to_chars(out, out + 12, table).ptr;
     *out++ = '_';
     return std::to_chars(out, out + 12, entry).ptr;
+}
+
+std::size_t decimalDigits(int value)
+{
+    std::size_t digits = 1;
+    for (unsigned magnitude = static_cast<unsigned>(value); magnitude >= 10; magnitude /= 10)
+        ++digits;
+    return digits;
+}
+
+// The names of the kept entries in their order: where an entry follows the one before in its
+// table, its number is counted up in place.
+class EntryNames
+{
+public:
+    std::string_view of(int table, int entry)
+    {
+        if (table != mTable || static_cast<long long>(entry) != static_cast<long long>(mEntry) + 1
+            || mEntry < 0 || !countUp())
+            mSize = static_cast<std::size_t>(scheduleEntryName(mText, table, entry) - mText);
+        mTable = table;
+        mEntry = entry;
+        return { mText, mSize };
+    }
+
+private:
+    // The entry number at the name's end plus one, false where it needs a digit more.
+    bool countUp()
+    {
+        for (std::size_t i = mSize; i-- > 0 && mText[i] != '_';) {
+            if (mText[i] != '9') {
+                ++mText[i];
+                return true;
+            }
+            mText[i] = '0';
+        }
+        return false;
+    }
+
+    char mText[48] {};
+    std::size_t mSize = 0;
+    int mTable = -1, mEntry = -1;
+};
+
+// A line of a kept entry's form with the name left out, split where the name goes.
+struct LineAround
+{
+    std::string head, tail;
+};
+
+LineAround lineAround(char* (*make)(char*, std::string_view))
+{
+    char line[kLineRoom];
+    const std::string_view text(line, static_cast<std::size_t>(make(line, "\x01") - line));
+    const std::size_t at = text.find('\x01');
+    return { std::string(text.substr(0, at)), std::string(text.substr(at + 1)) };
 }
 
 void appendInteger(std::string& text, int value)
@@ -282,9 +348,11 @@ void VWriteInterface::reserveScheduleAttributes()
 
 bool VWriteInterface::recordScheduleEntry(int table, int entry, int frameId, float delay)
 {
-    char name[48];
-    const std::size_t nameSize = static_cast<std::size_t>(scheduleEntryName(name, table, entry) - name);
-    if (!isDbcName(std::string_view(name, nameSize)))
+    // "LinScheduleTable<table>_<entry>": a letter first, then letters, digits and one underscore, no
+    // dummy node's ending; such a name stays as it is exactly when it is short enough.
+    const std::size_t nameSize
+        = std::string_view("LinScheduleTable_").size() + decimalDigits(table) + decimalDigits(entry);
+    if (table < 0 || entry < 0 || nameSize > kDbcNameLimit)
         return false;
     // The lines' bytes but the name, the frame id and the delay, and those.
     static const std::size_t fixedBytes = [] {
@@ -296,7 +364,7 @@ bool VWriteInterface::recordScheduleEntry(int table, int entry, int frameId, flo
     char digits[kNumberRoom];
     mScheduleBytes += fixedBytes + 3 * nameSize
         + static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, frameId).ptr - digits)
-        + static_cast<std::size_t>(numberChars(digits, delay) - digits);
+        + mDelayTexts.of(delay).size();
     const std::array<std::size_t, 3> at
         = { mAttributeDefinitions.size(), mAttributeDefaults.size(), mAttributeValues.size() };
     if (mScheduleRuns.empty() || mScheduleRuns.back().at != at)
@@ -640,8 +708,31 @@ private:
     std::size_t mUsed = 0, mSegment = 0, mPending = 0, mHanded = 0;
 };
 
-void VWriteInterface::writeAttributeText(PieceWriter& out, int part) const
+std::string_view VWriteInterface::DelayTexts::of(float delay)
 {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &delay, sizeof bits);
+    Slot& slot = mSlots[(bits * 2654435761u) >> 28];
+    if (slot.size == 0 || slot.bits != bits) {
+        char text[kNumberRoom];
+        const auto size = static_cast<std::size_t>(numberChars(text, delay) - text);
+        slot.bits = bits;
+        slot.size = static_cast<std::uint8_t>(size);
+        std::memcpy(slot.text, text, size);
+    }
+    return { slot.text, slot.size };
+}
+
+void VWriteInterface::writeAttributeText(PieceWriter& out, int part)
+{
+    // The definition and default lines differ only by their names.
+    static const LineAround definition = lineAround([](char* line, std::string_view name) {
+        return definitionLine(line, name, kEntryMinimum, kEntryMaximum);
+    });
+    static const LineAround initial = lineAround(
+        [](char* line, std::string_view name) { return defaultLine(line, name, kEntryDefault); });
+    const LineAround& around = part == 0 ? definition : initial;
+    EntryNames names;
     const std::string* const texts[] = { &mAttributeDefinitions, &mAttributeDefaults, &mAttributeValues };
     const std::string& text = *texts[part];
     std::size_t from = 0, record = 0;
@@ -650,16 +741,12 @@ void VWriteInterface::writeAttributeText(PieceWriter& out, int part) const
         from = run.at[part];
         for (; record < run.end; ++record) {
             const ScheduleRecord& entry = mScheduleRecords[record];
-            char name[48];
-            const std::string_view entryName(
-                name, static_cast<std::size_t>(scheduleEntryName(name, entry.table, entry.entry) - name));
+            const std::string_view entryName = names.of(entry.table, entry.entry);
             char* line = out.room();
-            if (part == 0)
-                out.made(definitionLine(line, entryName, kEntryMinimum, kEntryMaximum));
-            else if (part == 1)
-                out.made(defaultLine(line, entryName, kEntryDefault));
+            if (part == 2)
+                out.made(valueLine(line, entryName, entry.frameId, mDelayTexts.of(entry.delay)));
             else
-                out.made(valueLine(line, entryName, entry.frameId, entry.delay));
+                out.made(put(put(put(line, around.head), entryName), around.tail));
         }
     }
     out.held(std::string_view(text).substr(from));

@@ -173,9 +173,25 @@ private:
     };
     std::vector<ScheduleRecord> mScheduleRecords;
     std::vector<ScheduleRun> mScheduleRuns;
+    // The numberText of delays met lately, by their bits: a file's entries repeat a few delays.
+    class DelayTexts
+    {
+    public:
+        std::string_view of(float delay);
+
+    private:
+        struct Slot
+        {
+            std::uint32_t bits = 0;
+            std::uint8_t size = 0; ///< 0: nothing kept yet
+            char text[31];
+        };
+        std::array<Slot, 16> mSlots {};
+    };
     /// One of the three attribute texts (0 definitions, 1 defaults, 2 values) with its kept entries' lines.
-    void writeAttributeText(PieceWriter& out, int part) const;
+    void writeAttributeText(PieceWriter& out, int part);
     std::size_t mScheduleBytes = 0; ///< the size of the kept entries' lines
+    DelayTexts mDelayTexts;
 };
 
 /// The run's writer, made on first call: the normalised version is decided, then a database writer is
