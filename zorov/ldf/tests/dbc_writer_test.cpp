@@ -108,7 +108,8 @@ TEST(LdfToDbc, FrameAttributeLinesOfAnyName)
         StringSink sink;
         writer.setOutput(&sink);
         ASSERT_EQ(writer.DBWriteFile(), 0);
-        EXPECT_TRUE(contains(sink.text, "\nBA_DEF_  BO_  \"" + c.written + "\" FLOAT -1 100000;\n")) << sink.text;
+        EXPECT_TRUE(contains(sink.text, "\nBA_DEF_  BO_  \"" + c.written + "\" FLOAT -1 100000;\n"))
+            << sink.text;
         EXPECT_TRUE(contains(sink.text, "\nBA_DEF_DEF_  \"" + c.written + "\" -1;\n")) << sink.text;
         EXPECT_TRUE(contains(sink.text, "\nBA_ \"" + c.written + "\" BO_ 33 2.5;\n")) << sink.text;
     }
@@ -206,11 +207,12 @@ const sigblk* signalNamed(const zorov_test::Db& db, const std::string& name)
 // crosses a byte border in part of a byte is refused by name, and nothing is written.
 TEST(LdfToDbc, BigEndianSignalsAreWrittenInMotorolaOrder)
 {
-    const std::string lin22 = qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "ldf/ldfparser/lin22.ldf");
+    const std::string lin22
+        = qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "ldf/ldfparser/lin22.ldf");
     const auto little = ldf_test::convert(lin22);
     ASSERT_EQ(little.printResult, 0) << little.messages;
-    const auto big = ldf_test::convert(edited(lin22, "Channel_name = \"DB\";\n",
-        "Channel_name = \"DB\";\nLIN_sig_byte_order_big_endian;\n"));
+    const auto big = ldf_test::convert(edited(
+        lin22, "Channel_name = \"DB\";\n", "Channel_name = \"DB\";\nLIN_sig_byte_order_big_endian;\n"));
     ASSERT_EQ(big.printResult, 0) << big.messages;
     zorov_test::Db littleDb;
     ASSERT_EQ(littleDb.readText(little.dbc), 0) << zorov_test::lastError(1);
@@ -225,15 +227,18 @@ TEST(LdfToDbc, BigEndianSignalsAreWrittenInMotorolaOrder)
             ASSERT_NE(other, nullptr);
             EXPECT_EQ(s->flags & 1, 0);
             // The fixed diagnostic frames keep their Intel bytes; the file's signals turn Motorola.
-            const bool diagnostic = std::string(m->name) == "SlaveResp" || std::string(m->name) == "MasterReq";
+            const bool diagnostic
+                = std::string(m->name) == "SlaveResp" || std::string(m->name) == "MasterReq";
             EXPECT_EQ(other->flags & 1, diagnostic ? 0 : 1);
             EXPECT_EQ(coveredBits(*other), coveredBits(*s));
         }
     }
     EXPECT_EQ(signals, 22);
 
-    const std::string base = edited(baseLdf(), "LIN_speed = 19.2 kbps;\n", "LIN_speed = 19.2 kbps;\nLIN_sig_byte_order_big_endian;\n");
-    const std::string wide = edited(edited(base, "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Wide: 16, 0, S1, M;\n"),
+    const std::string base = edited(
+        baseLdf(), "LIN_speed = 19.2 kbps;\n", "LIN_speed = 19.2 kbps;\nLIN_sig_byte_order_big_endian;\n");
+    const std::string wide = edited(
+        edited(base, "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Wide: 16, 0, S1, M;\n"),
         "  F2: 17, M {\n", "  F3: 18, S1, 4 {\n    Wide, 8;\n  }\n  F2: 17, M {\n");
     const auto wideRun = ldf_test::convert(wide);
     ASSERT_EQ(wideRun.printResult, 0) << wideRun.messages;
@@ -243,17 +248,21 @@ TEST(LdfToDbc, BigEndianSignalsAreWrittenInMotorolaOrder)
     const sigblk* wideSignal = signalNamed(wideDb, "Wide");
     ASSERT_NE(wideSignal, nullptr);
     const std::vector<int> order = msbFirst(*wideSignal);
-    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 8), (std::vector<int> { 15, 14, 13, 12, 11, 10, 9, 8 }));
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 8),
+        (std::vector<int> { 15, 14, 13, 12, 11, 10, 9, 8 }));
     EXPECT_EQ(order.back(), 16);
 
-    const std::string odd = edited(edited(base, "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Odd: 12, 0, S1, M;\n"),
+    const std::string odd = edited(
+        edited(base, "  Sig2: 4, 1, M, S1, S2;\n", "  Sig2: 4, 1, M, S1, S2;\n  Odd: 12, 0, S1, M;\n"),
         "  F2: 17, M {\n", "  F3: 18, S1, 4 {\n    Odd, 4;\n  }\n  F2: 17, M {\n");
     const auto oddRun = ldf_test::convert(odd);
     EXPECT_NE(oddRun.printResult, 0);
     EXPECT_TRUE(oddRun.dbc.empty());
     EXPECT_TRUE(contains(oddRun.messages,
-        "Error: Signal Odd of frame F3 (12 bits at bit offset 4) crosses a byte border in part of a byte: in the "
-        "big-endian byte order of the file (LIN_sig_byte_order_big_endian) it has no bit layout a DBC file can "
+        "Error: Signal Odd of frame F3 (12 bits at bit offset 4) crosses a byte border in part of a byte: in "
+        "the "
+        "big-endian byte order of the file (LIN_sig_byte_order_big_endian) it has no bit layout a DBC file "
+        "can "
         "hold. No DBC file is written.\n"))
         << oddRun.messages;
     EXPECT_TRUE(contains(oddRun.messages, "Number of Errors\t\t\t\t==\t1\n")) << oddRun.messages;
@@ -262,8 +271,8 @@ TEST(LdfToDbc, BigEndianSignalsAreWrittenInMotorolaOrder)
 // The master node takes LinMaster Yes and LinSlave No; the slaves keep LinSlave's default Yes.
 TEST(LdfToDbc, TheMasterIsNoSlave)
 {
-    const auto conversion
-        = ldf_test::convert(qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "ldf/ldfparser/lin22.ldf"));
+    const auto conversion = ldf_test::convert(
+        qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "ldf/ldfparser/lin22.ldf"));
     ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
     zorov_test::Db db;
     ASSERT_EQ(db.readText(conversion.dbc), 0);
@@ -282,7 +291,9 @@ TEST(LdfToDbc, TheMasterIsNoSlave)
     std::map<std::string, std::pair<int, int>> roles;
     for (const symblk* node = db.nodes; node; node = node->next)
         roles[node->name] = { value(*node, "LinMaster"), value(*node, "LinSlave") };
-    EXPECT_EQ(roles, (std::map<std::string, std::pair<int, int>> { { "CEM", { 1, 0 } }, { "LSM", { 0, 1 } }, { "RSM", { 0, 1 } } }));
+    EXPECT_EQ(roles,
+        (std::map<std::string, std::pair<int, int>> {
+            { "CEM", { 1, 0 } }, { "LSM", { 0, 1 } }, { "RSM", { 0, 1 } } }));
 }
 
 // A tree built without the parser, as the writer gets it: the node's name breaks the DBC rules.
@@ -327,8 +338,9 @@ TEST(LdfToDbc, NodeNameIsMadeADbcNameOnce)
     EXPECT_TRUE(contains(sink.text, "BU_: M _3rd_node \n"));
     EXPECT_TRUE(contains(sink.text, "BO_ 16 F: 1 _3rd_node\n"));
     EXPECT_FALSE(contains(sink.text, "3rd-node"));
-    EXPECT_EQ(occurrences(RunMessages(),
-                  "Warning: Changed symbol \"3rd-node\" to \"_3rd_node\" to follow the rules of DBC names.\n\n"),
+    EXPECT_EQ(
+        occurrences(RunMessages(),
+            "Warning: Changed symbol \"3rd-node\" to \"_3rd_node\" to follow the rules of DBC names.\n\n"),
         1u);
     zorov_test::Db db;
     EXPECT_EQ(db.readText(sink.text), 0);
@@ -338,7 +350,8 @@ TEST(LdfToDbc, NodeNameIsMadeADbcNameOnce)
 // the process.
 TEST(LdfToDbc, EachConversionReportsTheNamesItChanges)
 {
-    const std::string text = edited(baseLdf(), "Slaves: S1, S2;", "Slaves: S1, S2, Slave_node_name_beyond_the_dbc_limit;");
+    const std::string text
+        = edited(baseLdf(), "Slaves: S1, S2;", "Slaves: S1, S2, Slave_node_name_beyond_the_dbc_limit;");
     const std::string warning = "Warning: Changed symbol \"Slave_node_name_beyond_the_dbc_limit\" to "
                                 "\"Slavenodenamebeyondthedbc_limit\" to follow the rules of DBC names.\n";
     for (int run = 0; run < 3; ++run) {
@@ -346,7 +359,8 @@ TEST(LdfToDbc, EachConversionReportsTheNamesItChanges)
         const auto conversion = ldf_test::convert(text);
         ASSERT_EQ(conversion.parseErrors, 0);
         EXPECT_EQ(occurrences(conversion.messages, warning), 1u) << conversion.messages;
-        EXPECT_TRUE(contains(conversion.messages, "Number of Warnings\t\t\t\t==\t1\n")) << conversion.messages;
+        EXPECT_TRUE(contains(conversion.messages, "Number of Warnings\t\t\t\t==\t1\n"))
+            << conversion.messages;
     }
 }
 
@@ -441,16 +455,22 @@ TEST(LdfToDbc, ANameOfTheDummyNodesFormIsChanged)
     const Case cases[] = {
         { "Zeta__XXX", "Zeta__XXX_" },
         { "Korvid__XXX", "Korvid__XXX_" },
-        { "Abcdefghijklmnopqrstuvwxyz" "__XXX", "Abcdefghijklmnopqrstuvwxyz__XX_" },
+        { "Abcdefghijklmnopqrstuvwxyz"
+          "__XXX",
+            "Abcdefghijklmnopqrstuvwxyz__XX_" },
         { "Zeta__XXXY", "Zeta__XXXY" },
-        { "Ze_ta" "__XXX", "Ze_ta" "__XXX" },
+        { "Ze_ta"
+          "__XXX",
+            "Ze_ta"
+            "__XXX" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(MakeDbcName(c.in), c.out);
     }
     cleanupRun();
-    const auto conversion = ldf_test::convert(edited(baseLdf(), "Slaves: S1, S2;", "Slaves: S1, S2, Zeta__XXX;"));
+    const auto conversion
+        = ldf_test::convert(edited(baseLdf(), "Slaves: S1, S2;", "Slaves: S1, S2, Zeta__XXX;"));
     ASSERT_EQ(conversion.parseErrors, 0);
     EXPECT_TRUE(contains(conversion.messages, "Zeta__XXX_")) << conversion.messages;
     zorov_test::Db db;
@@ -504,8 +524,8 @@ TEST(LdfToDbc, ScheduleEntriesBecomeNumberedFrameAttributes)
         tables += "  }\n";
     }
     tables += "}\n";
-    const ldf_test::Conversion conversion = ldf_test::convert(edited(baseLdf(),
-        "Schedule_tables {\n  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n}\n", tables));
+    const ldf_test::Conversion conversion = ldf_test::convert(edited(
+        baseLdf(), "Schedule_tables {\n  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n}\n", tables));
     ASSERT_EQ(conversion.parseErrors, 0) << conversion.messages;
     ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
     const std::string& text = conversion.dbc;
@@ -790,8 +810,11 @@ TEST(LdfToDbc, ScheduleEntryWritesWhatItsTwoAttributeCallsWrite)
                 const unsigned op = next(20);
                 if (op < 13) {
                     const int frameId = static_cast<int>(next(70)) - 5;
-                    const float delay = delays[next(std::size(delays))];
-                    const int number = seed % 2 == 0 ? 100000 + entry : entry;
+                    // Now and then a delay of many, so that the texts kept of recent delays change.
+                    const float delay = next(4) == 0 ? static_cast<float>(next(100000)) / 64
+                                                     : delays[next(std::size(delays))];
+                    // Entry numbers that gain a digit on the way: 9 to 10, 99 to 100, 9999 to 10000.
+                    const int number = (seed % 2 == 0 ? 100000 : seed % 5 == 0 ? 9990 : 0) + entry;
                     ++entry;
                     if (side == 0) {
                         writer.DBWriteScheduleEntry(table, number, frameId, delay);
