@@ -463,30 +463,27 @@ int phase(const std::string& kind, bool warm, const char* file)
             "%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(input)), tokens);
         return 0;
     }
-    if (kind == "textfill") {
-        const std::size_t size = dbcTextSize(path);
-        if (warm && !fillText(size))
+    // A step timed in this process, after an untimed one when warm.
+    const auto timed = [warm, &path](const auto& step) {
+        if (warm && !step())
             return 1;
         const double t0 = bench::processCpuSeconds();
-        if (!fillText(size))
+        if (!step())
             return 1;
         const double t1 = bench::processCpuSeconds();
         std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
         return 0;
+    };
+    if (kind == "textfill") {
+        const std::size_t size = dbcTextSize(path);
+        return timed([size] { return fillText(size); });
     }
     if (kind == "text" || kind == "parse" || kind == "scan" || kind == "passes") {
         bool (*const step)(const std::string&) = kind == "text" ? convertToText
             : kind == "parse"                                   ? parseOnly
             : kind == "passes"                                  ? passesOnly
                                                                 : scanOnly;
-        if (warm && !step(path))
-            return 1;
-        const double t0 = bench::processCpuSeconds();
-        if (!step(path))
-            return 1;
-        const double t1 = bench::processCpuSeconds();
-        std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
-        return 0;
+        return timed([step, &path] { return step(path); });
     }
     // Taken before the first open: the trim it makes hands the heap's free pages back, so after a
     // first open a warm one would find none of them.
