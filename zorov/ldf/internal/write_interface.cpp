@@ -41,10 +41,10 @@ std::string versionValue(const std::string& text)
     return numberText(cRealValue(text));
 }
 
+constexpr std::size_t kDbcNameLimit = 31; ///< the longest name the DBC format takes
+
 // A name the DBC format takes as it is: MakeDbcName leaves it unchanged. A name of the dummy node's
 // form would stand for no node in the DBC text.
-constexpr std::size_t kDbcNameLimit = 31;
-
 bool isDbcName(std::string_view name)
 {
     return !name.empty() && name.size() <= kDbcNameLimit
