@@ -164,9 +164,7 @@ int cleanupRun()
     run.corrupted = false;
     run.oneShotError = false;
     run.symbols.clear();
-    run.valueDescriptions.clear();
     run.encodingTexts.clear();
-    run.scaleOffsets.clear();
     run.representations.clear();
     run.renamedNames.clear();
     run.protocolVersion.clear();

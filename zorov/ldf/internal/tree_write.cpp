@@ -28,13 +28,14 @@ void handOverSignal(const std::string& type, Symbol* signal)
 {
     RunState& run = runState();
     run.representations.try_emplace(signal->name(), type);
-    auto text = run.valueDescriptions.find(type);
-    if (text == run.valueDescriptions.end()) {
+    auto text = run.encodingTexts.find(type);
+    if (text == run.encodingTexts.end()) {
         missingEncodingWarning(type);
         return;
     }
     if (signal->containingFrame)
-        GetWriter().DBWriteValueDescription(signal->containingFrame->messageId, signal->name(), text->second);
+        GetWriter().DBWriteValueDescription(
+            signal->containingFrame->messageId, signal->name(), text->second.descriptions);
 }
 
 void handOverValueDescriptions(const std::string& type, VGIdentifier& name)
@@ -291,9 +292,8 @@ template <class ForEachClause> void writeEncodingType(const std::string& name, F
                 + (range->unit ? range->unit->text : std::string()) + "\" ";
         }
     });
-    run.valueDescriptions.try_emplace(name, descriptions);
-    run.encodingTexts.try_emplace(name, encoding);
-    run.scaleOffsets.try_emplace(name, scale, offset);
+    run.encodingTexts.try_emplace(
+        name, RunState::EncodingText { std::move(descriptions), std::move(encoding), scale, offset });
     GetWriter().DBWriteEncodingType(name);
 }
 
@@ -323,9 +323,8 @@ void VGEncodingTypeRecords::Write(VGNode*)
     std::size_t textsEnd = 0;
     for (Type& type : types) {
         const std::size_t end = type.first + type.count;
-        auto textOf = [&](const Clause& clause) {
-            return clause.index == kNoText ? nullptr : &texts[clause.index];
-        };
+        auto textOf
+            = [&](const Clause& clause) { return clause.index == kNoText ? nullptr : &texts[clause.index]; };
         writeEncodingType(type.node->name->name(), [&](auto visit) {
             clauses.forEach(type.first, end, [&](const Clause& clause) {
                 if (clause.physical)
@@ -369,8 +368,8 @@ void VNT_logical_value::Write(VGNode*)
 
 void VNT_physical_range::Write(VGNode*)
 {
-    GetWriter().DBWritePhysicalRange(
-        kPhysicalValueKind, unit ? &unit->text : nullptr, minimum->value, maximum->value, scale->value, offset->value);
+    GetWriter().DBWritePhysicalRange(kPhysicalValueKind, unit ? &unit->text : nullptr, minimum->value,
+        maximum->value, scale->value, offset->value);
 }
 
 void VNT_INNER_Signal_representation_def::Write(VGNode*)
@@ -512,10 +511,9 @@ void VNT_INNER_Frame_def::WriteSecond(VGNode*)
             if (text == run.encodingTexts.end()) {
                 missingEncodingWarning(type->second);
             } else {
-                encoding = text->second;
-                const auto& pair = run.scaleOffsets[type->second];
-                scale = pair.first;
-                offset = pair.second;
+                encoding = text->second.encoding;
+                scale = text->second.scale;
+                offset = text->second.offset;
             }
         }
         writer.DBWriteFrameSignal(entry->signal->symbol(), entry->offset->low(), encoding,
