@@ -186,8 +186,8 @@ static_assert(!kKeywordTable.collision, "every keyword has a place of its own");
 static_assert(
     [] {
         for (const Keyword& keyword : kKeywords) {
-            if (!isLetter(static_cast<unsigned char>(keyword.text[0])) || keyword.text.size() < kShortestKeyword
-                || keyword.text.size() > kLongestKeyword)
+            if (!isLetter(static_cast<unsigned char>(keyword.text[0]))
+                || keyword.text.size() < kShortestKeyword || keyword.text.size() > kLongestKeyword)
                 return false;
         }
         return true;
@@ -330,19 +330,6 @@ inline const char* wordRunEnd(const char* at, const char* end)
     return at;
 }
 
-// The first byte from at that is no blank or line end; the line ends passed are counted.
-inline const char* blanksEnd(const char* at, const char* end, int& lines)
-{
-    for (; at < end; ++at) {
-        const unsigned char byteClass = kByteClass[static_cast<unsigned char>(*at)];
-        if (byteClass == LineEnd)
-            ++lines;
-        else if (byteClass != Ignored)
-            break;
-    }
-    return at;
-}
-
 // Whether the word at at is word, whole.
 inline bool wordIs(const char* at, const char* end, std::string_view word)
 {
@@ -392,7 +379,8 @@ VGIdentifier* makeIdentifier(std::string_view text)
     }
     const std::int64_t number
         = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-    if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())
+    if (number >= std::numeric_limits<std::int32_t>::min()
+        && number <= std::numeric_limits<std::int32_t>::max())
         return new VGInt(number);
     return new VGInt(number, VGInt::kFits64, cRealValue(token));
 }
@@ -419,7 +407,8 @@ VGIdentifier* makeIdentifier(std::string_view text)
 // name by themselves, and stay one with a unit.)
 [[gnu::noinline]] std::size_t unitAfterNumber(std::string_view word)
 {
-    for (const std::string_view unit : { std::string_view("ms"), std::string_view("kbps"), std::string_view("bits") }) {
+    for (const std::string_view unit :
+        { std::string_view("ms"), std::string_view("kbps"), std::string_view("bits") }) {
         if (word.size() <= unit.size() || !word.ends_with(unit))
             continue;
         const std::string_view number = word.substr(0, word.size() - unit.size());

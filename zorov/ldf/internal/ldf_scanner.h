@@ -18,6 +18,14 @@ struct NameEntry;
 /// token.
 extern const std::array<bool, 256> kPassedBytes;
 
+/// Where the passed bytes from at end, the line ends among them added to lines.
+[[gnu::always_inline]] inline const char* blanksEnd(const char* at, const char* end, int& lines)
+{
+    for (; at < end && kPassedBytes[static_cast<unsigned char>(*at)]; ++at)
+        lines += *at == '\n';
+    return at;
+}
+
 class LdfScanner
 {
 public:
@@ -59,15 +67,12 @@ public:
     /// as nextToken reads it. False, with nothing read, for anything else.
     [[gnu::always_inline]] bool punctuation(char byte)
     {
-        const char* const text = mText.data();
-        const std::size_t size = mText.size();
-        std::size_t pos = mPos;
+        const char* const end = mText.data() + mText.size();
         int lines = 0;
-        for (; pos < size && kPassedBytes[static_cast<unsigned char>(text[pos])]; ++pos)
-            lines += text[pos] == '\n';
-        if (pos == size || text[pos] != byte)
+        const char* const at = blanksEnd(mText.data() + mPos, end, lines);
+        if (at == end || *at != byte)
             return false;
-        readTo(text + pos + 1, lines, std::string_view(text + pos, 1));
+        readTo(at + 1, lines, std::string_view(at, 1));
         return true;
     }
     /// Whether tokens get their values (on at start); without, names are not entered either.
