@@ -323,23 +323,20 @@ VWriteInterface& GetWriter()
 
 VWriteInterface::~VWriteInterface() = default;
 
-void VWriteInterface::reserveScheduleAttributes()
+void VWriteInterface::reserveScheduleRecords()
 {
     const VNT_LIN_description_file* root = runState().root.get();
     if (!root || (!root->scheduleTables && !root->scheduleRecords))
         return;
-    std::size_t entries = 0, written = 0;
+    std::size_t written = 0;
     if (root->scheduleRecords) {
         // Before the check pass: no table is known to be without output yet.
-        entries = written = root->scheduleRecords->commandCount();
+        written = root->scheduleRecords->commandCount();
     } else {
         for (const auto& element : root->scheduleTables->elements) {
             const auto* table = static_cast<const VNT_INNER_Schedule_table_def*>(element.get());
-            if (table && table->commands) {
-                entries += table->commands->size();
-                if (!table->noOutput)
-                    written += table->commands->size();
-            }
+            if (table && table->commands && !table->noOutput)
+                written += table->commands->size();
         }
     }
     // The texts hold no line of an entry that is kept as a record.
@@ -386,7 +383,7 @@ void VWriteInterface::replaceDefinition(std::size_t at, std::size_t length, cons
 void VWriteInterface::DBWriteDBHeader(const std::string& manufacturer)
 {
     if (mWritesText)
-        reserveScheduleAttributes();
+        reserveScheduleRecords();
     mHeader += "VERSION \"HIPBNYYYYYYYYYYYYYYYYYYYYYYYYYYYNNNNNNNNNN/4/%%%%%%/4/'%%**4NNN///\"\n\n\n\n";
     mHeader += "NS_:\n\t";
     const char* words[] = { "NS_DESC_", "CM_", "BA_DEF_", "BA_", "VAL_", "CAT_DEF_", "CAT_", "FILTER",

@@ -134,7 +134,7 @@ public:
 protected:
     VWriteInterface() = default;
     /// Room for the records of every schedule table entry of the run's tree.
-    void reserveScheduleAttributes();
+    void reserveScheduleRecords();
     /// Keeps a schedule entry whose name the DBC text takes as it is, to be written out by
     /// DBWriteFile where its lines stand now among the other attribute lines; false, and nothing
     /// kept, for any other name.
