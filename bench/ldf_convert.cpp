@@ -3,6 +3,7 @@
 // bench/gen_ldf.py at scales 0.25, 0.5 and 1.
 #include "bench/generated_input.h"
 #include "bench/ldf_discarding_writer.h"
+#include "bench/ldf_text_sink.h"
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/converter_internal.h"
 #include "zorov/ldf/internal/parse_tree.h"
@@ -21,20 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class StringSink final : public zorov_ldf::OutputSink
-{
-public:
-    void write(const std::string& part) override { text += part; }
-    // The text is kept, so its pieces go straight into it.
-    void begin(std::size_t size) override { text.reserve(text.size() + size); }
-    void writePieces(std::span<const std::string_view> pieces) override
-    {
-        for (const std::string_view piece : pieces)
-            text.append(piece);
-    }
-    std::string text;
-};
 
 void report(benchmark::State& state, const std::string& path)
 {
@@ -66,10 +53,10 @@ void BM_LdfToDbcText(benchmark::State& state)
     for (auto _ : state) {
         if (zorov_ldf::ParseFile(path.c_str()) != 0)
             state.SkipWithError("parse failed");
-        StringSink sink;
+        bench::TextSink sink;
         if (zorov_ldf::PrintDBToSink(&sink, "Korvid") != 0)
             state.SkipWithError("conversion failed");
-        written = sink.text.size();
+        written = sink.text().size();
     }
     report(state, path);
     state.counters["dbc_kb"] = static_cast<double>(written) / 1024;

@@ -33,6 +33,7 @@
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "bench/ldf_discarding_writer.h"
+#include "bench/ldf_text_sink.h"
 #include "zorov/core/heap.h"
 #include "zorov/db/manager.h"
 #include "zorov/ldf/converter.h"
@@ -105,27 +106,13 @@ std::size_t residentInUse()
     return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-class StringSink final : public zorov_ldf::OutputSink
-{
-public:
-    void write(const std::string& part) override { text += part; }
-    // The text is kept, so its pieces go straight into it.
-    void begin(std::size_t size) override { text.reserve(text.size() + size); }
-    void writePieces(std::span<const std::string_view> pieces) override
-    {
-        for (const std::string_view piece : pieces)
-            text.append(piece);
-    }
-    std::string text;
-};
-
 // The LDF parsed and written as DBC text into memory; false when either step fails.
 bool convertToText(const std::string& path)
 {
     if (zorov_ldf::ParseFile(path.c_str()) != 0)
         return false;
-    StringSink sink;
-    return zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0 && !sink.text.empty();
+    bench::TextSink sink;
+    return zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0 && !sink.text().empty();
 }
 
 // The size of the LDF's DBC text, from a conversion in a child process, so that this one stays as
@@ -140,9 +127,9 @@ std::size_t dbcTextSize(const std::string& path)
         close(ends[0]);
         std::size_t size = 0;
         if (zorov_ldf::ParseFile(path.c_str()) == 0) {
-            StringSink sink;
+            bench::TextSink sink;
             if (zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0)
-                size = sink.text.size();
+                size = sink.text().size();
         }
         _exit(write(ends[1], &size, sizeof size) == static_cast<ssize_t>(sizeof size) ? 0 : 1);
     }

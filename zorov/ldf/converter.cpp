@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <span>
 #include <system_error>
 
 namespace zorov_ldf {
@@ -24,6 +26,9 @@ constexpr const char* kScannerMemoryText = "fatal error - scanner input buffer o
 
 int (*gParser)(ParseContext&) = nullptr;
 
+// Writes the text in blocks: the lines the writer makes in the block it lends, and each call's
+// pieces gathered, all written before the call returns. A piece of a block's size or more needs no
+// copy of its own.
 class SaveSink final : public OutputSink
 {
 public:
@@ -32,30 +37,51 @@ public:
     {
     }
     void write(const std::string& text) override { mSave.write(text); }
-    void begin(std::size_t size) override { mBlock.reserve(std::min(size, kBlock)); }
-    // Each call's pieces gathered into blocks and written before it returns: small pieces go in few
-    // writes, a large one needs no copy of its own.
     void writePieces(std::span<const std::string_view> pieces) override
     {
         for (const std::string_view piece : pieces) {
-            if (mBlock.size() + piece.size() > kBlock && !mBlock.empty()) {
-                mSave.write(mBlock);
-                mBlock.clear();
-            }
-            if (piece.size() >= kBlock)
+            if (piece.size() > kBlock - mUsed)
+                flush();
+            if (piece.size() >= kBlock) {
                 mSave.write(piece);
-            else
-                mBlock.append(piece);
+            } else {
+                std::memcpy(block() + mUsed, piece.data(), piece.size());
+                mUsed += piece.size();
+            }
         }
-        if (!mBlock.empty())
-            mSave.write(mBlock);
-        mBlock.clear();
+        flush();
+    }
+    std::span<char> lend(std::size_t size) override
+    {
+        if (size > kBlock)
+            return {};
+        return { block(), kBlock };
+    }
+    void commit(std::size_t used) override
+    {
+        mUsed = std::min(used, kBlock);
+        flush();
     }
 
 private:
     static constexpr std::size_t kBlock = std::size_t { 1 } << 20;
+    char* block()
+    {
+        if (!mBlock)
+            mBlock = std::make_unique_for_overwrite<char[]>(kBlock);
+        return mBlock.get();
+    }
+    void flush()
+    {
+        const std::size_t used = mUsed;
+        mUsed = 0;
+        if (used > 0)
+            mSave.write(mBlock.get(), used);
+    }
+
     platform::files::AtomicSave& mSave;
-    std::string mBlock;
+    std::unique_ptr<char[]> mBlock;
+    std::size_t mUsed = 0;
 };
 
 // A source line or token as the error log echoes it: at most kEchoLimit bytes, cut at a

@@ -88,6 +88,7 @@ char* put(char* out, std::string_view piece)
 // The lines of a frame attribute, each written at out as a whole; kLineRoom bytes hold one with a
 // name of at most kNameRoom bytes. The end of what was written.
 constexpr std::size_t kNameRoom = 64;
+constexpr std::size_t kPaddedSize = 32;
 constexpr std::size_t kLineRoom = kNameRoom + 4 * kNumberRoom + 32;
 
 char* definitionLine(char* out, std::string_view name, double minimum, double maximum)
@@ -110,12 +111,14 @@ char* defaultLine(char* out, std::string_view name, double value)
     return put(out, ";\n");
 }
 
+constexpr std::string_view kValueHead = "BA_ \"", kValueMiddle = "\" BO_ ";
+
 // The value given as its numberText.
 char* valueLine(char* out, std::string_view name, int frameId, std::string_view value)
 {
-    out = put(out, "BA_ \"");
+    out = put(out, kValueHead);
     out = put(out, name);
-    out = put(out, "\" BO_ ");
+    out = put(out, kValueMiddle);
     out = std::to_chars(out, out + 16, frameId).ptr;
     *out++ = ' ';
     out = put(out, value);
@@ -150,7 +153,7 @@ std::size_t decimalDigits(int value)
 }
 
 // The names of the kept entries in their order: where an entry follows the one before in its
-// table, its number is counted up in place.
+// table, its number is counted up in place. A name has kPaddedSize bytes readable.
 class EntryNames
 {
 public:
@@ -178,15 +181,44 @@ private:
         return false;
     }
 
-    char mText[48] {};
+    char mText[std::max<std::size_t>(48, kPaddedSize)] {};
     std::size_t mSize = 0;
     int mTable = -1, mEntry = -1;
 };
 
+// A short text kept with room to copy kPaddedSize bytes from it: one fixed-size copy is cheaper than
+// one of the text's own size.
+struct PaddedText
+{
+    std::array<char, kPaddedSize> bytes {};
+    std::size_t size = 0;
+};
+
+PaddedText padded(std::string_view text)
+{
+    PaddedText result;
+    result.size = std::min(text.size(), kPaddedSize);
+    std::memcpy(result.bytes.data(), text.data(), result.size);
+    return result;
+}
+
+// size bytes of from at out, copied as kPaddedSize bytes: out has room for them and from has them
+// readable. The end of the size bytes.
+char* putPadded(char* out, const char* from, std::size_t size)
+{
+    std::memcpy(out, from, kPaddedSize);
+    return out + size;
+}
+
+char* putPadded(char* out, const PaddedText& text)
+{
+    return putPadded(out, text.bytes.data(), text.size);
+}
+
 // A line of a kept entry's form with the name left out, split where the name goes.
 struct LineAround
 {
-    std::string head, tail;
+    PaddedText head, tail;
 };
 
 LineAround lineAround(char* (*make)(char*, std::string_view))
@@ -194,7 +226,7 @@ LineAround lineAround(char* (*make)(char*, std::string_view))
     char line[kLineRoom];
     const std::string_view text(line, static_cast<std::size_t>(make(line, "\x01") - line));
     const std::size_t at = text.find('\x01');
-    return { std::string(text.substr(0, at)), std::string(text.substr(at + 1)) };
+    return { padded(text.substr(0, at)), padded(text.substr(at + 1)) };
 }
 
 void appendInteger(std::string& text, int value)
@@ -219,6 +251,13 @@ std::string receivers(const Symbol& signal)
 } // namespace
 
 void OutputSink::begin(std::size_t) { }
+
+std::span<char> OutputSink::lend(std::size_t)
+{
+    return {};
+}
+
+void OutputSink::commit(std::size_t) { }
 
 void OutputSink::writePieces(std::span<const std::string_view> pieces)
 {
@@ -646,8 +685,9 @@ void VWriteInterface::DBWriteValueDescription(
         += "VAL_ " + std::to_string(frameId) + " " + MakeDbcName(signalName) + " " + text + " ;\n";
 }
 
-// Hands a text to a sink piece by piece: what is held already as it stands, the lines made on the
-// way in a block that is handed over when full and then reused.
+// Hands a text to a sink: the lines made on the way in room the sink lends, and what is held
+// already copied in after them while it fits, else as a piece of its own. From a sink that lends
+// none, everything goes as pieces: the lines in a block that is handed over when full and reused.
 class PieceWriter
 {
 public:
@@ -657,10 +697,27 @@ public:
         : mSink(sink)
     {
     }
+    void begin(std::size_t size)
+    {
+        mSink.begin(size);
+        mLends = true;
+        lendRoom();
+    }
     void held(std::string_view text)
     {
         if (text.empty())
             return;
+        if (mLends) {
+            if (text.size() <= mRoomSize - mUsed) {
+                std::memcpy(mRoom + mUsed, text.data(), text.size());
+                mUsed += text.size();
+                return;
+            }
+            commitLent();
+            mSink.writePieces(std::span(&text, 1));
+            mHanded += text.size();
+            return;
+        }
         endSegment();
         mPieces.push_back(text);
         mPending += text.size();
@@ -668,14 +725,54 @@ public:
     // Room for one line; made() takes its end.
     char* room()
     {
-        if (!mBlock)
-            mBlock = std::make_unique<char[]>(kBlockSize);
-        else if (mUsed + kLineRoom > kBlockSize)
-            handOver();
-        return mBlock.get() + mUsed;
+        if (mUsed + kLineRoom > mRoomSize) {
+            if (mLends) {
+                commitLent();
+                lendRoom();
+            }
+            if (!mLends) {
+                if (!mBlock)
+                    mBlock = std::make_unique_for_overwrite<char[]>(kBlockSize);
+                else
+                    handOver();
+                mRoom = mBlock.get();
+                mRoomSize = kBlockSize;
+            }
+        }
+        return mRoom + mUsed;
     }
-    void made(char* end) { mUsed = static_cast<std::size_t>(end - mBlock.get()); }
+    void made(char* end) { mUsed = static_cast<std::size_t>(end - mRoom); }
     // Everything so far to the sink.
+    void finish()
+    {
+        if (mLends)
+            commitLent();
+        else
+            handOver();
+    }
+    /// The bytes the sink took in the calls that returned.
+    std::size_t handed() const { return mHanded; }
+
+private:
+    // Room from the sink; a sink that lends too little lends nothing from here on.
+    void lendRoom()
+    {
+        const std::span<char> lent = mSink.lend(kLineRoom);
+        mLends = lent.size() >= kLineRoom;
+        mRoom = mLends ? lent.data() : nullptr;
+        mRoomSize = mLends ? lent.size() : 0;
+        mUsed = 0;
+    }
+    void commitLent()
+    {
+        const std::size_t used = mUsed;
+        mRoom = nullptr;
+        mRoomSize = mUsed = 0;
+        if (used > 0) {
+            mSink.commit(used);
+            mHanded += used;
+        }
+    }
     void handOver()
     {
         endSegment();
@@ -686,20 +783,19 @@ public:
         mPieces.clear();
         mUsed = mSegment = 0;
     }
-    /// The bytes the sink took in the calls that returned.
-    std::size_t handed() const { return mHanded; }
-
-private:
     void endSegment()
     {
         if (mUsed > mSegment) {
-            mPieces.emplace_back(mBlock.get() + mSegment, mUsed - mSegment);
+            mPieces.emplace_back(mRoom + mSegment, mUsed - mSegment);
             mPending += mUsed - mSegment;
         }
         mSegment = mUsed;
     }
 
     OutputSink& mSink;
+    bool mLends = false;
+    char* mRoom = nullptr; ///< the room lent last, or the block
+    std::size_t mRoomSize = 0;
     std::vector<std::string_view> mPieces;
     std::unique_ptr<char[]> mBlock;
     std::size_t mUsed = 0, mSegment = 0, mPending = 0, mHanded = 0;
@@ -707,6 +803,7 @@ private:
 
 std::string_view VWriteInterface::DelayTexts::of(float delay)
 {
+    static_assert(sizeof(Slot::text) >= kPaddedSize);
     std::uint32_t bits = 0;
     std::memcpy(&bits, &delay, sizeof bits);
     Slot& slot = mSlots[(bits * 2654435761u) >> 28];
@@ -729,6 +826,7 @@ void VWriteInterface::writeAttributeText(PieceWriter& out, int part)
     static const LineAround initial = lineAround(
         [](char* line, std::string_view name) { return defaultLine(line, name, kEntryDefault); });
     const LineAround& around = part == 0 ? definition : initial;
+    static const PaddedText value = padded(kValueHead), middle = padded(kValueMiddle);
     EntryNames names;
     const std::string* const texts[] = { &mAttributeDefinitions, &mAttributeDefaults, &mAttributeValues };
     const std::string& text = *texts[part];
@@ -739,11 +837,19 @@ void VWriteInterface::writeAttributeText(PieceWriter& out, int part)
         for (; record < run.end; ++record) {
             const ScheduleRecord& entry = mScheduleRecords[record];
             const std::string_view entryName = names.of(entry.table, entry.entry);
-            char* line = out.room();
-            if (part == 2)
-                out.made(valueLine(line, entryName, entry.frameId, mDelayTexts.of(entry.delay)));
-            else
-                out.made(put(put(put(line, around.head), entryName), around.tail));
+            char* line = putPadded(out.room(), part == 2 ? value : around.head);
+            line = putPadded(line, entryName.data(), entryName.size());
+            if (part == 2) {
+                line = putPadded(line, middle);
+                line = std::to_chars(line, line + kNumberRoom, entry.frameId).ptr;
+                *line++ = ' ';
+                const std::string_view delay = mDelayTexts.of(entry.delay);
+                line = putPadded(line, delay.data(), delay.size());
+                line = put(line, ";\n");
+            } else {
+                line = putPadded(line, around.tail);
+            }
+            out.made(line);
         }
     }
     out.held(std::string_view(text).substr(from));
@@ -760,7 +866,7 @@ int VWriteInterface::DBWriteFile()
             size += piece.size();
         PieceWriter out(*mOutput);
         try {
-            mOutput->begin(size);
+            out.begin(size);
             for (const std::string_view piece : before)
                 out.held(piece);
             for (int part = 0; part < 3; ++part) {
@@ -769,7 +875,7 @@ int VWriteInterface::DBWriteFile()
             }
             out.held(mValueDescriptions);
             out.held("\n");
-            out.handOver();
+            out.finish();
         } catch (const std::system_error&) {
             messageLog().append("Error while writing file. Bytes to write == " + std::to_string(size)
                 + "; Bytes written == " + std::to_string(out.handed()) + "\n");

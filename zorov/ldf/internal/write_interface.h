@@ -24,7 +24,7 @@ class VGFault_state_signals_defList;
 class PieceWriter;
 
 /// Where a finished text goes; throws std::system_error when it cannot be written. A text comes as
-/// begin(size) and then one or more writePieces calls that hold size bytes in all.
+/// begin(size), then its bytes in order through writePieces calls and lent room, size bytes in all.
 class OutputSink
 {
 public:
@@ -36,6 +36,12 @@ public:
     /// The next pieces of the text, in order: by default joined and given to write. A sink that keeps
     /// the text can take the pieces straight.
     virtual void writePieces(std::span<const std::string_view> pieces);
+    /// Room at the text's end of at least size bytes, for the writer to make the next bytes in
+    /// place; valid until the sink's next call. Empty when the sink lends none, as by default: the
+    /// writer then hands over everything as pieces.
+    virtual std::span<char> lend(std::size_t size);
+    /// The first used bytes of the room lent last are the text's next bytes.
+    virtual void commit(std::size_t used);
 };
 
 using OptionalText = std::optional<std::string>;
@@ -173,7 +179,8 @@ private:
     };
     std::vector<ScheduleRecord> mScheduleRecords;
     std::vector<ScheduleRun> mScheduleRuns;
-    // The numberText of delays met lately, by their bits: a file's entries repeat a few delays.
+    // The numberText of delays met lately, by their bits: a file's entries repeat a few delays. A text
+    // has 32 bytes readable.
     class DelayTexts
     {
     public:
@@ -184,7 +191,7 @@ private:
         {
             std::uint32_t bits = 0;
             std::uint8_t size = 0; ///< 0: nothing kept yet
-            char text[31];
+            char text[32];
         };
         std::array<Slot, 16> mSlots {};
     };

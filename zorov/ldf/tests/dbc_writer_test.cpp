@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -86,6 +88,97 @@ TEST(LdfToDbc, SinkOfPiecesGetsTheWholeText)
     ASSERT_EQ(PrintDBToSink(&pieces, "Korvid"), 0);
     EXPECT_EQ(pieces.text, whole.text);
     EXPECT_EQ(pieces.announced, whole.text.size());
+}
+
+// A sink that lends room for the lines, kept apart so that each commit shows what was made in it.
+class LendingSink final : public OutputSink
+{
+public:
+    /// Each room as large as asked plus extra, or one byte too small with extra -1; after lends
+    /// rooms, none.
+    LendingSink(long extra, int lends)
+        : mExtra(extra)
+        , mLends(lends)
+    {
+    }
+    void write(const std::string&) override { ADD_FAILURE() << "the pieces are joined"; }
+    void writePieces(std::span<const std::string_view> pieces) override
+    {
+        countCall();
+        for (const std::string_view piece : pieces)
+            text.append(piece);
+    }
+    std::span<char> lend(std::size_t size) override
+    {
+        if (lent == mLends)
+            return {};
+        ++lent;
+        mRoom.assign(static_cast<std::size_t>(static_cast<long>(size) + mExtra), '\0');
+        return mRoom;
+    }
+    void commit(std::size_t used) override
+    {
+        countCall();
+        EXPECT_LE(used, mRoom.size());
+        text.append(mRoom.data(), std::min(used, mRoom.size()));
+        ++commits;
+    }
+    /// The call (writePieces or commit) that throws as a full disk would; 0 for none.
+    int failAt = 0;
+    std::string text;
+    int lent = 0, commits = 0, calls = 0;
+
+private:
+    void countCall()
+    {
+        if (++calls == failAt)
+            throw std::system_error(std::make_error_code(std::errc::no_space_on_device));
+    }
+    long mExtra;
+    int mLends;
+    std::vector<char> mRoom;
+};
+
+// Many schedule entries between a table's name lines and the other attribute lines.
+std::string manyEntriesLdf()
+{
+    std::string entries;
+    for (int i = 0; i < 30000; ++i)
+        entries += i % 2 ? "    F1 delay 10 ms;\n" : "    F2 delay 2.5 ms;\n";
+    return edited(baseLdf(), "    F1 delay 10 ms;\n", entries);
+}
+
+// A sink that lends room gets the same text, however much room it lends and when it stops lending.
+TEST(LdfToDbc, SinkLendingRoomGetsTheWholeText)
+{
+    const std::string ldf = manyEntriesLdf();
+    const auto whole = ldf_test::convert(ldf);
+    ASSERT_EQ(whole.printResult, 0);
+    struct Case
+    {
+        const char* what;
+        long extra;
+        int lends;
+        bool commits;
+    };
+    const Case cases[] = {
+        { "each room as large as asked", 0, 1 << 30, true },
+        { "rooms far larger than a line", 1 << 20, 1 << 30, true },
+        { "rooms a little larger than a line", 100, 1 << 30, true },
+        { "lends once, then none", 4096, 1, true },
+        { "lends too little", -1, 1 << 30, false },
+        { "lends none", 0, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ldf_test::MemoryText memory(ldf);
+        ASSERT_EQ(ParseFile(memory.path().c_str()), 0);
+        LendingSink sink(c.extra, c.lends);
+        ASSERT_EQ(PrintDBToSink(&sink, "Korvid"), 0);
+        EXPECT_TRUE(sink.text == whole.dbc);
+        EXPECT_EQ(sink.text.size(), whole.dbc.size());
+        EXPECT_EQ(sink.commits > 0, c.commits);
+    }
 }
 
 // The frame attribute lines of a schedule entry carry the DBC form of any name they are given.
@@ -880,10 +973,7 @@ TEST(LdfToDbc, SinkFailingPartWayIsReportedWithWhatItTook)
     private:
         int mFailAt;
     };
-    std::string entries;
-    for (int i = 0; i < 30000; ++i)
-        entries += i % 2 ? "    F1 delay 10 ms;\n" : "    F2 delay 2.5 ms;\n";
-    const std::string ldf = edited(baseLdf(), "    F1 delay 10 ms;\n", entries);
+    const std::string ldf = manyEntriesLdf();
     const auto whole = ldf_test::convert(ldf);
     ASSERT_EQ(whole.printResult, 0);
     ASSERT_GT(whole.dbc.size(), 2u << 20);
@@ -895,6 +985,22 @@ TEST(LdfToDbc, SinkFailingPartWayIsReportedWithWhatItTook)
         EXPECT_EQ(PrintDBToSink(&sink, "Korvid"), 1);
         ASSERT_GE(sink.calls, failAt);
         EXPECT_EQ(sink.announced, whole.dbc.size());
+        EXPECT_EQ(failAt == 1, sink.text.empty());
+        EXPECT_TRUE(whole.dbc.starts_with(sink.text));
+        EXPECT_TRUE(contains(RunMessages(),
+            "Error while writing file. Bytes to write == " + std::to_string(whole.dbc.size())
+                + "; Bytes written == " + std::to_string(sink.text.size()) + "\n"))
+            << RunMessages();
+    }
+    // The same from a sink that lends room, failing at a commit or at a piece.
+    for (const int failAt : { 1, 2, 3, 7 }) {
+        SCOPED_TRACE(failAt);
+        ldf_test::MemoryText memory(ldf);
+        ASSERT_EQ(ParseFile(memory.path().c_str()), 0);
+        LendingSink sink(64 << 10, 1 << 30);
+        sink.failAt = failAt;
+        EXPECT_EQ(PrintDBToSink(&sink, "Korvid"), 1);
+        ASSERT_EQ(sink.calls, failAt);
         EXPECT_EQ(failAt == 1, sink.text.empty());
         EXPECT_TRUE(whole.dbc.starts_with(sink.text));
         EXPECT_TRUE(contains(RunMessages(),
