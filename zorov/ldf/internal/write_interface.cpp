@@ -144,12 +144,14 @@ char* scheduleEntryName(char* out, int table, int entry)
     return std::to_chars(out, out + 12, entry).ptr;
 }
 
-std::size_t decimalDigits(int value)
+// The size of std::to_chars(value).
+std::size_t decimalChars(int value)
 {
-    std::size_t digits = 1;
-    for (unsigned magnitude = static_cast<unsigned>(value); magnitude >= 10; magnitude /= 10)
-        ++digits;
-    return digits;
+    std::size_t chars = value < 0 ? 2 : 1;
+    for (unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+         magnitude >= 10; magnitude /= 10)
+        ++chars;
+    return chars;
 }
 
 // The names of the kept entries in their order: where an entry follows the one before in its
@@ -386,9 +388,11 @@ bool VWriteInterface::recordScheduleEntry(int table, int entry, int frameId, flo
 {
     // "LinScheduleTable<table>_<entry>": a letter first, then letters, digits and one underscore, no
     // dummy node's ending; such a name stays as it is exactly when it is short enough.
+    if (table < 0 || entry < 0)
+        return false;
     const std::size_t nameSize
-        = std::string_view("LinScheduleTable_").size() + decimalDigits(table) + decimalDigits(entry);
-    if (table < 0 || entry < 0 || nameSize > kDbcNameLimit)
+        = std::string_view("LinScheduleTable_").size() + decimalChars(table) + decimalChars(entry);
+    if (nameSize > kDbcNameLimit)
         return false;
     // The lines' bytes but the name, the frame id and the delay, and those.
     static const std::size_t fixedBytes = [] {
@@ -397,13 +401,12 @@ bool VWriteInterface::recordScheduleEntry(int table, int entry, int frameId, flo
             + static_cast<std::size_t>(defaultLine(line, "", kEntryDefault) - line)
             + static_cast<std::size_t>(valueLine(line, "", 0, 0) - line) - 2;
     }();
-    char digits[kNumberRoom];
-    mScheduleBytes += fixedBytes + 3 * nameSize
-        + static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, frameId).ptr - digits)
-        + mDelayTexts.of(delay).size();
+    mScheduleBytes += fixedBytes + 3 * nameSize + decimalChars(frameId) + mDelayTexts.of(delay).size();
     const std::array<std::size_t, 3> at
         = { mAttributeDefinitions.size(), mAttributeDefaults.size(), mAttributeValues.size() };
-    if (mScheduleRuns.empty() || mScheduleRuns.back().at != at)
+    // (field by field: the array's own compare calls memcmp)
+    if (mScheduleRuns.empty() || mScheduleRuns.back().at[0] != at[0] || mScheduleRuns.back().at[1] != at[1]
+        || mScheduleRuns.back().at[2] != at[2])
         mScheduleRuns.push_back({ at, mScheduleRecords.size() });
     mScheduleRecords.push_back({ table, entry, frameId, delay });
     mScheduleRuns.back().end = mScheduleRecords.size();
@@ -804,17 +807,28 @@ private:
 std::string_view VWriteInterface::DelayTexts::of(float delay)
 {
     static_assert(sizeof(Slot::text) >= kPaddedSize);
+    static_assert(std::tuple_size_v<decltype(mSlots)> == 64, "the slot is the product's top 6 bits");
     std::uint32_t bits = 0;
     std::memcpy(&bits, &delay, sizeof bits);
-    Slot& slot = mSlots[(bits * 2654435761u) >> 28];
-    if (slot.size == 0 || slot.bits != bits) {
-        char text[kNumberRoom];
-        const auto size = static_cast<std::size_t>(numberChars(text, delay) - text);
-        slot.bits = bits;
-        slot.size = static_cast<std::uint8_t>(size);
-        std::memcpy(slot.text, text, size);
+    // Round delays differ in their high bits only: a 64-bit product mixes them all into the slot.
+    const std::size_t home = static_cast<std::size_t>((std::uint64_t { bits } * 0x9E3779B97F4A7C15ull) >> 58);
+    constexpr std::size_t kProbes = 4;
+    Slot* slot = &mSlots[home];
+    for (std::size_t probe = 0; probe < kProbes; ++probe) {
+        Slot& at = mSlots[(home + probe) % mSlots.size()];
+        if (at.size != 0 && at.bits == bits)
+            return { at.text, at.size };
+        if (at.size == 0) {
+            slot = &at;
+            break;
+        }
     }
-    return { slot.text, slot.size };
+    char text[kNumberRoom];
+    const auto size = static_cast<std::size_t>(numberChars(text, delay) - text);
+    slot->bits = bits;
+    slot->size = static_cast<std::uint8_t>(size);
+    std::memcpy(slot->text, text, size);
+    return { slot->text, slot->size };
 }
 
 void VWriteInterface::writeAttributeText(PieceWriter& out, int part)

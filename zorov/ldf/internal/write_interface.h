@@ -179,8 +179,8 @@ private:
     };
     std::vector<ScheduleRecord> mScheduleRecords;
     std::vector<ScheduleRun> mScheduleRuns;
-    // The numberText of delays met lately, by their bits: a file's entries repeat a few delays. A text
-    // has 32 bytes readable.
+    // The numberText of each delay met, by its bits: a file's entries repeat a few delays. A slot is
+    // taken over only when the few around a delay's own are taken. A text has 32 bytes readable.
     class DelayTexts
     {
     public:
@@ -193,7 +193,7 @@ private:
             std::uint8_t size = 0; ///< 0: nothing kept yet
             char text[32];
         };
-        std::array<Slot, 16> mSlots {};
+        std::array<Slot, 64> mSlots {};
     };
     /// One of the three attribute texts (0 definitions, 1 defaults, 2 values) with its kept entries' lines.
     void writeAttributeText(PieceWriter& out, int part);
