@@ -405,10 +405,14 @@ bool VWriteInterface::recordScheduleEntry(int table, int entry, int frameId, flo
     const std::array<std::size_t, 3> at
         = { mAttributeDefinitions.size(), mAttributeDefaults.size(), mAttributeValues.size() };
     // (field by field: the array's own compare calls memcmp)
-    if (mScheduleRuns.empty() || mScheduleRuns.back().at[0] != at[0] || mScheduleRuns.back().at[1] != at[1]
-        || mScheduleRuns.back().at[2] != at[2])
-        mScheduleRuns.push_back({ at, mScheduleRecords.size() });
-    mScheduleRecords.push_back({ table, entry, frameId, delay });
+    const ScheduleRun* last = mScheduleRuns.empty() ? nullptr : &mScheduleRuns.back();
+    if (!last || last->at[0] != at[0] || last->at[1] != at[1] || last->at[2] != at[2] || last->table != table
+        || static_cast<long long>(entry)
+            != last->firstEntry + static_cast<long long>(last->end - last->begin)) {
+        const std::size_t begin = mScheduleRecords.size();
+        mScheduleRuns.push_back({ at, begin, begin, table, entry });
+    }
+    mScheduleRecords.push_back({ frameId, delay });
     mScheduleRuns.back().end = mScheduleRecords.size();
     return true;
 }
@@ -844,13 +848,14 @@ void VWriteInterface::writeAttributeText(PieceWriter& out, int part)
     EntryNames names;
     const std::string* const texts[] = { &mAttributeDefinitions, &mAttributeDefaults, &mAttributeValues };
     const std::string& text = *texts[part];
-    std::size_t from = 0, record = 0;
+    std::size_t from = 0;
     for (const ScheduleRun& run : mScheduleRuns) {
         out.held(std::string_view(text).substr(from, run.at[part] - from));
         from = run.at[part];
-        for (; record < run.end; ++record) {
+        for (std::size_t record = run.begin; record < run.end; ++record) {
             const ScheduleRecord& entry = mScheduleRecords[record];
-            const std::string_view entryName = names.of(entry.table, entry.entry);
+            const std::string_view entryName
+                = names.of(run.table, run.firstEntry + static_cast<int>(record - run.begin));
             char* line = putPadded(out.room(), part == 2 ? value : around.head);
             line = putPadded(line, entryName.data(), entryName.size());
             if (part == 2) {

@@ -164,18 +164,19 @@ protected:
     bool mBigEndian = false; ///< the header gave LIN_sig_byte_order_big_endian
 
 private:
-    // A schedule entry kept by recordScheduleEntry.
+    // A schedule entry kept by recordScheduleEntry; its run gives its table and number.
     struct ScheduleRecord
     {
-        int table, entry, frameId;
+        int frameId;
         float delay;
     };
-    // Consecutive kept entries, up to record number end, and where their lines go in each of the
-    // three attribute texts.
+    // Kept entries of one table, numbered on from firstEntry, records begin to end, and where their
+    // lines go in each of the three attribute texts.
     struct ScheduleRun
     {
         std::array<std::size_t, 3> at;
-        std::size_t end;
+        std::size_t begin, end;
+        int table, firstEntry;
     };
     std::vector<ScheduleRecord> mScheduleRecords;
     std::vector<ScheduleRun> mScheduleRuns;
