@@ -707,8 +707,11 @@ public:
     void begin(std::size_t size)
     {
         mSink.begin(size);
-        mLends = true;
-        lendRoom();
+        mTotal = size;
+        // Room is asked for only where the text has that much left.
+        mLends = size >= kLineRoom;
+        if (mLends)
+            lendRoom();
     }
     void held(std::string_view text)
     {
@@ -733,6 +736,11 @@ public:
     char* room()
     {
         if (mUsed + kLineRoom > mRoomSize) {
+            if (mLends && mTotal - std::min(mTotal, mHanded + mUsed) < kLineRoom) {
+                // The text's last bytes: a line made aside is copied in like a held text.
+                mAside = true;
+                return mLine.data();
+            }
             if (mLends) {
                 commitLent();
                 lendRoom();
@@ -748,7 +756,15 @@ public:
         }
         return mRoom + mUsed;
     }
-    void made(char* end) { mUsed = static_cast<std::size_t>(end - mRoom); }
+    void made(char* end)
+    {
+        if (mAside) {
+            mAside = false;
+            held(std::string_view(mLine.data(), static_cast<std::size_t>(end - mLine.data())));
+            return;
+        }
+        mUsed = static_cast<std::size_t>(end - mRoom);
+    }
     // Everything so far to the sink.
     void finish()
     {
@@ -800,7 +816,10 @@ private:
     }
 
     OutputSink& mSink;
+    std::size_t mTotal = 0;
     bool mLends = false;
+    bool mAside = false;
+    std::array<char, kLineRoom> mLine;
     char* mRoom = nullptr; ///< the room lent last, or the block
     std::size_t mRoomSize = 0;
     std::vector<std::string_view> mPieces;

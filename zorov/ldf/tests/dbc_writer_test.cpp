@@ -102,6 +102,7 @@ public:
     {
     }
     void write(const std::string&) override { ADD_FAILURE() << "the pieces are joined"; }
+    void begin(std::size_t size) override { announced = size; }
     void writePieces(std::span<const std::string_view> pieces) override
     {
         countCall();
@@ -110,6 +111,8 @@ public:
     }
     std::span<char> lend(std::size_t size) override
     {
+        // A sink that keeps the text would have to grow past it.
+        EXPECT_LE(text.size() + size, announced) << "room asked past the text's end";
         if (lent == mLends)
             return {};
         ++lent;
@@ -126,6 +129,7 @@ public:
     /// The call (writePieces or commit) that throws as a full disk would; 0 for none.
     int failAt = 0;
     std::string text;
+    std::size_t announced = 0;
     int lent = 0, commits = 0, calls = 0;
 
 private:
@@ -179,6 +183,27 @@ TEST(LdfToDbc, SinkLendingRoomGetsTheWholeText)
         EXPECT_EQ(sink.text.size(), whole.dbc.size());
         EXPECT_EQ(sink.commits > 0, c.commits);
     }
+    // Schedule lines that end a few bytes before the text does: no room is asked past its end.
+    const auto written = [](OutputSink& sink) {
+        cleanupRun();
+        VWriteDBC writer;
+        for (int entry = 0; entry < 40; ++entry)
+            writer.DBWriteScheduleEntry(3, entry, 60 - entry, 2.5f * static_cast<float>(entry));
+        writer.setOutput(&sink);
+        EXPECT_EQ(writer.DBWriteFile(), 0);
+        writer.setOutput(nullptr);
+    };
+    StringSink plain;
+    written(plain);
+    ASSERT_TRUE(plain.text.ends_with("\nBA_ \"LinScheduleTable3_39\" BO_ 21 97.5;\n\n\n")) << plain.text;
+    for (const long extra : { 0L, 1L << 16 }) {
+        SCOPED_TRACE(extra);
+        LendingSink sink(extra, 1 << 30);
+        written(sink);
+        EXPECT_EQ(sink.text, plain.text);
+        EXPECT_GT(sink.commits, 0);
+    }
+    cleanupRun();
 }
 
 // The frame attribute lines of a schedule entry carry the DBC form of any name they are given.
