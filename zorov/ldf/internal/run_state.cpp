@@ -79,6 +79,9 @@ NameEntry& NameTable::enter(std::string_view text)
     entry.hash = hash;
     entry.bound.fill(nullptr);
     entry.declaredKinds = 0;
+    entry.representsType = false;
+    entry.encodingText = nullptr;
+    entry.representedBy = nullptr;
     mSlots[at] = &entry;
     return entry;
 }
@@ -138,6 +141,7 @@ void releaseRunStorage()
     RunState& run = runState();
     run.names.release();
     run.symbols.release();
+    run.encodingTexts.release();
 }
 
 int cleanupRun()
@@ -165,7 +169,6 @@ int cleanupRun()
     run.oneShotError = false;
     run.symbols.clear();
     run.encodingTexts.clear();
-    run.representations.clear();
     run.renamedNames.clear();
     run.protocolVersion.clear();
     run.languageVersion.clear();

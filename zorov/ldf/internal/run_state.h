@@ -134,6 +134,14 @@ struct WriterSetup
 };
 using DatabaseWriterFactory = std::function<std::unique_ptr<VWriteInterface>(const WriterSetup&)>;
 
+/// What an encoding type gives the DBC text of a signal it represents.
+struct EncodingText
+{
+    std::string descriptions; ///< the value descriptions
+    std::string encoding; ///< the signal line's byte order, sign, factor, offset, range and unit
+    double scale = 1.0, offset = 0.0;
+};
+
 struct RunState
 {
     RunState();
@@ -172,16 +180,8 @@ struct RunState
     NameTable names; ///< the identifier sets: each name's symbol per set
     RecordStore<Symbol> symbols; ///< every symbol of the run; sets and identifiers only point here
 
-    // What an encoding type gives the DBC text of a signal it represents.
-    struct EncodingText
-    {
-        std::string descriptions; ///< the value descriptions
-        std::string encoding; ///< the signal line's byte order, sign, factor, offset, range and unit
-        double scale = 1.0, offset = 0.0;
-    };
-    // Encoding texts by type name, and the encoding type of each represented signal.
-    std::unordered_map<std::string, EncodingText> encodingTexts;
-    std::unordered_map<std::string, std::string> representations;
+    /// The texts of the encoding types that representations name; the names' entries point here.
+    RecordStore<EncodingText> encodingTexts;
     /// The names whose DBC form was reported as changed, each once per run.
     std::unordered_set<std::string> renamedNames;
 
