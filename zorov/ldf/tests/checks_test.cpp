@@ -391,8 +391,7 @@ TEST(LdfChecks, EncodingTextsOfRepresentedSignals)
     zorov_ldf::fault::useParser(nullptr);
 }
 
-// A run after one with representations starts without them: its names' records are the earlier
-// run's.
+// A run after one with representations starts without them.
 TEST(LdfChecks, EncodingTextsEndWithTheirRun)
 {
     const std::string types = "Signal_encoding_types {\n  Vorn {\n    logical_value, 0, \"off\";\n"
