@@ -3,12 +3,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace zorov_ldf {
 
 struct Symbol;
-struct EncodingText;
 
 /// One name of the run: the symbol bound to it in each identifier set (null where it is in none).
 struct NameEntry
@@ -19,13 +19,9 @@ struct NameEntry
     /// The parser's declarations of the name: a bit per kind, with the line of each.
     unsigned declaredKinds = 0;
     std::array<int, 10> declaredLine {};
-    /// A representation names this name as its encoding type (set by the check pass).
-    bool representsType = false;
-    /// The texts of the encoding type of this name, once written; null for a type no representation
-    /// names.
-    const EncodingText* encodingText = nullptr;
-    /// The encoding type of this signal's first representation; null while none.
-    NameEntry* representedBy = nullptr;
+    /// The number of the name's encoding record in the run (encodingRecordOf), 0 while it has none.
+    /// Four bytes, in what was the padding at the end of the entry.
+    std::uint32_t encodingRecord = 0;
 };
 
 } // namespace zorov_ldf

@@ -28,15 +28,17 @@ void missingEncodingWarning(const std::string& type)
 // representation gives its encoding.
 void handOverSignal(NameEntry& type, Symbol* signal)
 {
-    if (!signal->entry->representedBy)
-        signal->entry->representedBy = &type;
-    if (!type.encodingText) {
+    EncodingRecord& represented = encodingRecordFor(*signal->entry);
+    if (!represented.representedBy)
+        represented.representedBy = &type;
+    const EncodingRecord* texts = encodingRecordOf(type);
+    if (!texts || !texts->written) {
         missingEncodingWarning(type.text);
         return;
     }
     if (signal->containingFrame)
         GetWriter().DBWriteValueDescription(
-            signal->containingFrame->messageId, signal->name(), type.encodingText->descriptions);
+            signal->containingFrame->messageId, signal->name(), texts->descriptions);
 }
 
 void handOverValueDescriptions(NameEntry& type, VGIdentifier& name)
@@ -262,15 +264,11 @@ template <class ForEachClause> void writeEncodingType(NameEntry& name, ForEachCl
         return;
     }
     RunState& run = runState();
-    EncodingText* made = nullptr;
-    if (name.representsType && !name.encodingText) {
-        // A record of an earlier run keeps the storage of its texts.
-        made = &run.encodingTexts.add();
-        made->descriptions.clear();
+    EncodingRecord* made = encodingRecordOf(name);
+    if (made && (!made->representsType || made->written))
+        made = nullptr;
+    if (made)
         made->encoding.assign(kPlainEncoding);
-        made->scale = 1.0;
-        made->offset = 0.0;
-    }
     bool ranged = false;
     forEachClause([&](const std::int64_t* logical, const std::string* text, const VNT_physical_range* range) {
         if (logical && made) {
@@ -307,7 +305,7 @@ template <class ForEachClause> void writeEncodingType(NameEntry& name, ForEachCl
         }
     });
     if (made)
-        name.encodingText = made;
+        made->written = true;
     GetWriter().DBWriteEncodingType(name.text);
 }
 
@@ -518,13 +516,15 @@ void VNT_INNER_Frame_def::WriteSecond(VGNode*)
         const std::string* encoding = &kPlainEncodingText;
         double scale = 1.0;
         double offset = 0.0;
-        if (const NameEntry* type = entry->signal->nameEntry().representedBy) {
-            if (const EncodingText* text = type->encodingText) {
-                encoding = &text->encoding;
-                scale = text->scale;
-                offset = text->offset;
+        const EncodingRecord* signal = encodingRecordOf(entry->signal->nameEntry());
+        if (signal && signal->representedBy) {
+            const EncodingRecord* type = encodingRecordOf(*signal->representedBy);
+            if (type && type->written) {
+                encoding = &type->encoding;
+                scale = type->scale;
+                offset = type->offset;
             } else {
-                missingEncodingWarning(type->text);
+                missingEncodingWarning(signal->representedBy->text);
             }
         }
         writer.DBWriteFrameSignal(entry->signal->symbol(), entry->offset->low(), *encoding,
