@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace zorov_ldf {
@@ -18,6 +19,9 @@ struct NameEntry
     /// The parser's declarations of the name: a bit per kind, with the line of each.
     unsigned declaredKinds = 0;
     std::array<int, 10> declaredLine {};
+    /// The number of the name's encoding record in the run (encodingRecordOf), 0 while it has none.
+    /// Four bytes, in what was the padding at the end of the entry.
+    std::uint32_t encodingRecord = 0;
 };
 
 } // namespace zorov_ldf

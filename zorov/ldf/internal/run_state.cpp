@@ -79,6 +79,7 @@ NameEntry& NameTable::enter(std::string_view text)
     entry.hash = hash;
     entry.bound.fill(nullptr);
     entry.declaredKinds = 0;
+    entry.encodingRecord = 0;
     mSlots[at] = &entry;
     return entry;
 }
@@ -107,6 +108,29 @@ Symbol* newSymbol(NameEntry& name)
     symbol
         = Symbol { .associated = std::move(associated), .byteValues = std::move(byteValues), .entry = &name };
     return &symbol;
+}
+
+EncodingRecord* encodingRecordOf(const NameEntry& name)
+{
+    return name.encodingRecord ? &runState().encodings[name.encodingRecord - 1] : nullptr;
+}
+
+EncodingRecord& encodingRecordFor(NameEntry& name)
+{
+    if (EncodingRecord* record = encodingRecordOf(name))
+        return *record;
+    RunState& run = runState();
+    // A record of an earlier run keeps the storage of its texts.
+    EncodingRecord& record = run.encodings.add();
+    record.representsType = false;
+    record.written = false;
+    record.descriptions.clear();
+    record.encoding.clear();
+    record.scale = 1.0;
+    record.offset = 0.0;
+    record.representedBy = nullptr;
+    name.encodingRecord = static_cast<std::uint32_t>(run.encodings.size());
+    return record;
 }
 
 Symbol* newSymbol(std::string_view name)
@@ -138,6 +162,7 @@ void releaseRunStorage()
     RunState& run = runState();
     run.names.release();
     run.symbols.release();
+    run.encodings.release();
 }
 
 int cleanupRun()
@@ -164,8 +189,7 @@ int cleanupRun()
     run.corrupted = false;
     run.oneShotError = false;
     run.symbols.clear();
-    run.encodingTexts.clear();
-    run.representations.clear();
+    run.encodings.clear();
     run.renamedNames.clear();
     run.protocolVersion.clear();
     run.languageVersion.clear();

@@ -85,6 +85,8 @@ public:
         mUsed = 0;
     }
     std::size_t size() const { return mUsed; }
+    /// The record added at index (below size()).
+    T& operator[](std::size_t index) { return mBlocks[index / kBlock]->records[index % kBlock]; }
 
 private:
     // Blocks stay below the size the C library maps on its own (128 KiB): a mapped block goes back to
@@ -134,6 +136,18 @@ struct WriterSetup
 };
 using DatabaseWriterFactory = std::function<std::unique_ptr<VWriteInterface>(const WriterSetup&)>;
 
+/// What the DBC text takes from a name as an encoding type and as a represented signal; only the
+/// names that representations give have one.
+struct EncodingRecord
+{
+    bool representsType = false; ///< a representation names it as its encoding type
+    bool written = false; ///< the texts of its encoding type are made
+    std::string descriptions; ///< the value descriptions
+    std::string encoding; ///< the signal line's byte order, sign, factor, offset, range and unit
+    double scale = 1.0, offset = 0.0;
+    NameEntry* representedBy = nullptr; ///< the encoding type of this signal's first representation
+};
+
 struct RunState
 {
     RunState();
@@ -172,16 +186,8 @@ struct RunState
     NameTable names; ///< the identifier sets: each name's symbol per set
     RecordStore<Symbol> symbols; ///< every symbol of the run; sets and identifiers only point here
 
-    // What an encoding type gives the DBC text of a signal it represents.
-    struct EncodingText
-    {
-        std::string descriptions; ///< the value descriptions
-        std::string encoding; ///< the signal line's byte order, sign, factor, offset, range and unit
-        double scale = 1.0, offset = 0.0;
-    };
-    // Encoding texts by type name, and the encoding type of each represented signal.
-    std::unordered_map<std::string, EncodingText> encodingTexts;
-    std::unordered_map<std::string, std::string> representations;
+    /// The encoding records, numbered from 1 by the names' entries.
+    RecordStore<EncodingRecord> encodings;
     /// The names whose DBC form was reported as changed, each once per run.
     std::unordered_set<std::string> renamedNames;
 
@@ -206,6 +212,10 @@ inline RunState& runState()
 
 /// The run's message log, made on first use.
 MessageLog& messageLog();
+/// The encoding record of name, or null while it has none.
+EncodingRecord* encodingRecordOf(const NameEntry& name);
+/// The encoding record of name, made on first use.
+EncodingRecord& encodingRecordFor(NameEntry& name);
 /// A symbol record owned by the run.
 Symbol* newSymbol(std::string_view name);
 Symbol* newSymbol(NameEntry& name);

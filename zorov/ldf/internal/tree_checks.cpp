@@ -743,6 +743,9 @@ template <class Refused> void checkRepresented(VGIdentifier& signal, Refused ref
 
 void VNT_INNER_Signal_representation_def::Check(VGNode*)
 {
+    // The text writer's pass makes texts only for the types marked here.
+    if (encoding && GetWriter().writesText())
+        encodingRecordFor(encoding->nameEntry()).representsType = true;
     auto check = [&](VGIdentifier* signal) {
         if (!signal)
             return;
@@ -768,6 +771,8 @@ void VGRepresentationRecords::Check(VGNode*)
 {
     sectionHeader("SIGNAL REPRESENTATION DEFINITION");
     representations.forEach(0, representations.size(), [&](const Representation& representation) {
+        if (GetWriter().writesText())
+            encodingRecordFor(*representation.encoding).representsType = true;
         names.forEach(
             representation.first, representation.first + representation.count, [&](NameEntry* entry) {
                 VGIdentifier signal(*entry);

@@ -11,6 +11,7 @@ namespace zorov_ldf {
 namespace {
 
 constexpr const char* kPlainEncoding = "@1+ (1,0) [0|0] \"\"";
+const std::string kPlainEncodingText = kPlainEncoding;
 
 float single(const VGIntegerOrReal* value)
 {
@@ -23,22 +24,24 @@ void missingEncodingWarning(const std::string& type)
     ++runState().warnings;
 }
 
-// The representation of signal S by the encoding type of R, and its value descriptions.
-void handOverSignal(const std::string& type, Symbol* signal)
+// The representation of signal by type, and its value descriptions; a signal's first
+// representation gives its encoding.
+void handOverSignal(NameEntry& type, Symbol* signal)
 {
-    RunState& run = runState();
-    run.representations.try_emplace(signal->name(), type);
-    auto text = run.encodingTexts.find(type);
-    if (text == run.encodingTexts.end()) {
-        missingEncodingWarning(type);
+    EncodingRecord& represented = encodingRecordFor(*signal->entry);
+    if (!represented.representedBy)
+        represented.representedBy = &type;
+    const EncodingRecord* texts = encodingRecordOf(type);
+    if (!texts || !texts->written) {
+        missingEncodingWarning(type.text);
         return;
     }
     if (signal->containingFrame)
         GetWriter().DBWriteValueDescription(
-            signal->containingFrame->messageId, signal->name(), text->second.descriptions);
+            signal->containingFrame->messageId, signal->name(), texts->descriptions);
 }
 
-void handOverValueDescriptions(const std::string& type, VGIdentifier& name)
+void handOverValueDescriptions(NameEntry& type, VGIdentifier& name)
 {
     if (!GetWriter().writesText())
         return;
@@ -79,10 +82,10 @@ void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, co
 }
 
 // One name of a representation, of its node or its record.
-void writeRepresented(const std::string& type, VGIdentifier& name)
+void writeRepresented(NameEntry& type, VGIdentifier& name)
 {
     handOverValueDescriptions(type, name);
-    GetWriter().DBWriteSignalRepresentation(type, name.name());
+    GetWriter().DBWriteSignalRepresentation(type.text, name.name());
 }
 
 int intOf(const VGInt* value, int absent = 0)
@@ -251,24 +254,26 @@ void VNT_INNER_signal_name_and_group_offset::Write(VGNode*)
 
 namespace {
 
-// The encoding type name: its value descriptions, encoding text and scale for the text writer.
-// forEachClause(visit) calls visit(logical value or null, its text or null, range or null) for each
-// clause in file order.
-template <class ForEachClause> void writeEncodingType(const std::string& name, ForEachClause forEachClause)
+// The encoding type name: its value descriptions, encoding text and scale for the text writer, made
+// only for the first definition of a type that a representation names. forEachClause(visit) calls
+// visit(logical value or null, its text or null, range or null) for each clause in file order.
+template <class ForEachClause> void writeEncodingType(NameEntry& name, ForEachClause forEachClause)
 {
     if (!GetWriter().writesText()) {
-        GetWriter().DBWriteEncodingType(name);
+        GetWriter().DBWriteEncodingType(name.text);
         return;
     }
     RunState& run = runState();
-    std::string descriptions;
-    std::string encoding = kPlainEncoding;
-    double scale = 1.0;
-    double offset = 0.0;
+    EncodingRecord* made = encodingRecordOf(name);
+    if (made && (!made->representsType || made->written))
+        made = nullptr;
+    if (made)
+        made->encoding.assign(kPlainEncoding);
     bool ranged = false;
     forEachClause([&](const std::int64_t* logical, const std::string* text, const VNT_physical_range* range) {
-        if (logical) {
+        if (logical && made) {
             // Appended in place: no temporary texts for each of the many values.
+            std::string& descriptions = made->descriptions;
             char digits[24];
             descriptions.append(digits, std::to_chars(digits, digits + sizeof digits, *logical).ptr);
             descriptions.append(" \"");
@@ -277,24 +282,31 @@ template <class ForEachClause> void writeEncodingType(const std::string& name, F
             descriptions.append("\" ");
         }
         if (range) {
-            scale = range->scale->value;
-            offset = range->offset->value;
+            // Scale and offset of the last range, the encoding text of the first.
+            if (made) {
+                made->scale = range->scale->value;
+                made->offset = range->offset->value;
+            }
             if (ranged) {
-                messageLog().message("Warning: Several physical_value clauses for  " + name + "\n");
+                messageLog().message("Warning: Several physical_value clauses for  " + name.text + "\n");
                 ++run.warnings;
                 return;
             }
             ranged = true;
+            if (!made)
+                return;
+            const double scale = made->scale;
+            const double offset = made->offset;
             const double minimum = static_cast<double>(static_cast<std::uint64_t>(range->minimum->value));
             const double maximum = static_cast<double>(static_cast<std::uint64_t>(range->maximum->value));
-            encoding = "@1+ (" + numberText(scale) + "," + numberText(offset) + ") ["
+            made->encoding = "@1+ (" + numberText(scale) + "," + numberText(offset) + ") ["
                 + numberText(minimum * scale + offset) + "|" + numberText(maximum * scale + offset) + "] \""
                 + (range->unit ? range->unit->text : std::string()) + "\" ";
         }
     });
-    run.encodingTexts.try_emplace(
-        name, RunState::EncodingText { std::move(descriptions), std::move(encoding), scale, offset });
-    GetWriter().DBWriteEncodingType(name);
+    if (made)
+        made->written = true;
+    GetWriter().DBWriteEncodingType(name.text);
 }
 
 const std::string kLogicalValueKind = "logical_value";
@@ -304,7 +316,7 @@ const std::string kPhysicalValueKind = "physical_value";
 
 void VNT_INNER_signal_encoding_type_def::Write(VGNode*)
 {
-    writeEncodingType(name->name(), [this](auto visit) {
+    writeEncodingType(name->nameEntry(), [this](auto visit) {
         if (!values)
             return;
         for (const auto& element : values->elements) {
@@ -325,7 +337,7 @@ void VGEncodingTypeRecords::Write(VGNode*)
         const std::size_t end = type.first + type.count;
         auto textOf
             = [&](const Clause& clause) { return clause.index == kNoText ? nullptr : &texts[clause.index]; };
-        writeEncodingType(type.node->name->name(), [&](auto visit) {
+        writeEncodingType(type.node->name->nameEntry(), [&](auto visit) {
             clauses.forEach(type.first, end, [&](const Clause& clause) {
                 if (clause.physical)
                     visit(nullptr, nullptr, ranges[clause.index].get());
@@ -374,11 +386,11 @@ void VNT_physical_range::Write(VGNode*)
 
 void VNT_INNER_Signal_representation_def::Write(VGNode*)
 {
-    writeRepresented(encoding->name(), *first);
+    writeRepresented(encoding->nameEntry(), *first);
     if (more) {
         for (const auto& name : more->elements) {
             if (name)
-                writeRepresented(encoding->name(), *name);
+                writeRepresented(encoding->nameEntry(), *name);
         }
     }
 }
@@ -390,7 +402,7 @@ void VGRepresentationRecords::Write(VGNode*)
         const std::size_t end = representation.first + representation.count;
         names.forEach(representation.first, end, [&](NameEntry* entry) {
             VGIdentifier name(*entry);
-            writeRepresented(representation.encoding->text, name);
+            writeRepresented(*representation.encoding, name);
         });
         // Representations are in file order: those before this one's end are not read again.
         names.releaseBefore(end);
@@ -494,7 +506,6 @@ void VNT_INNER_schedtab_DataDump::Write(VGNode*)
 // The third pass: each frame with its signals.
 void VNT_INNER_Frame_def::WriteSecond(VGNode*)
 {
-    RunState& run = runState();
     VWriteInterface& writer = GetWriter();
     writer.DBWriteBeginFrameDefinition(
         name->symbol(), id->low(), publisher->symbol(), frameSize(), std::string());
@@ -502,21 +513,21 @@ void VNT_INNER_Frame_def::WriteSecond(VGNode*)
         return;
     for (const auto& element : signals->elements) {
         auto* entry = static_cast<VNT_INNER_signal_name_and_signal_offset*>(element.get());
-        std::string encoding = kPlainEncoding;
+        const std::string* encoding = &kPlainEncodingText;
         double scale = 1.0;
         double offset = 0.0;
-        auto type = run.representations.find(entry->signal->name());
-        if (type != run.representations.end()) {
-            auto text = run.encodingTexts.find(type->second);
-            if (text == run.encodingTexts.end()) {
-                missingEncodingWarning(type->second);
+        const EncodingRecord* signal = encodingRecordOf(entry->signal->nameEntry());
+        if (signal && signal->representedBy) {
+            const EncodingRecord* type = encodingRecordOf(*signal->representedBy);
+            if (type && type->written) {
+                encoding = &type->encoding;
+                scale = type->scale;
+                offset = type->offset;
             } else {
-                encoding = text->second.encoding;
-                scale = text->second.scale;
-                offset = text->second.offset;
+                missingEncodingWarning(signal->representedBy->text);
             }
         }
-        writer.DBWriteFrameSignal(entry->signal->symbol(), entry->offset->low(), encoding,
+        writer.DBWriteFrameSignal(entry->signal->symbol(), entry->offset->low(), *encoding,
             static_cast<float>(scale), static_cast<float>(offset));
     }
 }

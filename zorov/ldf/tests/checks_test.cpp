@@ -3,6 +3,8 @@
 #include "ldf_test_support.h"
 
 #include "zorov/core/tests/dbc_test_support.h"
+#include "zorov/ldf/internal/converter_internal.h"
+#include "zorov/ldf/internal/ldf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +229,8 @@ TEST(LdfChecks, MoreFindings)
         { "event-triggered frame with its own frame in a schedule table",
             edited(beforeSchedules("Event_triggered_frames {\n  E1: 58, F1;\n}\n"), "  T1 {\n",
                 "  T0 {\n    E1 delay 10 ms;\n    F1 delay 10 ms;\n  }\n  T1 {\n"),
-            { "Warning: In schedule table T0 occur frames which are associated with an event triggered frame\n",
+            { "Warning: In schedule table T0 occur frames which are associated with an event triggered "
+              "frame\n",
                 "Warning: No output produced for schedule table T0\n" },
             { "BA_DEF_DEF_  \"LinScheduleTable0_Name\" \"T1\";\n" }, 0,
             { "\"T0\"", "associated with an sporadic frame" } },
@@ -252,6 +255,158 @@ TEST(LdfChecks, MoreFindings)
             EXPECT_EQ(conversion.dbc.find(part), std::string::npos) << part;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Signals Sig1 and Qwil in frame 16, Sig2 and Zeta in frame 17, Lone in none.
+std::string withEncodings(const std::string& sections)
+{
+    std::string text = edited(baseLdf(), "  Sig2: 4, 1, M, S1, S2;\n",
+        "  Sig2: 4, 1, M, S1, S2;\n  Zeta: 8, 0, M, S1;\n  Qwil: 8, 0, S2, M;\n  Lone: 4, 0, M, S1;\n");
+    text = edited(text, "    Sig1, 0;\n", "    Sig1, 0;\n    Qwil, 8;\n");
+    text = edited(text, "    Sig2, 0;\n", "    Sig2, 0;\n    Zeta, 8;\n");
+    return text + sections;
+}
+
+// The lines that begin with a warning.
+std::vector<std::string> warningLines(const std::string& messages)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = messages.find("\nWarning"); at != std::string::npos;
+         at = messages.find("\nWarning", at + 1))
+        lines.push_back(messages.substr(at + 1, messages.find('\n', at + 1) - at - 1));
+    return lines;
+}
+
+struct EncodingCase
+{
+    const char* name;
+    std::string sections; ///< after the signals and frames of withEncodings
+    std::vector<std::string> warnings; ///< every warning line of the run, in order
+    std::vector<std::string> dbcLines; ///< each in the DBC text
+    std::vector<std::string> absent = {}; ///< not in the DBC text
+};
+
+const char* const kMissing = "Warning  : Cannot retrieve signal enconding type definition Korvid";
+const char* const kPlainSig1 = " SG_ Sig1 : 0|8@1+ (1,0) [0|0] \"\"  M\n";
+
+// What the encoding types that representations name give the signal lines and value descriptions,
+// read with nodes and as records.
+TEST(LdfChecks, EncodingTextsOfRepresentedSignals)
+{
+    const std::string onOff = "    logical_value, 0, \"off\";\n    logical_value, 1, \"on\";\n";
+    const std::vector<EncodingCase> cases = {
+        { "one type for signals of two representations",
+            "Signal_encoding_types {\n  Vorn {\n" + onOff
+                + "    physical_value, 2, 200, 0.5, 10, \"V\";\n  }\n}\n"
+                  "Signal_representation {\n  Vorn: Sig1;\n  Vorn: Sig2, Zeta;\n}\n",
+            {},
+            { " SG_ Sig1 : 0|8@1+ (0.5,10) [11|110] \"V\"   M\n",
+                " SG_ Sig2 : 0|4@1+ (0.5,10) [11|110] \"V\"   S1,S2\n",
+                " SG_ Zeta : 8|8@1+ (0.5,10) [11|110] \"V\"   S1\n", "VAL_ 16 Sig1 0 \"off\" 1 \"on\"  ;\n",
+                "VAL_ 17 Sig2 0 \"off\" 1 \"on\"  ;\n", "VAL_ 17 Zeta 0 \"off\" 1 \"on\"  ;\n" },
+            { "VAL_ 16 Qwil" } },
+        { "a missing type, at each representation and at the frame signal",
+            "Signal_encoding_types {\n  Vorn {\n" + onOff
+                + "  }\n}\nSignal_representation {\n  Korvid: Sig1, Lone;\n  Vorn: Qwil;\n}\n",
+            { kMissing, kMissing, kMissing }, { kPlainSig1, "VAL_ 16 Qwil 0 \"off\" 1 \"on\"  ;\n" },
+            { "VAL_ 16 Sig1" } },
+        { "a signal group",
+            "Signal_groups {\n  G: 16 {\n    Sig2, 8;\n    Sig1, 0;\n  }\n}\n"
+            "Signal_encoding_types {\n  Vorn {\n"
+                + onOff
+                + "    physical_value, 0, 15, 2, 1, \"A\";\n  }\n}\nSignal_representation {\n  Vorn: G;\n}\n",
+            {},
+            { " SG_ Sig1 : 0|8@1+ (2,1) [1|31] \"A\"   M\n",
+                " SG_ Sig2 : 0|4@1+ (2,1) [1|31] \"A\"   S1,S2\n",
+                "VAL_ 17 Sig2 0 \"off\" 1 \"on\"  ;\nVAL_ 16 Sig1 0 \"off\" 1 \"on\"  ;\n" } },
+        { "types with several ranges, used and not",
+            "Signal_encoding_types {\n  Qwil {\n    logical_value, 0, \"off\";\n"
+            "    physical_value, 1, 10, 3, 1, \"K\";\n    physical_value, 11, 20, 2, 0;\n  }\n"
+            "  Vorn {\n    physical_value, 0, 100, 1, 0, \"V\";\n    physical_value, 101, 200, 2, 5;\n"
+            "    physical_value, 201, 250, 3, 5;\n  }\n"
+            "  Zetad {\n    logical_value, 7, \"seven\";\n  }\n}\n"
+            "Signal_representation {\n  Qwil: Sig1;\n  Korvid: Zeta;\n}\n",
+            { "Warning: Several physical_value clauses for  Qwil",
+                "Warning: Several physical_value clauses for  Vorn",
+                "Warning: Several physical_value clauses for  Vorn", kMissing, kMissing },
+            { " SG_ Sig1 : 0|8@1+ (3,1) [4|31] \"K\"   M\n", "VAL_ 16 Sig1 0 \"off\"  ;\n" },
+            { "seven", "\"V\"" } },
+        { "a signal named as a type",
+            "Signal_encoding_types {\n  Zeta {\n    logical_value, 0, \"zero\";\n"
+            "    physical_value, 1, 254, 0.25, -3, \"Zetad\";\n  }\n"
+            "  Sig2 {\n    logical_value, 1, \"one\";\n  }\n}\n"
+            "Signal_representation {\n  Zeta: Zeta, Sig1;\n  Sig2: Sig2;\n}\n",
+            {},
+            { " SG_ Zeta : 8|8@1+ (0.25,-3) [-2.75|60.5] \"Zetad\"   S1\n",
+                " SG_ Sig1 : 0|8@1+ (0.25,-3) [-2.75|60.5] \"Zetad\"   M\n",
+                " SG_ Sig2 : 0|4@1+ (1,0) [0|0] \"\"  S1,S2\n", "VAL_ 17 Zeta 0 \"zero\"  ;\n",
+                "VAL_ 16 Sig1 0 \"zero\"  ;\n", "VAL_ 17 Sig2 1 \"one\"  ;\n" } },
+        { "a signal represented twice: the first gives its encoding",
+            "Signal_encoding_types {\n  Vorn {\n    logical_value, 0, \"off\";\n"
+            "    physical_value, 1, 10, 3, 1, \"K\";\n  }\n"
+            "  Qwil {\n    logical_value, 5, \"five\";\n    physical_value, 0, 100, 0.1, 0, \"m\";\n  }\n}\n"
+            "Signal_representation {\n  Vorn: Sig1, Zeta;\n  Qwil: Zeta, Sig1, Qwil;\n}\n",
+            {},
+            { " SG_ Sig1 : 0|8@1+ (3,1) [4|31] \"K\"   M\n", " SG_ Zeta : 8|8@1+ (3,1) [4|31] \"K\"   S1\n",
+                " SG_ Qwil : 8|8@1+ (0.1,0) [0|10] \"m\"   M\n", "VAL_ 16 Sig1 0 \"off\"  ;\n",
+                "VAL_ 16 Sig1 5 \"five\"  ;\n", "VAL_ 17 Zeta 0 \"off\"  ;\n",
+                "VAL_ 17 Zeta 5 \"five\"  ;\n" },
+            { "\"m\"   S1\n" } },
+        { "markers and values without text",
+            "Signal_encoding_types {\n  Vorn {\n    ascii_value;\n    logical_value, 0;\n"
+            "    logical_value, 1, \"on\";\n    logical_value, 2;\n  }\n"
+            "  Qwil {\n    bcd_value;\n    physical_value, 0, 99, 1, 0;\n    logical_value, 100, \"over\";\n "
+            " }\n}\n"
+            "Signal_representation {\n  Vorn: Sig1;\n  Qwil: Zeta;\n}\n",
+            {},
+            { "VAL_ 16 Sig1 0 \"\" 1 \"on\" 2 \"\"  ;\n", kPlainSig1,
+                " SG_ Zeta : 8|8@1+ (1,0) [0|99] \"\"   S1\n", "VAL_ 17 Zeta 100 \"over\"  ;\n" } },
+        { "representations before the types in the file",
+            "Signal_representation {\n  Vorn: Sig1;\n}\n"
+            "Signal_encoding_types {\n  Vorn {\n    physical_value, 1, 10, 3, 1, \"K\";\n  }\n}\n",
+            {}, { " SG_ Sig1 : 0|8@1+ (3,1) [4|31] \"K\"   M\n" } },
+    };
+    for (int (*parser)(zorov_ldf::ParseContext&) :
+        { zorov_ldf::runLdfReader, zorov_ldf::runTreeLessLdfReader }) {
+        zorov_ldf::fault::useParser(parser);
+        for (const EncodingCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (parser == zorov_ldf::runLdfReader ? ", nodes" : ", records"));
+            const auto conversion = ldf_test::convert(withEncodings(c.sections));
+            ASSERT_EQ(conversion.parseErrors, 0) << conversion.messages;
+            EXPECT_EQ(conversion.printResult, 0) << conversion.messages;
+            EXPECT_EQ(warningLines(conversion.messages), c.warnings) << conversion.messages;
+            EXPECT_EQ(occurrences(conversion.messages,
+                          "\tNumber of Warnings\t\t\t\t==\t" + std::to_string(c.warnings.size()) + "\n"),
+                1u);
+            for (const std::string& line : c.dbcLines)
+                EXPECT_NE(conversion.dbc.find(line), std::string::npos) << line << conversion.dbc;
+            for (const std::string& part : c.absent)
+                EXPECT_EQ(conversion.dbc.find(part), std::string::npos) << part;
+        }
+    }
+    zorov_ldf::fault::useParser(nullptr);
+}
+
+// A run after one with representations starts without them.
+TEST(LdfChecks, EncodingTextsEndWithTheirRun)
+{
+    const std::string types = "Signal_encoding_types {\n  Vorn {\n    logical_value, 0, \"off\";\n"
+                              "    physical_value, 1, 10, 3, 1, \"K\";\n  }\n}\n";
+    const auto first
+        = ldf_test::convert(withEncodings(types + "Signal_representation {\n  Vorn: Sig1;\n}\n"));
+    EXPECT_NE(first.dbc.find(" SG_ Sig1 : 0|8@1+ (3,1) [4|31] \"K\"   M\n"), std::string::npos) << first.dbc;
+    const auto second = ldf_test::convert(withEncodings(types));
+    EXPECT_NE(second.dbc.find(kPlainSig1), std::string::npos) << second.dbc;
+    EXPECT_EQ(second.dbc.find("VAL_ 16 Sig1"), std::string::npos) << second.dbc;
+    EXPECT_TRUE(warningLines(second.messages).empty()) << second.messages;
+    const auto third = ldf_test::convert(withEncodings("Signal_representation {\n  Vorn: Sig1;\n}\n"));
+    EXPECT_NE(third.dbc.find(kPlainSig1), std::string::npos) << third.dbc;
+    EXPECT_EQ(warningLines(third.messages),
+        std::vector<std::string>(2, "Warning  : Cannot retrieve signal enconding type definition Vorn"));
 }
 
 } // namespace
