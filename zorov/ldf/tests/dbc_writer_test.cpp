@@ -693,6 +693,8 @@ TEST(LdfToDbc, LinVersionDecision)
         { "1.3 alone", "1.3", false, "\nLIN Version 1.x specified in LDF file.\n", false },
         { "J2602 protocol with node attributes", "J2602_1_1.0", true,
             "\nLIN Version 2.x specified in LDF file.\n", true },
+        // Neither a 1 nor a 2 before the dot: the sections decide.
+        { "3.0 with node attributes", "3.0", true, "\nLIN Version 2.x specified in LDF file.\n", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
