@@ -183,24 +183,24 @@ private:
         return false;
     }
 
-    char mText[std::max<std::size_t>(48, kPaddedSize)] {};
+    char mText[48] {};
+    static_assert(sizeof mText >= kPaddedSize);
     std::size_t mSize = 0;
     int mTable = -1, mEntry = -1;
 };
 
-// A short text kept with room to copy kPaddedSize bytes from it: one fixed-size copy is cheaper than
-// one of the text's own size.
+// A text kept with room to copy kPaddedSize bytes from it: for a short one, one fixed-size copy is
+// cheaper than one of the text's own size.
 struct PaddedText
 {
-    std::array<char, kPaddedSize> bytes {};
+    std::string bytes; ///< the text, and at least kPaddedSize bytes in all
     std::size_t size = 0;
 };
 
 PaddedText padded(std::string_view text)
 {
-    PaddedText result;
-    result.size = std::min(text.size(), kPaddedSize);
-    std::memcpy(result.bytes.data(), text.data(), result.size);
+    PaddedText result { std::string(text), text.size() };
+    result.bytes.resize(std::max(text.size(), kPaddedSize));
     return result;
 }
 
@@ -214,6 +214,8 @@ char* putPadded(char* out, const char* from, std::size_t size)
 
 char* putPadded(char* out, const PaddedText& text)
 {
+    if (text.size > kPaddedSize)
+        return put(out, std::string_view(text.bytes).substr(0, text.size));
     return putPadded(out, text.bytes.data(), text.size);
 }
 
