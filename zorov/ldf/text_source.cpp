@@ -4,13 +4,83 @@
 #include "zorov/ldf/internal/prefault.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace zorov_ldf {
+
+namespace {
+
+constexpr std::size_t kSmallestRecycled = std::size_t(64) << 10;
+constexpr std::size_t kLargestRecycled = std::size_t(64) << 20;
+
+struct Recycled
+{
+    std::mutex lock;
+    std::string text;
+};
+
+Recycled& recycled()
+{
+    // Never destroyed: a database may be released by a static destructor.
+    static Recycled* const instance = new Recycled;
+    return *instance;
+}
+
+// The kept text when its room fits size with little to spare, else an empty one; a kept text that
+// does not fit is freed before the read takes memory of its own.
+std::string takeRecycled(std::size_t size)
+{
+    Recycled& kept = recycled();
+    std::string text;
+    {
+        const std::lock_guard hold(kept.lock);
+        text.swap(kept.text);
+    }
+    const std::size_t room = text.capacity();
+    if (room < size || room - size > size / 4)
+        return {};
+    return text;
+}
+
+} // namespace
+
+void recycleFileText(std::string&& text) noexcept
+{
+    const std::size_t room = text.capacity();
+    if (room < kSmallestRecycled || room > kLargestRecycled)
+        return;
+    text.clear();
+    // Until a read takes them, the system may have the pages back when it runs short: what it takes
+    // reads as zeros, and a read writes every byte it keeps.
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t begin = (first + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (first + room + 1) & ~(page - 1);
+#ifdef MADV_FREE
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_FREE);
+#endif
+    Recycled& kept = recycled();
+    std::string freed;
+    const std::lock_guard hold(kept.lock);
+    freed.swap(kept.text);
+    kept.text.swap(text);
+}
+
+std::size_t recycledTextCapacity() noexcept
+{
+    Recycled& kept = recycled();
+    const std::lock_guard hold(kept.lock);
+    return kept.text.capacity() >= kSmallestRecycled ? kept.text.capacity() : 0;
+}
 
 bool TextSource::loadFile(const std::string& path)
 {
@@ -31,6 +101,7 @@ bool TextSource::loadFile(const std::string& path)
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::size_t used = 0;
+    mText = takeRecycled(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
     if (info.st_size > 0) {
         const auto size = static_cast<std::size_t>(info.st_size);
         // The whole text is written at once: its pages are made present in one request.

@@ -35,4 +35,13 @@ private:
     bool mInMemory = false;
 };
 
+/// Hands over a file text that is no longer needed: the next file read of about its size takes its
+/// memory, so that a process reading files one after another writes into pages it has instead of
+/// asking the system for fresh ones. The last one handed over is kept if its room is 64 KiB to
+/// 64 MiB; any other is freed.
+void recycleFileText(std::string&& text) noexcept;
+
+/// The room of the text kept for the next read, 0 without one.
+std::size_t recycledTextCapacity() noexcept;
+
 } // namespace zorov_ldf

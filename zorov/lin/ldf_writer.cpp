@@ -2,6 +2,7 @@
 // section texts of a file as it was read.
 #include "zorov/lin/ldf_writer.h"
 
+#include "zorov/ldf/text_source.h"
 #include "zorov/lin/database.h"
 #include "zorov/lin/encoding.h"
 #include "zorov/lin/internal/access.h"
@@ -1095,6 +1096,11 @@ VLDFSectionText::VLDFSectionText(const char* path)
         return;
     split(content.str());
     mState = 0;
+}
+
+VLDFSectionText::~VLDFSectionText()
+{
+    zorov_ldf::recycleFileText(std::move(mFileText));
 }
 
 VLDFSectionText VLDFSectionText::FromText(std::string_view text)

@@ -92,6 +92,10 @@ public:
     /// Reads the file at path. Without a path, or when it cannot be read, the state is 9 and every
     /// text is empty.
     explicit VLDFSectionText(const char* path);
+    /// The file's text goes to the next file read (zorov_ldf::recycleFileText).
+    ~VLDFSectionText();
+    VLDFSectionText(VLDFSectionText&&) = default;
+    VLDFSectionText& operator=(VLDFSectionText&&) = default;
     /// Splits an LDF text into its sections.
     static VLDFSectionText FromText(std::string_view text);
     /// Keeps the text of a file that was read as it is; it is split when a section is first asked for.

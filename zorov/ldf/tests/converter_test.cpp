@@ -604,6 +604,89 @@ TEST(LdfTextSource, ReadsPastTheSizeTheSystemGives)
     EXPECT_EQ(source.text(), expected);
 }
 
+// A text handed back lends its memory to the next read of about its size; the read holds exactly the
+// file's bytes, whatever the earlier text held. One that does not fit is dropped, not held beside
+// the new one.
+TEST(LdfTextSource, AReadTakesTheMemoryOfATextHandedBack)
+{
+    const auto folder = qor::testing::scratchFolder();
+    constexpr std::size_t kHanded = 200000;
+    const struct
+    {
+        std::size_t size;
+        bool reused;
+    } cases[] = {
+        { kHanded, true },
+        { kHanded - 40000, true }, // a fifth to spare
+        { kHanded - 100000, false }, // half of it would lie idle
+        { kHanded + 1, false },
+        { 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes");
+        std::string text(c.size, 'x');
+        for (std::size_t i = 0; i < c.size; ++i)
+            text[i] = static_cast<char>(i % 50 == 49 ? '\n' : 'a' + i % 23);
+        const auto path = folder / ("recycled" + std::to_string(c.size) + ".ldf");
+        qor::testing::writeFile(path, text);
+
+        std::string handed;
+        handed.reserve(kHanded);
+        handed.assign(kHanded, 'Q');
+        const char* const memory = handed.data();
+        const std::size_t room = handed.capacity();
+        recycleFileText(std::move(handed));
+        ASSERT_EQ(recycledTextCapacity(), room);
+
+        TextSource source;
+        ASSERT_TRUE(source.loadFile(path.string()));
+        EXPECT_TRUE(source.text() == text);
+        EXPECT_EQ(recycledTextCapacity(), 0u);
+        // A dropped text's memory may come back from the heap at the same place: the room tells.
+        const std::string taken = source.takeText();
+        EXPECT_EQ(taken.capacity() == room, c.reused);
+        if (c.reused) {
+            EXPECT_EQ(taken.data(), memory);
+        }
+    }
+}
+
+// Only texts from 64 KiB to 64 MiB are kept, and the last one handed back replaces the one before.
+TEST(LdfTextSource, KeepsOneTextOfAMiddleSize)
+{
+    const struct
+    {
+        std::size_t room;
+        bool kept;
+    } cases[] = {
+        { (std::size_t(64) << 10) - 1, false },
+        { std::size_t(64) << 10, true },
+        { std::size_t(64) << 20, true },
+        { (std::size_t(64) << 20) + 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        std::string earlier;
+        earlier.reserve(std::size_t(100) << 10);
+        const std::size_t earlierRoom = earlier.capacity();
+        recycleFileText(std::move(earlier));
+        ASSERT_EQ(recycledTextCapacity(), earlierRoom);
+
+        std::string text;
+        text.reserve(c.room);
+        const std::size_t room = text.capacity();
+        recycleFileText(std::move(text));
+        EXPECT_EQ(recycledTextCapacity(), c.kept ? room : earlierRoom);
+    }
+    // A read takes or drops what is kept.
+    const auto path = qor::testing::scratchFolder() / "small.ldf";
+    qor::testing::writeFile(path, "LIN_description_file;\n");
+    TextSource source;
+    ASSERT_TRUE(source.loadFile(path.string()));
+    EXPECT_EQ(source.text(), "LIN_description_file;\n");
+    EXPECT_EQ(recycledTextCapacity(), 0u);
+}
+
 // Kinds 0 to 9 are declared once per name and found by name or by entry; other kinds are neither
 // declared nor found.
 TEST(LdfDeclarations, EveryKindFromZeroToNine)

@@ -5,6 +5,7 @@
 #include "zorov/db/tests/test_access.h"
 
 #include "zorov/db/write_manager.h"
+#include "zorov/ldf/text_source.h"
 #include "zorov/lin/internal/text_out.h"
 #include "zorov/lin/ldf_writer.h"
 
@@ -136,6 +137,47 @@ TEST_F(LdfRoundTrip, IncrementalWriteOfAReadFileKeepsItsText)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetDbStatus(), 0) << again->GetInfoStringLastDBError();
     EXPECT_EQ(viewLines(*again), viewLines(*db));
+}
+
+// A closed database hands its file's text to the next read, which keeps exactly its own file's bytes.
+TEST_F(LdfRoundTrip, TheNextReadTakesTheTextOfAClosedDatabase)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    std::string base;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QOR_SHARED_TESTDATA) / "ldf")) {
+        if (entry.path().extension() == ".ldf") {
+            LINdbDatabase* probe = open(entry.path());
+            if (probe && probe->GetDbStatus() == 0 && Access::tables(*probe)) {
+                base = qor::testing::readFile(entry.path());
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(base.empty());
+    manager.CloseDatabase(nullptr, false);
+    // The same size twice: the second read fits into the first one's memory.
+    const auto marked = [&base](char mark) { return "// " + std::string(70000, mark) + "\r\n" + base; };
+    const fs::path first = folder / "first.ldf", second = folder / "second.ldf";
+    qor::testing::writeFile(first, marked('A'));
+    qor::testing::writeFile(second, marked('B'));
+
+    LINdbDatabase* db = open(first);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->GetDbStatus(), 0) << db->GetInfoStringLastDBError();
+    const std::vector<std::string> objects = viewLines(*db);
+    manager.CloseDatabase(nullptr, false);
+    ASSERT_GE(zorov_ldf::recycledTextCapacity(), marked('A').size());
+
+    db = open(second);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->GetDbStatus(), 0) << db->GetInfoStringLastDBError();
+    EXPECT_EQ(zorov_ldf::recycledTextCapacity(), 0u);
+    EXPECT_EQ(viewLines(*db), objects);
+    // Nothing changed: the write keeps the second file's own text before its schedule tables.
+    ASSERT_EQ(Access::write(*db, nullptr), kSigbaseOk);
+    const std::string written = qor::testing::readFile(second);
+    EXPECT_TRUE(written.starts_with("// " + std::string(70000, 'B') + "\r\n"));
+    EXPECT_EQ(written.find(std::string(100, 'A')), std::string::npos);
 }
 
 } // namespace
