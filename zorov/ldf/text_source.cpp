@@ -4,10 +4,8 @@
 #include "zorov/ldf/internal/prefault.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,14 +58,7 @@ void recycleFileText(std::string&& text) noexcept
     text.clear();
     // Until a read takes them, the system may have the pages back when it runs short: what it takes
     // reads as zeros, and a read writes every byte it keeps.
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto first = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t begin = (first + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (first + room + 1) & ~(page - 1);
-#ifdef MADV_FREE
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_FREE);
-#endif
+    releaseForReuse(text.data(), room + 1);
     Recycled& kept = recycled();
     std::string freed;
     const std::lock_guard hold(kept.lock);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -120,6 +121,77 @@ TEST(Prefault, LeavesARangeThatEndsInAPresentPage)
         EXPECT_EQ(mapping.resident(), c.expected);
         for (const std::size_t page : c.touched)
             EXPECT_EQ(mapping.start()[page * kPage], 1);
+    }
+}
+
+// The lazily freed bytes of the mapping that holds start, from the system's account of this
+// process's mappings; -1 when it gives none.
+long lazyFreeKiB(const char* start)
+{
+    std::FILE* maps = std::fopen("/proc/self/smaps", "r");
+    if (!maps)
+        return -1;
+    char line[512];
+    bool inside = false;
+    long kib = -1;
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line, "%lx-%lx ", &from, &to) == 2) {
+            const auto at = reinterpret_cast<std::uintptr_t>(start);
+            inside = from <= at && at < to;
+            continue;
+        }
+        if (inside && std::sscanf(line, "LazyFree: %ld kB", &kib) == 1)
+            break;
+    }
+    std::fclose(maps);
+    return kib;
+}
+
+// The system moves freed pages to its lists in batches: locking memory makes it move them all now.
+// False when memory cannot be locked here.
+bool settlePageLists()
+{
+    static char page[1];
+    if (::mlock(page, 1) != 0)
+        return false;
+    ::munlock(page, 1);
+    return true;
+}
+
+// Memory kept for reuse: exactly the whole pages inside the range may go back to the system, and
+// until it takes them they are still there.
+TEST(Prefault, ReleasesTheWholePagesInsideTheRangeForReuse)
+{
+    struct Case
+    {
+        const char* what;
+        std::size_t offset; ///< bytes from the mapping's start
+        std::size_t size;
+        std::size_t pages; ///< released
+    };
+    const std::vector<Case> cases = {
+        { "aligned, three pages", kPage, 3 * kPage, 3 },
+        { "from inside a page: that page is left", kPage + 1, 3 * kPage, 2 },
+        { "to inside a page: that page is left", 0, 2 * kPage + 100, 2 },
+        { "the whole mapping", 0, 6 * kPage, 6 },
+        { "less than a page", 10, kPage - 20, 0 },
+        { "a page's width across a page boundary", kPage / 2, kPage, 0 },
+        { "nothing", kPage, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mapping mapping(6);
+        ASSERT_TRUE(mapping.ok());
+        std::memset(mapping.start(), 0x5A, 6 * kPage);
+        if (lazyFreeKiB(mapping.start()) != 0)
+            GTEST_SKIP() << "the system gives no account of lazily freed memory";
+        zorov_ldf::releaseForReuse(mapping.start() + c.offset, c.size);
+        if (!settlePageLists())
+            GTEST_SKIP() << "memory cannot be locked here, so the account may lag";
+        EXPECT_EQ(lazyFreeKiB(mapping.start()), static_cast<long>(c.pages * kPage / 1024));
+        EXPECT_EQ(mapping.start()[0], 0x5A);
+        EXPECT_EQ(mapping.start()[6 * kPage - 1], 0x5A);
     }
 }
 
