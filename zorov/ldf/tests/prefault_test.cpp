@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -149,13 +150,14 @@ long lazyFreeKiB(const char* start)
 }
 
 // The system moves freed pages to its lists in batches: locking memory makes it move them all now.
-// False when memory cannot be locked here.
+// False when memory cannot be locked here. Straight to the system: a checked build's runtime makes
+// the library's lock call do nothing.
 bool settlePageLists()
 {
     static char page[1];
-    if (::mlock(page, 1) != 0)
+    if (::syscall(SYS_mlock, page, 1) != 0)
         return false;
-    ::munlock(page, 1);
+    ::syscall(SYS_munlock, page, 1);
     return true;
 }
 
