@@ -6,20 +6,23 @@
 //                                     fresh process, alternately, N rounds (default 5): processor time
 //                                     per megabyte, peak memory against the file size; then the same
 //                                     warm (an open after a first one in the process), and the LDF's
-//                                     conversion to DBC text alone, fresh and warm, against the DBC open
-//   ldf_manager_bench --phase ldf|dbc|text|parse|scan|floor|floordbc|names|passes|textfill [warm]   one open
-//                                     (text: the LDF parsed and written as DBC text in memory; parse:
-//                                     the LDF's parse alone, the step every LDF open starts with; scan:
-//                                     the tokens of that parse alone, each with its value, made and
-//                                     freed; floor: the LDF read and its tokens only counted, floordbc
-//                                     the same over the DBC file; names: the LDF's tokens as the
-//                                     scanner forms them, without values, each name entered in the
-//                                     run's name table, the least any reader of these tokens does;
-//                                     passes: the parse and every pass with a database writer that
-//                                     keeps nothing, the open without the LIN objects; textfill: the
+//                                     conversion to DBC text alone, in memory and to a file, fresh and
+//                                     warm, against the DBC open
+//   ldf_manager_bench --phase KIND [warm]   one open, KIND one of ldf, dbc, text, textfile, parse,
+//                                     scan, floor, floordbc, names, passes, textfill, filefill (text: the LDF
+//                                     parsed and written as DBC text in memory; textfile: the same written to
+//                                     a new DBC file, as the converter program does; parse: the LDF's parse
+//                                     alone, the step every LDF open starts with; scan: the tokens of that
+//                                     parse alone, each with its value, made and freed; floor: the LDF read
+//                                     and its tokens only counted, floordbc the same over the DBC file;
+//                                     names: the LDF's tokens as the scanner forms them, without values, each
+//                                     name entered in the run's name table, the least any reader of these
+//                                     tokens does; passes: the parse and every pass with a database writer
+//                                     that keeps nothing, the open without the LIN objects; textfill: the
 //                                     memory alone of the LDF's DBC text, one text of its size filled,
 //                                     its peak the conversion's, made in a child process to learn the
-//                                     size) in this process,
+//                                     size; filefill: a new file of that size saved as the converter
+//                                     saves, nothing formatted) in this process,
 //                                     the first or, with warm, the one after a first (for --compare)
 //                                     with a FILE after it (and after warm): that LDF file instead of
 //                                     the generated one (to time a file with sections left out)
@@ -34,6 +37,7 @@
 #include "bench/generated_input.h"
 #include "bench/ldf_discarding_writer.h"
 #include "bench/ldf_text_sink.h"
+#include "platform/files/atomic_save.h"
 #include "zorov/core/heap.h"
 #include "zorov/db/manager.h"
 #include "zorov/ldf/converter.h"
@@ -115,6 +119,23 @@ bool convertToText(const std::string& path)
     return zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0 && !sink.text().empty();
 }
 
+// The DBC file a conversion to a file writes, in the temporary folder.
+std::string convertedFile()
+{
+    return (fs::temp_directory_path() / ("ldf_manager_bench_" + std::to_string(getpid()) + ".dbc")).string();
+}
+
+// The LDF converted to a new DBC file, as the converter program writes it (whole, through an atomic
+// save); false when either step fails. The caller removes the file, outside the time.
+bool convertToFile(const std::string& path)
+{
+    if (zorov_ldf::ParseFile(path.c_str()) != 0)
+        return false;
+    std::error_code error;
+    return zorov_ldf::PrintDB(convertedFile().c_str(), "Korvid") == 0
+        && fs::file_size(convertedFile(), error) > 0;
+}
+
 // The size of the LDF's DBC text, from a conversion in a child process, so that this one stays as
 // it was; 0 when that conversion fails.
 std::size_t dbcTextSize(const std::string& path)
@@ -151,6 +172,27 @@ bool fillText(std::size_t size)
         return false;
     std::string whole(size, 'x');
     benchmark::DoNotOptimize(whole.data());
+    return true;
+}
+
+// A new file of this size saved as the converter saves its text (1 MB blocks through an atomic save),
+// nothing formatted: the least a conversion to a file costs beyond its passes. False when the save
+// fails or for no text; the caller removes the file.
+bool fillFile(std::size_t size)
+{
+    if (size == 0)
+        return false;
+    constexpr std::size_t kBlock = std::size_t { 1 } << 20;
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+    std::memset(block.get(), 'x', kBlock);
+    try {
+        platform::files::AtomicSave save(convertedFile());
+        for (std::size_t done = 0; done < size; done += kBlock)
+            save.write(block.get(), std::min(kBlock, size - done));
+        save.commit();
+    } catch (const std::system_error&) {
+        return false;
+    }
     return true;
 }
 
@@ -461,6 +503,23 @@ int phase(const std::string& kind, bool warm, const char* file)
         std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
         return 0;
     };
+    if (kind == "textfile" || kind == "filefill") {
+        // Each save makes a new file, as the first conversion to that name does.
+        const std::size_t size = kind == "filefill" ? dbcTextSize(path) : 0;
+        const auto save
+            = [&kind, &path, size] { return kind == "filefill" ? fillFile(size) : convertToFile(path); };
+        const std::string out = convertedFile();
+        if (warm && (!save() || std::remove(out.c_str()) != 0))
+            return 1;
+        const double t0 = bench::processCpuSeconds();
+        const bool saved = save();
+        const double t1 = bench::processCpuSeconds();
+        std::remove(out.c_str());
+        if (!saved)
+            return 1;
+        std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
+        return 0;
+    }
     if (kind == "textfill") {
         const std::size_t size = dbcTextSize(path);
         return timed([size] { return fillText(size); });
@@ -500,11 +559,11 @@ int phase(const std::string& kind, bool warm, const char* file)
 // the open without them).
 void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
 {
-    constexpr int kKinds = 12;
+    constexpr int kKinds = 14;
     const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse", "scan", "floor", "floordbc", "allocldf",
-        "allocdbc", "names", "passes", "textfill" };
+        "allocdbc", "names", "passes", "textfill", "textfile", "filefill" };
     const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, dbcBytes,
-        ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes };
+        ldfBytes, dbcBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes, ldfBytes };
     // What each open holds once open, recorded in a process of its own with the allocations traced.
     std::string held[2];
     for (int side = 0; side < 2; ++side) {
@@ -544,7 +603,7 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             bench::median(times[k][0]) * 1e3, bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0,
             bench::median(times[k][1]) * 1e3, bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
     }
-    for (int k : { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }) {
+    for (int k : { 0, 2, 12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13 }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[k][w].size(); ++r)
@@ -577,19 +636,19 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
             ratios[0].front(), ratios[0].back(), bench::median(ratios[1]), ratios[1].front(),
             ratios[1].back());
     }
-    {
-        // passes + the text's memory per round: the text with its lines formatted for free.
+    // passes + the text's memory, or its file, per round: the text with its lines formatted for free.
+    for (const auto& [fill, what] : { std::pair { 11, "keeps the text whole in memory (passes + textfill)" },
+             std::pair { 13, "saves the text to a file (passes + filefill)" } }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[10][w].size(); ++r)
                 ratios[w].push_back(
-                    ((times[10][w][r] + times[11][w][r]) / ldfBytes) / (times[1][w][r] / dbcBytes));
+                    ((times[10][w][r] + times[fill][w][r]) / ldfBytes) / (times[1][w][r] / dbcBytes));
             std::sort(ratios[w].begin(), ratios[w].end());
         }
         std::printf(
-            "floor of a writer that keeps the text whole in memory (passes + textfill) / dbc per byte: "
-            "fresh %.2fx [%.2f-%.2f], warm %.2fx [%.2f-%.2f]\n",
-            bench::median(ratios[0]), ratios[0].front(), ratios[0].back(), bench::median(ratios[1]),
+            "floor of a writer that %s / dbc per byte: fresh %.2fx [%.2f-%.2f], warm %.2fx [%.2f-%.2f]\n",
+            what, bench::median(ratios[0]), ratios[0].front(), ratios[0].back(), bench::median(ratios[1]),
             ratios[1].front(), ratios[1].back());
     }
     std::printf("tokens per MB (floor: counted, nothing kept): ldf %.0f, dbc %.0f (%.2fx)\n",
