@@ -13,10 +13,16 @@ namespace {
 // Cleared for good once the system refuses the request as unknown.
 std::atomic<bool> gAvailable { true };
 
+std::uintptr_t pageSize() noexcept
+{
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
 // The whole pages inside [start, start + size): false when there is none.
 bool wholePages(const void* start, std::size_t size, std::uintptr_t& begin, std::uintptr_t& end) noexcept
 {
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = pageSize();
     const auto first = reinterpret_cast<std::uintptr_t>(start);
     if (!start || first + size < first)
         return false;
@@ -33,7 +39,7 @@ void prefaultForWrite(void* start, std::size_t size) noexcept
     std::uintptr_t begin = 0, end = 0;
     if (!gAvailable.load(std::memory_order_relaxed) || !wholePages(start, size, begin, end))
         return;
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = pageSize();
     // Memory handed out again (the heap reusing what an earlier read freed) is present already:
     // asking for it again would only walk its pages. Fresh memory ends in a page not yet present.
     unsigned char lastPresent = 0;
