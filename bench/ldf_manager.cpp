@@ -131,9 +131,11 @@ bool convertToFile(const std::string& path)
 {
     if (zorov_ldf::ParseFile(path.c_str()) != 0)
         return false;
+    if (zorov_ldf::PrintDB(convertedFile().c_str(), "Korvid") != 0)
+        return false;
     std::error_code error;
-    return zorov_ldf::PrintDB(convertedFile().c_str(), "Korvid") == 0
-        && fs::file_size(convertedFile(), error) > 0;
+    const auto size = fs::file_size(convertedFile(), error);
+    return !error && size > 0;
 }
 
 // The size of the LDF's DBC text, from a conversion in a child process, so that this one stays as
@@ -492,44 +494,42 @@ int phase(const std::string& kind, bool warm, const char* file)
             "%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(input)), tokens);
         return 0;
     }
-    // A step timed in this process, after an untimed one when warm.
-    const auto timed = [warm, &path](const auto& step) {
-        if (warm && !step())
-            return 1;
+    // A step timed in this process, after an untimed one when warm; tidy, untimed, after each.
+    const auto timed = [warm, &path](const auto& step, const auto& tidy) {
+        if (warm) {
+            const bool done = step();
+            tidy();
+            if (!done)
+                return 1;
+        }
         const double t0 = bench::processCpuSeconds();
-        if (!step())
-            return 1;
+        const bool done = step();
         const double t1 = bench::processCpuSeconds();
+        tidy();
+        if (!done)
+            return 1;
         std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
         return 0;
     };
-    if (kind == "textfile" || kind == "filefill") {
-        // Each save makes a new file, as the first conversion to that name does.
-        const std::size_t size = kind == "filefill" ? dbcTextSize(path) : 0;
-        const auto save
-            = [&kind, &path, size] { return kind == "filefill" ? fillFile(size) : convertToFile(path); };
-        const std::string out = convertedFile();
-        if (warm && (!save() || std::remove(out.c_str()) != 0))
-            return 1;
-        const double t0 = bench::processCpuSeconds();
-        const bool saved = save();
-        const double t1 = bench::processCpuSeconds();
-        std::remove(out.c_str());
-        if (!saved)
-            return 1;
-        std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
-        return 0;
+    const auto nothing = [] {};
+    // Each save makes a new file, as the first conversion to that name does.
+    const auto removeFile = [] { std::remove(convertedFile().c_str()); };
+    if (kind == "textfile")
+        return timed([&path] { return convertToFile(path); }, removeFile);
+    if (kind == "filefill") {
+        const std::size_t size = dbcTextSize(path);
+        return timed([size] { return fillFile(size); }, removeFile);
     }
     if (kind == "textfill") {
         const std::size_t size = dbcTextSize(path);
-        return timed([size] { return fillText(size); });
+        return timed([size] { return fillText(size); }, nothing);
     }
     if (kind == "text" || kind == "parse" || kind == "scan" || kind == "passes") {
         bool (*const step)(const std::string&) = kind == "text" ? convertToText
             : kind == "parse"                                   ? parseOnly
             : kind == "passes"                                  ? passesOnly
                                                                 : scanOnly;
-        return timed([step, &path] { return step(path); });
+        return timed([step, &path] { return step(path); }, nothing);
     }
     // Taken before the first open: the trim it makes hands the heap's free pages back, so after a
     // first open a warm one would find none of them.
