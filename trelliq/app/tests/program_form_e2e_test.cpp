@@ -1412,6 +1412,9 @@ protected:
     }
     void ctrlS()
     {
+        // A value a dialog hands back is the setup's once the program is back from the dialog: a key
+        // pressed before that reaches a main window the dialog still holds disabled.
+        ASSERT_TRUE(becomesModified()) << "nothing to save: " << title();
         const std::string before = qor::testing::readFile(saved);
         screen.key("ctrl+s");
         ASSERT_TRUE(savedAgain(before)) << "Ctrl+S saved nothing: " << title();
