@@ -717,6 +717,23 @@ CDocumentHolder* VSgbEditorApp::OpenKeptWork(const platform::files::KeptPiece& p
     return holder;
 }
 
+namespace {
+
+// The complete copies that saves cut short left beside the file: offered at every open of it by a
+// user, whatever their age, until the user deletes them.
+void OfferCopiesOfUnfinishedSaves(const std::string& path)
+{
+    for (const std::filesystem::path& copy : platform::files::copiesOfUnfinishedSaves(path)) {
+        const int answer = platform::ui::messageBox(platform::files::unfinishedSaveQuestion(copy, path, "database"), {},
+            platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONWARNING);
+        std::error_code error;
+        if (answer == platform::ui::IDNO && std::filesystem::remove(copy, error))
+            OutputDebugText("Removed the copy of an unfinished save: " + copy.string() + "\n");
+    }
+}
+
+} // namespace
+
 CDocumentHolder* VSgbEditorApp::OfferKeptWorkOf(const std::string& path, bool addToRecentList, bool& opened)
 {
     opened = false;
@@ -743,7 +760,11 @@ void VSgbEditorApp::OfferKeptWork()
         if (mKeptWorkAsked.count(it->copy.string()) || it->origin.empty())
             continue;
         mKeptWorkAsked.insert(it->copy.string());
-        const int answer = platform::ui::messageBox(platform::files::keptWorkQuestion(*it, "Sigbase++", "database"),
+        // one database at a time: Yes closes the one open now (the command line's, say)
+        const VSgbDatabaseDocument* open = GetFirstDocument();
+        const std::string openPath = open ? std::string(open->GetPathName()) : std::string();
+        const int answer = platform::ui::messageBox(
+            platform::files::keptWorkQuestion(*it, "Sigbase++", "database", openPath),
             {}, platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION);
         if (answer == platform::ui::IDYES) {
             OpenKeptWork(*it, true);
@@ -941,8 +962,11 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
         const std::string binary = BinaryContentNote(path);
         return refuse(notes.After(VResString(33369, path).str()) + (binary.empty() ? "" : "\n" + binary));
     }
-    if (!failure)
+    if (!failure) {
         notes.ShowThem();
+        if (!mCompareMode)
+            OfferCopiesOfUnfinishedSaves(path);
+    }
     if (!mCompareMode) {
         SetLastFileOpenDir(path);
         if (addToRecentList && mSettings->RecentFileList())

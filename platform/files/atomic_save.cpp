@@ -1,14 +1,19 @@
 // Atomic whole-file saves on POSIX. The data goes to an unnamed file in the target's folder (O_TMPFILE)
-// that gets a name only when it is complete and synced, just before the rename over the target, so a
-// crash leaves nothing behind. Where the file system cannot make unnamed files, a named temporary
-// file is used instead. Every named temporary is locked (flock) by its writer for as long as it
-// exists, and each save removes the unlocked temporaries of its target: those whose writer is gone.
+// that gets a name only when it is complete and synced, just before the rename over the target.
+// Where the file system cannot make unnamed files, a named temporary ("<target>.~part-XXXXXX") takes
+// the data and gets the name of a complete copy only once synced. Every named temporary is locked
+// (flock) by its writer for as long as it exists. A crash between naming and rename leaves a complete
+// copy ("<target>.~tmp-XXXXXX"), which no save removes: it may be the newest whole state of the file.
+// Each save removes the unlocked unfinished temporaries of its target: those whose writer is gone.
 #include "platform/files/atomic_save.h"
 
 #include "platform/files/internal/temp_names.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <vector>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,6 +33,7 @@ std::atomic<bool> g_withoutUnnamed { false };
 std::atomic<int> g_unnamedError { EOPNOTSUPP };
 
 constexpr std::string_view kTempMark = ".~tmp-";
+constexpr std::string_view kPartMark = ".~part-";
 constexpr std::size_t kTempRandom = 6;
 
 // Counts one I/O step; true when the test hook wants it to fail.
@@ -71,20 +77,33 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Removes the temporary files of target whose writer has gone: a living writer holds a lock on its file.
-void removeStaleTemporaries(const fs::path& target)
+bool isTempRandom(std::string_view text)
 {
-    const std::string prefix = target.filename().string() + std::string(kTempMark);
+    return text.size() == kTempRandom
+        && std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The regular files beside target named target + mark + six letters and digits that no living writer
+// holds (a writer keeps its file locked), sorted by name; each is handed to `take` with an open
+// descriptor that holds the lock until take returns.
+template <class Take> void forEachUnheld(const fs::path& target, std::string_view mark, Take take)
+{
+    const std::string prefix = target.filename().string() + std::string(mark);
     const fs::path folder = folderOf(target);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name.size() != prefix.size() + kTempRandom || name.substr(0, prefix.size()) != prefix)
-            continue;
-        fs::path path = folder / std::string(name);
-        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name.size() == prefix.size() + kTempRandom && name.substr(0, prefix.size()) == prefix
+                && isTempRandom(name.substr(prefix.size())))
+                names.emplace_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const fs::path path = folder / name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat open
@@ -92,10 +111,15 @@ void removeStaleTemporaries(const fs::path& target)
         }, named {};
         if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
             && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named))
-            ::unlink(path.c_str());
+            take(path);
         ::close(fd); // also releases the lock
     }
-    ::closedir(dir);
+}
+
+// Removes the unfinished temporary files of target whose writer has gone.
+void removeStaleTemporaries(const fs::path& target)
+{
+    forEachUnheld(target, kPartMark, [](const fs::path& path) { ::unlink(path.c_str()); });
 }
 
 // Creates and locks a named temporary file beside target. A file that a concurrent cleaner removed
@@ -103,7 +127,7 @@ void removeStaleTemporaries(const fs::path& target)
 int createLockedTemporary(const fs::path& target, fs::path& temp)
 {
     for (;;) {
-        std::string pattern = target.string() + std::string(kTempMark) + std::string(kTempRandom, 'X');
+        std::string pattern = target.string() + std::string(kPartMark) + std::string(kTempRandom, 'X');
         int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0)
             fail(errno, "cannot create a temporary file beside", target);
@@ -178,6 +202,7 @@ AtomicSave::AtomicSave(fs::path target, std::string tempSuffix)
             ::flock(fd_, LOCK_EX);
         } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
             fd_ = createLockedTemporary(target_, temp_);
+            unfinishedName_ = true;
         } else {
             fail(errno, "cannot create a temporary file beside", target_);
         }
@@ -276,6 +301,21 @@ void AtomicSave::finish(bool replace)
                     break; // no /proc: link the descriptor itself
                 fail(errno, "cannot name the new content of", target_);
             }
+        } else if (unfinishedName_) {
+            // The unfinished name becomes a complete copy's, so that a crash from here on leaves the
+            // whole new content under the name such copies have.
+            for (;;) {
+                named = detail::randomTempName(target_);
+                if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) == 0)
+                    break;
+                if (errno == EEXIST)
+                    continue;
+                if ((errno == EINVAL || errno == ENOSYS) && ::access(named.c_str(), F_OK) != 0
+                    && ::rename(temp_.c_str(), named.c_str()) == 0)
+                    break; // a file system without the no-replace rename
+                fail(errno, "cannot name the new content of", target_);
+            }
+            temp_ = named;
         }
         if (::rename(named.c_str(), target_.c_str()) != 0) {
             int err = errno;
@@ -293,6 +333,13 @@ void AtomicSave::finish(bool replace)
         ::fsync(dirFd);
         ::close(dirFd);
     }
+}
+
+std::vector<fs::path> copiesOfUnfinishedSaves(const fs::path& target)
+{
+    std::vector<fs::path> copies;
+    forEachUnheld(resolveTarget(target), kTempMark, [&copies](const fs::path& path) { copies.push_back(path); });
+    return copies;
 }
 
 void saveFileAtomically(const fs::path& target, std::string_view bytes)

@@ -1,7 +1,8 @@
 // Whole-file saves that never damage the file they replace: data goes to a temporary file beside
 // the target, which is synced and renamed over the target only when complete. An interrupted save
-// leaves nothing behind: the temporary file has no name until it is complete, and temporary files
-// of a target whose writer is gone are removed by the next save of that target.
+// leaves no unfinished file behind: the temporary file has no name until it is complete (or one that
+// the next save of the target removes once its writer is gone). A save cut short between naming its
+// complete file and the rename leaves that copy, which stays until the user deals with it.
 #pragma once
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace platform::files {
 
@@ -17,8 +19,9 @@ class AtomicSave
 {
 public:
     /// Creates the temporary file beside target: target + tempSuffix when a suffix is given, otherwise
-    /// an unnamed file (a file named target + ".~tmp-" and six characters where the file system
+    /// an unnamed file (a file named target + ".~part-" and six characters where the file system
     /// cannot make unnamed files). A target that is a symbolic link is saved through the link.
+    /// Removes the ".~part-" files of target whose writer is gone; leaves every other file.
     /// Throws std::system_error when the temporary file cannot be created.
     explicit AtomicSave(std::filesystem::path target, std::string tempSuffix = {});
     /// Removes the temporary file unless commit() succeeded.
@@ -36,8 +39,9 @@ public:
     /// The file that commit() replaces (the link's destination for a symbolic link).
     const std::filesystem::path& targetPath() const { return target_; }
 
-    /// Syncs the temporary file and renames it over the target. Throws std::system_error, in which
-    /// case the target keeps its old content. The target keeps the old file's permission bits.
+    /// Syncs the temporary file, names it target + ".~tmp-" and six characters (a complete copy) and
+    /// renames that over the target. Throws std::system_error, in which case the target keeps its old
+    /// content and the temporary file is gone. The target keeps the old file's permission bits.
     void commit();
     /// As commit(), for a file that must be new: the finished file gets the target's name only
     /// while no file, folder or link has it; otherwise std::system_error with EEXIST and nothing
@@ -52,9 +56,15 @@ private:
     std::filesystem::path temp_;
     int fd_ = -1;
     bool anonymous_ = false;
+    bool unfinishedName_ = false;
     bool committed_ = false;
     bool throughLink_ = false;
 };
+
+/// The complete copies that saves of target cut short before their rename left beside it: regular
+/// files named target + ".~tmp-" and six letters and digits that no save at work holds, sorted by
+/// name. Empty when there are none or the folder cannot be read.
+std::vector<std::filesystem::path> copiesOfUnfinishedSaves(const std::filesystem::path& target);
 
 /// Saves bytes as the whole content of target. Throws std::system_error; the old file is untouched then.
 void saveFileAtomically(const std::filesystem::path& target, std::string_view bytes);

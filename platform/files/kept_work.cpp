@@ -204,7 +204,23 @@ bool KeptWorkFolder::discard(const KeptPiece& piece)
     return !fs::exists(piece.copy, error) && !fs::exists(folder, error);
 }
 
-std::string keptWorkQuestion(const KeptPiece& piece, const std::string& program, const std::string& what)
+namespace {
+
+// What Yes does to the file open now, when it is not the piece's own.
+std::string closedByYes(const KeptPiece& piece, const std::string& what, const fs::path& open)
+{
+    if (open.empty())
+        return {};
+    std::error_code error;
+    if (!piece.origin.empty()
+        && (absoluteOrigin(piece.origin) == absoluteOrigin(open) || fs::equivalent(piece.origin, open, error)))
+        return {};
+    return "\n\nYes closes the " + what + " that is open now:\n" + open.string();
+}
+
+} // namespace
+
+std::string keptWorkQuestion(const KeptPiece& piece, const std::string& program, const std::string& what, const fs::path& open)
 {
     std::error_code error;
     const auto kept = std::chrono::file_clock::to_sys(piece.keptAt);
@@ -218,7 +234,7 @@ std::string keptWorkQuestion(const KeptPiece& piece, const std::string& program,
         text = program + " was ended before it could save a new " + what + " that was never saved. It was kept on "
             + when + " in:\n" + piece.copy.string() + "\n\nOpen it? Yes opens it as a new " + what
             + " to save under a name of your choice; No deletes it; Cancel keeps it for later.";
-        return text;
+        return text + closedByYes(piece, what, open);
     }
     text = program + " was ended before it could save the changes to this " + what + ":\n" + piece.origin.string()
         + "\n\nThey were kept on " + when + " in:\n" + piece.copy.string()
@@ -229,7 +245,19 @@ std::string keptWorkQuestion(const KeptPiece& piece, const std::string& program,
         text += "\n\nThe file no longer exists: saving the kept changes writes it again.";
     else if (changed > piece.keptAt)
         text += "\n\nThe file was changed after the changes were kept.";
-    return text;
+    return text + closedByYes(piece, what, open);
+}
+
+std::string unfinishedSaveQuestion(const fs::path& copy, const fs::path& file, const std::string& what)
+{
+    std::error_code error;
+    const fs::file_time_type copyTime = fs::last_write_time(copy, error);
+    const bool copyKnown = !error;
+    const fs::file_time_type fileTime = fs::last_write_time(file, error);
+    const bool newer = copyKnown && (error || copyTime > fileTime);
+    return "A save of this " + what + " did not finish. Its complete copy, " + (newer ? "newer" : "not newer")
+        + " than the " + what + ", is still beside it:\n" + copy.string()
+        + "\n\nKeep the copy? Yes and Cancel keep it, and it is offered again at the next open; No deletes it.";
 }
 
 WrittenFiles::WrittenFiles(fs::path ledger) : ledger_(std::move(ledger)) { }

@@ -52,8 +52,16 @@ private:
 /// the `what` ("database") named by the piece's origin (or a new one never saved), when and where
 /// they were kept, and what Yes, No and Cancel do: Yes opens them in place of the saved file,
 /// which changes only when they are saved; No deletes them; Cancel keeps them for later. A file
-/// changed after the keep, or gone, is said so.
-std::string keptWorkQuestion(const KeptPiece& piece, const std::string& program, const std::string& what);
+/// changed after the keep, or gone, is said so. `open`: the file open now, which Yes closes (the
+/// program holds one at a time); said when it is another file than the piece's.
+std::string keptWorkQuestion(const KeptPiece& piece, const std::string& program, const std::string& what,
+    const std::filesystem::path& open = {});
+
+/// The question that offers the complete copy a save cut short left beside `file`
+/// (copiesOfUnfinishedSaves, or a copy the program kept when it could not replace the file): where
+/// it is, whether it is newer than the file, and what the answers do: Yes and Cancel keep it, to be
+/// offered again at the next open; No deletes it.
+std::string unfinishedSaveQuestion(const std::filesystem::path& copy, const std::filesystem::path& file, const std::string& what);
 
 /// The files a program wrote where a user's file may lie under the same name (a backup beside a
 /// database): each noted with its identity (device, inode, size and time of change), one line per

@@ -6,6 +6,7 @@
 #include "trelliq/app/new_setup_dialog.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/setup_file_dialog.h"
+#include "platform/files/atomic_save.h"
 #include "platform/files/file_kind.h"
 #include "trelliq/common/product.h"
 #include "trelliq/common/user_task.h"
@@ -81,10 +82,11 @@ std::shared_ptr<SetupModel> openedForEditing(const vork::String& path, wxWindow*
     return nullptr;
 }
 
-// The question that offers a piece of kept work back.
-vork::String keptQuestion(const platform::files::KeptPiece& piece)
+// The question that offers a piece of kept work back; `open`, the setup open now that Yes closes.
+vork::String keptQuestion(const platform::files::KeptPiece& piece, const std::filesystem::path& open = {})
 {
-    const std::string text = platform::files::keptWorkQuestion(piece, vork::toUtf8(vork::String(product::kShortName)), "setup");
+    const std::string text
+        = platform::files::keptWorkQuestion(piece, vork::toUtf8(vork::String(product::kShortName)), "setup", open);
     return vork::String::fromUtf8(text.data(), text.size());
 }
 
@@ -214,7 +216,9 @@ void AppMainFrame::offerKeptWork()
         if (!keptAsked_.insert(it->copy).second)
             continue;
         ++offered;
-        const int answer = vork::gui::wx::AppMessageBox(keptQuestion(*it), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        // the program holds one setup: the one the command line opened goes when Yes opens the piece
+        const std::filesystem::path open = setup_ && !setup_->path().empty() ? vork::nativePath(setup_->path()) : std::filesystem::path();
+        const int answer = vork::gui::wx::AppMessageBox(keptQuestion(*it, open), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
         if (answer == wxID_YES) {
             openKeptWork(*it);
             break;
@@ -227,38 +231,30 @@ void AppMainFrame::offerKeptWork()
 
 namespace {
 
-// A copy that an interrupted save left beside the setup: removed at the setup's next open, unless it
-// is a complete setup newer than the file and the user keeps it. One written in the last minute is
-// left alone: a save of another instance may be writing it.
+// A copy that a save left beside the setup (cut short, or unable to replace it): a complete setup is
+// offered at every open of the setup, whatever its age, and stays until the user deletes it; one that
+// does not open is debris, removed once it is a minute old (another instance may be writing it).
 void dealWithUnfinishedCopy(const vork::String& path, const std::filesystem::path& copy, wxWindow* parent)
 {
     namespace fs = std::filesystem;
-    const fs::path setup = vork::nativePath(path);
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(copy, error)))
         return;
-    const fs::file_time_type copyTime = fs::last_write_time(copy, error);
-    if (error || fs::file_time_type::clock::now() - copyTime < std::chrono::minutes(1))
-        return;
-    const fs::file_time_type setupTime = fs::last_write_time(setup, error);
-    const bool newer = error || copyTime > setupTime;
     bool complete = false;
-    if (newer) {
-        try {
-            complete = SetupModel::openForPreview(vork::fromNativePath(copy)) != nullptr;
-        } catch (const std::exception&) {
-            // a copy that does not open is debris
-        }
+    try {
+        complete = SetupModel::openForPreview(vork::fromNativePath(copy)) != nullptr;
+    } catch (const std::exception&) {
+        // a copy that does not open is debris
     }
     if (complete) {
-        const int answer = showWarningMessage(
-            vork::FormatArgs(
-                vork::translate("A save of this setup did not finish. Its complete copy, newer than "
-                                "the setup, is still beside it:\n%0\n\nKeep the copy? No deletes it."))
-                .arg(vork::fromNativePath(copy))
-                .str(),
-            wxYES_NO, parent);
+        const std::string question = platform::files::unfinishedSaveQuestion(copy, vork::nativePath(path), "setup");
+        const int answer = vork::gui::wx::AppMessageBox(
+            vork::String::fromUtf8(question.data(), question.size()), wxYES_NO | wxCANCEL | wxICON_WARNING, parent);
         if (answer != wxID_NO)
+            return;
+    } else {
+        const fs::file_time_type copyTime = fs::last_write_time(copy, error);
+        if (error || fs::file_time_type::clock::now() - copyTime < std::chrono::minutes(1))
             return;
     }
     if (fs::remove(copy, error))
@@ -266,25 +262,15 @@ void dealWithUnfinishedCopy(const vork::String& path, const std::filesystem::pat
 }
 
 // The copy a save keeps when it cannot replace the setup, "<setup>.~tmp", the visible name earlier
-// versions wrote every save under, and "<setup>.~tmp-" with six letters and digits: the name the new
-// content has for the instant of its rename over the setup, left there by a save cut short then.
+// versions wrote every save under, and the complete copies a save cut short before its rename left.
+// A client's open asks nothing: they wait for a user's.
 void dealWithUnfinishedSave(const vork::String& path, wxWindow* parent)
 {
-    namespace fs = std::filesystem;
+    if (comCallDepth() != 0)
+        return;
     dealWithUnfinishedCopy(path, vork::nativePath(SetupModel::saveCopyPath(path)), parent);
     dealWithUnfinishedCopy(path, vork::nativePath(path + ".~tmp"), parent);
-    const fs::path setup = vork::nativePath(path);
-    const std::string prefix = setup.filename().string() + ".~tmp-";
-    std::vector<fs::path> renamed;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(setup.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0
-            && std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
-                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
-            renamed.push_back(entry.path());
-    }
-    for (const fs::path& copy : renamed)
+    for (const std::filesystem::path& copy : platform::files::copiesOfUnfinishedSaves(vork::nativePath(path)))
         dealWithUnfinishedCopy(path, copy, parent);
 }
 

@@ -22,7 +22,9 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -142,6 +144,18 @@ vork::String keepCopy(const platform::files::AtomicSave& save, const vork::Strin
     }
 }
 
+// A file this process may not write, or that no one may (the read-only attribute of other systems):
+// a rename would replace it all the same, so the save leaves it as it is.
+bool readOnlyFile(const std::filesystem::path& file)
+{
+    struct stat info
+    {
+    };
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 // Errors of the file's own place (a folder, a read-only or busy file): the setup cannot replace it.
 bool cannotReplace(const std::error_code& error)
 {
@@ -207,6 +221,8 @@ bool SetupModel::saveFile(const vork::String& path)
         throw vork::Exception(vork::translate("An error occurred saving the file (verification failed)"));
     }
     try {
+        if (replacing && readOnlyFile(file->targetPath()))
+            throw std::system_error(EACCES, std::generic_category(), "read-only");
         file->commit();
     } catch (const std::system_error& e) {
         if (!replacing || !cannotReplace(e.code())) {

@@ -83,12 +83,13 @@ TEST_F(AtomicSaveTest, AbandonedSaveRemovesTemporaryAndKeepsOld)
 }
 
 // Where the file system has no unnamed files, a save writes a locked temporary with a random name
-// beside the target: while it runs it is the only other file, and afterwards only the target is
-// left, replaced, kept when the save is given up, kept when a step fails. On descriptor 0 too.
+// beside the target, named as unfinished: while it runs it is the only other file, and afterwards
+// only the target is left, replaced, kept when the save is given up, kept when a step fails. On
+// descriptor 0 too.
 TEST_F(AtomicSaveTest, WithoutUnnamedFilesATemporaryBesideTheTargetIsUsed)
 {
     const fs::path target = dir / "g.txt";
-    const std::string prefix = "g.txt.~tmp-";
+    const std::string prefix = "g.txt.~part-";
     const auto temporaries = [&] {
         std::set<std::string> names = namesIn(dir);
         names.erase("g.txt");
@@ -145,28 +146,54 @@ TEST_F(AtomicSaveTest, WithoutUnnamedFilesATemporaryBesideTheTargetIsUsed)
 TEST_F(AtomicSaveTest, EveryFailedStepKeepsOldFile)
 {
     fs::path target = dir / "d.txt";
-    writeFile(target, "old content");
-    for (int step = 1;; ++step) {
-        SCOPED_TRACE(step);
+    for (bool unnamed : { true, false }) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary" : "named temporary");
+        writeFile(target, "old content");
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            fault::reset();
+            fault::withoutUnnamedFiles(!unnamed);
+            fault::failAt(step);
+            std::error_code ec;
+            try {
+                AtomicSave save(target);
+                save.write("new ");
+                save.write("content");
+                save.commit();
+            } catch (const std::system_error& e) {
+                ec = e.code();
+            }
+            if (!ec) {
+                EXPECT_EQ(readFile(target), "new content");
+                EXPECT_EQ(step, 5); // two writes, sync, rename, then success
+                break;
+            }
+            EXPECT_EQ(readFile(target), "old content");
+            EXPECT_EQ(filesIn(dir), 1);
+            ASSERT_LT(step, 10);
+        }
+    }
+}
+
+// A rename over the target that the system refuses (here: the target is a folder) leaves the old
+// state and no file of the save, whichever temporary it wrote.
+TEST_F(AtomicSaveTest, ARefusedRenameTakesTheSavesOwnCopyAway)
+{
+    const fs::path target = dir / "folder";
+    fs::create_directory(target);
+    writeFile(target / "inside", "x");
+    for (bool unnamed : { true, false }) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary" : "named temporary");
+        fault::withoutUnnamedFiles(!unnamed);
+        EXPECT_THROW(
+            {
+                AtomicSave save(target);
+                save.write("content");
+                save.commit();
+            },
+            std::system_error);
+        EXPECT_EQ(namesIn(dir), std::set<std::string> { "folder" });
         fault::reset();
-        fault::failAt(step);
-        std::error_code ec;
-        try {
-            AtomicSave save(target);
-            save.write("new ");
-            save.write("content");
-            save.commit();
-        } catch (const std::system_error& e) {
-            ec = e.code();
-        }
-        if (!ec) {
-            EXPECT_EQ(readFile(target), "new content");
-            EXPECT_EQ(step, 5); // two writes, sync, rename, then success
-            break;
-        }
-        EXPECT_EQ(readFile(target), "old content");
-        EXPECT_EQ(filesIn(dir), 1);
-        ASSERT_LT(step, 10);
     }
 }
 
@@ -279,7 +306,7 @@ TEST_F(AtomicSaveTest, OnlyTheRefusalsOfUnnamedFilesLeadToANamedTemporary)
         if (c.named) {
             AtomicSave save(target);
             EXPECT_EQ(save.tempPath().parent_path(), dir);
-            EXPECT_EQ(save.tempPath().filename().string().rfind("h.txt.~tmp-", 0), 0u);
+            EXPECT_EQ(save.tempPath().filename().string().rfind("h.txt.~part-", 0), 0u);
             save.write(c.name);
             save.commit();
             EXPECT_EQ(readFile(target), c.name);
@@ -330,48 +357,61 @@ TEST_F(AtomicSaveTest, UnfinishedSaveHasNoNameInTheFolder)
     EXPECT_EQ(readFile(target), std::string(50000, 'n'));
 }
 
-TEST_F(AtomicSaveTest, KilledWritersLeaveNoDebris)
+// A writer killed at any moment leaves the old file or the new one whole; the next save removes an
+// unfinished temporary and leaves only a complete copy (killed between naming it and the rename).
+TEST_F(AtomicSaveTest, KilledWritersLeaveNoUnfinishedFile)
 {
     fs::path target = dir / "big.bin";
-    writeFile(target, "old");
     const std::string chunk(1 << 16, 'k');
-    for (int round = 0; round < 12; ++round) {
-        SCOPED_TRACE(round);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(ready[0]);
-            bool told = false;
-            for (;;) {
-                AtomicSave save(target);
-                for (int i = 0; i < 64; ++i) {
-                    save.write(chunk);
-                    if (!told) {
-                        told = ::write(ready[1], "r", 1) == 1;
+    for (bool unnamed : { true, false }) {
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE((unnamed ? "unnamed temporary, round " : "named temporary, round ") + std::to_string(round));
+            writeFile(target, "old");
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(ready[0]);
+                fault::withoutUnnamedFiles(!unnamed);
+                bool told = false;
+                for (;;) {
+                    AtomicSave save(target);
+                    for (int i = 0; i < 64; ++i) {
+                        save.write(chunk);
+                        if (!told) {
+                            told = ::write(ready[1], "r", 1) == 1;
+                        }
                     }
+                    save.commit();
                 }
-                save.commit();
             }
+            ::close(ready[1]);
+            char c;
+            ASSERT_EQ(::read(ready[0], &c, 1), 1);
+            ::close(ready[0]);
+            ::usleep(static_cast<useconds_t>(300 + 1700 * round));
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            std::string now = readFile(target);
+            EXPECT_TRUE(now == "old" || now.size() == 64 * chunk.size()) << now.size();
+            saveFileAtomically(target, "old");
+            const std::vector<fs::path> copies = copiesOfUnfinishedSaves(target);
+            std::set<std::string> expected { "big.bin" };
+            for (const fs::path& copy : copies) {
+                EXPECT_EQ(fs::file_size(copy), 64 * chunk.size()) << copy;
+                expected.insert(copy.filename().string());
+            }
+            EXPECT_LE(copies.size(), 1u);
+            EXPECT_EQ(namesIn(dir), expected);
+            for (const fs::path& copy : copies)
+                fs::remove(copy);
         }
-        ::close(ready[1]);
-        char c;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
-        ::usleep(static_cast<useconds_t>(300 + 1700 * round));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        std::string now = readFile(target);
-        EXPECT_TRUE(now == "old" || now.size() == 64 * chunk.size()) << now.size();
-        // Whatever a killed writer left, the next save of the target clears it away.
-        saveFileAtomically(target, "old");
-        EXPECT_EQ(namesIn(dir), std::set<std::string> { "big.bin" });
     }
 }
 
-TEST_F(AtomicSaveTest, OnlyTemporariesOfAGoneWriterAreRemoved)
+TEST_F(AtomicSaveTest, OnlyUnfinishedTemporariesOfAGoneWriterAreRemoved)
 {
     fs::path target = dir / "t.txt";
     struct Case
@@ -380,11 +420,15 @@ TEST_F(AtomicSaveTest, OnlyTemporariesOfAGoneWriterAreRemoved)
         bool locked;
         bool kept;
     } cases[] = {
-        { "t.txt.~tmp-a1B2c3", false, false }, // writer gone
-        { "t.txt.~tmp-Live01", true, true }, // writer still at work
-        { "u.txt.~tmp-a1B2c3", false, true }, // another target's
-        { "t.txt.~tmp-a1B2c3d", false, true }, // not a temporary name
-        { "t.txt.~tmp-a1B2c", false, true },
+        { "t.txt.~part-a1B2c3", false, false }, // writer gone
+        { "t.txt.~part-Live01", true, true }, // writer still at work
+        { "t.txt.~tmp-a1B2c3", false, true }, // a complete copy
+        { "t.txt.~tmp-Live01", true, true },
+        { "u.txt.~part-a1B2c3", false, true }, // another target's
+        { "t.txt.~part-a1B2c3d", false, true }, // not a temporary name
+        { "t.txt.~part-a1B2c", false, true },
+        { "t.txt.~part-a1B-c3", false, true },
+        { "t.txt.~part", false, true },
         { "t.txt.~tmp", false, true },
     };
     std::vector<int> locks;
@@ -406,36 +450,67 @@ TEST_F(AtomicSaveTest, OnlyTemporariesOfAGoneWriterAreRemoved)
     for (int fd : locks)
         ::close(fd);
     saveFileAtomically(target, "again");
-    EXPECT_FALSE(fs::exists(dir / "t.txt.~tmp-Live01")) << "removed once its writer is gone";
+    EXPECT_FALSE(fs::exists(dir / "t.txt.~part-Live01")) << "removed once its writer is gone";
+    EXPECT_TRUE(fs::exists(dir / "t.txt.~tmp-Live01"));
+    EXPECT_TRUE(fs::exists(dir / "t.txt.~tmp-a1B2c3"));
 }
 
-// A crash between naming the finished file and renaming it leaves that name behind: the next save of
-// the target must take it for debris.
-TEST_F(AtomicSaveTest, TheNameBeforeTheRenameIsDebrisToTheNextSave)
+// A crash between naming the finished file and renaming it leaves that name behind: a complete copy,
+// perhaps the newest state of the file, which later saves leave where it is and which is listed.
+TEST_F(AtomicSaveTest, TheNameBeforeTheRenameKeepsACompleteCopy)
 {
     const fs::path targets[] = { dir / "t.txt", dir / "no extension", dir / "sub" / "d.bin" };
     fs::create_directory(dir / "sub");
+    std::set<std::string> top { "t.txt", "no extension", "sub" };
+    std::set<std::string> inSub { "d.bin" };
     for (const fs::path& target : targets) {
         SCOPED_TRACE(target.string());
-        const std::string left = detail::randomTempName(target);
+        const std::string copy = detail::randomTempName(target);
         const std::string mark = target.string() + ".~tmp-";
-        ASSERT_EQ(left.substr(0, mark.size()), mark);
-        const std::string random = left.substr(mark.size());
+        ASSERT_EQ(copy.substr(0, mark.size()), mark);
+        const std::string random = copy.substr(mark.size());
         EXPECT_EQ(random.size(), 6u);
         for (char c : random)
-            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << left;
-        writeFile(left, "complete content of a save that never got renamed");
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << copy;
+        writeFile(copy, "complete content of a save that never got renamed");
         saveFileAtomically(target, "next");
-        EXPECT_FALSE(fs::exists(left));
-        EXPECT_EQ(readFile(target), "next");
+        saveFileAtomically(target, "and the next");
+        EXPECT_EQ(readFile(copy), "complete content of a save that never got renamed");
+        EXPECT_EQ(readFile(target), "and the next");
+        EXPECT_EQ(copiesOfUnfinishedSaves(target), std::vector<fs::path> { fs::path(copy) });
+        (target.parent_path() == dir ? top : inSub).insert(fs::path(copy).filename().string());
     }
-    EXPECT_EQ(namesIn(dir), (std::set<std::string> { "t.txt", "no extension", "sub" }));
-    EXPECT_EQ(namesIn(dir / "sub"), std::set<std::string> { "d.bin" });
+    EXPECT_EQ(namesIn(dir), top);
+    EXPECT_EQ(namesIn(dir / "sub"), inSub);
 
     std::set<std::string> names;
     for (int i = 0; i < 200; ++i)
         names.insert(detail::randomTempName(targets[0]));
     EXPECT_GT(names.size(), 190u) << "the names are random";
+}
+
+// The listing names the complete copies of one target whose writer is gone, nothing else; through a
+// link to the target it lists those beside the file the link leads to.
+TEST_F(AtomicSaveTest, TheCompleteCopiesOfATargetAreListed)
+{
+    const fs::path target = dir / "s.dbc";
+    writeFile(target, "file");
+    for (const char* name : { "s.dbc.~tmp-Zz9Yy8", "s.dbc.~tmp-a1B2c3", "s.dbc.~tmp-Live01", "s.dbc.~part-a1B2c3",
+             "s.dbc.~tmp-a1B2c", "s.dbc.~tmp-a1B2c3d", "s.dbc.~tmp-a_B2c3", "t.dbc.~tmp-a1B2c3", "s.dbc.~tmp" })
+        writeFile(dir / name, "copy");
+    fs::create_directory(dir / "s.dbc.~tmp-Folder");
+    fs::create_symlink(dir / "s.dbc.~tmp-a1B2c3", dir / "s.dbc.~tmp-Link00");
+    const int fd = ::open((dir / "s.dbc.~tmp-Live01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const std::vector<fs::path> expected { dir / "s.dbc.~tmp-Zz9Yy8", dir / "s.dbc.~tmp-a1B2c3" };
+    EXPECT_EQ(copiesOfUnfinishedSaves(target), expected);
+    ::close(fd);
+    EXPECT_EQ(copiesOfUnfinishedSaves(target).size(), 3u) << "listed once its writer is gone";
+    fs::create_directory(dir / "links");
+    fs::create_symlink(target, dir / "links" / "s.dbc");
+    EXPECT_EQ(copiesOfUnfinishedSaves(dir / "links" / "s.dbc").size(), 3u);
+    EXPECT_TRUE(copiesOfUnfinishedSaves(dir / "missing" / "s.dbc").empty());
 }
 
 // With standard input closed a save gets descriptor 0: giving that save up must still close it and

@@ -228,6 +228,69 @@ TEST_F(KeptWork, TheQuestionSaysWhatWasKeptWhereAndWhatTheAnswersDo)
             + " in:\n" + piece->copy.string()
             + "\n\nOpen it? Yes opens it as a new setup to save under a name of your choice; No deletes it; Cancel "
               "keeps it for later.");
+
+    // The program holds one file at a time: Yes closes the one open now, when it is another.
+    writeFile(origin, "saved");
+    fs::last_write_time(origin, piece->keptAt - std::chrono::seconds(5));
+    const fs::path other = user / "other.dbc";
+    writeFile(other, "other");
+    const struct
+    {
+        const char* name;
+        KeptPiece piece;
+        fs::path open;
+        std::string says;
+    } open[] = {
+        { "nothing open", *piece, {}, named },
+        { "its own file open", *piece, origin, named },
+        { "its own file open, named another way", *piece, user / "." / "car.dbc", named },
+        { "another file open", *piece, other, named + "\n\nYes closes the database that is open now:\n" + other.string() },
+        { "work never saved, another file open", untitled, other,
+            platform::files::keptWorkQuestion(untitled, "Zeta", "database") + "\n\nYes closes the database that is open now:\n"
+                + other.string() },
+    };
+    for (const auto& c : open) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::files::keptWorkQuestion(c.piece, "Zeta", "database", c.open), c.says);
+    }
+}
+
+// The offer of a save's complete copy says where it is, whether it is newer than the file, and
+// what the answers do.
+TEST_F(KeptWork, TheQuestionOfAnUnfinishedSavesCopy)
+{
+    const fs::path file = user / "s.qorvx7";
+    const fs::path copy = user / "s.qorvx7.~tmp-Ab12Cd";
+    writeFile(file, "saved");
+    writeFile(copy, "newer");
+    const auto text = [&](const char* age) {
+        return std::string("A save of this setup did not finish. Its complete copy, ") + age
+            + " than the setup, is still beside it:\n" + copy.string()
+            + "\n\nKeep the copy? Yes and Cancel keep it, and it is offered again at the next open; No deletes it.";
+    };
+    const auto now = fs::file_time_type::clock::now();
+    const struct
+    {
+        const char* name;
+        int copyAgeS;
+        int fileAgeS;
+        bool fileGone;
+        const char* age;
+    } cases[] = {
+        { "newer", 120, 600, false, "newer" },
+        { "older", 600, 120, false, "not newer" },
+        { "as old", 120, 120, false, "not newer" },
+        { "the file gone", 120, 0, true, "newer" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, "saved");
+        fs::last_write_time(copy, now - std::chrono::seconds(c.copyAgeS));
+        fs::last_write_time(file, now - std::chrono::seconds(c.fileAgeS));
+        if (c.fileGone)
+            fs::remove(file);
+        EXPECT_EQ(platform::files::unfinishedSaveQuestion(copy, file, "setup"), text(c.age));
+    }
 }
 
 // The ledger knows a file as it was noted: a change of its content or time, or another file put in

@@ -365,6 +365,15 @@ HRESULT ComApplication::SaveSetupAs(BSTR path, VARIANT options)
         // as the Save dialog does: a new file's name that does not end in the setups' extension gets it,
         // so that the Open dialog's type filter lists it
         target = FileBrowserPanel::withListedExtension(target, vork::String(".") + DisplayModelTable::defaultExtension());
+        // a folder is no file to replace, whatever the overwrite options
+        std::error_code error;
+        if (std::filesystem::is_directory(vork::nativePath(target), error)) {
+            recordComErrorAsIs(vork::FormatArgs(vork::translate("SaveSetupAs needs the path of a file to save the setup to; "
+                                                                "\"%0\" is a folder."))
+                                   .arg(target)
+                                   .str());
+            return com::E_INVALIDARG;
+        }
         if (!vork::gui::wx::confirmAutomationOverwrite(target, comFileOptions()))
             return com::E_FAIL;
         if (frame.saveSetup(target))

@@ -31,6 +31,10 @@
 #include <filesystem>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using qor::testing::pumpUntil;
 using vork::gui::wx::testing::DialogAnswerer;
 
@@ -278,7 +282,9 @@ TEST_F(Commands, DamagedFileShowsTheStoreText)
     EXPECT_NE(script.seen[0].second.find("Could not open setup file"), std::string::npos);
 }
 
-TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
+// A whole setup a save left beside the setup is offered at every open, whatever its age, until the
+// user deletes it; a save keeps it; a damaged one goes once a minute old; a save at work is let be.
+TEST_F(Commands, TheCopyOfAnUnfinishedSaveIsOfferedAtEveryOpen)
 {
     namespace fs = std::filesystem;
     using Clock = fs::file_time_type::clock;
@@ -298,19 +304,26 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
         bool kept;
         bool oldName = false; ///< the copy under the visible name
         const char* renamed = nullptr; ///< the copy under a name a replacing save gives it for its rename
+        bool held = false; ///< a save at work holds it
     };
     const Case cases[] = {
         { "complete and newer, deleted", true, 120, 600, wxID_NO, false },
         { "complete and newer, kept", true, 120, 600, wxID_YES, true },
-        { "complete but older", true, 600, 120, 0, false },
+        { "complete and newer, kept by Escape", true, 120, 600, wxID_CANCEL, true },
+        { "complete but older, kept", true, 600, 120, wxID_YES, true },
+        { "complete but older, deleted", true, 600, 120, wxID_NO, false },
+        { "complete, as old as the setup, deleted", true, 120, 120, wxID_NO, false },
+        { "complete, written a moment ago", true, 0, 600, wxID_YES, true },
         { "damaged", false, 120, 600, 0, false },
-        { "written a moment ago", false, 0, 600, 0, true },
+        { "damaged, written a moment ago", false, 0, 600, 0, true },
         { "damaged, over a minute old", false, 90, 600, 0, false },
-        { "complete, as old as the setup", true, 120, 120, 0, false },
         { "an old visible copy, damaged", false, 120, 600, 0, false, true },
         { "an old visible copy, complete and newer, deleted", true, 120, 600, wxID_NO, false, true },
         { "left at the rename, complete and newer, kept", true, 120, 600, wxID_YES, true, false, "setup.qorvx7.~tmp-a1B2c3" },
+        { "left at the rename a moment ago, kept", true, 0, 600, wxID_YES, true, false, "setup.qorvx7.~tmp-a1B2c3" },
+        { "left at the rename, complete but older, deleted", true, 600, 120, wxID_NO, false, false, "setup.qorvx7.~tmp-a1B2c3" },
         { "left at the rename, damaged", false, 120, 600, 0, false, false, "setup.qorvx7.~tmp-Zz9Yy8" },
+        { "a save at work, let be", true, 120, 600, 0, true, false, "setup.qorvx7.~tmp-Live01", true },
         { "another setup's, left alone", false, 120, 600, 0, true, false, "other.qorvx7.~tmp-a1B2c3" },
         { "not a rename's name, left alone", false, 120, 600, 0, true, false, "setup.qorvx7.~tmp-a1B2c" },
     };
@@ -324,18 +337,38 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
         const auto now = Clock::now();
         fs::last_write_time(copy, now - std::chrono::seconds(c.copyAgeS));
         fs::last_write_time(setup, now - std::chrono::seconds(c.setupAgeS));
-        Script script(std::string("unfinished-") + std::to_string(&c - cases));
-        if (c.answer)
-            script.steps = { end(c.answer) };
-        EXPECT_TRUE(frame->openSetupFile(setupPath));
-        ASSERT_EQ(script.seen.size(), c.answer ? 1u : 0u);
-        if (c.answer) {
-            EXPECT_NE(script.seen[0].second.find("A save of this setup did not finish."), std::string::npos)
-                << script.seen[0].second;
-            EXPECT_NE(script.seen[0].second.find(copy.string()), std::string::npos);
+        const int held = c.held ? ::open(copy.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (c.held) {
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        }
+        {
+            Script script(std::string("unfinished-") + std::to_string(&c - cases));
+            if (c.answer)
+                script.steps = { end(c.answer) };
+            EXPECT_TRUE(frame->openSetupFile(setupPath));
+            ASSERT_EQ(script.seen.size(), c.answer ? 1u : 0u);
+            if (c.answer) {
+                const std::string age = c.copyAgeS < c.setupAgeS ? "newer" : "not newer";
+                EXPECT_EQ(script.seen[0].second,
+                    "A save of this setup did not finish. Its complete copy, " + age + " than the setup, is still beside it:\n"
+                        + copy.string() + "\n\nKeep the copy? Yes and Cancel keep it, and it is offered again at the next open; No deletes it.");
+            }
         }
         EXPECT_EQ(fs::exists(copy), c.kept);
         EXPECT_EQ(frame->setup()->path(), setupPath);
+        if (held >= 0)
+            ::close(held);
+        if (c.kept && c.answer) {
+            // a save leaves it, and the next open offers it again
+            frame->setup()->setNotes(vork::String("saved beside the copy"));
+            EXPECT_TRUE(frame->saveSetup());
+            EXPECT_TRUE(fs::exists(copy));
+            Script again(std::string("unfinished-again-") + std::to_string(&c - cases));
+            again.steps = { end(wxID_NO) };
+            EXPECT_TRUE(frame->openSetupFile(setupPath));
+            EXPECT_EQ(again.seen.size(), 1u);
+            EXPECT_FALSE(fs::exists(copy));
+        }
         fs::remove(copy);
     }
 }

@@ -787,8 +787,8 @@ TEST_F(Saving, OverAnExistingFileThroughTmp)
     EXPECT_EQ(U(reopened->setupItem()->name()), "Changed");
 }
 
-// A writer killed at any moment of a save over the setup leaves no copy of the setup beside it,
-// and the setup still opens, as it was before that save or after it.
+// A writer killed at any moment of a save over the setup leaves nothing beside it but, at most, a
+// whole copy of the setup, and the setup still opens, as it was before that save or after it.
 TEST_F(Saving, AKillDuringASaveLeavesNothingBesideTheSetup)
 {
     Document doc;
@@ -825,16 +825,21 @@ TEST_F(Saving, AKillDuringASaveLeavesNothingBesideTheSetup)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with " << WEXITSTATUS(status);
         // The new content has no name until it is complete; only the replacement itself needs one
         // for the instant between its link and its rename over the setup (no call replaces a file by
-        // an unnamed one), and the next save removes what a kill left there.
-        for (const std::string& name : allNames())
-            EXPECT_TRUE(name == "car.qorvx7" || std::regex_match(name, std::regex(R"(car\.qorvx7\.~tmp-[A-Za-z0-9]{6})")))
-                << name;
+        // an unnamed one): a kill there leaves a whole setup under that name, which stays.
+        for (const std::string& name : allNames()) {
+            const bool copy = std::regex_match(name, std::regex(R"(car\.qorvx7\.~tmp-[A-Za-z0-9]{6})"));
+            EXPECT_TRUE(name == "car.qorvx7" || copy) << name;
+            if (copy) {
+                EXPECT_TRUE(SetupModel::openForEditing(S(dir / name))) << name;
+            }
+        }
         auto reopened = SetupModel::openForEditing(S(path));
         ASSERT_TRUE(reopened);
         EXPECT_EQ(U(reopened->notes()).rfind("round ", 0), 0u) << U(reopened->notes());
     }
+    const std::vector<std::string> before = allNames();
     ASSERT_TRUE(doc.setup->save());
-    EXPECT_EQ(allNames(), (std::vector<std::string> { "car.qorvx7" }));
+    EXPECT_EQ(allNames(), before) << "a save removes no copy a kill left";
 }
 
 TEST_F(Saving, MustRenameRefusesBeforeWriting)
@@ -975,6 +980,35 @@ TEST_F(Saving, FailedReplacementKeepsTheCopy)
             + copy.string());
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(fileHash(copy), CBX_getTreeHash(doc.setup->storeRoot()));
+}
+
+// A rename would replace a file that may not be written: the save refuses it as the system would
+// refuse a write, the file as it was, its mode too, the verified copy beside it, the setup modified.
+TEST_F(Saving, AReadOnlySetupIsNotReplaced)
+{
+    Document doc;
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    const std::string before = qt::readFile(path);
+    for (const fs::perms mode : { fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perms::owner_read }) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::permissions(path, mode);
+        doc.setup->setNotes(S("an edit the read-only file does not get"));
+        EXPECT_EQ(messageOf<vork::Exception>([&] { doc.setup->save(); }),
+            "Overwrite failure - is the file read-only or open in another program?\n\nA copy of the saved file is at:\n"
+                + copy.string());
+        EXPECT_EQ(qt::readFile(path), before);
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+        EXPECT_TRUE(doc.setup->isModified());
+        auto kept = SetupModel::openForEditing(S(copy));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(U(kept->notes()), "an edit the read-only file does not get");
+        kept.reset();
+        fs::remove(copy);
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(doc.setup->save());
+    EXPECT_FALSE(doc.setup->isModified());
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_F(Saving, CloseLetsGoOfTheStore)

@@ -288,6 +288,38 @@ TEST_F(ApplicationTest, SaveSetupAsOverAFileNeedsBothOverwriteOptions)
     EXPECT_TRUE(fs::exists(fresh));
 }
 
+// A folder is no file to save over: the refusal says so, whatever the overwrite options, and the
+// folder and the setup's path stay as they were.
+TEST_F(ApplicationTest, SaveSetupAsOntoAFolderSaysItIsAFolder)
+{
+    NoDialogs none;
+    const std::vector<std::pair<const char*, fs::path>> folders {
+        { "a folder", folder / "setups" },
+        { "a folder named like a setup", folder / "named.qorvx7" },
+        { "a link to a folder", folder / "link" },
+    };
+    fs::create_directories(folder / "setups");
+    fs::create_directories(folder / "named.qorvx7");
+    fs::create_directory_symlink(folder / "setups", folder / "link");
+    const vork::String before = frame->setup()->path();
+    for (const auto& [name, target] : folders)
+        for (const bool overwrite : { false, true }) {
+            SCOPED_TRACE(std::string(name) + (overwrite ? ", overwrite allowed" : ""));
+            const std::vector<std::pair<const char16_t*, bool>> values = overwrite
+                ? std::vector<std::pair<const char16_t*, bool>> { { u"allowFileOverwrite", true }, { u"silentFileOverwrite", true } }
+                : std::vector<std::pair<const char16_t*, bool>> {};
+            const CallResult result = call(app.get(), u"SaveSetupAs", com::DISPATCH_METHOD,
+                { Variant(com::Utf16FromUtf8(target.string()).c_str()), objectVariant(options(values).get()) });
+            EXPECT_EQ(result.hr == com::DISP_E_EXCEPTION ? result.scode : result.hr, com::E_INVALIDARG);
+            EXPECT_EQ(com::Utf8FromUtf16(result.description),
+                "SaveSetupAs needs the path of a file to save the setup to; \"" + target.string() + "\" is a folder.");
+            EXPECT_TRUE(fs::is_directory(target));
+            EXPECT_EQ(frame->setup()->path(), before);
+        }
+    EXPECT_TRUE(fs::is_empty(folder / "setups"));
+    EXPECT_EQ(none.count(), 0);
+}
+
 // As in the Save dialog, a new file's name that does not end in the setups' extension gets it (the
 // Open dialog's type filter would hide the file otherwise); a file of the bare name beside it stays
 // as it was, and a name with the extension in any case is kept.
