@@ -36,6 +36,7 @@
 #include "editor/tests/test_provider.h"
 #include "mfc/menu_resource.h"
 #include "platform/files/atomic_save.h"
+#include "platform/files/kept_work.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/gui/object_status_dialog.h"
 #include "editor/compare/gui/export_diff_dialog.h"
@@ -87,6 +88,10 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace editor {
 namespace {
@@ -939,6 +944,98 @@ TEST_F(EditorAppTest, KeptWorkOfOtherFilesIsOfferedAtTheStart)
     EXPECT_FALSE(fs::exists(second->copy));
     ASSERT_EQ(KeptDatabases().pieces().size(), 1u);
     platform::files::KeptWorkFolder::discard(*first);
+}
+
+// The program holds one database: the start's offer of another file's kept work, over the file the
+// command line opened, says that Yes closes it. Cancel leaves that file open; Yes opens the work.
+TEST_F(EditorAppTest, TheStartsOfferOfAnotherFilesWorkSaysThatYesClosesTheOpenOne)
+{
+    const std::string withKeptMessage = std::string(kCarDbc) + "BO_ 300 KeptMsg: 1 Engine\n";
+    for (const int answer : { platform::ui::IDCANCEL, platform::ui::IDYES }) {
+        SCOPED_TRACE(answer == platform::ui::IDYES ? "Yes" : "Cancel");
+        const std::string kept = Dbc("kept.dbc");
+        const std::string asked = Dbc("asked.dbc");
+        const std::optional<platform::files::KeptPiece> piece = KeptDatabases().keep(
+            kept, "kept.dbc", [&](const fs::path& copy) { return !WriteFile(copy, withKeptMessage).empty(); });
+        ASSERT_TRUE(piece);
+        ui.clear();
+        ui.answer(answer);
+        ASSERT_TRUE(Start({ asked }));
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !ui.texts().empty(); }));
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(ui.texts()[0], platform::files::keptWorkQuestion(*piece, "Sigbase++", "database") +
+            "\n\nYes closes the database that is open now:\n" + asked);
+        VSgbDatabaseDocument* document = app->GetFirstDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->GetPathName(), answer == platform::ui::IDYES ? kept : asked);
+        EXPECT_EQ(document->IsModified(), answer == platform::ui::IDYES);
+        document->SetModifiedFlag(false);
+        Stop();
+        if (fs::exists(piece->copy))
+            platform::files::KeptWorkFolder::discard(*piece);
+    }
+}
+
+// The complete copy a save cut short before its rename left beside the database is offered at every
+// open of the file by a user, whatever its age; Yes and Cancel keep it, through saves too; No
+// deletes it. A copy a save at work holds, and a client's open, ask nothing.
+TEST_F(EditorAppTest, TheCopyOfAnUnfinishedSaveIsOfferedAtEveryOpen)
+{
+    const std::string file = Dbc("car.dbc");
+    const fs::path copy = file + ".~tmp-Ab12Cd";
+    WriteFile(copy, std::string(kCarDbc) + "BO_ 300 NewerMsg: 1 Engine\n");
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(file, now - std::chrono::minutes(10));
+    fs::last_write_time(copy, now - std::chrono::minutes(2));
+    const std::string newer = platform::files::unfinishedSaveQuestion(copy, file, "database");
+    EXPECT_NE(newer.find("newer than the database"), std::string::npos) << newer;
+    const struct
+    {
+        const char* name;
+        int answer;
+        bool save; ///< a change saved after the answer
+        bool kept;
+    } cases[] = {
+        { "Yes, then a save", platform::ui::IDYES, true, true },
+        { "Cancel", platform::ui::IDCANCEL, false, true },
+        { "No", platform::ui::IDNO, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string asks = platform::files::unfinishedSaveQuestion(copy, file, "database");
+        ui.clear();
+        ui.answer(c.answer);
+        ASSERT_TRUE(Start({ file }));
+        ASSERT_EQ(ui.texts().size(), 1u) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(ui.texts()[0], asks);
+        EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_TYPEMASK, platform::ui::MB_YESNOCANCEL);
+        VSgbDatabaseDocument* document = app->GetFirstDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->GetPathName(), file);
+        if (c.save) {
+            document->SetModifiedFlag(true);
+            ASSERT_TRUE(document->DoFileSave());
+        }
+        EXPECT_EQ(fs::exists(copy), c.kept);
+        Stop();
+    }
+    // a copy a save at work holds is no leftover
+    WriteFile(copy, kCarDbc);
+    const int held = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ui.clear();
+    ASSERT_TRUE(Start({ file }));
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    Stop();
+    ::close(held);
+    // a client's open asks nothing
+    ui.clear();
+    ASSERT_TRUE(Start());
+    std::string failure;
+    EXPECT_NE(app->OpenDatabase(file, false, false, &failure), nullptr) << failure;
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 // An open asked for by an automation client shows no box on the editor's screen: each refusal is
