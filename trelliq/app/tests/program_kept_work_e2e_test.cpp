@@ -409,6 +409,182 @@ TEST_F(KeptWorkProgram, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)
     }
 }
 
+/// The run log holds the text (every box's text goes there), once it does.
+bool logged(const std::string& text)
+{
+    return waitUntil([&] { return runLogs().find(text) != std::string::npos; }, 60s);
+}
+
+/// Waits until the box has gone.
+bool gone(qor::testing::XSession& screen, ProgramRun& program, const XWindow& box)
+{
+    return waitUntil([&] {
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (w.id == box.id)
+                return false;
+        return true;
+    }, 30s);
+}
+
+// A whole setup that a save cut short before its rename left beside the setup is offered at the
+// open, two minutes old or written a moment ago, in each theme: Yes keeps it, an edit and Ctrl+S
+// leave it as it was, and the next open offers it again (now older than the setup); No deletes it.
+TEST_F(KeptWorkProgram, TheCopyOfAnUnfinishedSaveStaysUntilTheUserDeletesIt)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark, written a moment ago" : "light, two minutes old");
+        programrun::firstRunWithTheme(dark);
+        const fs::path setup = qor::testing::scratchFolder() / "s.qorvx7";
+        ASSERT_NO_FATAL_FAILURE(makeSetup(setup));
+        const fs::path copy = setup.string() + ".~tmp-Ab12Cd";
+        fs::copy_file(setup, copy);
+        const auto now = fs::file_time_type::clock::now();
+        fs::last_write_time(setup, now - 10min);
+        fs::last_write_time(copy, dark ? now : now - 2min);
+        const std::string copyBytes = slurp(copy);
+        const std::string question = "A save of this setup did not finish. Its complete copy, newer than the setup, is "
+                                     "still beside it:\n" + copy.string()
+            + "\n\nKeep the copy? Yes and Cancel keep it, and it is offered again at the next open; No deletes it.";
+        {
+            ProgramRun program(TRELLIQ_PROGRAM, { setup.string() });
+            std::optional<XWindow> box = offer(program);
+            ASSERT_TRUE(box) << program.output();
+            EXPECT_TRUE(logged(question)) << runLogs();
+            screen.screenshot(*box, std::string("trelliq-unfinished-save-offer-") + (dark ? "dark" : "light"));
+            screen.activate(*box);
+            screen.key("Return"); // Yes
+            ASSERT_TRUE(gone(screen, program, *box));
+            std::optional<XWindow> main = mainWindow(program, "s.qorvx7");
+            ASSERT_TRUE(main) << program.output();
+            ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s));
+            ASSERT_NO_FATAL_FAILURE(addChannel(program, *main));
+            const std::string saved = slurp(setup);
+            screen.activate(*main);
+            ASSERT_TRUE(screen.keyUntil("ctrl+s", [&] { return slurp(setup) != saved; }, 60s)) << "Ctrl+S wrote nothing";
+            EXPECT_TRUE(waitUntil([&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (isMainWindow(w) && w.title.find("[Modified]") == std::string::npos)
+                        return true;
+                return false;
+            }, 60s)) << "the saved setup is still modified";
+            EXPECT_EQ(slurp(copy), copyBytes) << "the save changed the copy";
+            terminate(program);
+        }
+        {
+            ProgramRun program(TRELLIQ_PROGRAM, { setup.string() });
+            std::optional<XWindow> box = offer(program);
+            ASSERT_TRUE(box) << "the copy is not offered again\n" << program.output();
+            EXPECT_TRUE(logged("Its complete copy, not newer than the setup, is still beside it:\n" + copy.string())) << runLogs();
+            screen.activate(*box);
+            screen.key("alt+n"); // No
+            ASSERT_TRUE(waitUntil([&] { return !fs::exists(copy); }, 30s)) << "No keeps the copy";
+            ASSERT_TRUE(mainWindow(program, "s.qorvx7")) << program.output();
+            terminate(program);
+        }
+    }
+}
+
+// A setup no one may write (mode 0444), the program without the superuser's rights over file
+// permissions (as any user runs it), in each theme: Ctrl+S and a client's SaveSetup leave the file
+// as it was, with its mode, and say why, naming the verified copy kept beside it; the setup stays
+// modified.
+TEST_F(KeptWorkProgram, AReadOnlySetupIsNotReplaced)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        programrun::firstRunWithTheme(dark);
+        const fs::path setup = qor::testing::scratchFolder() / "locked.qorvx7";
+        ASSERT_NO_FATAL_FAILURE(makeSetup(setup));
+        const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        fs::permissions(setup, readOnly);
+        const std::string bytes = slurp(setup);
+        const fs::path copy = setup.parent_path() / ".locked.qorvx7.~tmp";
+        const std::string refusal = "Overwrite failure - is the file read-only or open in another program?\n\nA copy of "
+                                    "the saved file is at:\n" + copy.string();
+        const auto [program_, args] = qor::testing::withoutFileRights(TRELLIQ_PROGRAM, { setup.string() });
+        ProgramRun program(program_, args);
+        std::optional<XWindow> main = mainWindow(program, "locked");
+        ASSERT_TRUE(main) << program.output();
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s));
+        ASSERT_NO_FATAL_FAILURE(addChannel(program, *main));
+        screen.clickAt(1, 1); // no tooltip of the window stands for a box
+        screen.activate(*main);
+        std::optional<XWindow> box;
+        const auto titledBox = [](const XWindow& w) { return w.dialog && !w.title.empty() && !isMainWindow(w); };
+        ASSERT_TRUE(screen.keyUntil(
+            "ctrl+s", [&] { return (box = screen.waitForWindow(program.pid(), titledBox, 2s)).has_value(); }, 60s, 5s))
+            << "no box after Ctrl+S\n" << runLogs();
+        EXPECT_TRUE(logged(refusal)) << runLogs();
+        screen.screenshot(*box, std::string("trelliq-read-only-setup-refused-") + (dark ? "dark" : "light"));
+        screen.activate(*box);
+        screen.key("Return");
+        ASSERT_TRUE(gone(screen, program, *box));
+        EXPECT_TRUE(mainWindow(program, "[Modified]")) << "the setup no longer shows its changes";
+        EXPECT_EQ(slurp(setup), bytes);
+        EXPECT_EQ(fs::status(setup).permissions(), readOnly);
+        ASSERT_TRUE(fs::is_regular_file(copy));
+        EXPECT_NE(slurp(copy), bytes) << "the copy does not hold the change";
+        fs::remove(copy);
+        if (!dark) {
+            AutomationClient client(socketPath());
+            const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+            ASSERT_EQ(made.hr, com::S_OK);
+            const com::AutomationReply saved = client.method(made.result.integer, u"SaveSetup");
+            EXPECT_EQ(saved.hr, com::E_FAIL);
+            EXPECT_NE(com::Utf8FromUtf16(saved.description).find(refusal), std::string::npos)
+                << com::Utf8FromUtf16(saved.description);
+            client.release(made.result.integer);
+            EXPECT_EQ(slurp(setup), bytes);
+            EXPECT_EQ(fs::status(setup).permissions(), readOnly);
+            EXPECT_TRUE(fs::is_regular_file(copy));
+            EXPECT_TRUE(mainWindow(program, "[Modified]"));
+        }
+        terminate(program);
+        EXPECT_EQ(slurp(setup), bytes);
+    }
+}
+
+// The program holds one setup: the start's offer of the work kept of another setup than the one the
+// command line opened says that Yes closes that one, in each theme. Cancel leaves it open; Yes opens
+// the kept work in its own setup's name.
+TEST_F(KeptWorkProgram, TheStartsOfferOfAnotherSetupsWorkSaysThatYesClosesTheOpenOne)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark, Yes" : "light, Cancel");
+        programrun::firstRunWithTheme(dark);
+        const fs::path kept = qor::testing::scratchFolder() / "kept.qorvx7";
+        const fs::path asked = kept.parent_path() / "asked.qorvx7";
+        ASSERT_NO_FATAL_FAILURE(makeSetup(kept));
+        ASSERT_NO_FATAL_FAILURE(makeSetup(asked));
+        const std::optional<KeptPiece> piece = keptWork().keep(kept, "kept.qorvx7", [&](const fs::path& copy) {
+            fs::copy_file(kept, copy);
+            return true;
+        });
+        ASSERT_TRUE(piece);
+        ProgramRun program(TRELLIQ_PROGRAM, { asked.string() });
+        std::optional<XWindow> box = offer(program);
+        ASSERT_TRUE(box) << program.output();
+        EXPECT_TRUE(logged("changes to this setup:\n" + kept.string())) << runLogs();
+        EXPECT_TRUE(logged("\n\nYes closes the setup that is open now:\n" + asked.string())) << runLogs();
+        screen.screenshot(*box, std::string("trelliq-kept-work-offer-over-another-setup-") + (dark ? "dark" : "light"));
+        screen.activate(*box);
+        screen.key(dark ? "Return" : "Escape");
+        ASSERT_TRUE(gone(screen, program, *box));
+        if (dark) {
+            std::optional<XWindow> main = mainWindow(program, "[Modified]");
+            ASSERT_TRUE(main) << "the kept work did not open";
+            EXPECT_NE(main->title.find("kept.qorvx7"), std::string::npos) << main->title;
+        } else {
+            ASSERT_TRUE(logged("Kept work offered: 1 of 1")) << runLogs();
+            std::optional<XWindow> main = mainWindow(program, "asked.qorvx7");
+            ASSERT_TRUE(main) << "the setup the command line named is not open";
+            EXPECT_EQ(main->title.find("[Modified]"), std::string::npos) << main->title;
+            EXPECT_TRUE(fs::exists(piece->copy));
+        }
+        terminate(program);
+    }
+}
+
 // The end request while the start-up still asks its question (after a run that did not end): the
 // question is ended, the start-up finishes and the program ends cleanly, with no crash.
 TEST_F(KeptWorkProgram, TheEndRequestDuringTheStartUpsQuestionEndsTheProgramCleanly)
