@@ -964,8 +964,12 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
     }
     if (!failure) {
         notes.ShowThem();
-        if (!mCompareMode)
-            OfferCopiesOfUnfinishedSaves(path);
+        // asked once the database's windows stand, so that the box comes over them
+        if (!mCompareMode && wxTheApp)
+            wxTheApp->CallAfter([this, path, alive = std::weak_ptr<int>(mAlive)] {
+                if (!alive.expired() && !mEndingSession)
+                    OfferCopiesOfUnfinishedSaves(path);
+            });
     }
     if (!mCompareMode) {
         SetLastFileOpenDir(path);

@@ -332,6 +332,104 @@ TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
 INSTANTIATE_TEST_SUITE_P(Moments, SigbaseEndAtASheet, ::testing::ValuesIn(SheetMoments()),
     [](const ::testing::TestParamInfo<SheetMoment>& info) { return std::string(info.param.name); });
 
+/// True once no box of the program is up.
+bool NoBox(qor::testing::XSession& screen, SigbaseRun& program)
+{
+    return qor::testing::waitFor(
+        [&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.dialog)
+                    return false;
+            return true;
+        },
+        30s);
+}
+
+// A whole database that a save cut short before its rename left beside the file is offered at the
+// open, two minutes old or written a moment ago, in each theme: Yes keeps it, a new signal and
+// Ctrl+S leave it as it was, and the next open offers it again; No deletes it.
+TEST_F(SigbaseKeptWork, TheCopyOfAnUnfinishedSaveStaysUntilTheUserDeletesIt)
+{
+    for (const ThemeRun& theme : ThemeRuns()) {
+        SCOPED_TRACE(theme.name);
+        const bool light = std::string(theme.name) == "light";
+        editor::testing::writableCopy(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
+        const fs::path copy = original.string() + ".~tmp-Ab12Cd";
+        const std::string copyBytes = source + "\nBO_ 1999 Newer_Msg: 8 Korvid__XXX\n";
+        qor::testing::writeFile(copy, copyBytes);
+        const auto now = fs::file_time_type::clock::now();
+        fs::last_write_time(original, now - 10min);
+        fs::last_write_time(copy, light ? now - 2min : now);
+        {
+            SigbaseRun program(SIGBASE_PROGRAM, { original.string() }, theme.env);
+            const std::optional<XWindow> box = Box(program);
+            ASSERT_TRUE(box) << "the copy is not offered; " << Titles(program) << program.output();
+            Settled(*box);
+            screen.screenshot(*box, std::string("sigbase-unfinished-save-offer-") + theme.name);
+            screen.activate(*box);
+            screen.key("Return"); // Yes
+            ASSERT_TRUE(NoBox(screen, program)) << Titles(program);
+            const std::optional<XWindow> main = Window(program, "socialledge");
+            ASSERT_TRUE(main) << Titles(program) << program.output();
+            ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
+            screen.key("Return");
+            ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
+            ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
+            ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, original, "New_Signal_20")) << Titles(program);
+            EXPECT_EQ(contentsOf(copy), copyBytes) << "the save changed the copy";
+            EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        }
+        {
+            SigbaseRun program(SIGBASE_PROGRAM, { original.string() }, theme.env);
+            const std::optional<XWindow> box = Box(program);
+            ASSERT_TRUE(box) << "the copy is not offered again; " << Titles(program) << program.output();
+            screen.activate(*box);
+            screen.key("alt+n"); // No
+            ASSERT_TRUE(qor::testing::waitFor([&] { return !fs::exists(copy); }, 30s)) << "No keeps the copy";
+            ASSERT_TRUE(NoBox(screen, program)) << Titles(program);
+            EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        }
+        EXPECT_NE(contentsOf(original).find("New_Signal_20"), std::string::npos);
+    }
+}
+
+// The program holds one database: over the file the command line opened, the start's offer of the
+// work kept of another file (whose text says that Yes closes the open one), in each theme. Cancel
+// leaves the file asked for open; Yes opens the kept work.
+TEST_F(SigbaseKeptWork, TheStartsOfferOfAnotherFilesWorkLeavesTheAskedFileOnCancel)
+{
+    for (const ThemeRun& theme : ThemeRuns()) {
+        SCOPED_TRACE(theme.name);
+        const bool light = std::string(theme.name) == "light";
+        const fs::path asked = editor::testing::writableCopy(
+            fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", folder / "asked.dbc");
+        const std::optional<KeptPiece> piece = KeptWork().keep(original, "socialledge.dbc", [&](const fs::path& copy) {
+            fs::copy_file(original, copy);
+            return true;
+        });
+        ASSERT_TRUE(piece);
+        SigbaseRun program(SIGBASE_PROGRAM, { asked.string() }, theme.env);
+        const std::optional<XWindow> box = Box(program);
+        ASSERT_TRUE(box) << Titles(program) << program.output();
+        Settled(*box);
+        screen.screenshot(*box, std::string("sigbase-kept-work-offer-over-another-file-") + theme.name);
+        if (light) {
+            screen.activate(*box);
+            screen.key("Escape"); // Cancel
+            ASSERT_TRUE(NoBox(screen, program)) << Titles(program);
+            EXPECT_TRUE(Window(program, "asked")) << "the file asked for is not open; " << Titles(program);
+            EXPECT_TRUE(fs::exists(piece->copy));
+            EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        } else {
+            ASSERT_TRUE(TakeKeptWork(program, *box)) << "the kept work did not open; " << Titles(program);
+            Terminate(program);
+        }
+        for (const KeptPiece& left : KeptWork().pieces())
+            KeptWorkFolder::discard(left);
+        EXPECT_EQ(contentsOf(original), source);
+    }
+}
+
 // The start's offer of kept work in each theme: Cancel keeps it and the program goes on without a
 // database; the next start offers it again, and No deletes it.
 TEST_F(SigbaseKeptWork, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)

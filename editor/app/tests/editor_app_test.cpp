@@ -1006,6 +1006,7 @@ TEST_F(EditorAppTest, TheCopyOfAnUnfinishedSaveIsOfferedAtEveryOpen)
         ui.clear();
         ui.answer(c.answer);
         ASSERT_TRUE(Start({ file }));
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !ui.texts().empty(); }));
         ASSERT_EQ(ui.texts().size(), 1u) << ::testing::PrintToString(ui.texts());
         EXPECT_EQ(ui.texts()[0], asks);
         EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_TYPEMASK, platform::ui::MB_YESNOCANCEL);
@@ -1024,8 +1025,13 @@ TEST_F(EditorAppTest, TheCopyOfAnUnfinishedSaveIsOfferedAtEveryOpen)
     const int held = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto settle = [] {
+        qor::testing::pumpFor(20);
+        wxTheApp->ProcessPendingEvents();
+    };
     ui.clear();
     ASSERT_TRUE(Start({ file }));
+    settle();
     EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
     Stop();
     ::close(held);
@@ -1034,6 +1040,7 @@ TEST_F(EditorAppTest, TheCopyOfAnUnfinishedSaveIsOfferedAtEveryOpen)
     ASSERT_TRUE(Start());
     std::string failure;
     EXPECT_NE(app->OpenDatabase(file, false, false, &failure), nullptr) << failure;
+    settle();
     EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
     EXPECT_TRUE(fs::exists(copy));
 }
