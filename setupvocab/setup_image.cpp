@@ -350,10 +350,19 @@ std::string checkFontTables(const Image& image, std::uint64_t from, bool headCou
     std::uint64_t p = from;
     for (std::uint32_t n = 1;; ++n) {
         // the gap before a table, zero bytes up to a multiple of 4
+        const std::uint64_t before = p;
         for (; p < image.size() && p % 4 != 0; ++p)
-            if (image.u8(p) != 0)
-                return "damaged: the gap before its font table " + std::to_string(n) + " holds a byte that is not zero ("
-                    + byteText(p) + ")";
+            if (image.u8(p) != 0) {
+                // a damaged gap when whole tables follow it; otherwise bytes that are no table at all
+                const std::uint64_t next = (p + 3) / 4 * 4;
+                if (next < image.size() && checkFontTables(image, next, headCounted).empty())
+                    return "damaged: the gap before its font table " + std::to_string(n)
+                        + " holds a byte that is not zero (" + byteText(p) + ")";
+                const std::uint64_t left = image.size() - before;
+                return "damaged: it holds " + std::to_string(left) + (left == 1 ? " byte" : " bytes") + " after its "
+                    + (n == 1 ? "records" : "last font table") + " (from " + byteText(before) + ") that "
+                    + (left == 1 ? "is" : "are") + " no font table";
+            }
         if (p >= image.size())
             return {};
         const std::string name = "its font table " + std::to_string(n) + " (at " + byteText(p) + ")";

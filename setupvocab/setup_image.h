@@ -39,8 +39,9 @@ std::string headerProblem(std::span<const std::uint8_t> image);
 /// byte 16 against the file, the header's record counts, every record (its length, its values to
 /// their terminator, a screen's gauge and key records filling it), the records filling the length
 /// field's span exactly, and the font tables after it (zero padding to a multiple of 4, each table's
-/// length and its run-length code unpacking to the size it states). A record is sound when its
-/// values end where it ends by the image format's value sizes or by the reader's.
+/// length and its run-length code unpacking to the size it states; bytes after the records or the
+/// last whole table that begin no table are named as such). A record is sound when its values end
+/// where it ends by the image format's value sizes or by the reader's.
 std::string structureProblem(std::span<const std::uint8_t> image);
 
 /// headerProblem, then structureProblem.

@@ -5,13 +5,13 @@
 
 #include "setupvocab/setup_image.h"
 
+#include "platform/error_text/error_text.h"
 #include "platform/files/atomic_save.h"
 #include "platform/files/file_kind.h"
 #include "vork/base/exception.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
-#include "vork/stream/tstream.h"
 
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -25,6 +25,10 @@
 #include <limits>
 #include <stdexcept>
 #include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace asio = boost::asio;
 namespace logging = vork::logging;
@@ -202,31 +206,47 @@ void OrpinHost::runPass()
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
-    // A folder or FIFO would get the stream's Windows texts, which do not say what the path is.
+    // A folder or FIFO would get the system's Windows texts, which do not say what the path is.
     if (const std::string why = platform::files::notRegularFileText(path, "a setup image file"); !why.empty()) {
         const std::string text = "Cannot open the setup file " + path + ": " + why + " Nothing was started";
         throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
     }
-    vork::TFileStream stream;
-    try {
-        stream.handle().open(vork::String::fromUtf8(path.data(), path.size()), vork::FileOpenRead);
-    } catch (const std::exception& e) {
-        // the stream's text says what failed, not which file: one line with the file and the
-        // system's reason (the last line of that text)
-        std::string reason = e.what();
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+    // The name's bytes go to the system as they are: a name that is no UTF-8 opens its file too.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const auto failed = [&path](int error) {
+        // one line with the file and the system's reason
+        std::wstring reason = platform::error_text::systemText(platform::error_text::fromErrno(error));
+        while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
             reason.pop_back();
-        const std::size_t lineEnd = reason.find_last_of('\n');
-        if (lineEnd != std::string::npos)
-            reason.erase(0, lineEnd + 1);
-        const std::string text = "Cannot open the setup file " + path + ": " + reason;
-        throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
-    }
-    const auto size = boost::numeric_cast<std::uint32_t>(stream.size());
+        const std::string head = "Cannot open the setup file " + path + ": ";
+        return vork::Exception(vork::String::fromUtf8(head.data(), head.size()) + vork::String(reason));
+    };
+    if (fd < 0)
+        throw failed(errno);
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer { fd };
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        throw failed(errno);
+    const auto size = boost::numeric_cast<std::uint32_t>(info.st_size);
     std::vector<std::uint8_t> bytes(size);
-    if (size > 0)
-        stream.read(bytes.data(), size);
-    stream.close();
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw failed(errno);
+        if (n == 0) {
+            bytes.resize(at); // cut short while read
+            break;
+        }
+        at += static_cast<std::size_t>(n);
+    }
     return bytes;
 }
 

@@ -93,9 +93,9 @@ private:
     bool imageSent_ = false; // a setup image came since the last Start
 };
 
-/// The whole file as bytes (vork::TFileStream). A file that cannot be opened throws vork::Exception
-/// naming the file and the system's reason; read errors throw the stream's errors, and a file of
-/// 4 GiB or more boost's bad numeric conversion.
+/// The whole file as bytes, its name's bytes given to the system unchanged. A file that cannot be
+/// opened or read throws vork::Exception naming the file and the system's reason; a file of 4 GiB or
+/// more throws boost's bad numeric conversion.
 std::vector<std::uint8_t> readWholeFile(const std::string& path);
 
 } // namespace simrunner

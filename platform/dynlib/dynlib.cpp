@@ -235,7 +235,14 @@ bool Library::load(const std::filesystem::path& name)
     unload();
     error_.clear();
     std::string refused; // a candidate that is there but no file, said when no other loads
-    for (const auto& candidate : candidateFiles(name)) {
+    std::vector<std::filesystem::path> candidates = candidateFiles(name);
+    // A file of the very name given, when no mapped name is there: the library asked for, or a file
+    // that is none, said as such.
+    if (std::none_of(candidates.begin(), candidates.end(),
+            [](const std::filesystem::path& c) { return files::fileKind(c) != files::FileKind::Missing; })
+        && files::fileKind(name) == files::FileKind::Regular && name.has_parent_path())
+        candidates.push_back(name);
+    for (const auto& candidate : candidates) {
         if (const files::FileKind kind = files::fileKind(candidate); kind != files::FileKind::Regular) {
             if (refused.empty() && kind != files::FileKind::Missing)
                 refused = candidate.string() + ": " + files::notRegularFileText(candidate, "a library file");

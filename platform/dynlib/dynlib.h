@@ -45,9 +45,10 @@ public:
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
-    /// Unloads any library held, then loads the first existing candidate of name. Returns false when
-    /// none loads; error() then says why. A candidate that is no complete shared library of this
-    /// machine is not handed to the loader (error() names the file and the problem).
+    /// Unloads any library held, then loads the first existing candidate of name; when none is there,
+    /// the file of the very name given when it is a path to a regular file. Returns false when none
+    /// loads; error() then says why. A candidate that is no complete shared library of this machine
+    /// is not handed to the loader (error() names the file and the problem).
     bool load(const std::filesystem::path& name);
     /// Unloads the library held, if any.
     void unload() noexcept;

@@ -222,7 +222,15 @@ TEST(SetupImageCheck, DamagedImagesAreRefusedWithWhatIsWrongAndWhere)
         { "a gap before a font table that is not zero", base + std::string(padTo4(base).size() - base.size(), '\x07') + fontTable(code, 5),
             padTo4(base).size() > base.size() ? "damaged: the gap before its font table 1 holds a byte that is not zero (byte " + size + ")" : "" },
         { "garbage after the last record", base + std::string(40, '\x5A'),
-            "damaged: the gap before its font table 1 holds a byte that is not zero (byte " + size + ")" },
+            "damaged: it holds 40 bytes after its records (from byte " + size + ") that are no font table" },
+        { "garbage in the gap after two font tables", withFonts(base, { fontTable("abcdefgh", 8), fontTable("abcde", 5) }) + std::string(40, '\x5A'),
+            "damaged: it holds 40 bytes after its last font table (from byte " + at(padTo4(base).size() + 16 + 13)
+                + ") that are no font table" },
+        { "a byte after the last font table", withFonts(base, { fontTable("abcde", 5) }) + "\x01",
+            "damaged: it holds 1 byte after its last font table (from byte " + at(padTo4(base).size() + 13)
+                + ") that is no font table" },
+        { "a gap that is not zero between two font tables", withFonts(base, { fontTable("abcde", 5) }) + "\x07\x07\x07" + fontTable("abcdefgh", 8),
+            "damaged: the gap before its font table 2 holds a byte that is not zero (byte " + at(padTo4(base).size() + 13) + ")" },
         { "garbage after the last font table", withFonts(base, { fontTable("abcdefgh", 8) }) + std::string(40, '\x5A'),
             "cut short: its font table 2 (at byte " + at(padTo4(base).size() + 16) + ") runs to byte "
                 + at(padTo4(base).size() + 16 + 8 + 0x5A5A5A5Au) + ", but it holds only " + at(padTo4(base).size() + 16 + 40) + " bytes" },

@@ -450,6 +450,8 @@ TEST(Program, PluginLoadFailures)
     qor::testing::writeFile(cut, qor::testing::readFile(TEST_PLUGIN).substr(0, 4096));
     const std::string empty = (folder / "empty_plugin.so").string();
     qor::testing::writeFile(empty, "");
+    const std::string data = (folder / "display settings.dat").string();
+    qor::testing::writeFile(data, "a data file given where the plug-in belongs\n");
     const std::string dangling = (folder / "dangling.so").string();
     fs::create_symlink(folder / "gone.so", dangling);
     const auto special = qor::testing::specialFilesByName();
@@ -458,6 +460,8 @@ TEST(Program, PluginLoadFailures)
             "Failed to load library " + notALibrary + ": not a shared library (no ELF header)\n" },
         { "cut to 4 KiB", cut, nullptr,
             "Failed to load library " + cut + ": cut short: 4096 bytes of at least " },
+        { "a data file", data, nullptr,
+            "Failed to load library " + data + ": not a shared library (no ELF header)\n" },
         { "an empty file", empty, nullptr,
             "Failed to load library " + empty + ": not a shared library (no ELF header)\n" },
         { "a folder", folder.string(), nullptr,
@@ -692,6 +696,24 @@ TEST(Program, StandaloneRunsTheSetupFile)
     EXPECT_NE(readText(report).find("starts=1\n"), std::string::npos);
 }
 
+// A setup image whose name is not UTF-8 (Latin-1 bytes) runs as any other: the name's bytes are the
+// file's.
+TEST(Program, StandaloneRunsASetupWhoseNameIsNotUtf8)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const fs::path report = folder / "report.txt";
+    const fs::path setup = folder / "latin1_\xe9t\xe9.img";
+    qor::testing::writeFile(setup, simtest::soundImage(61));
+    ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
+    Host host({ "--setup-name=" + setup.string(), "--plugin-name=" TEST_PLUGIN });
+    ASSERT_TRUE(waitForFile(report)) << host.output();
+    EXPECT_NE(readText(report).find("setup=" + reportedHead(simtest::soundImage(61)) + "\n"), std::string::npos)
+        << readText(report);
+    host.signal(SIGTERM);
+    EXPECT_EQ(host.wait(), 0) << host.output();
+    EXPECT_NE(readText(report).find("starts=1\n"), std::string::npos);
+}
+
 TEST(Program, StandaloneRefusesAnImageItCannotRun)
 {
     std::string random;
@@ -730,6 +752,8 @@ TEST(Program, StandaloneRefusesAnImageItCannotRun)
             "of the records (byte 400)" },
         { "garbage after the whole image", sound + std::string(40, '\x5A'),
             "cut short: its font table 1 (at byte 400) runs to byte 1515871218, but it holds only 440 bytes" },
+        { "garbage after an image of an odd length", simtest::soundImage(401) + std::string(40, '\x5A'),
+            "damaged: it holds 40 bytes after its records (from byte 401) that are no font table" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

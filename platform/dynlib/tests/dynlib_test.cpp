@@ -89,6 +89,29 @@ TEST(DynLib, FullPathLoads)
     EXPECT_EQ(answerOf(lib), 41);
 }
 
+// A path to a file of another name than the mapped ones, none of which is there: a data file is
+// said to be no library, a library under that name loads; a bare name and a missing file are not
+// found, and a mapped name that is there goes first.
+TEST(DynLib, AFileOfTheNameGivenIsLoadedOrSaidToBeNoLibrary)
+{
+    const auto folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "settings.bin", "a data file, no library");
+    fs::copy_file(dl::programFolder() / "dynlib_probe_plain.so", folder / "probe.plugin");
+    fs::copy_file(dl::programFolder() / "dynlib_probe_plain.so", folder / "libmapped.bin.so");
+    qor::testing::writeFile(folder / "mapped.bin", "a data file beside a library of the mapped name");
+    dl::Library lib;
+    EXPECT_FALSE(lib.load(folder / "settings.bin"));
+    EXPECT_EQ(lib.error(), (folder / "settings.bin").string() + ": not a shared library (no ELF header)");
+    ASSERT_TRUE(lib.load(folder / "probe.plugin")) << lib.error();
+    EXPECT_EQ(answerOf(lib), 41);
+    EXPECT_EQ(lib.file(), folder / "probe.plugin");
+    ASSERT_TRUE(lib.load(folder / "mapped.bin")) << lib.error();
+    EXPECT_EQ(lib.file(), folder / "libmapped.bin.so");
+    EXPECT_FALSE(lib.load(folder / "missing.bin"));
+    EXPECT_EQ(lib.error(), "library not found: " + (folder / "missing.bin").string());
+    lib.unload();
+}
+
 TEST(DynLib, MissingLibraryFailsCleanly)
 {
     dl::Library lib;
