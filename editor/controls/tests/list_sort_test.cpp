@@ -41,6 +41,13 @@ TEST(ListSort, CompareTextOrNumber)
         { "b", "10", 1 },
         { "0x", "0", 1 }, // no digits: a text
         { "0xA", "9", 1 }, // one hex digit is a number
+        { "0x10", "16", 0 }, // each further digit weighs sixteen times the one after it
+        { "0x10", "20", -1 },
+        { "0x10", "15", 1 },
+        { "0xFF", "255", 0 },
+        { "0xff", "256", -1 },
+        { "0x100", "256", 0 },
+        { "0x7FFFFFFF", "2147483647", 0 },
         { "0xG", "0", 1 }, // no hex digit after the prefix: a text
     };
     for (const auto& c : cases) {

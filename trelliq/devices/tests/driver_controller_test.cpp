@@ -210,6 +210,21 @@ TEST_F(Controller, FirmwareFilesOfOneVersionKeepTheOrderOfTheirNames)
         (std::vector<std::string> { "Vx7-a1.010.bin", "Vx7-b1.010.bin", "Vx7-c1.010.bin", "Vx7-d1.002.bin" }));
 }
 
+// Names that are not UTF-8 read alike in the program's text: a folder of many such files (more than
+// the sort's small-range limit) is listed whole, each once, none dropped and nothing read past.
+TEST_F(Controller, ManyFirmwareFilesWhoseNamesReadAlikeAreListed)
+{
+    for (int i = 0; i < 40; ++i)
+        firmwareFile("Vx7-1.010-" + std::string(1, static_cast<char>(0x80 + i)) + ".bin");
+    firmwareFile("Vx7-1.002.bin");
+    auto task = controller->createTask("Firmware");
+    const std::vector<std::string> listed
+        = names(controller->firmwareFiles(*task, displayWith("VX7-APPL1.010"), Display::ApplicationFirmware));
+    ASSERT_EQ(listed.size(), 41u);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "Vx7-1.010-\xEF\xBF\xBD.bin"), 40);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "Vx7-1.002.bin"), 1);
+}
+
 TEST(FirmwareVersions, NewerByNumbersThenByTheXSeparator)
 {
     auto v = [](const char* text) {

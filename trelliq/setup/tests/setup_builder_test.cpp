@@ -348,6 +348,25 @@ TEST(SetupBuilder, AnalogueInputsReuseExistingOnes)
     EXPECT_EQ(get<std::uint16_t>(setuptest::child(p0, TID_GAUGE, "LOGGER"), VID_GAUGE), 30);
 }
 
+// A gauge of the logger's code under another name is the user's own: the missing logger gauge comes
+// back beside it, and it keeps its name.
+TEST(SetupBuilder, AGaugeOfTheLoggersCodeUnderAnotherNameLeavesTheLoggerMissingNoMore)
+{
+    TestSetup s(1);
+    s.buildNew();
+    StoreItem* p0 = s.page(0);
+    StoreItem* other = add(p0, TID_GAUGE, "Data log");
+    put<std::uint16_t>(other, VID_GAUGE, 30);
+    CBX_deleteItem(setuptest::child(p0, TID_GAUGE, "LOGGER"));
+    s.complete();
+    StoreItem* logger = setuptest::child(p0, TID_GAUGE, "LOGGER");
+    ASSERT_NE(logger, nullptr);
+    EXPECT_EQ(get<std::uint16_t>(logger, VID_GAUGE), 30);
+    EXPECT_EQ(nameOf(other), "Data log");
+    EXPECT_EQ(get<std::uint16_t>(other, VID_GAUGE), 30);
+    EXPECT_NE(logger, other);
+}
+
 // The screen selector's table: A/D words to switch positions, one pair of words per position; the
 // display of code 3 has twelve positions, the others sixteen and an "off" at both ends of the range.
 TEST(SetupBuilder, ScreenSelectorTables)

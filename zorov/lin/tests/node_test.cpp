@@ -357,6 +357,22 @@ TEST_F(LinNodeTest, SlaveConflicts)
             },
             VNodeConflicts::kLDF21_NoConfigurableFrames
                 | VNodeConflicts::kLDFOptionalNodeAttributesMissingWith20 },
+        { "2.1 node with a supplier id alone",
+            [](I_lin_db_sym_t& n) {
+                n.SetProtocolVersion("2.1");
+                n.SetConfiguredNAD(3);
+                n.SetSupplierID(0x1E);
+            },
+            VNodeConflicts::kLDF21_NoConfigurableFrames
+                | VNodeConflicts::kLDFOptionalNodeAttributesMissingWith20 },
+        { "2.1 node with a function id alone",
+            [](I_lin_db_sym_t& n) {
+                n.SetProtocolVersion("2.1");
+                n.SetConfiguredNAD(3);
+                n.SetFunctionID(0x22);
+            },
+            VNodeConflicts::kLDF21_NoConfigurableFrames
+                | VNodeConflicts::kLDFOptionalNodeAttributesMissingWith20 },
         { "1.3 node with 2.x attributes",
             [](I_lin_db_sym_t& n) {
                 n.SetProtocolNumber(1.3f);
