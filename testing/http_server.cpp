@@ -162,17 +162,31 @@ void HttpServer::serve(int fd)
         if (response.contentLength)
             head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        const std::size_t split = std::min(response.holdAfter, response.body.size());
-        bool ok = sendAll(fd, head + response.body.substr(0, split));
-        if (ok && split < response.body.size()) {
+        const std::size_t size = response.body.size();
+        const bool held = response.holdAfter < size;
+        const bool paced = response.byteGap.count() > 0;
+        // what goes at once: the body up to the hold, or none of it when paced without a hold
+        const std::size_t first = held ? response.holdAfter : paced ? 0 : size;
+        bool ok = sendAll(fd, head + response.body.substr(0, first));
+        if (ok && held) {
             std::unique_lock<std::mutex> lock(mutex_);
             ++held_;
             releaseCondition_.wait(lock, [this] { return released_; });
             --held_;
             ok = !stopping_;
         }
-        if (ok && split < response.body.size())
-            sendAll(fd, response.body.substr(split));
+        if (ok && paced) {
+            for (std::size_t at = first; ok && at < size; ++at) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    if (releaseCondition_.wait_for(lock, response.byteGap, [this] { return stopping_; }))
+                        break;
+                }
+                ok = sendAll(fd, response.body.substr(at, 1));
+            }
+        } else if (ok && first < size) {
+            sendAll(fd, response.body.substr(first));
+        }
     }
     std::lock_guard<std::mutex> lock(mutex_);
     connections_.erase(std::find(connections_.begin(), connections_.end(), fd));

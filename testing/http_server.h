@@ -3,6 +3,7 @@
 // releases it, so transfers can be caught in the middle without timing.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,9 @@ struct HttpResponse
     bool contentLength = true;
     /// Sends the body up to here, then waits for release() (or the server's end) before the rest.
     std::size_t holdAfter = std::string::npos;
+    /// Sends the body one byte at a time, this long apart (a slow but steady link); the server's
+    /// end cuts it short. Zero: at once.
+    std::chrono::milliseconds byteGap { 0 };
 };
 
 class HttpServer

@@ -179,6 +179,26 @@ TEST_F(WinHttp, BodyIntoMemoryWithCounters)
     EXPECT_EQ(request.counters().bytesReceived, 10u); // counters outlive the handle
 }
 
+// A link that brings about 1.7 bytes a second, for longer than the stall window of 30 s: slow, but
+// above the one byte a second below which a transfer counts as stalled, so it is read to its end.
+// (The window is the transfer's own; the test takes its 35 s.)
+TEST_F(WinHttp, ASlowButSteadyDownloadIsReadToItsEnd)
+{
+    const std::string body(60, 's');
+    HttpServer server([&](const HttpRequest&) {
+        HttpResponse slow = ok(body);
+        slow.byteGap = std::chrono::milliseconds(588);
+        return slow;
+    });
+    MemoryDownloadRequest request;
+    Outcome outcome;
+    ASSERT_EQ(httptest::begin(request, server.url("/slow.xml"), outcome, RequestOptions()), 0u);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return outcome.signals > 0; }, 180000)) << "no completion";
+    EXPECT_EQ(outcome.code, 0u);
+    EXPECT_EQ(memoryText(request), body);
+    EXPECT_TRUE(request.counters().completed);
+}
+
 TEST_F(WinHttp, NoAcceptTypesSendsNoAcceptHeader)
 {
     HttpServer server([](const HttpRequest&) { return ok("x"); });
