@@ -563,6 +563,19 @@ TEST(LdfTextSource, ReadsOnlyRegularFiles)
     }
 }
 
+// In a process started without standard input the file's descriptor is 0: the file is read all the
+// same, and its descriptor closed again.
+TEST(LdfTextSource, ReadsAFileThatGetsDescriptorZero)
+{
+    const auto file = qor::testing::scratchFolder() / "net.ldf";
+    qor::testing::writeFile(file, "LIN_description_file;\n");
+    qor::testing::StandardInputClosed input;
+    zorov_ldf::TextSource source;
+    EXPECT_TRUE(source.loadFile(file.string()));
+    EXPECT_EQ(source.text(), "LIN_description_file;\n");
+    EXPECT_FALSE(input.takeBackZero()) << "the file's descriptor was left open";
+}
+
 // A file is read whole, in and past the sizes of the read block, also when errno still holds an
 // interruption or a busy answer from before the read.
 TEST(LdfTextSource, ReadsWholeFilesWhateverErrnoHeld)
