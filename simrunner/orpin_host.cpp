@@ -223,30 +223,39 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
     };
     if (fd < 0)
         throw failed(errno);
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer { fd };
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0)
-        throw failed(errno);
-    const auto size = boost::numeric_cast<std::uint32_t>(info.st_size);
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t n = ::pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw failed(errno);
-        if (n == 0) {
-            bytes.resize(at); // cut short while read
-            break;
+    // the file's bytes, or the errno of the step that failed
+    const auto readAll = [fd](std::vector<std::uint8_t>& bytes) {
+        struct stat info
+        {
+        };
+        if (::fstat(fd, &info) != 0)
+            return errno;
+        bytes.resize(boost::numeric_cast<std::uint32_t>(info.st_size));
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return errno;
+            if (n == 0) {
+                bytes.resize(at); // cut short while read
+                break;
+            }
+            at += static_cast<std::size_t>(n);
         }
-        at += static_cast<std::size_t>(n);
+        return 0;
+    };
+    std::vector<std::uint8_t> bytes;
+    int error = 0;
+    try {
+        error = readAll(bytes);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
+    ::close(fd);
+    if (error != 0)
+        throw failed(error);
     return bytes;
 }
 

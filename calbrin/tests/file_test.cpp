@@ -684,10 +684,17 @@ TEST(StoreFile, KilledSaveNeverLeavesAHalfFile)
         EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ", size " << now.size();
         Session t;
         EXPECT_EQ(openPath(t, target), 0);
-        // Whatever the killed save left beside the file is gone after the next save.
+        // Nothing unfinished is left beside the file after the next save; a kill between naming the
+        // whole new file and its rename leaves that copy, which stays.
         EXPECT_EQ(savePath(t, target), 0);
-        EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1)
-            << "round " << round;
+        for (const auto& entry : fs::directory_iterator(target.parent_path())) {
+            if (entry.path() == target)
+                continue;
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.rfind("killed.cbs.~tmp-", 0), 0u) << "round " << round << ": " << name;
+            EXPECT_EQ(readFile(entry.path()), newBytes) << "round " << round << ": " << name;
+            fs::remove(entry.path());
+        }
     }
 }
 

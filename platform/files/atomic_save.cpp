@@ -167,6 +167,23 @@ std::string randomTempName(const fs::path& target)
 
 } // namespace detail
 
+namespace {
+
+// A complete copy's name for the finished content of target, given by `name` (false with errno on
+// failure); a name taken already is given up for another.
+template <class Name> fs::path nameAsCompleteCopy(const fs::path& target, Name name)
+{
+    for (;;) {
+        fs::path named = detail::randomTempName(target);
+        if (name(named))
+            return named;
+        if (errno != EEXIST)
+            fail(errno, "cannot name the new content of", target);
+    }
+}
+
+} // namespace
+
 AtomicSave::AtomicSave(fs::path target, std::string tempSuffix)
     : target_(resolveTarget(target))
     , throughLink_(target_ != target)
@@ -291,30 +308,27 @@ void AtomicSave::finish(bool replace)
         fs::path named = temp_;
         if (anonymous_) {
             // Give the finished file a name of its own; the rename below puts it in the target's place.
-            for (;;) {
-                named = detail::randomTempName(target_);
-                if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                    break;
-                if (errno == EEXIST)
-                    continue;
-                if (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, named.c_str(), AT_EMPTY_PATH) == 0)
-                    break; // no /proc: link the descriptor itself
-                fail(errno, "cannot name the new content of", target_);
-            }
+            named = nameAsCompleteCopy(target_, [this](const fs::path& name) {
+                if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                    return true;
+                // no /proc: link the descriptor itself
+                return errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+            });
         } else if (unfinishedName_) {
             // The unfinished name becomes a complete copy's, so that a crash from here on leaves the
             // whole new content under the name such copies have.
-            for (;;) {
-                named = detail::randomTempName(target_);
-                if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) == 0)
-                    break;
-                if (errno == EEXIST)
-                    continue;
-                if ((errno == EINVAL || errno == ENOSYS) && ::access(named.c_str(), F_OK) != 0
-                    && ::rename(temp_.c_str(), named.c_str()) == 0)
-                    break; // a file system without the no-replace rename
-                fail(errno, "cannot name the new content of", target_);
-            }
+            named = nameAsCompleteCopy(target_, [this](const fs::path& name) {
+                if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+                    return true;
+                if (errno != EINVAL && errno != ENOSYS)
+                    return false;
+                // a file system without the no-replace rename
+                if (::access(name.c_str(), F_OK) == 0) {
+                    errno = EEXIST;
+                    return false;
+                }
+                return ::rename(temp_.c_str(), name.c_str()) == 0;
+            });
             temp_ = named;
         }
         if (::rename(named.c_str(), target_.c_str()) != 0) {

@@ -42,16 +42,6 @@ TEST_F(SigbasePlaces, ASheetOpenedAgainHasItsPlaceAndSize)
     const auto sheetShown = [&](std::chrono::milliseconds timeout) {
         return screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.dialog; }, timeout);
     };
-    const auto noSheet = [&] {
-        return qor::testing::waitFor(
-            [&] {
-                for (const XWindow& w : screen.windowsOf(program.pid()))
-                    if (w.dialog)
-                        return false;
-                return true;
-            },
-            10s);
-    };
     struct Branch
     {
         const char* name;
@@ -86,7 +76,7 @@ TEST_F(SigbasePlaces, ASheetOpenedAgainHasItsPlaceAndSize)
             case 3: screen.closeWindow(*sheet); break;
             default: screen.key("Escape"); break;
             }
-            ASSERT_TRUE(noSheet()) << Titles(program);
+            ASSERT_TRUE(NoDialog(program, 10s)) << Titles(program);
         }
         for (std::size_t i = 1; i < places.size(); ++i)
             EXPECT_EQ(places[i], places[0]) << "opening " << i + 1;

@@ -69,6 +69,16 @@ protected:
         EXPECT_EQ(*status, 0) << program.output();
     }
 
+    /// A new signal through its sheet and OK: the database then shows itself modified.
+    void AddSignal(SigbaseRun& program, const XWindow& main)
+    {
+        ASSERT_TRUE(NewSignalSheet(program, main)) << Titles(program);
+        screen.key("Return");
+        // the title shows the change from the sheet's start: the end comes once OK has taken it
+        ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
+        ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
+    }
+
     /// The first window of the program that is no main window: a box.
     std::optional<XWindow> Box(SigbaseRun& program)
     {
@@ -132,11 +142,7 @@ TEST_F(SigbaseKeptWork, TheEndKeepsTheWorkApartFromTheUsersFilesAndTheNextRunOff
             SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
             const std::optional<XWindow> main = Window(program, "socialledge");
             ASSERT_TRUE(main) << Titles(program) << program.output();
-            ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
-            screen.key("Return");
-            // the title shows the change from the sheet's start: the end comes once OK has taken it
-            ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
-            ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
+            ASSERT_NO_FATAL_FAILURE(AddSignal(program, *main));
             Terminate(program);
             said = program.output();
         }
@@ -332,19 +338,6 @@ TEST_P(SigbaseEndAtASheet, EndsCleanlyAndKeepsTheChangesMadeSoFar)
 INSTANTIATE_TEST_SUITE_P(Moments, SigbaseEndAtASheet, ::testing::ValuesIn(SheetMoments()),
     [](const ::testing::TestParamInfo<SheetMoment>& info) { return std::string(info.param.name); });
 
-/// True once no box of the program is up.
-bool NoBox(qor::testing::XSession& screen, SigbaseRun& program)
-{
-    return qor::testing::waitFor(
-        [&] {
-            for (const XWindow& w : screen.windowsOf(program.pid()))
-                if (w.dialog)
-                    return false;
-            return true;
-        },
-        30s);
-}
-
 // A whole database that a save cut short before its rename left beside the file is offered at the
 // open, two minutes old or written a moment ago, in each theme: Yes keeps it, a new signal and
 // Ctrl+S leave it as it was, and the next open offers it again; No deletes it.
@@ -368,13 +361,10 @@ TEST_F(SigbaseKeptWork, TheCopyOfAnUnfinishedSaveStaysUntilTheUserDeletesIt)
             screen.screenshot(*box, std::string("sigbase-unfinished-save-offer-") + theme.name);
             screen.activate(*box);
             screen.key("Return"); // Yes
-            ASSERT_TRUE(NoBox(screen, program)) << Titles(program);
+            ASSERT_TRUE(NoDialog(program)) << Titles(program);
             const std::optional<XWindow> main = Window(program, "socialledge");
             ASSERT_TRUE(main) << Titles(program) << program.output();
-            ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
-            screen.key("Return");
-            ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
-            ASSERT_TRUE(TitledModified(program, "socialledge")) << Titles(program);
+            ASSERT_NO_FATAL_FAILURE(AddSignal(program, *main));
             ASSERT_TRUE(SaveSignalsOfNoMessage(program, *main, original, "New_Signal_20")) << Titles(program);
             EXPECT_EQ(contentsOf(copy), copyBytes) << "the save changed the copy";
             EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
@@ -386,7 +376,7 @@ TEST_F(SigbaseKeptWork, TheCopyOfAnUnfinishedSaveStaysUntilTheUserDeletesIt)
             screen.activate(*box);
             screen.key("alt+n"); // No
             ASSERT_TRUE(qor::testing::waitFor([&] { return !fs::exists(copy); }, 30s)) << "No keeps the copy";
-            ASSERT_TRUE(NoBox(screen, program)) << Titles(program);
+            ASSERT_TRUE(NoDialog(program)) << Titles(program);
             EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
         }
         EXPECT_NE(contentsOf(original).find("New_Signal_20"), std::string::npos);
@@ -416,7 +406,7 @@ TEST_F(SigbaseKeptWork, TheStartsOfferOfAnotherFilesWorkLeavesTheAskedFileOnCanc
         if (light) {
             screen.activate(*box);
             screen.key("Escape"); // Cancel
-            ASSERT_TRUE(NoBox(screen, program)) << Titles(program);
+            ASSERT_TRUE(NoDialog(program)) << Titles(program);
             EXPECT_TRUE(Window(program, "asked")) << "the file asked for is not open; " << Titles(program);
             EXPECT_TRUE(fs::exists(piece->copy));
             EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
@@ -449,15 +439,7 @@ TEST_F(SigbaseKeptWork, TheStartsOfferKeepsTheWorkOnCancelAndDeletesItOnNo)
             screen.screenshot(*box, std::string("sigbase-kept-work-offer-") + theme.name);
             screen.activate(*box);
             screen.key("Escape"); // Cancel
-            ASSERT_TRUE(qor::testing::waitFor(
-                [&] {
-                    for (const XWindow& w : screen.windowsOf(program.pid()))
-                        if (w.dialog)
-                            return false;
-                    return true;
-                },
-                30s))
-                << Titles(program);
+            ASSERT_TRUE(NoDialog(program)) << Titles(program);
             EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
         }
         EXPECT_TRUE(fs::exists(piece->copy)) << "Cancel keeps the work for later";

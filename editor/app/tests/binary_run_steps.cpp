@@ -99,6 +99,18 @@ bool SigbaseSteps::Gone(ProgramRun& program, const std::string& part, std::chron
         timeout);
 }
 
+bool SigbaseSteps::NoDialog(ProgramRun& program, std::chrono::milliseconds timeout)
+{
+    return qor::testing::waitFor(
+        [&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.dialog)
+                    return false;
+            return true;
+        },
+        timeout);
+}
+
 bool SigbaseSteps::NoFailureBox(ProgramRun& program)
 {
     for (const XWindow& w : screen.windowsOf(program.pid()))

@@ -52,6 +52,9 @@ protected:
     bool Gone(ProgramRun& program, const std::string& part,
         std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
+    /// True once no window of the program is a dialog or a box.
+    bool NoDialog(ProgramRun& program, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
     /// True when no window of the program is an assertion's or a failure's box.
     bool NoFailureBox(ProgramRun& program);
 
