@@ -612,6 +612,25 @@ TEST_F(AtomicSaveTest, SaveRefusalNamesWhatIsInTheWay)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(saveRefusalText(c.target), c.says);
     }
+    // the system's refusals of the folder's temporary file
+    const struct
+    {
+        const char* name;
+        int error;
+        std::string says;
+    } refusals[] = {
+        { "permission denied", EACCES, "the folder " + dir.string() + " may not be written to (Permission denied)" },
+        { "not permitted", EPERM, "the folder " + dir.string() + " may not be written to (Operation not permitted)" },
+        { "a read-only file system", EROFS, "the folder " + dir.string() + " is on a read-only file system" },
+        { "a full disk", ENOSPC, "No space left on device" },
+        { "too many open files", EMFILE, "Too many open files" },
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        fault::withoutUnnamedFiles(true, c.error);
+        EXPECT_EQ(saveRefusalText(dir / "new.dbc"), c.says);
+        fault::reset();
+    }
     EXPECT_EQ(namesIn(dir), (std::set<std::string> { "a file", "loop a", "loop b" }));
     EXPECT_EQ(readFile(file), "x");
 }
