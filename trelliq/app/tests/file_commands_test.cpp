@@ -3,6 +3,7 @@
 #include "trelliq/app/main_frame.h"
 
 #include "platform/files/atomic_save.h"
+#include "platform/files/kept_work.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
@@ -30,6 +31,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -370,6 +372,49 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveIsOfferedAtEveryOpen)
             EXPECT_FALSE(fs::exists(copy));
         }
         fs::remove(copy);
+    }
+}
+
+// The start's offer of kept work, over a setup open now: its text says that Yes closes that setup;
+// Cancel keeps the piece and the setup open, No deletes the piece, Yes opens the kept work.
+TEST_F(Commands, TheOfferOfKeptWorkSaysThatYesClosesTheOpenSetup)
+{
+    const vork::String asked = savedFile("asked.qorvx7");
+    const vork::String kept = savedFile("kept.qorvx7");
+    ASSERT_TRUE(frame->openSetupFile(asked));
+    const auto keep = [&] {
+        return AppMainFrame::keptWork().keep(vork::nativePath(kept), "kept.qorvx7", [&](const std::filesystem::path& copy) {
+            std::filesystem::copy_file(vork::nativePath(kept), copy);
+            return true;
+        });
+    };
+    const struct
+    {
+        const char* name;
+        int answer;
+        bool pieceStays;
+        const char* open; ///< the setup open after the answer
+    } cases[] = {
+        { "Cancel", wxID_CANCEL, true, "asked.qorvx7" },
+        { "No", wxID_NO, false, "asked.qorvx7" },
+        { "Yes", wxID_YES, true, "kept.qorvx7" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<platform::files::KeptPiece> piece = keep();
+        ASSERT_TRUE(piece);
+        Script script(std::string("kept-offer-") + c.name);
+        script.steps = { end(c.answer) };
+        frame->offerKeptWork();
+        ASSERT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(script.seen[0].second,
+            platform::files::keptWorkQuestion(*piece, "Trelliq Studio", "setup")
+                + "\n\nYes closes the setup that is open now:\n" + vork::toUtf8(asked));
+        EXPECT_EQ(std::filesystem::exists(piece->copy), c.pieceStays);
+        EXPECT_EQ(vork::fileNameOf(frame->setup()->path()), vork::String(c.open));
+        EXPECT_EQ(frame->setupModified(), c.answer == wxID_YES);
+        if (c.pieceStays && c.answer != wxID_YES)
+            platform::files::KeptWorkFolder::discard(*piece);
     }
 }
 
