@@ -982,6 +982,24 @@ TEST_F(Saving, FailedReplacementKeepsTheCopy)
     EXPECT_EQ(fileHash(copy), CBX_getTreeHash(doc.setup->storeRoot()));
 }
 
+// A save writes the whole setup whatever errno held before it (an interruption or a busy answer of
+// an earlier call): the file reopens with the last change.
+TEST_F(Saving, ASaveIsWholeWhateverErrnoHeld)
+{
+    Document doc;
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    for (const int leftover : { EINTR, EAGAIN, 0 }) {
+        SCOPED_TRACE(leftover);
+        doc.setup->setNotes(S("saved with errno " + std::to_string(leftover)));
+        const qor::testing::Deadline deadline(60000, "a save with errno " + std::to_string(leftover));
+        errno = leftover;
+        ASSERT_TRUE(doc.setup->save());
+        auto reopened = SetupModel::openForEditing(S(path));
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(U(reopened->notes()), "saved with errno " + std::to_string(leftover));
+    }
+}
+
 // A rename would replace a file that may not be written: the save refuses it as the system would
 // refuse a write, the file as it was, its mode too, the verified copy beside it, the setup modified.
 TEST_F(Saving, AReadOnlySetupIsNotReplaced)
