@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -161,6 +162,7 @@ bool VSgbImportRun::Run()
         ImportSignalGroups();
         ImportValueTableLinks();
         ImportSubsignals();
+        ReportChangedDefaults();
         mLog.ReportNotTaken();
         ConvertImportedMultiplexing(mDestination, mSource, mMultiplex, *mDone);
         destination.ClearCounterpartMaps();
@@ -222,15 +224,126 @@ void VSgbImportRun::ImportAttrDefs()
                 if (!created && result.Type() < 120)
                     result.Add(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
             } else if (mChoices.replaceObjects) {
+                auto& replaced = static_cast<VAttrDefAd&>(*found);
+                const VAttrDefAd before(replaced);
                 result = view->UpdateInDatabase(mDestination, *composed, *found);
+                if (composed->Size() > 0)
+                    mDone->AddCommand(*composed.release());
+                if (result.Type() < 120)
+                    ReviewReplacedDefinition(replaced, before);
             } else {
                 mLog.AppendLine(ExistingDefinitionLine(GetObjectTypeText(11), definition->GetName()));
             }
-            if (composed->Size() > 0)
+            if (composed && composed->Size() > 0)
                 mDone->AddCommand(*composed.release());
             if (result.Type() >= 120)
                 LogFailure(11, definition->GetName(), result);
         }
+    }
+}
+
+namespace {
+
+/// The name a log line gives a value's object: its display name, or its type's text without one.
+std::string ValueObjectName(const VAttrValAd& value)
+{
+    const VDataAdRoot* object = value.GetObjectAd();
+    return object ? object->GetDisplayName() : std::string();
+}
+
+std::string NumberText(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*g", 15, value);
+    return buffer;
+}
+
+bool NumberKind(int valueType)
+{
+    return valueType == AttrValueType_Integer || valueType == AttrValueType_Hex || valueType == AttrValueType_Float;
+}
+
+} // namespace
+
+void VSgbImportRun::ReviewReplacedDefinition(VAttrDefAd& definition, const VAttrDefAd& before)
+{
+    VSgbDatabase& database = mDestination.GetDatabase();
+    const int type = definition.GetValueType();
+    const int objectType = definition.GetAttrObjectType();
+    const std::vector<std::string>& oldTexts = before.GetEnumValueList();
+    const std::vector<std::string>& newTexts = definition.GetEnumValueList();
+    std::vector<VAttrValAd*> values;
+    database.CollectAttrValuesOfDef(*definition.GetDbID(), values);
+    for (VAttrValAd* value : std::vector<VAttrValAd*>(values)) {
+        const double number = value->GetNumberValue();
+        std::string was; // the value as the definition it was given for shows it
+        bool fits = true;
+        if (type == AttrValueType_Enum) {
+            const auto index = static_cast<std::size_t>(number < 0 ? newTexts.size() + oldTexts.size() : number);
+            if (before.GetValueType() == AttrValueType_Enum) {
+                was = index < oldTexts.size() ? oldTexts[index] : NumberText(number);
+                const auto at = index < oldTexts.size() ? std::find(newTexts.begin(), newTexts.end(), oldTexts[index])
+                                                        : newTexts.end();
+                fits = at != newTexts.end();
+                if (fits && static_cast<std::size_t>(at - newTexts.begin()) != index) {
+                    VAttrValAd moved(*value);
+                    VValidationResultSet result(moved.SetNumberValue(static_cast<double>(at - newTexts.begin())));
+                    if (result.Type() < 120)
+                        result.Append(mDestination.AssignObject(*value, moved, mDone.get()));
+                    if (result.Type() >= 120)
+                        LogFailure(12, definition.GetName(), result);
+                }
+            } else {
+                was = before.GetValueType() == AttrValueType_String ? value->GetStringValue() : NumberText(number);
+                fits = NumberKind(before.GetValueType()) && index < newTexts.size();
+            }
+        } else if (NumberKind(type)) {
+            was = NumberKind(before.GetValueType()) ? NumberText(number) : value->GetStringValue();
+            if (!NumberKind(before.GetValueType()) && before.GetValueType() != AttrValueType_Enum)
+                fits = false;
+            else if (VAttrValAd::ValidateNumberValue(definition, number, definition.GetName()).Code() != 0) {
+                mLog.AppendLine(OutsideRangeLine(GetObjectTypeText(objectType), ValueObjectName(*value),
+                    definition.GetName(), NumberText(number)));
+                continue;
+            }
+        } else if (type != before.GetValueType()) {
+            was = NumberKind(before.GetValueType()) ? NumberText(number) : value->GetStringValue();
+            fits = false;
+        }
+        if (fits)
+            continue;
+        const std::string name = ValueObjectName(*value);
+        const VValidationResultSet removed = mDestination.DeleteDataAd(*value, mDone.get());
+        if (removed.Type() >= 120)
+            LogFailure(12, definition.GetName(), removed);
+        else
+            mLog.AppendLine(ValueRemovedLine(GetObjectTypeText(objectType), name, definition.GetName(), was));
+    }
+    const std::string oldDefault = before.GetDefaultValueText(false);
+    if (oldDefault != definition.GetDefaultValueText(false))
+        mChangedDefaults.emplace_back(&definition, oldDefault);
+}
+
+void VSgbImportRun::ReportChangedDefaults()
+{
+    VSgbDatabase& database = mDestination.GetDatabase();
+    for (const auto& [definition, oldDefault] : mChangedDefaults) {
+        std::vector<std::string> names;
+        const auto consider = [&](VDataAdRoot& object) {
+            const bool taken = std::any_of(mTaken.begin(), mTaken.end(), [&](const auto& pair) { return pair.second == &object; });
+            if (!taken && !database.FindAttributeValue(*object.GetDbID(), *definition->GetDbID(), NoKey(), NoKey()))
+                names.push_back(object.GetDisplayName());
+        };
+        switch (definition->GetAttrObjectType()) {
+        case 2: for (VNetworkAd* o : database.GetNetworkList()) consider(*o); break;
+        case 6: for (VNodeAd* o : database.GetNodeList()) consider(*o); break;
+        case 8: for (VMessageAd* o : database.GetMessageList()) consider(*o); break;
+        case 10: for (VSignalAd* o : database.GetSignalList()) consider(*o); break;
+        case 20: for (VEnvVarAd* o : database.GetEnvVarList()) consider(*o); break;
+        default: break;
+        }
+        mLog.AppendLine(DefaultChangedLine(definition->GetName(), oldDefault, definition->GetDefaultValueText(false),
+            GetObjectTypeText(definition->GetAttrObjectType()), names));
     }
 }
 

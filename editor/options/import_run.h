@@ -18,6 +18,7 @@
 
 namespace editor {
 
+class VAttrDefAd;
 class VDataAdRoot;
 class VMessageAd;
 class VMessageSignalAd;
@@ -93,6 +94,16 @@ private:
     void ImportRelations(const std::vector<editor::ImportKind>& kinds, bool withValues, const std::vector<Rel*>& relations,
         const std::vector<Rel*>& existing, First first, Second second, Create create);
     void LogFailure(int objectType, const std::string& name, const VValidationResultSet& result);
+    /// After a definition of the destination was replaced by the imported one: each value the
+    /// destination already held keeps its text where the imported enumeration lists it (at its new
+    /// index); a value that no longer fits (an enumeration text the imported list lacks, an index
+    /// past it, a value of another kind) is removed, the object then taking the default, and a number
+    /// outside the imported range is kept; each is named in the log. A changed default is noted for
+    /// ReportChangedDefaults.
+    void ReviewReplacedDefinition(VAttrDefAd& definition, const VAttrDefAd& before);
+    /// One line per replaced definition whose default changed, naming the destination's objects that
+    /// keep no value of their own and were not taken from the source: they now have the new default.
+    void ReportChangedDefaults();
 
     VSgbDatabaseDocument& mDestination;
     VSgbDatabaseDocument& mSource;
@@ -110,6 +121,8 @@ private:
     bool mMessagesIndexed = false;
     std::unordered_map<std::string, VMessageAd*> mMessagesByName;
     std::unordered_map<std::int32_t, VMessageAd*> mMessagesById;
+    /// The replaced definitions whose default changed, with the default text they had.
+    std::vector<std::pair<VAttrDefAd*, std::string>> mChangedDefaults;
     bool mValueTablesIndexed = false;
     std::unordered_map<std::string, VValueTableAd*> mValueTablesByName;
 };
