@@ -224,13 +224,15 @@ void VSgbImportRun::ImportAttrDefs()
                 if (!created && result.Type() < 120)
                     result.Add(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
             } else if (mChoices.replaceObjects) {
+                // The values that change go before the definition and come back after it, so that
+                // each step, undone or done again, meets the definition its value was made for.
                 auto& replaced = static_cast<VAttrDefAd&>(*found);
-                const VAttrDefAd before(replaced);
+                const std::vector<VReplacedValue> moved = ReviewReplacedDefinition(replaced, *definition);
                 result = view->UpdateInDatabase(mDestination, *composed, *found);
                 if (composed->Size() > 0)
                     mDone->AddCommand(*composed.release());
                 if (result.Type() < 120)
-                    ReviewReplacedDefinition(replaced, before);
+                    PutBackReplacedValues(replaced, moved);
             } else {
                 mLog.AppendLine(ExistingDefinitionLine(GetObjectTypeText(11), definition->GetName()));
             }
@@ -243,13 +245,6 @@ void VSgbImportRun::ImportAttrDefs()
 }
 
 namespace {
-
-/// The name a log line gives a value's object: its display name, or its type's text without one.
-std::string ValueObjectName(const VAttrValAd& value)
-{
-    const VDataAdRoot* object = value.GetObjectAd();
-    return object ? object->GetDisplayName() : std::string();
-}
 
 std::string NumberText(double value)
 {
@@ -265,63 +260,74 @@ bool NumberKind(int valueType)
 
 } // namespace
 
-void VSgbImportRun::ReviewReplacedDefinition(VAttrDefAd& definition, const VAttrDefAd& before)
+std::vector<VReplacedValue> VSgbImportRun::ReviewReplacedDefinition(VAttrDefAd& current, const VAttrDefAd& imported)
 {
+    std::vector<VReplacedValue> moved;
     VSgbDatabase& database = mDestination.GetDatabase();
-    const int type = definition.GetValueType();
-    const int objectType = definition.GetAttrObjectType();
-    const std::vector<std::string>& oldTexts = before.GetEnumValueList();
-    const std::vector<std::string>& newTexts = definition.GetEnumValueList();
+    const int type = imported.GetValueType();
+    const int oldType = current.GetValueType();
+    const int objectType = current.GetAttrObjectType();
+    const std::vector<std::string>& oldTexts = current.GetEnumValueList();
+    const std::vector<std::string>& newTexts = imported.GetEnumValueList();
+    const auto further = [](const VSgbKey& key) { return key.status != DBSTATUS_S_OK || key.id == -1 ? NoKey() : key; };
     std::vector<VAttrValAd*> values;
-    database.CollectAttrValuesOfDef(*definition.GetDbID(), values);
+    database.CollectAttrValuesOfDef(*current.GetDbID(), values);
     for (VAttrValAd* value : std::vector<VAttrValAd*>(values)) {
+        const VAttrVal& row = value->GetRow();
+        const VDataAdRoot* object
+            = database.FindObject(objectType, row.objectId, further(row.optObjectId1), further(row.optObjectId2));
+        const std::string name = object ? object->GetName() : std::string();
         const double number = value->GetNumberValue();
-        std::string was; // the value as the definition it was given for shows it
+        std::string was = NumberKind(oldType) ? NumberText(number) : value->GetStringValue(); // as it is shown now
         bool fits = true;
+        std::optional<std::size_t> index; // a new index of the value's text
         if (type == AttrValueType_Enum) {
-            const auto index = static_cast<std::size_t>(number < 0 ? newTexts.size() + oldTexts.size() : number);
-            if (before.GetValueType() == AttrValueType_Enum) {
-                was = index < oldTexts.size() ? oldTexts[index] : NumberText(number);
-                const auto at = index < oldTexts.size() ? std::find(newTexts.begin(), newTexts.end(), oldTexts[index])
+            const auto at = static_cast<std::size_t>(number < 0 ? oldTexts.size() + newTexts.size() : number);
+            if (oldType == AttrValueType_Enum) {
+                was = at < oldTexts.size() ? oldTexts[at] : NumberText(number);
+                const auto found = at < oldTexts.size() ? std::find(newTexts.begin(), newTexts.end(), oldTexts[at])
                                                         : newTexts.end();
-                fits = at != newTexts.end();
-                if (fits && static_cast<std::size_t>(at - newTexts.begin()) != index) {
-                    VAttrValAd moved(*value);
-                    VValidationResultSet result(moved.SetNumberValue(static_cast<double>(at - newTexts.begin())));
-                    if (result.Type() < 120)
-                        result.Append(mDestination.AssignObject(*value, moved, mDone.get()));
-                    if (result.Type() >= 120)
-                        LogFailure(12, definition.GetName(), result);
-                }
+                fits = found != newTexts.end();
+                if (fits && static_cast<std::size_t>(found - newTexts.begin()) != at)
+                    index = static_cast<std::size_t>(found - newTexts.begin());
             } else {
-                was = before.GetValueType() == AttrValueType_String ? value->GetStringValue() : NumberText(number);
-                fits = NumberKind(before.GetValueType()) && index < newTexts.size();
+                fits = NumberKind(oldType) && at < newTexts.size();
             }
         } else if (NumberKind(type)) {
-            was = NumberKind(before.GetValueType()) ? NumberText(number) : value->GetStringValue();
-            if (!NumberKind(before.GetValueType()) && before.GetValueType() != AttrValueType_Enum)
+            if (!NumberKind(oldType) && oldType != AttrValueType_Enum)
                 fits = false;
-            else if (VAttrValAd::ValidateNumberValue(definition, number, definition.GetName()).Code() != 0) {
-                mLog.AppendLine(OutsideRangeLine(GetObjectTypeText(objectType), ValueObjectName(*value),
-                    definition.GetName(), NumberText(number)));
-                continue;
-            }
-        } else if (type != before.GetValueType()) {
-            was = NumberKind(before.GetValueType()) ? NumberText(number) : value->GetStringValue();
+            else if (VAttrValAd::ValidateNumberValue(imported, number, imported.GetName()).Code() != 0)
+                mLog.AppendLine(
+                    OutsideRangeLine(GetObjectTypeText(objectType), name, current.GetName(), NumberText(number)));
+        } else if (type != oldType) {
             fits = false;
         }
-        if (fits)
+        if (fits && !index)
             continue;
-        const std::string name = ValueObjectName(*value);
+        if (index)
+            moved.push_back({ row.objectId, row.optObjectId1, row.optObjectId2, static_cast<double>(*index),
+                value->GetStringValue() });
         const VValidationResultSet removed = mDestination.DeleteDataAd(*value, mDone.get());
         if (removed.Type() >= 120)
-            LogFailure(12, definition.GetName(), removed);
-        else
-            mLog.AppendLine(ValueRemovedLine(GetObjectTypeText(objectType), name, definition.GetName(), was));
+            LogFailure(12, current.GetName(), removed);
+        else if (!index)
+            mLog.AppendLine(ValueRemovedLine(GetObjectTypeText(objectType), name, current.GetName(), was));
     }
-    const std::string oldDefault = before.GetDefaultValueText(false);
-    if (oldDefault != definition.GetDefaultValueText(false))
-        mChangedDefaults.emplace_back(&definition, oldDefault);
+    const std::string oldDefault = current.GetDefaultValueText(false);
+    if (oldDefault != imported.GetDefaultValueText(false))
+        mChangedDefaults.emplace_back(&current, oldDefault);
+    return moved;
+}
+
+void VSgbImportRun::PutBackReplacedValues(VAttrDefAd& definition, const std::vector<VReplacedValue>& moved)
+{
+    for (const VReplacedValue& value : moved) {
+        VAttrValAd* created = nullptr;
+        const VValidationResultSet result = mDestination.CreateDataAd(
+            value.object, *definition.GetDbID(), value.number, value.text, created, value.key1, value.key2, mDone.get());
+        if (result.Type() >= 120)
+            LogFailure(12, definition.GetName(), result);
+    }
 }
 
 void VSgbImportRun::ReportChangedDefaults()
@@ -330,9 +336,8 @@ void VSgbImportRun::ReportChangedDefaults()
     for (const auto& [definition, oldDefault] : mChangedDefaults) {
         std::vector<std::string> names;
         const auto consider = [&](VDataAdRoot& object) {
-            const bool taken = std::any_of(mTaken.begin(), mTaken.end(), [&](const auto& pair) { return pair.second == &object; });
-            if (!taken && !database.FindAttributeValue(*object.GetDbID(), *definition->GetDbID(), NoKey(), NoKey()))
-                names.push_back(object.GetDisplayName());
+            if (!mTakenDestinations.count(&object) && !database.FindAttributeValue(*object.GetDbID(), *definition->GetDbID(), NoKey(), NoKey()))
+                names.push_back(object.GetName());
         };
         switch (definition->GetAttrObjectType()) {
         case 2: for (VNetworkAd* o : database.GetNetworkList()) consider(*o); break;
@@ -449,6 +454,7 @@ template <typename Ad> void VSgbImportRun::ImportObjectsOf(editor::ImportKind ki
                     NoteDestinationMessage(*counterpart);
             if (taken) {
                 mTaken[object] = counterpart;
+                mTakenDestinations.insert(counterpart);
                 if (withAttributes)
                     ImportAttributeValues(*object, *counterpart);
             }
