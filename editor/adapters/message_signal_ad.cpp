@@ -513,13 +513,28 @@ std::vector<VValidationResult> NewLayoutFindings(VSignalAd& signal, const VSigna
     };
     const VSignal stored = signal.GetRow();
     std::vector<std::vector<VValidationResult>> before;
-    for (const VMessageSignalAd* placement : signal.GetMessageSignals())
+    std::vector<int> startBits; // stored, as the placements have them now
+    for (const VMessageSignalAd* placement : signal.GetMessageSignals()) {
         before.push_back(findings(*placement));
+        startBits.push_back(placement->GetRow().offset.value);
+    }
+    // A byte order change moves each placement's stored start bit as the assignment will.
+    const bool orderChanges = signal.GetByteOrder() != edited.GetByteOrder();
+    const auto restore = [&] {
+        signal.SetRow(stored);
+        std::size_t index = 0;
+        for (VMessageSignalAd* placement : signal.GetMessageSignals())
+            placement->GetRow().offset.value = startBits[index++];
+    };
     signal.SetRow(edited.GetRow());
     try {
         std::size_t index = 0;
-        for (const VMessageSignalAd* placement : signal.GetMessageSignals()) {
-            const std::vector<VValidationResult>& old = before[index++];
+        for (VMessageSignalAd* placement : signal.GetMessageSignals()) {
+            const std::vector<VValidationResult>& old = before[index];
+            if (orderChanges)
+                placement->GetRow().offset.value = StartBitForOtherByteOrder(
+                    startBits[index], stored.byteorder.value, stored.bitsize.value, edited.GetBitsize());
+            ++index;
             for (const VValidationResult& entry : findings(*placement)) {
                 if (entry.Code() < 59 || entry.Code() > 65)
                     continue;
@@ -529,10 +544,10 @@ std::vector<VValidationResult> NewLayoutFindings(VSignalAd& signal, const VSigna
             }
         }
     } catch (...) {
-        signal.SetRow(stored);
+        restore();
         throw;
     }
-    signal.SetRow(stored);
+    restore();
     return found;
 }
 

@@ -182,7 +182,6 @@ TEST_F(SignalViewTest, TypedEditsAreOneUndoStepEach)
         std::function<double(const VSignalAd&)> value;
         int code;
         double stored;
-        int answer = 0; // of the layout question an edit asks, none for 0
     };
     const Case cases[] = {
         { "fraction factor", [](VSgbViewSignal& v) { return v.SetFactorText("1/4", nullptr); },
@@ -198,9 +197,9 @@ TEST_F(SignalViewTest, TypedEditsAreOneUndoStepEach)
             [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 0 },
         { "byte order with a blank", [](VSgbViewSignal& v) { return v.SetByteOrderText("Motorola ", nullptr); },
             [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 0 },
-        // Speed at stored bit 0 in Motorola reaches into Mapped's byte: the question is answered OK
+        // Speed keeps its byte in Motorola: no layout question
         { "byte order", [](VSgbViewSignal& v) { return v.SetByteOrderText("Motorola", nullptr); },
-            [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 1, platform::ui::IDOK },
+            [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 1 },
         { "offset", [](VSgbViewSignal& v) { return v.SetOffsetText("-40", nullptr); },
             [](const VSignalAd& s) { return s.GetOffset(); }, 0, -40 },
     };
@@ -210,10 +209,8 @@ TEST_F(SignalViewTest, TypedEditsAreOneUndoStepEach)
         const double before = c.value(Signal("Speed"));
         const std::size_t steps = UndoSteps();
         ui.clear();
-        if (c.answer)
-            ui.answer(c.answer);
         EXPECT_EQ(c.edit(*view).Type(), c.code);
-        EXPECT_EQ(ui.boxes().size(), c.answer ? 1u : 0u) << ::testing::PrintToString(ui.texts());
+        EXPECT_TRUE(ui.boxes().empty()) << ::testing::PrintToString(ui.texts());
         EXPECT_EQ(c.value(Signal("Speed")), c.stored);
         const bool changed = c.stored != before;
         EXPECT_EQ(UndoSteps(), steps + (changed ? 1 : 0));
@@ -844,6 +841,7 @@ BO_ 300 Tight: 8 N1
  SG_ Flag : 0|1@1+ (1,0) [0|1] "" N2
  SG_ Beside : 8|8@1+ (1,0) [0|255] "" N2
  SG_ Cross : 31|13@0+ (1,0) [0|8191] "" N2
+ SG_ Low : 32|3@1+ (1,0) [0|7] "" N2
  SG_ Next : 40|8@1+ (1,0) [0|255] "" N2
  SG_ Alone : 60|1@0+ (1,0) [0|1] "" N2
 )";
@@ -872,9 +870,9 @@ TEST_F(SignalViewTest, AListEditThatWouldOverlapANeighbourAsksFirst)
         { "float over the next byte, taken", "Flag", [](VSgbViewSignal& v) { return v.SetValueTypeName("IEEE Float", nullptr); },
             bits, "Beside", platform::ui::IDOK, 1, 32 },
         { "Motorola to Intel across a byte, cancelled", "Cross",
-            [](VSgbViewSignal& v) { return v.SetByteOrderText("Intel", nullptr); }, order, "Next", platform::ui::IDCANCEL, 1, 1 },
+            [](VSgbViewSignal& v) { return v.SetByteOrderText("Intel", nullptr); }, order, "Low", platform::ui::IDCANCEL, 1, 1 },
         { "Motorola to Intel across a byte, taken", "Cross",
-            [](VSgbViewSignal& v) { return v.SetByteOrderText("Intel", nullptr); }, order, "Next", platform::ui::IDOK, 1, 0 },
+            [](VSgbViewSignal& v) { return v.SetByteOrderText("Intel", nullptr); }, order, "Low", platform::ui::IDOK, 1, 0 },
         { "a longer signal, cancelled", "Beside", [](VSgbViewSignal& v) { return v.SetLengthText("20", nullptr); },
             bits, "Cross", platform::ui::IDCANCEL, 8, 8 },
         { "a byte order inside its own byte", "Alone", [](VSgbViewSignal& v) { return v.SetByteOrderText("Intel", nullptr); },
