@@ -402,4 +402,106 @@ const OverlapCase kOverlapCases[] = {
 INSTANTIATE_TEST_SUITE_P(Edits, SigbaseOverlapEdits, ::testing::ValuesIn(kOverlapCases),
     [](const ::testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.name); });
 
+// N1 sends M1 and M3, N2 sends M4; Gear, in M1, has two receivers.
+constexpr char kReceivers[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2 N3 N4\n\n\n"
+                              "BO_ 100 M1: 8 N1\n"
+                              " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" N2,N3\n\n"
+                              "BO_ 300 M3: 8 N1\n"
+                              " SG_ Other : 8|8@1+ (1,0) [0|255] \"\" N4\n\n"
+                              "BO_ 400 M4: 8 N2\n";
+
+// The explorer's Signals branch lists Gear: Ctrl+C on its row and Ctrl+V in the list of M4 (sent by
+// another node), the DLC question answered No. The save adds Gear's line to M4 with Gear's
+// receivers, not the placeholder node, and changes nothing else. (A drop of the row onto M4 in the
+// tree runs the same link; the view tests drop it there.)
+TEST_F(SigbaseCommandSaves, ACopiedSignalKeepsItsReceivers)
+{
+    const fs::path file = Write("receivers.dbc", kReceivers);
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "receivers");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        screen.activate(*main);
+        Settled(*main);
+        screen.click(*main, 16, 187); // the Messages branch's expander: M1, M3, M4 below it
+        Settled(*main);
+        screen.click(*main, 77, 279); // the Signals branch: every signal in the list
+        Settled(*main);
+        ASSERT_TRUE(ChooseRow(*main, 260, 142)) << "Gear is not chosen"; // the list's first row
+        screen.key("ctrl+c");
+        screen.inputHandled(*main);
+        screen.click(*main, 100, 256); // M4 in the tree: its (empty) list
+        Settled(*main);
+        screen.click(*main, 500, 300); // the list takes the keyboard
+        screen.inputHandled(*main);
+        screen.key("ctrl+v");
+        screen.inputHandled(*main);
+        // the question of the DLC adjustment the mapping asks is answered No: M4 keeps its DLC
+        const std::optional<XWindow> question = Box(program, "", 30s);
+        ASSERT_TRUE(question) << "no DLC question: " << Titles(program);
+        Drawn(*question);
+        screen.screenshot(*question, "binary_signal_copy_dlc_question");
+        ASSERT_TRUE(Answer(program, *question, "alt+n")) << Titles(program);
+        Settled(*main);
+        screen.screenshot(*main, "binary_signal_copy_pasted");
+        EXPECT_TRUE(Box(program, "", 1s) == std::nullopt) << Titles(program);
+        ASSERT_TRUE(TitledModified(program, "receivers")) << Titles(program);
+        ASSERT_TRUE(SaveUntilFileHolds(*main, file, "BO_ 400 M4: 8 N2\n SG_ Gear")) << qor::testing::readFile(file);
+        Exit(program);
+    }
+    const LineChange change = Diff(kReceivers, qor::testing::readFile(file));
+    EXPECT_TRUE(change.removed.empty()) << change;
+    ASSERT_EQ(change.added.size(), 1u) << change;
+    EXPECT_TRUE(change.added.front().starts_with(" SG_ Gear : 0|8@1+ (1,0) [0|255] \"\"")) << change;
+    EXPECT_TRUE(change.added.front().ends_with(" N2,N3")) << change;
+    EXPECT_EQ(StrictReading(file), "");
+    ReadAgainInAFreshProcess(file, "receivers");
+}
+
+// Fast sends its own cycle time, Slow takes GenMsgCycleTime's default.
+constexpr char kCycles[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2\n\n\n"
+                           "BO_ 100 Fast: 8 N1\n"
+                           " SG_ A : 0|8@1+ (1,0) [0|255] \"\" N2\n\n"
+                           "BO_ 200 Slow: 8 N1\n"
+                           " SG_ B : 0|8@1+ (1,0) [0|255] \"\" N2\n\n\n"
+                           "BA_DEF_ BO_  \"GenMsgCycleTime\" INT 0 65535;\n"
+                           "BA_DEF_DEF_  \"GenMsgCycleTime\" 100;\n"
+                           "BA_ \"GenMsgCycleTime\" BO_ 100 20;\n";
+
+const Sheet kSlowSheet { { "m" }, 163, "Message 'Slow'" };
+
+// The Messages list's Cycle Time column and the message sheet's Cycle Time field show what
+// GenMsgCycleTime gives (Slow's default as "100*", as attribute defaults are shown; Fast's own 20):
+// neither cell is empty. A rename of Slow on its sheet with OK saves the rename alone: the shown
+// default is not taken for a value of Slow's own.
+TEST_F(SigbaseCommandSaves, TheCycleTimeShowsWhatTheAttributeGives)
+{
+    const fs::path file = Write("cycles.dbc", kCycles);
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "cycles");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        ASSERT_TRUE(ShowList(*main, { "m" })) << "no Messages list";
+        screen.screenshot(*main, "binary_cycle_time_column");
+        // the Cycle Time cells of Fast and Slow against the same cell of the empty row below them
+        const std::vector<std::uint32_t> empty = Region(*main, 558, 176, 602, 194);
+        EXPECT_NE(Region(*main, 558, 134, 602, 152), empty) << "Fast's cycle time is not shown";
+        EXPECT_NE(Region(*main, 558, 155, 602, 173), empty) << "Slow's cycle time is not shown";
+        std::optional<XWindow> sheet = OpenSheet(program, *main, kSlowSheet);
+        ASSERT_TRUE(sheet) << Titles(program);
+        screen.screenshot(*sheet, "binary_cycle_time_field");
+        // the field (the Cycle Time row) against the empty row below it
+        EXPECT_NE(Region(*sheet, 132, 318, 300, 336), Region(*sheet, 132, 360, 300, 378)) << "the field is empty";
+        ASSERT_TRUE(TypeInto(*sheet, 200, 72, "Slower")) << "the name does not show";
+        ASSERT_TRUE(ClickOk(program, *sheet, kSlowSheet.title)) << Titles(program);
+        ASSERT_TRUE(SaveUntilFileHolds(*main, file, "BO_ 200 Slower:")) << qor::testing::readFile(file);
+        Exit(program);
+    }
+    const LineChange change = Diff(kCycles, qor::testing::readFile(file));
+    EXPECT_EQ(change.removed, (std::vector<std::string> { "BO_ 200 Slow: 8 N1" })) << change;
+    EXPECT_EQ(change.added, (std::vector<std::string> { "BO_ 200 Slower: 8 N1" })) << change;
+    EXPECT_EQ(StrictReading(file), "");
+    ReadAgainInAFreshProcess(file, "cycles");
+}
+
 } // namespace
