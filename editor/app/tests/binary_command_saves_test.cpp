@@ -504,4 +504,53 @@ TEST_F(SigbaseCommandSaves, TheCycleTimeShowsWhatTheAttributeGives)
     ReadAgainInAFreshProcess(file, "cycles");
 }
 
+// An integer environment variable and a float one, of a file in another tool's placeholder word.
+constexpr char kVariables[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: Zeta Qwil\n\n\n"
+                              "BO_ 100 Frame: 8 Zeta\n"
+                              " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" Qwil\n\n\n"
+                              "EV_ Zetaspeed: 0 [0|300] \"km/h\" 5 1 DUMMY_NODE_ZETA0 Zeta;\n\n"
+                              "EV_ Zetapower: 1 [0|20000] \"W\" 0 2 DUMMY_NODE_ZETA0 Zeta;\n\n";
+
+const Sheet kSpeedSheet { { "e" }, 163, "Env. Variable 'Zetaspeed'" };
+
+// With the default number format an integer variable's Initial Value field reads hexadecimal and
+// shows its value so: 100 typed and Apply shows what 0x100 typed shows (the field, the keyboard
+// elsewhere), and OK, Ctrl+S store 0x100 (256) in the variable's line alone.
+TEST_F(SigbaseCommandSaves, AVariablesTypedNumberShowsHowItWasRead)
+{
+    const fs::path file = Write("variables.dbc", kVariables);
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "variables");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        std::optional<XWindow> sheet = OpenSheet(program, *main, kSpeedSheet);
+        ASSERT_TRUE(sheet) << Titles(program);
+        const int fieldX = 230, fieldY = 293; // Initial Value
+        const auto field = [&] { return Region(*sheet, fieldX - 75, fieldY - 12, fieldX + 80, fieldY + 12); };
+        ASSERT_TRUE(TypeInto(*sheet, fieldX, fieldY, "0x100")) << "the field does not show the text";
+        screen.click(*sheet, 230, 208); // Unit: the keyboard leaves the field
+        Settled(*sheet);
+        const std::vector<std::uint32_t> prefixed = field();
+        ASSERT_TRUE(TypeInto(*sheet, fieldX, fieldY, "100")) << "the field does not show the text";
+        screen.screenshot(*sheet, "binary_variable_typed_without_prefix");
+        const std::optional<XWindow> still = screen.waitForStillWindow(
+            program.pid(), [&](const XWindow& w) { return w.id == sheet->id; }, 60s);
+        ASSERT_TRUE(still);
+        screen.click(*still, still->width - 241, still->height - 22); // Apply
+        EXPECT_TRUE(qor::testing::waitFor([&] { return field() == prefixed; }, 30s))
+            << "the field does not show 0x100 after Apply";
+        screen.screenshot(*sheet, "binary_variable_applied");
+        ASSERT_TRUE(ClickOk(program, *sheet, kSpeedSheet.title)) << Titles(program);
+        ASSERT_TRUE(SaveUntilFileHolds(*main, file, "\"km/h\" 256 ")) << qor::testing::readFile(file);
+        Exit(program);
+    }
+    const LineChange change = Diff(kVariables, qor::testing::readFile(file));
+    EXPECT_EQ(change.removed, (std::vector<std::string> { "EV_ Zetaspeed: 0 [0|300] \"km/h\" 5 1 DUMMY_NODE_ZETA0 Zeta;" }))
+        << change;
+    EXPECT_EQ(change.added, (std::vector<std::string> { "EV_ Zetaspeed: 0 [0|300] \"km/h\" 256 1 DUMMY_NODE_ZETA0  Zeta;" }))
+        << change;
+    EXPECT_EQ(StrictReading(file), "");
+    ReadAgainInAFreshProcess(file, "variables");
+}
+
 } // namespace
