@@ -85,25 +85,23 @@ std::string FailedValueLine(const std::string& typeText, const std::string& attr
 std::string ValueRemovedLine(
     const std::string& typeText, const std::string& object, const std::string& attribute, const std::string& was)
 {
-    return "Value \"" + was + "\" of the attribute " + attribute + " of the " + typeText + " " + object
-        + " was removed: the imported definition has no such value, the default applies now";
+    return typeText + " " + object + ": \"" + was + "\" of " + attribute
+        + " removed, no value of the imported definition (the default applies)";
 }
 
 std::string OutsideRangeLine(
     const std::string& typeText, const std::string& object, const std::string& attribute, const std::string& value)
 {
-    return "Value " + value + " of the attribute " + attribute + " of the " + typeText + " " + object
-        + " lies outside the range of the imported definition";
+    return typeText + " " + object + ": " + value + " of " + attribute + " lies outside the imported definition's range";
 }
 
 std::string DefaultChangedLine(const std::string& attribute, const std::string& before, const std::string& after,
     const std::string& typeText, const std::vector<std::string>& objects)
 {
-    std::string line = "The default of the attribute " + attribute + " changed from \"" + before + "\" to \"" + after
-        + "\"";
+    std::string line = "Default of " + attribute + " changed from \"" + before + "\" to \"" + after + "\"";
     if (objects.empty())
         return line;
-    line += "; " + typeText + (objects.size() == 1 ? " " : "s ") + "using it now: ";
+    line += ", now taken by " + typeText + (objects.size() == 1 ? " " : "s ");
     for (std::size_t i = 0; i < objects.size(); ++i)
         line += (i ? ", " : "") + objects[i];
     return line;

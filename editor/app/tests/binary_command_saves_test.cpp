@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -551,6 +552,99 @@ TEST_F(SigbaseCommandSaves, AVariablesTypedNumberShowsHowItWasRead)
         << change;
     EXPECT_EQ(StrictReading(file), "");
     ReadAgainInAFreshProcess(file, "variables");
+}
+
+// The destination of an import and the file it imports: the imported definitions replace the
+// destination's (Replace Objects, on by default); Mode loses the text Keep has, Level moves its texts,
+// GenMsgCycleTime's default changes under Slow.
+constexpr char kImportInto[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1\n\n\n"
+                               "BO_ 100 Keep: 8 N1\n"
+                               " SG_ A : 0|8@1+ (1,0) [0|255] \"\" N1\n\n"
+                               "BO_ 200 Slow: 8 N1\n"
+                               " SG_ C : 0|8@1+ (1,0) [0|255] \"\" N1\n\n\n"
+                               "BA_DEF_ BO_  \"Mode\" ENUM  \"m0\",\"m1\",\"m2\",\"m3\",\"m4\",\"m5\",\"m6\",\"m7\",\"m8\",\"m9\",\"m10\","
+                               "\"m11\",\"m12\",\"m13\",\"m14\",\"m15\";\n"
+                               "BA_DEF_ BO_  \"Level\" ENUM  \"low\",\"mid\",\"high\";\n"
+                               "BA_DEF_ BO_  \"GenMsgCycleTime\" INT 0 65535;\n"
+                               "BA_DEF_DEF_  \"Mode\" \"m0\";\n"
+                               "BA_DEF_DEF_  \"Level\" \"low\";\n"
+                               "BA_DEF_DEF_  \"GenMsgCycleTime\" 100;\n"
+                               "BA_ \"Mode\" BO_ 100 15;\n"
+                               "BA_ \"Level\" BO_ 100 2;\n";
+constexpr char kImportFrom[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1\n\n\n"
+                               "BO_ 300 New: 8 N1\n"
+                               " SG_ B : 0|8@1+ (1,0) [0|255] \"\" N1\n\n\n"
+                               "BA_DEF_ BO_  \"Mode\" ENUM  \"m0\",\"m1\",\"m2\",\"m3\";\n"
+                               "BA_DEF_ BO_  \"Level\" ENUM  \"high\",\"low\",\"mid\";\n"
+                               "BA_DEF_ BO_  \"GenMsgCycleTime\" INT 0 65535;\n"
+                               "BA_DEF_DEF_  \"Mode\" \"m0\";\n"
+                               "BA_DEF_DEF_  \"Level\" \"low\";\n"
+                               "BA_DEF_DEF_  \"GenMsgCycleTime\" 0;\n";
+
+// File > Import Database... with the dialog's defaults, the results window (which names Keep's Mode
+// and the default that changed) closed, Ctrl+S: the saved file gives no enumeration value past its
+// list (the strict reader reads it), Keep's Level keeps its text "high" at the new index 0 and its
+// Mode is gone; Ctrl+Z and Ctrl+S give the original statements back.
+TEST_F(SigbaseCommandSaves, AnImportKeepsNoValuePastItsReplacedDefinition)
+{
+    const fs::path file = Write("destination.dbc", kImportInto);
+    Write("imported.dbc", kImportFrom);
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, "destination");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        const std::optional<XWindow> files
+            = MenuUntilWindow(program, *main, { "alt+f", "i", "Return" }, "Import Database", 10s);
+        ASSERT_TRUE(files) << Titles(program);
+        TypeIntoLocation(*files, "imported.dbc");
+        ASSERT_TRUE(screen.keyUntil("Return", [&] { return Window(program, "Import Sigbase++ Data", 0ms).has_value(); }, 60s))
+            << Titles(program);
+        const std::optional<XWindow> dialog = Window(program, "Import Sigbase++ Data");
+        ASSERT_TRUE(dialog);
+        Drawn(*dialog);
+        screen.screenshot(*dialog, "binary_import_dialog");
+        screen.activate(*dialog);
+        ASSERT_TRUE(screen.keyUntil("Return", [&] { return Window(program, "Import - Results", 0ms).has_value(); }, 30s))
+            << Titles(program);
+        const std::optional<XWindow> results = Window(program, "Import - Results");
+        ASSERT_TRUE(results);
+        Drawn(*results);
+        Settled(*results);
+        screen.screenshot(*results, "binary_import_results");
+        screen.activate(*results);
+        ASSERT_TRUE(screen.keyUntil("Return",
+            [&] { return Gone(program, "Import - Results", 0ms) && Gone(program, "Import Sigbase++ Data", 0ms); }, 30s))
+            << Titles(program);
+        ASSERT_TRUE(SaveUntilFileHolds(*main, file, "BO_ 300 New:")) << qor::testing::readFile(file);
+        const std::string saved = qor::testing::readFile(file);
+        EXPECT_EQ(StrictReading(file), "") << saved;
+        const LineChange change = Diff(kImportInto, saved, true);
+        EXPECT_EQ(change.removed,
+            (std::vector<std::string> { "BA_DEF_ BO_  \"Mode\" ENUM  \"m0\",\"m1\",\"m2\",\"m3\",\"m4\",\"m5\",\"m6\",\"m7\","
+                                        "\"m8\",\"m9\",\"m10\",\"m11\",\"m12\",\"m13\",\"m14\",\"m15\";",
+                "BA_DEF_ BO_  \"Level\" ENUM  \"low\",\"mid\",\"high\";", "BA_DEF_DEF_  \"GenMsgCycleTime\" 100;",
+                "BA_ \"Mode\" BO_ 100 15;", "BA_ \"Level\" BO_ 100 2;" }))
+            << change;
+        for (const char* line : { "BA_ \"Level\" BO_ 100 0;", "BO_ 300 New: 8 N1" })
+            EXPECT_NE(std::find(change.added.begin(), change.added.end(), line), change.added.end()) << line << "\n" << change;
+        // undone, in the same run
+        screen.activate(*main);
+        screen.key("ctrl+z");
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                screen.activate(*main);
+                screen.key("ctrl+s");
+                return qor::testing::waitFor(
+                    [&] { return qor::testing::readFile(file).find("BO_ 300 New:") == std::string::npos; }, 2s);
+            },
+            30s))
+            << qor::testing::readFile(file);
+        const LineChange undone = Diff(kImportInto, qor::testing::readFile(file), true);
+        EXPECT_TRUE(undone.removed.empty() && undone.added.empty()) << undone;
+        Exit(program);
+    }
+    EXPECT_EQ(StrictReading(file), "");
+    ReadAgainInAFreshProcess(file, "destination");
 }
 
 } // namespace

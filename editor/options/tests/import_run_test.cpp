@@ -794,10 +794,9 @@ TEST_F(ImportRunTest, ValuesThatNoLongerFitAReplacedDefinitionAreNamedAndNeverPa
     EXPECT_EQ(valueOf("Keep", "Count"), "900") << log.Text();
     const std::string& text = log.Text();
     for (const char* line : {
-             "Value \"m15\" of the attribute Mode of the Message Keep was removed: the imported definition has no such "
-             "value, the default applies now\r\n",
-             "Value 900 of the attribute Count of the Message Keep lies outside the range of the imported definition\r\n",
-             "The default of the attribute GenMsgCycleTime changed from \"100\" to \"0\"; Message using it now: Keep\r\n",
+             "Message Keep: \"m15\" of Mode removed, no value of the imported definition (the default applies)\r\n",
+             "Message Keep: 900 of Count lies outside the imported definition's range\r\n",
+             "Default of GenMsgCycleTime changed from \"100\" to \"0\", now taken by Message Keep\r\n",
          })
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     EXPECT_EQ(text.find("Other"), std::string::npos) << text;
