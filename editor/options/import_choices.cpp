@@ -85,23 +85,22 @@ std::string FailedValueLine(const std::string& typeText, const std::string& attr
 std::string ValueRemovedLine(
     const std::string& typeText, const std::string& object, const std::string& attribute, const std::string& was)
 {
-    return typeText + " " + object + ": \"" + was + "\" of " + attribute
-        + " removed, no value of the imported definition (the default applies)";
+    return typeText + " " + object + ": " + attribute + " \"" + was + "\" removed, not in the imported definition";
 }
 
 std::string OutsideRangeLine(
     const std::string& typeText, const std::string& object, const std::string& attribute, const std::string& value)
 {
-    return typeText + " " + object + ": " + value + " of " + attribute + " lies outside the imported definition's range";
+    return typeText + " " + object + ": " + attribute + " " + value + " outside the imported range";
 }
 
 std::string DefaultChangedLine(const std::string& attribute, const std::string& before, const std::string& after,
     const std::string& typeText, const std::vector<std::string>& objects)
 {
-    std::string line = "Default of " + attribute + " changed from \"" + before + "\" to \"" + after + "\"";
+    std::string line = "Default of " + attribute + " now \"" + after + "\" (was \"" + before + "\")";
     if (objects.empty())
         return line;
-    line += ", now taken by " + typeText + (objects.size() == 1 ? " " : "s ");
+    line += " for " + typeText + (objects.size() == 1 ? " " : "s ");
     for (std::size_t i = 0; i < objects.size(); ++i)
         line += (i ? ", " : "") + objects[i];
     return line;

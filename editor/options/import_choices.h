@@ -42,7 +42,8 @@ std::string NotTakenLine(const std::string& typeText, const std::string& name);
 std::string DuplicateIdLine(const std::string& typeText, const std::string& name);
 std::string FailedValueLine(const std::string& typeText, const std::string& attribute, const std::string& message);
 /// The lines about values of a definition the import replaced: a value removed since it no longer
-/// fits, a number kept outside the range, a default that changed for the objects that use it.
+/// fits (the object takes the default then), a number kept outside the range, a default that changed
+/// for the objects that use it.
 std::string ValueRemovedLine(
     const std::string& typeText, const std::string& object, const std::string& attribute, const std::string& was);
 std::string OutsideRangeLine(

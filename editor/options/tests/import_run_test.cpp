@@ -794,9 +794,9 @@ TEST_F(ImportRunTest, ValuesThatNoLongerFitAReplacedDefinitionAreNamedAndNeverPa
     EXPECT_EQ(valueOf("Keep", "Count"), "900") << log.Text();
     const std::string& text = log.Text();
     for (const char* line : {
-             "Message Keep: \"m15\" of Mode removed, no value of the imported definition (the default applies)\r\n",
-             "Message Keep: 900 of Count lies outside the imported definition's range\r\n",
-             "Default of GenMsgCycleTime changed from \"100\" to \"0\", now taken by Message Keep\r\n",
+             "Message Keep: Mode \"m15\" removed, not in the imported definition\r\n",
+             "Message Keep: Count 900 outside the imported range\r\n",
+             "Default of GenMsgCycleTime now \"0\" (was \"100\") for Message Keep\r\n",
          })
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     EXPECT_EQ(text.find("Other"), std::string::npos) << text;
