@@ -623,15 +623,8 @@ VValidationResultSet VSgbDatabaseDocument::AddReceivers(
 {
     VValidationResultSet result;
     const std::vector<VNodeAd*> already = ReceiversOf(messageSignal);
-    // A node does not receive what it sends.
-    VSgbDatabase& database = GetDatabase();
-    VMessageAd& message = messageSignal.GetMessageAd();
-    std::vector<VNodeAd*> senders;
-    if (database.HasNodeTxMsgTable())
-        database.CollectTxNodesOfMessage(message, senders);
     for (VNodeAd* node : nodes) {
-        if (std::find(already.begin(), already.end(), node) != already.end()
-            || std::find(senders.begin(), senders.end(), node) != senders.end() || message.IsTransmitter(*node))
+        if (std::find(already.begin(), already.end(), node) != already.end())
             continue;
         VNodeRxSignalAd* reception = nullptr;
         result.Append(CreateDataAd(*node, messageSignal, false, reception, doneCommands));

@@ -340,8 +340,8 @@ public:
     /// `besides` for a signal: what a copy or a new placement of the signal is received by.
     std::vector<VNodeAd*> ReceiversOf(const VMessageSignalAd& messageSignal) const;
     std::vector<VNodeAd*> ReceiversOf(const VSignalAd& signal, const VMessageAd* besides) const;
-    /// Each node that does not receive the message signal yet and does not send its message receives
-    /// it, into doneCommands; the first refusal ends it.
+    /// Each node that does not receive the message signal yet receives it, into doneCommands; the
+    /// first refusal ends it.
     VValidationResultSet AddReceivers(
         VMessageSignalAd& messageSignal, const std::vector<VNodeAd*>& nodes, VSgbDoneCommands* doneCommands);
     /// Maps every signal of the source into the target at the same start bit with the same multiplexing

@@ -412,7 +412,7 @@ constexpr char kReceivers[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2 N3 
 
 // The explorer's Signals branch lists Gear: Ctrl+C on its row and Ctrl+V in the list of M4 (sent by
 // another node), the DLC question answered No. The save adds Gear's line to M4 with Gear's
-// receivers (but M4's sender), not the placeholder node, and changes nothing else. (A drop of the row onto M4 in the
+// receivers, not the placeholder node, and changes nothing else. (A drop of the row onto M4 in the
 // tree runs the same link; the view tests drop it there.)
 TEST_F(SigbaseCommandSaves, ACopiedSignalKeepsItsReceivers)
 {
@@ -453,7 +453,7 @@ TEST_F(SigbaseCommandSaves, ACopiedSignalKeepsItsReceivers)
     EXPECT_TRUE(change.removed.empty()) << change;
     ASSERT_EQ(change.added.size(), 1u) << change;
     EXPECT_TRUE(change.added.front().starts_with(" SG_ Gear : 0|8@1+ (1,0) [0|255] \"\"")) << change;
-    EXPECT_TRUE(change.added.front().ends_with(" N3")) << change; // not N2, which sends M4
+    EXPECT_TRUE(change.added.front().ends_with(" N2,N3")) << change;
     EXPECT_EQ(StrictReading(file), "");
     ReadAgainInAFreshProcess(file, "receivers");
 }

@@ -603,8 +603,7 @@ std::string SavedReceivers(const std::string& saved, const std::string& message,
 
 // A signal mapped into another message (from the Signals list, dropped or pasted, whoever sends the
 // target), a copied message and a message whose layout is copied from another: the new mapping is
-// received by the nodes that receive the signal but for the target's sender, not by the placeholder
-// node; one undo step each.
+// received by the nodes that receive the signal, not by the placeholder node; one undo step each.
 TEST_F(MessageViewTest, CopiesOfASignalKeepItsReceivers)
 {
     const struct
@@ -658,8 +657,7 @@ TEST_F(MessageViewTest, CopiesOfASignalKeepItsReceivers)
             copyMessage = saved.substr(saved.rfind(' ', colon) + 1, colon - saved.rfind(' ', colon) - 1);
             ASSERT_NE(copyMessage, "M4") << saved;
         }
-        // M4's sender N2 does not receive its own message
-        EXPECT_EQ(SavedReceivers(saved, copyMessage, "Gear"), copyMessage == "M4" ? "N3" : "N2,N3") << saved;
+        EXPECT_EQ(SavedReceivers(saved, copyMessage, "Gear"), "N2,N3") << saved;
         EXPECT_EQ(SavedReceivers(saved, "M3", "Other"), "N4") << saved;
         document.reset();
     }

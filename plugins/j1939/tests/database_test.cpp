@@ -326,8 +326,8 @@ TEST_F(J1939DatabaseTest, ReceiverQuestions)
     EXPECT_FALSE(IsLastRxSignalOfMessage(eng.get(), Message("RQST").get(), signalA.get()));
 }
 
-// A message duplicated for another sender: its signals are received where the original's are (the
-// new sender aside), not by the placeholder node.
+// A message duplicated for another sender: its signals are received where the original's are, not by
+// the placeholder node.
 TEST_F(J1939DatabaseTest, ADuplicatedMessagesSignalsKeepTheirReceivers)
 {
     Open(J1939Body());
