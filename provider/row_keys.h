@@ -4,7 +4,9 @@
 
 #include "provider/table_rows.h"
 
+#include <cstring>
 #include <list>
+#include <string>
 #include <tuple>
 
 namespace provider {
@@ -89,9 +91,10 @@ inline auto SessionRowKey(const VSigbaseTableRowObjectValueTable& r)
 {
     return std::tuple(r.mObjectType, r.mObjectDbId, r.mValuetable);
 }
+// A table may list a value twice: each such row is found by its text too.
 inline auto SessionRowKey(const VSigbaseTableRowValueDescription& r)
 {
-    return std::tuple(r.mValuetable, r.mValue);
+    return std::tuple(r.mValuetable, r.mValue, std::string(r.mValueDescription, ::strnlen(r.mValueDescription, sizeof r.mValueDescription)));
 }
 inline auto SessionRowKey(const VSigbaseTableRowMultiplexExt& r)
 {

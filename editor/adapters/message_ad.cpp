@@ -403,6 +403,19 @@ bool VMessageAd::HasCycleTime() const
     return IsAttributeMode() || mRow.cycletime.status == DBSTATUS_S_OK;
 }
 
+std::string VMessageAd::GetAttributeCycleTimeText() const
+{
+    VSgbDatabase* database = GetDatabase();
+    VAttrDefAd* def = database ? database->FindAttrDef(GetSgbProfile().GetAttrMsgCycleTime(), 8, -1) : nullptr;
+    if (!def
+        || (def->GetValueType() != AttrValueType_Integer && def->GetValueType() != AttrValueType_Hex
+            && def->GetValueType() != AttrValueType_Float))
+        return std::string();
+    const bool inherited = database->FindAttributeValue(*GetDbID(), *def->GetDbID(), NoKey(), NoKey()) == nullptr;
+    const long long number = static_cast<long long>(AttributeNumberOf(*this, *def));
+    return std::to_string(number) + (inherited ? "*" : "");
+}
+
 bool VMessageAd::HasTxType() const
 {
     return IsAttributeMode() || mRow.transmissionType.status == DBSTATUS_S_OK;

@@ -92,6 +92,10 @@ public:
     /// Whether GetCycleTime has a source: attribute mode, or a cycle time stored in the row (a file
     /// read leaves the row's empty, and so does a new message of a file that cannot keep one).
     bool HasCycleTime() const;
+    /// Where the database keeps no cycle time of the message: the one its cycle-time attribute
+    /// (GenMsgCycleTime) gives, in decimal; the definition's default, which the message inherits,
+    /// marked with "*" as attribute defaults are. Empty without a number definition of that name.
+    std::string GetAttributeCycleTimeText() const;
     /// source (may be null): 0 row, 1 plug-in, 2 attribute.
     int GetTxType(int* source = nullptr) const;
     /// Whether GetTxType has a source, as HasCycleTime for the transmission type.

@@ -494,6 +494,63 @@ void CheckOverlapWith(VValidationResultSet& result, int displayed, const VMessag
     }
 }
 
+std::vector<VValidationResult> NewLayoutFindings(VSignalAd& signal, const VSignalAd& edited)
+{
+    std::vector<VValidationResult> found;
+    if (signal.GetBitsize() == edited.GetBitsize() && signal.GetByteOrder() == edited.GetByteOrder()
+        && signal.GetValueType() == edited.GetValueType())
+        return found;
+    VSgbDatabase* database = signal.GetDatabase();
+    if (!database)
+        return found;
+    const auto findings = [&](const VMessageSignalAd& placement) {
+        VValidationResultSet result;
+        CheckMessageSignalLayout(result, placement.GetStartBit(), placement, *database);
+        return result.GetEntries();
+    };
+    const auto same = [](const VValidationResult& a, const VValidationResult& b) {
+        return a.Code() == b.Code() && a.Params() == b.Params();
+    };
+    const VSignal stored = signal.GetRow();
+    std::vector<std::vector<VValidationResult>> before;
+    std::vector<int> startBits; // stored, as the placements have them now
+    for (const VMessageSignalAd* placement : signal.GetMessageSignals()) {
+        before.push_back(findings(*placement));
+        startBits.push_back(placement->GetRow().offset.value);
+    }
+    // A byte order change moves each placement's stored start bit as the assignment will.
+    const bool orderChanges = signal.GetByteOrder() != edited.GetByteOrder();
+    const auto restore = [&] {
+        signal.SetRow(stored);
+        std::size_t index = 0;
+        for (VMessageSignalAd* placement : signal.GetMessageSignals())
+            placement->GetRow().offset.value = startBits[index++];
+    };
+    signal.SetRow(edited.GetRow());
+    try {
+        std::size_t index = 0;
+        for (VMessageSignalAd* placement : signal.GetMessageSignals()) {
+            const std::vector<VValidationResult>& old = before[index];
+            if (orderChanges)
+                placement->GetRow().offset.value = StartBitForOtherByteOrder(
+                    startBits[index], stored.byteorder.value, stored.bitsize.value, edited.GetBitsize());
+            ++index;
+            for (const VValidationResult& entry : findings(*placement)) {
+                if (entry.Code() < 59 || entry.Code() > 65)
+                    continue;
+                const auto known = [&](const VValidationResult& other) { return same(entry, other); };
+                if (std::none_of(old.begin(), old.end(), known) && std::none_of(found.begin(), found.end(), known))
+                    found.push_back(entry);
+            }
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return found;
+}
+
 int FindFreeStartBit(
     const VMessageSignalAd& ms, const std::vector<VMessageSignalAd*>* others, bool keepWithinByte, bool align)
 {

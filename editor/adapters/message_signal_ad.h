@@ -171,6 +171,10 @@ void CheckOverlap(VValidationResultSet& result, int displayed, const VMessageSig
     VSgbDatabase& database);
 void CheckOverlapWith(VValidationResultSet& result, int displayed, const VMessageSignalAd& messageSignal,
     const std::vector<VMessageSignalAd*>& others);
+/// The layout findings (59 to 65) that the signal's placements would have with the edited copy's
+/// length, byte order and value type and do not have now, each once, in placement order; empty when
+/// the edit changes none of the three. The signal's row is the edited one only while they are found.
+std::vector<VValidationResult> NewLayoutFindings(VSignalAd& signal, const VSignalAd& edited);
 /// The first displayed start bit where the mapping fits (list null: the message's own message signals).
 int FindFreeStartBit(const VMessageSignalAd& messageSignal, const std::vector<VMessageSignalAd*>* others,
     bool keepWithinByte, bool align);

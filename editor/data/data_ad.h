@@ -10,9 +10,14 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
+
+/// The value/description pairs of a value table in row order; a value may come more than once (a
+/// file can list it twice), each row its own.
+using VValueDescriptionRows = std::vector<std::pair<std::int32_t, std::string>>;
 
 class VSgbDatabase;
 class VValidationResult;

@@ -226,6 +226,16 @@ template <typename Record> auto KeyColumns(const Record& r)
     else
         return std::tie(r.first, r.second);
 }
+/// The columns a row to be written is looked for by: its key columns; a value description also by
+/// its text, since a table may list a value twice and each of those rows is a row of its own.
+template <typename Record> auto SeekColumns(const Record& r)
+{
+    return KeyColumns(r);
+}
+inline auto SeekColumns(const VValueDescription& r)
+{
+    return std::tie(r.valueTable, r.value, r.description);
+}
 
 } // namespace rowsets
 
@@ -248,11 +258,11 @@ public:
         constexpr bool uniqueKeys = requires { target.dbId; };
         if (Bindings().size() == std::tuple_size_v<decltype(target.Columns())>)
             return SeekRow(
-                [this, &target] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(target); }, uniqueKeys);
+                [this, &target] { return rowsets::SeekColumns(mRecord) == rowsets::SeekColumns(target); }, uniqueKeys);
         Record probe = target;
         CopyUnboundInto(probe);
         return SeekRow(
-            [this, &probe] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(probe); }, uniqueKeys);
+            [this, &probe] { return rowsets::SeekColumns(mRecord) == rowsets::SeekColumns(probe); }, uniqueKeys);
     }
     /// Copies the bound columns of the current row into the record; the others stay.
     void CopyBoundInto(Record& target) const

@@ -243,6 +243,10 @@ VValidationResultSet VSgbDatabaseDocument::CopyMessageSignals(
         edited.SetMultiplexValue(sourceSignal->GetMultiplexValue());
         if (AssignForCopy(*this, *newMessageSignal, edited, list, result))
             return result;
+        // The copy is received where the signal is received.
+        result.Append(AddReceivers(*newMessageSignal, ReceiversOf(*sourceSignal), &list));
+        if (result.Type() >= 120)
+            return result;
         messageSignalMap[sourceSignal] = newMessageSignal;
     }
     // Extended multiplexing never stops the copy; its result is carried in the copy's. The group steps

@@ -3,6 +3,8 @@
 #include "editor/document/sgb_document.h"
 
 #include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/assignment_command.h"
 #include "editor/commands/create_command.h"
@@ -592,6 +594,44 @@ VValidationResultSet VSgbDatabaseDocument::NewAttrValAd(const VSgbKey& objectKey
     VAttrValAd*& newObject, const VSgbKey& optKey1, const VSgbKey& optKey2)
 {
     return GetDatabase().MakeDefaultAttrValAd(objectKey, attrDefKey, newObject, optKey1, optKey2);
+}
+
+std::vector<VNodeAd*> VSgbDatabaseDocument::ReceiversOf(const VMessageSignalAd& messageSignal) const
+{
+    std::vector<VNodeAd*> nodes;
+    for (VNodeRxSignalAd* reception : GetDatabase().CollectNodeRxSignalsOfMessageSignal(messageSignal))
+        if (!reception->HasTxNode() && std::find(nodes.begin(), nodes.end(), &reception->GetNodeAd()) == nodes.end())
+            nodes.push_back(&reception->GetNodeAd());
+    return nodes;
+}
+
+std::vector<VNodeAd*> VSgbDatabaseDocument::ReceiversOf(const VSignalAd& signal, const VMessageAd* besides) const
+{
+    std::vector<VNodeAd*> nodes;
+    for (const VMessageSignalAd* placement : signal.GetMessageSignals()) {
+        if (&placement->GetMessageAd() == besides)
+            continue;
+        for (VNodeAd* node : ReceiversOf(*placement))
+            if (std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+                nodes.push_back(node);
+    }
+    return nodes;
+}
+
+VValidationResultSet VSgbDatabaseDocument::AddReceivers(
+    VMessageSignalAd& messageSignal, const std::vector<VNodeAd*>& nodes, VSgbDoneCommands* doneCommands)
+{
+    VValidationResultSet result;
+    const std::vector<VNodeAd*> already = ReceiversOf(messageSignal);
+    for (VNodeAd* node : nodes) {
+        if (std::find(already.begin(), already.end(), node) != already.end())
+            continue;
+        VNodeRxSignalAd* reception = nullptr;
+        result.Append(CreateDataAd(*node, messageSignal, false, reception, doneCommands));
+        if (result.Type() >= 120)
+            break;
+    }
+    return result;
 }
 
 VValidationResultSet VSgbDatabaseDocument::AdaptMessageDlc(VMessageAd& message, VSgbDoneCommands& doneCommands)

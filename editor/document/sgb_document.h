@@ -335,9 +335,19 @@ public:
     VValidationResultSet NewAttrValAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, VAttrValAd*& newObject,
         const VSgbKey& optKey1, const VSgbKey& optKey2);
 
+    /// The nodes that receive the message signal (its receptions with no transmitter of their own),
+    /// each once, in reception order; those of the signal's placements in other messages than
+    /// `besides` for a signal: what a copy or a new placement of the signal is received by.
+    std::vector<VNodeAd*> ReceiversOf(const VMessageSignalAd& messageSignal) const;
+    std::vector<VNodeAd*> ReceiversOf(const VSignalAd& signal, const VMessageAd* besides) const;
+    /// Each node that does not receive the message signal yet receives it, into doneCommands; the
+    /// first refusal ends it.
+    VValidationResultSet AddReceivers(
+        VMessageSignalAd& messageSignal, const std::vector<VNodeAd*>& nodes, VSgbDoneCommands* doneCommands);
     /// Maps every signal of the source into the target at the same start bit with the same multiplexing
-    /// settings, then copies the extended multiplexing (its warnings and refusals are carried in the
-    /// result, the copy goes on) and the signal groups with their nested groups. A refused mapping,
+    /// settings and the same receivers, then copies the extended multiplexing (its warnings and refusals
+    /// are carried in the result, the copy goes on) and the signal groups with their nested groups. A
+    /// refused mapping,
     /// assignment or group step ends it.
     VValidationResultSet CopyMessageSignals(VMessageAd& source, VMessageAd& target, VSgbDoneCommands* doneCommands);
     /// The extended-multiplexing rows of the source between the target's corresponding message signals:
@@ -435,9 +445,9 @@ public:
     /// one; otherwise, when there are any, into a new table of the signal's own ("VtSig_" and its name),
     /// which the table pointer then names (the sheet links it).
     VValidationResultSet ApplySignalValueDescriptions(const std::string& signalName, VValueTableAd*& table,
-        std::map<std::int32_t, std::string> descriptions, VSgbDoneCommands& doneCommands);
+        VValueDescriptionRows descriptions, VSgbDoneCommands& doneCommands);
     VValidationResultSet AssignValueTableWithDescriptions(VValueTableAd& valueTable,
-        const VValueTableAd& newValueTable, bool updateDescriptions, std::map<std::int32_t, std::string> descriptions,
+        const VValueTableAd& newValueTable, bool updateDescriptions, VValueDescriptionRows descriptions,
         VSgbDoneCommands* doneCommands = nullptr);
     /// The message or signal with everything that refers to it, into doneCommands (or registered when
     /// none); false when the user refused a confirmation, nothing changed then. A non-interactive signal

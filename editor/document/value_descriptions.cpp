@@ -12,7 +12,6 @@
 #include "editor/document/internal/delete_frame.h"
 #include "editor/shell/assertion.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ namespace editor {
 
 VValidationResultSet VSgbDatabaseDocument::AssignValueTableWithDescriptions(VValueTableAd& valueTable,
     const VValueTableAd& newValueTable, bool updateDescriptions,
-    std::map<std::int32_t, std::string> descriptions, VSgbDoneCommands* doneCommands)
+    VValueDescriptionRows descriptions, VSgbDoneCommands* doneCommands)
 {
     using deleting::kDeleteSource;
     VValidationResultSet refusal;
@@ -39,54 +38,72 @@ VValidationResultSet VSgbDatabaseDocument::AssignValueTableWithDescriptions(VVal
     if (updateDescriptions) {
         std::vector<VValueDescriptionAd*> stored;
         database.CollectMatching(valueTable, stored);
+        // Rows are matched value by value: a stored row whose text is still wanted stays; the other
+        // stored rows of a value take the other wanted texts of that value in order; what is left
+        // of the stored rows is removed and of the wanted rows created. A value the table lists
+        // twice keeps both rows, and an edit changes the edited row alone.
+        std::vector<bool> used(descriptions.size(), false);
+        std::vector<VValueDescriptionAd*> unmatched;
         for (VValueDescriptionAd* description : stored) {
-            const auto wanted = descriptions.find(description->GetValue());
-            if (wanted == descriptions.end()) {
-                // Removed: its VT entries first, then the description, as one composite.
-                auto* composite = new VSgbComposedCommand(TheCommandManager());
-                VValidationResultSet removal;
-                try {
-                    std::vector<VVTEntryAd*> entries;
-                    DeleteRelations(database.CollectVTEntriesOfValueDescription(*description, entries),
-                        *composite, false);
-                    composite->AddCommand(*new VSgbDeleteValueDescriptionCommand(*this, *description));
-                    removal = composite->Do(false);
-                } catch (...) {
-                    delete composite;
-                    throw;
-                }
-                result.Append(removal);
-                if (removal.Type() >= 120) {
-                    // A refused removal is not kept for Undo; what it did is taken back.
-                    composite->Undo();
-                    delete composite;
-                    refused(4000);
-                    return result;
-                }
-                done.AddCommand(*composite);
-            } else if (wanted->second == description->GetDescription()) {
-                descriptions.erase(wanted);
-            } else {
+            bool kept = false;
+            for (std::size_t i = 0; i < descriptions.size() && !kept; ++i)
+                if (!used[i] && descriptions[i].first == description->GetValue()
+                    && descriptions[i].second == description->GetDescription())
+                    used[i] = kept = true;
+            if (!kept)
+                unmatched.push_back(description);
+        }
+        for (VValueDescriptionAd* description : unmatched) {
+            std::size_t wanted = descriptions.size();
+            for (std::size_t i = 0; i < descriptions.size() && wanted == descriptions.size(); ++i)
+                if (!used[i] && descriptions[i].first == description->GetValue())
+                    wanted = i;
+            if (wanted < descriptions.size()) {
+                used[wanted] = true;
                 VValueDescriptionAd copy(*description);
-                result.Append(VValidationResultSet(copy.SetDescription(wanted->second)));
+                result.Append(VValidationResultSet(copy.SetDescription(descriptions[wanted].second)));
                 if (refused(4010))
                     return result;
                 result.Append(AssignObject(*description, copy, &done));
                 if (refused(4020))
                     return result;
-                descriptions.erase(wanted);
+                continue;
             }
+            // Removed: its VT entries first, then the description, as one composite.
+            auto* composite = new VSgbComposedCommand(TheCommandManager());
+            VValidationResultSet removal;
+            try {
+                std::vector<VVTEntryAd*> entries;
+                DeleteRelations(
+                    database.CollectVTEntriesOfValueDescription(*description, entries), *composite, false);
+                composite->AddCommand(*new VSgbDeleteValueDescriptionCommand(*this, *description));
+                removal = composite->Do(false);
+            } catch (...) {
+                delete composite;
+                throw;
+            }
+            result.Append(removal);
+            if (removal.Type() >= 120) {
+                // A refused removal is not kept for Undo; what it did is taken back.
+                composite->Undo();
+                delete composite;
+                refused(4000);
+                return result;
+            }
+            done.AddCommand(*composite);
         }
-        for (auto it = descriptions.begin(); it != descriptions.end();) {
+        for (std::size_t i = 0; i < descriptions.size(); ++i) {
+            if (used[i])
+                continue;
             if (!database.HasValueDescriptionTable())
                 return VValidationResultSet(
                     VValidationResult(VValidationResult::UserError_TableValueDescriptionNotExists));
-            auto* create = new VSgbCreateValueDescriptionCommand(*this, valueTable, it->first, it->second);
+            auto* create
+                = new VSgbCreateValueDescriptionCommand(*this, valueTable, descriptions[i].first, descriptions[i].second);
             done.AddCommand(*create);
             result.Append(create->Do(false));
             if (refused(4030))
                 return result;
-            it = descriptions.erase(it);
         }
     }
     result.Append(AssignObject(valueTable, newValueTable, &done));
@@ -95,7 +112,7 @@ VValidationResultSet VSgbDatabaseDocument::AssignValueTableWithDescriptions(VVal
 }
 
 VValidationResultSet VSgbDatabaseDocument::ApplySignalValueDescriptions(const std::string& signalName,
-    VValueTableAd*& table, std::map<std::int32_t, std::string> descriptions, VSgbDoneCommands& doneCommands)
+    VValueTableAd*& table, VValueDescriptionRows descriptions, VSgbDoneCommands& doneCommands)
 {
     if (table)
         return AssignValueTableWithDescriptions(*table, *table, true, std::move(descriptions), &doneCommands);

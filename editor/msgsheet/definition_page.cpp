@@ -137,6 +137,7 @@ void VSgbMessageDialog::LoadFromMessage(const VMessageAd& message)
     mTxMethodText = kTxMethods[message.HasTxType() ? static_cast<std::size_t>(std::clamp(message.GetTxType(), 0, 5)) : 0];
     mCycleTimeKnown = message.HasCycleTime();
     mCycleTime = mCycleTimeKnown ? message.GetCycleTime() : 0;
+    mAttributeCycleTimeText = mCycleTimeKnown ? std::string() : message.GetAttributeCycleTimeText();
     mLoadedTxMethodText = mTxMethodText;
     mLoadedCycleTime = mCycleTime;
 }
@@ -402,7 +403,8 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
         else
             mDlcEdit->ChangeValue(dlcText);
         mTxMethodCombo->SetStringSelection(wxString::FromUTF8(mTxMethodText));
-        mCycleTimeEdit->ChangeValue(mCycleTimeKnown ? wxString(std::to_string(mCycleTime)) : wxString());
+        mCycleTimeEdit->ChangeValue(mCycleTimeKnown ? wxString(std::to_string(mCycleTime))
+                                                    : wxString::FromUTF8(mAttributeCycleTimeText));
         mTransmitterCombo->SetSelection(mTransmitterIndex);
         return;
     }
@@ -436,7 +438,10 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
     if (mTxMethodCombo->GetSelection() != wxNOT_FOUND)
         mTxMethodText = mTxMethodCombo->GetStringSelection().utf8_string();
     // an empty field of a cycle time the database keeps none of is left as it is
-    const bool unknownKept = !mCycleTimeKnown && mCycleTimeEdit->GetValue().Trim().Trim(false).empty();
+    // nor is the field still showing what the attribute gives
+    const wxString cycleText = mCycleTimeEdit->GetValue().Trim().Trim(false);
+    const bool unknownKept
+        = !mCycleTimeKnown && (cycleText.empty() || cycleText.utf8_string() == mAttributeCycleTimeText);
     const int cycle = unknownKept ? mCycleTime : readInt(mCycleTimeEdit->GetValue(), ok);
     if (!ok && full) {
         pDX->PrepareEditCtrl(kCycleTime);

@@ -139,6 +139,8 @@ private:
     int mLoadedCycleTime = 0;
     /// The database keeps a cycle time for the message (else the field shows none).
     bool mCycleTimeKnown = true;
+    /// Shown in the field of a cycle time the database keeps none of: what the attribute gives.
+    std::string mAttributeCycleTimeText;
     int mTransmitterIndex = 0;
     VNodeAd* mTransmitterAd = nullptr;
     bool mModifiable;

@@ -115,7 +115,7 @@ VSgbNetworkDialog::VSgbNetworkDialog(VSgbViewNetwork& view, bool editable)
     SetCaption("Definition");
     const VNetworkAd& network = view.GetData();
     mNetworkName = network.GetName();
-    mProtocolText = GetNetworkProtocolText(network.GetProtocolType());
+    LoadProtocolText(network);
     mBaudrate = network.GetBaudrate();
 }
 
@@ -128,11 +128,25 @@ VSgbNetworkDialog::VSgbNetworkDialog(VNetworkAd& network, VSgbDatabaseDocument& 
     if (captionId == 0)
         SetCaption("Definition");
     mNetworkName = network.GetName();
-    mProtocolText = GetNetworkProtocolText(network.GetProtocolType());
+    LoadProtocolText(network);
     mBaudrate = network.GetBaudrate();
 }
 
 VSgbNetworkDialog::~VSgbNetworkDialog() = default;
+
+void VSgbNetworkDialog::LoadProtocolText(const VNetworkAd& network)
+{
+    mProtocolText = GetNetworkProtocolText(network.GetProtocolType());
+    // The file's bus type shows as it is where it names a protocol the database column does not
+    // keep ("CAN FD" read as a CAN network).
+    if (const VAttrDefAd* busType = mView->GetDatabase().FindAttrDef("BusType", 2, AttrValueType_String)) {
+        const std::string stored = AttributeTextOf(network, *busType);
+        for (const std::string& text : NetworkProtocolTexts())
+            if (!stored.empty() && sameIgnoringCase(text, stored))
+                mProtocolText = text;
+    }
+    mLoadedProtocolText = mProtocolText;
+}
 
 void VSgbNetworkDialog::CreateControls()
 {
@@ -157,6 +171,7 @@ void VSgbNetworkDialog::CreateControls()
         if (IsExchanging())
             return;
         mProtocolText = event.GetString().ToStdString();
+        mProtocolChosen = true;
         SyncBusType(true);
         SetModified(1);
     });
@@ -211,11 +226,13 @@ void VSgbNetworkDialog::SyncBusType(bool saving)
     if (!mNetworkSheet || !HasBusTypeAttrDef())
         return;
     if (saving) {
-        mNetworkSheet->SetBusType(mProtocolText);
+        if (mProtocolChosen)
+            mNetworkSheet->SetBusType(mProtocolText);
         return;
     }
+    // The network's own bus type is what the page started with; only another one chooses.
     const std::string busType = mNetworkSheet->GetBusType();
-    if (busType.empty())
+    if (busType.empty() || busType == mNetworkSheet->GetStoredBusType())
         return;
     for (const std::string& text : NetworkProtocolTexts())
         if (sameIgnoringCase(text, busType)) {
@@ -264,8 +281,9 @@ void VSgbNetworkDialog::WriteTo(VNetworkAd& network) const
 {
     SgbAssert(network.SetName(mNetworkName).Type() < 120, "!network.SetName(LPCTSTR(mNetworkName)) .IsError()",
         kNetworkPageSource, 300);
-    SgbAssert(network.SetProtocolType(protocolFromText(mProtocolText)).Code() < 120,
-        "!network.SetProtocol(protocol) .IsError()", kNetworkPageSource, 302);
+    if (mProtocolText != mLoadedProtocolText)
+        SgbAssert(network.SetProtocolType(protocolFromText(mProtocolText)).Code() < 120,
+            "!network.SetProtocol(protocol) .IsError()", kNetworkPageSource, 302);
     if (network.GetBaudrate() != mBaudrate)
         SgbAssert(network.SetBaudrate(mBaudrate).Code() < 120, "!network.SetBaudrate(mBaudrate) .IsError()",
             kNetworkPageSource, 304);
@@ -309,6 +327,8 @@ void VSgbNetworkSheet::AddPages()
     AddPage(&mComment);
     mAttributes.SetBusTypeTarget(&mBusType);
     mDefinition.SetNetworkSheet(this);
+    if (const VAttrDefAd* busType = GetDocument().GetDatabase().FindAttrDef("BusType", 2, AttrValueType_String))
+        mStoredBusType = AttributeTextOf(mView->GetData(), *busType);
 }
 
 VValidationResultSet VSgbNetworkSheet::ApplyChanges()

@@ -38,12 +38,14 @@ public:
     ~VSgbNetworkDialog() override;
 
     void SetNetworkSheet(VSgbNetworkSheet* sheet) { mNetworkSheet = sheet; }
-    /// Name, protocol (read from the text: "CAN" is 0) and baud rate into the copy; a refused value is
-    /// an internal error.
+    /// Name, protocol (read from the text: "CAN" is 0; only when the text is no longer the one the
+    /// page started with) and baud rate into the copy; a refused value is an internal error.
     void WriteTo(VNetworkAd& network) const;
-    /// Saving: the sheet's bus-type text := the protocol text. Loading: a bus-type text that names a
-    /// protocol (any case) selects it, another non-empty text selects "Unspecified". Only with a
-    /// "BusType" string definition of networks and a sheet.
+    /// Saving: the sheet's bus-type text := the protocol text, once the user has chosen a protocol
+    /// (a page left untouched, or one whose name or baud rate alone changed, leaves the text alone).
+    /// Loading: a bus-type text other than the network's own that names a protocol (any case)
+    /// selects it, another one selects "Unspecified". Only with a "BusType" string definition of
+    /// networks and a sheet.
     void SyncBusType(bool saving);
     bool HasBusTypeAttrDef() const;
     const std::string& GetProtocolText() const { return mProtocolText; }
@@ -60,8 +62,13 @@ protected:
 private:
     bool Modifiable(int column) const;
 
+    /// The protocol text the network starts with: its "BusType" value where that names a protocol.
+    void LoadProtocolText(const VNetworkAd& network);
+
     std::string mNetworkName;
     std::string mProtocolText;
+    std::string mLoadedProtocolText;
+    bool mProtocolChosen = false;
     int mBaudrate = 0;
     std::unique_ptr<VSgbViewNetwork> mOwnView; // the relation forms' view
     VSgbViewNetwork* mView;
@@ -94,6 +101,8 @@ public:
 
     const std::string& GetBusType() const { return mBusType; }
     void SetBusType(const std::string& busType) { mBusType = busType; }
+    /// The network's "BusType" text as the sheet opened (empty without the definition).
+    const std::string& GetStoredBusType() const { return mStoredBusType; }
 
     VSgbNetworkDialog& DefinitionPage() { return mDefinition; }
     VSgbNetworkAttributeListDialog& AttributesPage() { return mAttributes; }
@@ -114,6 +123,7 @@ private:
     VSgbNetworkAttributeListDialog mAttributes;
     VSgbCommentDialog mComment;
     std::string mBusType;
+    std::string mStoredBusType;
 };
 
 /// The network's sheet, "Network '<name>'", run modally and applied on OK.

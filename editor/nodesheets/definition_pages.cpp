@@ -5,6 +5,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
@@ -415,6 +416,9 @@ void VSgbEnvVarDialog::ExchangeNumber(
         int whole = 0;
         DDX_Number(pDX, controlId, whole, GetNumberFormat());
         value = whole;
+        // The field shows the number as it was read: "150" as "0x150" where numbers read hexadecimal.
+        if (CDataExchangeWindow* window = pDX->Window())
+            window->SetControlText(controlId, FormatIdValueStd(whole, GetNumberFormat()));
     } else {
         DDX_Double(pDX, controlId, value);
     }

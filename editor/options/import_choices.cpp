@@ -82,4 +82,28 @@ std::string FailedValueLine(const std::string& typeText, const std::string& attr
     return typeText + " " + attribute + VResString(33991).str() + " " + message;
 }
 
+std::string ValueRemovedLine(
+    const std::string& typeText, const std::string& object, const std::string& attribute, const std::string& was)
+{
+    return typeText + " " + object + ": " + attribute + " \"" + was + "\" removed, not in the imported definition";
+}
+
+std::string OutsideRangeLine(
+    const std::string& typeText, const std::string& object, const std::string& attribute, const std::string& value)
+{
+    return typeText + " " + object + ": " + attribute + " " + value + " outside the imported range";
+}
+
+std::string DefaultChangedLine(const std::string& attribute, const std::string& before, const std::string& after,
+    const std::string& typeText, const std::vector<std::string>& objects)
+{
+    std::string line = "Default of " + attribute + " now \"" + after + "\" (was \"" + before + "\")";
+    if (objects.empty())
+        return line;
+    line += " for " + typeText + (objects.size() == 1 ? " " : "s ");
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        line += (i ? ", " : "") + objects[i];
+    return line;
+}
+
 } // namespace editor

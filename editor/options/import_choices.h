@@ -41,5 +41,14 @@ std::string ExistingDefinitionLine(const std::string& typeText, const std::strin
 std::string NotTakenLine(const std::string& typeText, const std::string& name);
 std::string DuplicateIdLine(const std::string& typeText, const std::string& name);
 std::string FailedValueLine(const std::string& typeText, const std::string& attribute, const std::string& message);
+/// The lines about values of a definition the import replaced: a value removed since it no longer
+/// fits (the object takes the default then), a number kept outside the range, a default that changed
+/// for the objects that use it.
+std::string ValueRemovedLine(
+    const std::string& typeText, const std::string& object, const std::string& attribute, const std::string& was);
+std::string OutsideRangeLine(
+    const std::string& typeText, const std::string& object, const std::string& attribute, const std::string& value);
+std::string DefaultChangedLine(const std::string& attribute, const std::string& before, const std::string& after,
+    const std::string& typeText, const std::vector<std::string>& objects);
 
 } // namespace editor

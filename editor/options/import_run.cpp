@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -161,6 +162,7 @@ bool VSgbImportRun::Run()
         ImportSignalGroups();
         ImportValueTableLinks();
         ImportSubsignals();
+        ReportChangedDefaults();
         mLog.ReportNotTaken();
         ConvertImportedMultiplexing(mDestination, mSource, mMultiplex, *mDone);
         destination.ClearCounterpartMaps();
@@ -222,15 +224,131 @@ void VSgbImportRun::ImportAttrDefs()
                 if (!created && result.Type() < 120)
                     result.Add(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
             } else if (mChoices.replaceObjects) {
+                // The values that change go before the definition and come back after it, so that
+                // each step, undone or done again, meets the definition its value was made for.
+                auto& replaced = static_cast<VAttrDefAd&>(*found);
+                const std::vector<VReplacedValue> moved = ReviewReplacedDefinition(replaced, *definition);
                 result = view->UpdateInDatabase(mDestination, *composed, *found);
+                if (composed->Size() > 0)
+                    mDone->AddCommand(*composed.release());
+                if (result.Type() < 120)
+                    PutBackReplacedValues(replaced, moved);
             } else {
                 mLog.AppendLine(ExistingDefinitionLine(GetObjectTypeText(11), definition->GetName()));
             }
-            if (composed->Size() > 0)
+            if (composed && composed->Size() > 0)
                 mDone->AddCommand(*composed.release());
             if (result.Type() >= 120)
                 LogFailure(11, definition->GetName(), result);
         }
+    }
+}
+
+namespace {
+
+std::string NumberText(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*g", 15, value);
+    return buffer;
+}
+
+bool NumberKind(int valueType)
+{
+    return valueType == AttrValueType_Integer || valueType == AttrValueType_Hex || valueType == AttrValueType_Float;
+}
+
+} // namespace
+
+std::vector<VReplacedValue> VSgbImportRun::ReviewReplacedDefinition(VAttrDefAd& current, const VAttrDefAd& imported)
+{
+    std::vector<VReplacedValue> moved;
+    VSgbDatabase& database = mDestination.GetDatabase();
+    const int type = imported.GetValueType();
+    const int oldType = current.GetValueType();
+    const int objectType = current.GetAttrObjectType();
+    const std::vector<std::string>& oldTexts = current.GetEnumValueList();
+    const std::vector<std::string>& newTexts = imported.GetEnumValueList();
+    const auto further = [](const VSgbKey& key) { return key.status != DBSTATUS_S_OK || key.id == -1 ? NoKey() : key; };
+    std::vector<VAttrValAd*> values;
+    database.CollectAttrValuesOfDef(*current.GetDbID(), values);
+    for (VAttrValAd* value : std::vector<VAttrValAd*>(values)) {
+        const VAttrVal& row = value->GetRow();
+        const VDataAdRoot* object
+            = database.FindObject(objectType, row.objectId, further(row.optObjectId1), further(row.optObjectId2));
+        const std::string name = object ? object->GetName() : std::string();
+        const double number = value->GetNumberValue();
+        std::string was = NumberKind(oldType) ? NumberText(number) : value->GetStringValue(); // as it is shown now
+        bool fits = true;
+        std::optional<std::size_t> index; // a new index of the value's text
+        if (type == AttrValueType_Enum) {
+            const auto at = static_cast<std::size_t>(number < 0 ? oldTexts.size() + newTexts.size() : number);
+            if (oldType == AttrValueType_Enum) {
+                was = at < oldTexts.size() ? oldTexts[at] : NumberText(number);
+                const auto found = at < oldTexts.size() ? std::find(newTexts.begin(), newTexts.end(), oldTexts[at])
+                                                        : newTexts.end();
+                fits = found != newTexts.end();
+                if (fits && static_cast<std::size_t>(found - newTexts.begin()) != at)
+                    index = static_cast<std::size_t>(found - newTexts.begin());
+            } else {
+                fits = NumberKind(oldType) && at < newTexts.size();
+            }
+        } else if (NumberKind(type)) {
+            if (!NumberKind(oldType) && oldType != AttrValueType_Enum)
+                fits = false;
+            else if (VAttrValAd::ValidateNumberValue(imported, number, imported.GetName()).Code() != 0)
+                mLog.AppendLine(
+                    OutsideRangeLine(GetObjectTypeText(objectType), name, current.GetName(), NumberText(number)));
+        } else if (type != oldType) {
+            fits = false;
+        }
+        if (fits && !index)
+            continue;
+        if (index)
+            moved.push_back({ row.objectId, row.optObjectId1, row.optObjectId2, static_cast<double>(*index),
+                value->GetStringValue() });
+        const VValidationResultSet removed = mDestination.DeleteDataAd(*value, mDone.get());
+        if (removed.Type() >= 120)
+            LogFailure(12, current.GetName(), removed);
+        else if (!index)
+            mLog.AppendLine(ValueRemovedLine(GetObjectTypeText(objectType), name, current.GetName(), was));
+    }
+    const std::string oldDefault = current.GetDefaultValueText(false);
+    if (oldDefault != imported.GetDefaultValueText(false))
+        mChangedDefaults.emplace_back(&current, oldDefault);
+    return moved;
+}
+
+void VSgbImportRun::PutBackReplacedValues(VAttrDefAd& definition, const std::vector<VReplacedValue>& moved)
+{
+    for (const VReplacedValue& value : moved) {
+        VAttrValAd* created = nullptr;
+        const VValidationResultSet result = mDestination.CreateDataAd(
+            value.object, *definition.GetDbID(), value.number, value.text, created, value.key1, value.key2, mDone.get());
+        if (result.Type() >= 120)
+            LogFailure(12, definition.GetName(), result);
+    }
+}
+
+void VSgbImportRun::ReportChangedDefaults()
+{
+    VSgbDatabase& database = mDestination.GetDatabase();
+    for (const auto& [definition, oldDefault] : mChangedDefaults) {
+        std::vector<std::string> names;
+        const auto consider = [&](VDataAdRoot& object) {
+            if (!mTakenDestinations.count(&object) && !database.FindAttributeValue(*object.GetDbID(), *definition->GetDbID(), NoKey(), NoKey()))
+                names.push_back(object.GetName());
+        };
+        switch (definition->GetAttrObjectType()) {
+        case 2: for (VNetworkAd* o : database.GetNetworkList()) consider(*o); break;
+        case 6: for (VNodeAd* o : database.GetNodeList()) consider(*o); break;
+        case 8: for (VMessageAd* o : database.GetMessageList()) consider(*o); break;
+        case 10: for (VSignalAd* o : database.GetSignalList()) consider(*o); break;
+        case 20: for (VEnvVarAd* o : database.GetEnvVarList()) consider(*o); break;
+        default: break;
+        }
+        mLog.AppendLine(DefaultChangedLine(definition->GetName(), oldDefault, definition->GetDefaultValueText(false),
+            GetObjectTypeText(definition->GetAttrObjectType()), names));
     }
 }
 
@@ -336,6 +454,7 @@ template <typename Ad> void VSgbImportRun::ImportObjectsOf(editor::ImportKind ki
                     NoteDestinationMessage(*counterpart);
             if (taken) {
                 mTaken[object] = counterpart;
+                mTakenDestinations.insert(counterpart);
                 if (withAttributes)
                     ImportAttributeValues(*object, *counterpart);
             }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/data/flat_map.h"
+#include "editor/data/keys.h"
 #include "editor/options/import_choices.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 namespace editor {
 
+class VAttrDefAd;
 class VDataAdRoot;
 class VMessageAd;
 class VMessageSignalAd;
@@ -46,6 +48,15 @@ struct VImportMultiplexData
 /// list), and their storing back.
 VImportChoices LoadImportChoices(VSgbDatabaseDocument& destination);
 void SaveImportChoices(const VImportChoices& choices);
+
+/// A value of a replaced enumeration made again at its text's new index: its object's keys, number
+/// and text.
+struct VReplacedValue
+{
+    VSgbKey object, key1, key2;
+    double number;
+    std::string text;
+};
 
 class VSgbImportRun
 {
@@ -93,6 +104,17 @@ private:
     void ImportRelations(const std::vector<editor::ImportKind>& kinds, bool withValues, const std::vector<Rel*>& relations,
         const std::vector<Rel*>& existing, First first, Second second, Create create);
     void LogFailure(int objectType, const std::string& name, const VValidationResultSet& result);
+    /// Before a definition of the destination is replaced by the imported one: each value the
+    /// destination holds keeps its text where the imported enumeration lists it (removed now, the
+    /// value at the text's new index handed back for PutBackReplacedValues); a value that no longer
+    /// fits (an enumeration text the imported list lacks, an index past it, a value of another kind)
+    /// is removed, the object then taking the default, and a number outside the imported range is
+    /// kept; each is named in the log. A changed default is noted for ReportChangedDefaults.
+    std::vector<VReplacedValue> ReviewReplacedDefinition(VAttrDefAd& current, const VAttrDefAd& imported);
+    void PutBackReplacedValues(VAttrDefAd& definition, const std::vector<VReplacedValue>& moved);
+    /// One line per replaced definition whose default changed, naming the destination's objects that
+    /// keep no value of their own and were not taken from the source: they now have the new default.
+    void ReportChangedDefaults();
 
     VSgbDatabaseDocument& mDestination;
     VSgbDatabaseDocument& mSource;
@@ -102,6 +124,8 @@ private:
     std::unique_ptr<VSgbDoneCommands> mDone;
     /// Per kind: source object -> destination object, for the objects taken in this run.
     VFlatMap<const VDataAdRoot*, VDataAdRoot*> mTaken;
+    /// The destination objects taken in this run.
+    std::unordered_set<const VDataAdRoot*> mTakenDestinations;
     /// Source object -> existing destination counterpart (taken or not).
     VFlatMap<const VDataAdRoot*, VDataAdRoot*> mCounterparts;
     VImportMultiplexData mMultiplex;
@@ -110,6 +134,8 @@ private:
     bool mMessagesIndexed = false;
     std::unordered_map<std::string, VMessageAd*> mMessagesByName;
     std::unordered_map<std::int32_t, VMessageAd*> mMessagesById;
+    /// The replaced definitions whose default changed, with the default text they had.
+    std::vector<std::pair<VAttrDefAd*, std::string>> mChangedDefaults;
     bool mValueTablesIndexed = false;
     std::unordered_map<std::string, VValueTableAd*> mValueTablesByName;
 };

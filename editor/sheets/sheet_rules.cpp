@@ -14,8 +14,6 @@ namespace editor {
 
 namespace {
 
-constexpr char kValueDescriptionSource[] = "Dialogs\\SgbValueDescriptionDialog";
-
 bool valueCharacter(char c)
 {
     return c == '\t' || c == ' ' || c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')
@@ -51,9 +49,9 @@ VValueDescriptionSlot NextValueDescriptionSlot(const std::vector<std::int32_t>& 
         slot.row = static_cast<int>(rowValues.size());
     } else {
         const auto s = static_cast<std::size_t>(selected);
-        if (s > 0)
+        // Two rows of one value (a file may list a value twice) give no step: the next value then.
+        if (s > 0 && rowValues[s] != rowValues[s - 1])
             step = rowValues[s] - rowValues[s - 1];
-        SgbAssert(step != 0, "step != 0", kValueDescriptionSource, 310);
         slot.value = rowValues[s] + step;
         slot.row = selected + 1;
     }
@@ -80,6 +78,9 @@ VValidationResult CheckValueDescriptionCell(int row, int column, const std::stri
         if (text.empty() || !std::all_of(text.begin(), text.end(), valueCharacter))
             return VValidationResult(VValidationResult::UserError_InvalidLongString);
         const std::int32_t value = ReadValueDescriptionValue(text, numberFormat);
+        // The row's own value stays acceptable where the table already lists it twice.
+        if (row >= 0 && static_cast<std::size_t>(row) < rowValues.size() && rowValues[static_cast<std::size_t>(row)] == value)
+            return VValidationResult();
         for (std::size_t other = 0; other < rowValues.size(); ++other)
             if (static_cast<int>(other) != row && rowValues[other] == value)
                 return VValidationResult(VValidationResult::UserError_ValueAlreadyExists_Compact);

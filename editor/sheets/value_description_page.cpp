@@ -264,7 +264,8 @@ void VSgbValueDescriptionDialog::DoDataExchange(CDataExchange* pDX, bool /*full*
     mDescriptions.clear();
     for (int row = 0; row < mList->GetItemCount(); ++row) {
         const std::int32_t value = ReadValueDescriptionValue(mList->GetItemText(row, 0), GetNumberFormat());
-        mDescriptions.emplace(value, mList->GetItemText(row, 1));
+        // Every row counts: a value the file lists twice keeps both of its rows.
+        mDescriptions.emplace_back(value, mList->GetItemText(row, 1));
     }
 }
 

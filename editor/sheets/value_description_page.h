@@ -2,10 +2,10 @@
 // removed and edited in place; saving collects them into a map the sheet applies.
 #pragma once
 
+#include "editor/adapters/value_table_ad.h"
 #include "editor/gui/property_sheets.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +27,8 @@ public:
     VSgbValueDescriptionDialog(VSgbViewDataRoot& owner, VValueTableAd* const* valueTable, bool editable = true);
     ~VSgbValueDescriptionDialog() override;
 
-    /// The pairs as the last saving exchange collected them.
-    const std::map<std::int32_t, std::string>& GetValueDescriptions() const { return mDescriptions; }
+    /// The pairs as the last saving exchange collected them, one per row in row order.
+    const VValueDescriptionRows& GetValueDescriptions() const { return mDescriptions; }
 
     CGridListCtrlEx* List() const { return mList; }
     wxButton* AddButton() const { return mAddButton; }
@@ -58,7 +58,7 @@ private:
     CGridListCtrlEx* mList = nullptr;
     wxButton* mAddButton = nullptr;
     wxButton* mRemoveButton = nullptr;
-    std::map<std::int32_t, std::string> mDescriptions;
+    VValueDescriptionRows mDescriptions;
     VSgbViewDataRoot* mOwner;
     std::unique_ptr<VSgbViewValueTable> mView;
     VValueTableAd* const* mSource;

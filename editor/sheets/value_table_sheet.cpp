@@ -118,7 +118,7 @@ VValidationResultSet VSgbValueTableSheet::ApplyChanges()
         return VValidationResultSet(VValidationResult(code));
     VSgbDeferredUpdates deferred(GetDocument());
     VSgbDoneCommands& done = GetDoneCommandsHolder().GetDoneCommands();
-    std::map<std::int32_t, std::string> descriptions = mDescriptions.GetValueDescriptions();
+    VValueDescriptionRows descriptions = mDescriptions.GetValueDescriptions();
     VValidationResultSet result = GetDocument().AssignValueTableWithDescriptions(
         *mValueTable, copy, descriptionsChanged, std::move(descriptions), &done);
     if (result.Type() >= 120) {

@@ -226,8 +226,14 @@ VValidationResultSet RefuseLink(const std::string& text)
 
 VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewSignal& linked, VSgbDoneCommands* doneCommands)
 {
-    VSgbDatabase& database = GetDatabase();
     VSignalAd& signal = linked.GetData();
+    return MapSignal(signal, GetDocument().ReceiversOf(signal, &mData), doneCommands);
+}
+
+VValidationResultSet VSgbViewMessage::MapSignal(
+    VSignalAd& signal, const std::vector<VNodeAd*>& receivers, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = GetDatabase();
     if (database.FindItem(*mData.GetDbID(), *signal.GetDbID()))
         return RefuseLink(VResString(33292).Arg(signal.GetName()).Arg(GetAdName()).str());
     if (database.IsSubsignal(signal)) {
@@ -245,9 +251,16 @@ VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewSignal& linked, VSgbDon
             return VValidationResultSet(VValidationResult(3));
         break;
     }
+    // The mapping and its receivers are one step.
+    if (!doneCommands && !receivers.empty()) {
+        doneCommands = new VSgbDoneCommands(TheCommandManager());
+        doneCommands->RegisterWithManager();
+    }
     VMessageSignalAd* created = nullptr;
     VValidationResultSet result = GetDocument().CreateDataAd(mData, signal, true, created, doneCommands);
     TraceViewResult(33165, result, "GetDocument().CreateDataAd( GetData(), aLinkSignal.GetData(), true, lMsgSig, doneCommands)", 2740);
+    if (result.Type() < 120 && created)
+        result.Append(GetDocument().AddReceivers(*created, receivers, doneCommands));
     return result;
 }
 
@@ -303,28 +316,14 @@ VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewMessageSignal& linked, 
         doneCommands->RegisterWithManager();
     }
     // The signal's receivers in the source message receive it in this one too.
-    std::vector<VNodeAd*> receivers;
-    for (VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfMessageSignal(source))
-        if (!reception->HasTxNode()
-            && std::find(receivers.begin(), receivers.end(), &reception->GetNodeAd()) == receivers.end())
-            receivers.push_back(&reception->GetNodeAd());
-    VSgbViewSignal signalView(signal, GetDocument(), 30);
+    const std::vector<VNodeAd*> receivers = GetDocument().ReceiversOf(source);
     VValidationResultSet result;
     if (!copy) {
         result = GetDocument().DeleteDataAd(source, doneCommands, true);
         if (result.Type() >= 120)
             return result;
     }
-    result.Append(InsertLink(signalView, doneCommands));
-    if (result.Type() >= 120)
-        return result;
-    if (VMessageSignalAd* created = database.FindItem(*mData.GetDbID(), *signal.GetDbID()))
-        for (VNodeAd* node : receivers) {
-            VNodeRxSignalAd* reception = nullptr;
-            result.Append(GetDocument().CreateDataAd(*node, *created, false, reception, doneCommands));
-            if (result.Type() >= 120)
-                break;
-        }
+    result.Append(MapSignal(signal, receivers, doneCommands));
     return result;
 }
 
@@ -727,9 +726,10 @@ VValidationResultSet VSgbViewMessage::SetTxMethodText(const std::string& text, V
 
 std::string VSgbViewMessage::GetCycleTimeText() const
 {
-    // Unknown is shown as nothing rather than as 0.
+    // A database without the column shows what the cycle-time attribute gives (its default marked),
+    // else nothing rather than 0.
     if (!mData.HasCycleTime())
-        return std::string();
+        return mData.GetAttributeCycleTimeText();
     return DecimalText(mData.GetCycleTime());
 }
 

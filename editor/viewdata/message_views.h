@@ -55,13 +55,15 @@ public:
     VValidationResultSet Drop(VSgbViewSignal& dropped, VSgbDoneCommands* doneCommands) override;
     bool CanInsertLink(VSgbViewSignal& linked) override;
     /// Maps the signal into the message: refused (a message, 3) when it maps it already or it is a
-    /// subsignal, asked first when a signal of the same name is mapped.
+    /// subsignal, asked first when a signal of the same name is mapped. The nodes that receive the
+    /// signal in its other messages receive it here too.
     VValidationResultSet InsertLink(VSgbViewSignal& linked, VSgbDoneCommands* doneCommands) override;
     int GetDropEffect(unsigned keyState, VSgbViewMessageSignal& dragged) override;
     VValidationResultSet Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands) override;
     bool CanInsertLink(VSgbViewMessageSignal& linked) override;
-    /// Moves the message signal's signal from its message into this one; refused (a message, 3) when
-    /// this message maps it already or another node sends it, before anything is deleted.
+    /// Moves (or copies) the message signal's signal from its message into this one, with the
+    /// message signal's receivers; refused (a message, 3) when this message maps it already or
+    /// another node sends it, before anything is deleted.
     VValidationResultSet InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands) override;
     bool CanPaste(VSgbViewDataRoot& target) override;
     VValidationResultSet Paste(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
@@ -142,6 +144,8 @@ public:
     static std::uint32_t WithJ1939Pgn(std::uint32_t canId, std::uint32_t pgn);
 
 protected:
+    /// InsertLink of a signal, the mapping received by the nodes given.
+    VValidationResultSet MapSignal(VSignalAd& signal, const std::vector<VNodeAd*>& receivers, VSgbDoneCommands* doneCommands);
     /// Sets the target copy's transmitter to the target's node of this message's transmitter's name
     /// (none when missing) as one more assignment.
     VValidationResultSet TakeTransmitterOver(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VMessageAd& copy) const;

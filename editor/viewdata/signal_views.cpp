@@ -489,10 +489,36 @@ std::string VSgbViewSignal::GetValueTableText() const
     return table ? table->GetName() : VResString(33336).str();
 }
 
+namespace {
+
+/// Whether the user takes an edit that lays the signal out anew: the first layout finding it would add
+/// to the signal's placements (an overlap, a DLC or frame exceeded) is asked about with OK and Cancel
+/// as the message signal's sheet asks, Cancel the default; true without such a finding.
+bool LayoutEditTaken(VSignalAd& signal, const VSignalAd& edited)
+{
+    const std::vector<VValidationResult> added = NewLayoutFindings(signal, edited);
+    if (added.empty())
+        return true;
+    const std::string text = added.front().GetExplanation(true, true);
+    return platform::ui::messageBox(text, {},
+               platform::ui::MB_OKCANCEL | platform::ui::MB_DEFBUTTON2 | platform::ui::MB_ICONWARNING)
+        == platform::ui::IDOK;
+}
+
+/// The result of an edit the user did not take: nothing changed, nothing more to show.
+VValidationResultSet NotTaken()
+{
+    return VValidationResultSet(VValidationResult(3));
+}
+
+} // namespace
+
 VValidationResultSet VSgbViewSignal::AssignSignal(const VSignalAd& newSignal, VSgbDoneCommands* doneCommands)
 {
     if (newSignal == mData)
         return VValidationResultSet();
+    if (!LayoutEditTaken(mData, newSignal))
+        return NotTaken();
     VValidationResultSet assigned = GetDocument().AssignObject(mData, newSignal, doneCommands);
     if (assigned.Type() >= 120) {
         TraceViewResult(33164, assigned, "GetDocument().AssignObject(GetData(), newSignal, doneCommands)", 3000);
@@ -636,7 +662,10 @@ VValidationResultSet VSgbViewSignal::SetValueTypeName(const std::string& text, V
     newSignal.SetBitsize(AdaptedLength(newSignal.GetBitsize(), oldType, newSignal.GetValueType()));
     AdaptRangeToValueType(newSignal);
 
-    // Asked before the undo list is registered: a No leaves no empty step behind.
+    // Asked before the undo list is registered: a No leaves no empty step behind. A packet's length
+    // is its members', laid out on their own.
+    if (oldType != 8 && newSignal.GetValueType() != 8 && !LayoutEditTaken(mData, newSignal))
+        return NotTaken();
     const bool unpacking = oldType == 8 && newSignal.GetValueType() != 8;
     const std::vector<VSignalSubsignalAd*> members
         = unpacking ? MembersOf(database, mData) : std::vector<VSignalSubsignalAd*>();

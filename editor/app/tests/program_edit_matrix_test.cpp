@@ -846,7 +846,8 @@ const MatrixCase kCases[] = {
     Renaming(Sheet("signal_name_sheet", "Signals", "", "Flag", "Definition", "Name", "Bit", { "SG_ Bit : 0|1@1+ (1,0) [0|1] \"\" N2" }, { "SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" N2" }, {}), "Flag", "Bit"),
     Renaming(Cell("signal_name_cell", "Signals", "", "Flag", "Name", "Bit", { "SG_ Bit : 0|1@1+ (1,0) [0|1] \"\" N2" }, { "SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" N2" }, {}), "Flag", "Bit"),
     Sheet("signal_length_sheet", "Signals", "", "Gear", "Definition", "Length [Bit]", "10", { "SG_ Gear : 0|10@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear length=10" }),
-    Cell("signal_length_cell", "Signals", "", "Gear", "Length [Bit]", "10", { "SG_ Gear : 0|10@1+ (0.5,0) [0|511.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear length=10", "signal Gear maximum=511.5" }),
+    // shorter: a longer Gear would lie over Temp, which asks first
+    Cell("signal_length_cell", "Signals", "", "Gear", "Length [Bit]", "6", { "SG_ Gear : 0|6@1+ (0.5,0) [0|31.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear length=6", "signal Gear maximum=31.5" }),
     Sheet("signal_byte_order_sheet", "Signals", "", "Gear", "Definition", "Byte Order", "Motorola", { "SG_ Gear : 7|8@0+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear byteorder=1" }),
     Sheet("signal_value_type_sheet", "Signals", "", "Gear", "Definition", "Value Type", "Signed", { "SG_ Gear : 0|8@1- (0.5,0) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear valuetype=0" }),
     Sheet("signal_offset_sheet", "Signals", "", "Gear", "Definition", "Offset", "-5", { "SG_ Gear : 0|8@1+ (0.5,-5) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear offset=-5" }),
@@ -942,9 +943,9 @@ protected:
 };
 
 // OK on a message's sheet that nothing changed leaves the document unmodified: the file keeps no
-// cycle time of the message's own (GenMsgCycleTime is an attribute), so the sheet's field is empty
-// and closed as the list's cell is; nothing is written, the saved file is the original byte for byte
-// and reads the same.
+// cycle time column (GenMsgCycleTime is an attribute), so the sheet's field shows what the attribute
+// gives (M1's own 10, M2's inherited default 0 marked "0*") and is closed as the list's cell is;
+// nothing is written, the saved file is the original byte for byte and reads the same.
 TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
 {
     const std::string original = kPlain;
@@ -962,7 +963,7 @@ TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
         const char* typed; ///< null: nothing typed
         const char* shown;
     };
-    for (const Case& c : { Case { "M1", nullptr, "" }, Case { "M2", nullptr, "" } }) {
+    for (const Case& c : { Case { "M1", nullptr, "10" }, Case { "M2", nullptr, "0*" } }) {
         SCOPED_TRACE(std::string(c.row) + (c.typed ? " typed" : ""));
         const MatrixCase row = Sheet("unchanged", "Messages", "", c.row, "Definition", "Cycle Time", "", {}, {}, {});
         std::vector<std::string> boxes;

@@ -290,7 +290,7 @@ class CycleTimeColumn : public ProgramLists, public ::testing::WithParamInterfac
 
 // The Cycle Time column of the messages: in attribute mode the cycle time attribute's value (the
 // message's own, else the default); otherwise the message row's own cycle time, which a file read
-// leaves unknown: the cell stays empty rather than claiming 0.
+// leaves unknown: the cell then shows what the attribute gives, the default marked as inherited.
 TEST_P(CycleTimeColumn, ShowsWhereTheCycleTimeComesFrom)
 {
     WriteProfile(GetParam().attributeMode);
@@ -306,7 +306,7 @@ TEST_P(CycleTimeColumn, ShowsWhereTheCycleTimeComesFrom)
 
 INSTANTIATE_TEST_SUITE_P(Modes, CycleTimeColumn,
     ::testing::Values(CycleTimeCase { "attribute_mode", true, "1000", "250" },
-        CycleTimeCase { "row_mode", false, "", "" }),
+        CycleTimeCase { "row_mode", false, "1000", "250*" }),
     [](const ::testing::TestParamInfo<CycleTimeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -40,6 +40,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace editor {
@@ -1201,9 +1202,9 @@ TEST_F(QueriesTest, RowPositioningLooksNearbyThenScansFromTheFirstRow)
 }
 
 // Keys that repeat: a value table that lists a value twice keeps both rows, and a write finds the
-// first of them in table order, wherever the rowset stands; entities, keyed by their DB_ID, are
-// still searched from the current row.
-TEST_F(QueriesTest, RowPositioningTakesTheFirstOfRowsWithEqualKeys)
+// row of its value and text, wherever the rowset stands (the first in table order of rows equal in
+// both); entities, keyed by their DB_ID, are still searched from the current row.
+TEST_F(QueriesTest, RowPositioningFindsTheRowOfItsValueAndText)
 {
     VSgbDatabase database;
     ASSERT_EQ(OpenDbc(database, "BU_: N1\nVAL_TABLE_ Twice 1 \"a\" 1 \"b\" 2 \"c\" ;\n", "repeated.dbc"), 0);
@@ -1215,14 +1216,24 @@ TEST_F(QueriesTest, RowPositioningTakesTheFirstOfRowsWithEqualKeys)
     ASSERT_EQ(rows, (std::vector<std::string> { "1:a", "1:b", "2:c" })) << "the reader keeps both rows";
     // one row per fetch, as a write positions the table
     rowset.GetRowset()->SetFetchBatch(1);
+    ASSERT_EQ(rowset.MoveTo(0), platform::com::S_OK);
+    const VValueDescription first = rowset.Current();
+    ASSERT_EQ(rowset.MoveTo(1), platform::com::S_OK);
+    const VValueDescription second = rowset.Current();
+    VValueDescription other = second;
+    other.description.Set("z", DBSTATUS_S_OK);
     for (std::size_t from : { 0u, 1u, 2u }) {
         SCOPED_TRACE("standing on row " + std::to_string(from));
-        ASSERT_EQ(rowset.MoveTo(1), platform::com::S_OK);
-        const VValueDescription second = rowset.Current();
+        for (const auto& [wanted, index, text] : { std::tuple { &second, 1u, "b" }, std::tuple { &first, 0u, "a" } }) {
+            SCOPED_TRACE(text);
+            ASSERT_EQ(rowset.MoveTo(from), platform::com::S_OK);
+            EXPECT_EQ(rowset.SeekRecord(*wanted), platform::com::S_OK);
+            EXPECT_EQ(rowset.GetRowset()->CurrentIndex(), index);
+            EXPECT_EQ(rowset.Current().description.value, text);
+        }
+        // a text no row of the value has is no row to write
         ASSERT_EQ(rowset.MoveTo(from), platform::com::S_OK);
-        EXPECT_EQ(rowset.SeekRecord(second), platform::com::S_OK);
-        EXPECT_EQ(rowset.GetRowset()->CurrentIndex(), 0u);
-        EXPECT_EQ(rowset.Current().description.value, "a");
+        EXPECT_EQ(rowset.SeekRecord(other), platform::oledb::DB_S_ENDOFROWSET);
     }
 }
 

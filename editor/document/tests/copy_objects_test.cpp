@@ -489,8 +489,8 @@ TEST_F(CopyObjectsTest, AMessageLayoutArrivesWithItsMultiplexing)
     EXPECT_EQ(layoutOf(*target), layoutOf(*source));
     const auto* step = NewestStep();
     ASSERT_NE(step, nullptr);
-    // A mapping and its settings per signal, then one row per extended-multiplexing row of the source,
-    // between the corresponding signals with the same ranges.
+    // A mapping, its settings and its one receiver per signal, then one row per extended-multiplexing
+    // row of the source, between the corresponding signals with the same ranges.
     const auto extensionsOf = [this](const VMessageAd& message) {
         std::vector<std::string> rows;
         for (VMultiplexExtAd* row : db().GetMultiplexExtList())
@@ -500,7 +500,7 @@ TEST_F(CopyObjectsTest, AMessageLayoutArrivesWithItsMultiplexing)
         return rows;
     };
     EXPECT_EQ(extensionsOf(*target), extensionsOf(*source));
-    EXPECT_EQ(step->Size(), 6u + extensionsOf(*source).size());
+    EXPECT_EQ(step->Size(), 9u + extensionsOf(*source).size());
     {
         std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
         VMessageAd* again = reopened->FindMessage(target->GetName());
@@ -768,19 +768,20 @@ TEST_F(CopyObjectsTest, ARefusedStepOfALayoutCopyEndsItThere)
         const char* made; // what the target has after the refusal
     } cases[] = {
         { "first mapping", ObjectTypeOf<VMessageSignalAd>(), false, 1, "signals=0 rows=0 nested=0 groups=+0 step=0" },
+        // each mapping is made, set and given its one receiver
         { "second mapping's settings", ObjectTypeOf<VMessageSignalAd>(), true, 2,
-            "signals=2 rows=0 nested=0 groups=+0 step=3" },
+            "signals=2 rows=0 nested=0 groups=+0 step=4" },
         // the refused copy command stays in the list, as the copy of any object does
-        { "the nested group", ObjectTypeOf<VSignalGroupAd>(), false, 2, "signals=2 rows=0 nested=0 groups=+1 step=8" },
+        { "the nested group", ObjectTypeOf<VSignalGroupAd>(), false, 2, "signals=2 rows=0 nested=0 groups=+1 step=10" },
         // a nested row is a row of the groups' table: the third made there, after both groups
         { "the nested group's row", ObjectTypeOf<VSignalGroupSignalGroupAd>(), false, 3,
-            "signals=2 rows=0 nested=0 groups=+2 step=8" },
+            "signals=2 rows=0 nested=0 groups=+2 step=10" },
         { "the nested row's settings", ObjectTypeOf<VSignalGroupSignalGroupAd>(), true, 1,
-            "signals=2 rows=0 nested=1 groups=+2 step=9" },
+            "signals=2 rows=0 nested=1 groups=+2 step=11" },
         { "the message's group row", ObjectTypeOf<VMessageSignalGroupAd>(), false, 1,
-            "signals=2 rows=0 nested=1 groups=+2 step=10" },
+            "signals=2 rows=0 nested=1 groups=+2 step=12" },
         { "the group row's settings", ObjectTypeOf<VMessageSignalGroupAd>(), true, 1,
-            "signals=2 rows=1 nested=1 groups=+2 step=11" },
+            "signals=2 rows=1 nested=1 groups=+2 step=13" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

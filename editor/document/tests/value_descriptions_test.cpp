@@ -40,7 +40,7 @@ protected:
         return texts;
     }
     /// Runs the edit into a list of the test's own, registered as one step; the list.
-    VSgbDoneCommands& Edit(const std::map<std::int32_t, std::string>& texts, bool update, int expectedCode)
+    VSgbDoneCommands& Edit(const VValueDescriptionRows& texts, bool update, int expectedCode)
     {
         auto* done = new VSgbDoneCommands(TheCommandManager());
         done->RegisterWithManager();
@@ -197,7 +197,7 @@ TEST_F(ValueDescriptionsTest, ASignalWithoutATableGetsItsOwnForItsDescriptions)
         const char* name;
         Setup setup;
         const char* signal;
-        std::map<std::int32_t, std::string> descriptions;
+        VValueDescriptionRows descriptions;
         int code; // -1: any refusal
         bool made;
     } cases[] = {
@@ -245,13 +245,60 @@ TEST_F(ValueDescriptionsTest, ASignalWithoutATableGetsItsOwnForItsDescriptions)
         EXPECT_EQ(table, db().FindValueTableByName(name));
         EXPECT_EQ(table->GetName(), name);
         EXPECT_EQ(db().GetValueTableList().size(), tables + 1);
-        std::map<std::int32_t, std::string> texts;
+        VValueDescriptionRows texts;
         std::vector<VValueDescriptionAd*> list;
         for (VValueDescriptionAd* d : db().CollectMatching(*table, list))
-            texts[d->GetValue()] = d->GetDescription();
+            texts.emplace_back(d->GetValue(), d->GetDescription());
         EXPECT_EQ(texts, c.descriptions);
         // The levels table is untouched.
         EXPECT_EQ(Stored(), (std::map<std::int32_t, std::string> { { 3, "three" }, { 5, "five" }, { 9, "nine" } }));
+    }
+}
+
+constexpr char kTwiceBody[] = R"(BU_: N1
+VAL_TABLE_ Twice 1 "first" 1 "second" 2 "two";
+BO_ 100 M1: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N1
+)";
+
+// A table that lists a value twice: the rows of an edit, each row its own, bring exactly the edited
+// row's change into the saved file; the other rows of the value stay where they are.
+TEST_F(ValueDescriptionsTest, AValueListedTwiceKeepsBothRowsAndTheEditedOneAloneChanges)
+{
+    const struct
+    {
+        const char* name;
+        VValueDescriptionRows edited;
+        const char* saved;
+    } cases[] = {
+        { "the second row's text", { { 1, "first" }, { 1, "changed" }, { 2, "two" } },
+            "VAL_TABLE_ Twice 1 \"first\" 1 \"changed\" 2 \"two\"" },
+        { "the first row's text", { { 1, "changed" }, { 1, "second" }, { 2, "two" } },
+            "VAL_TABLE_ Twice 1 \"changed\" 1 \"second\" 2 \"two\"" },
+        { "another value's text", { { 1, "first" }, { 1, "second" }, { 2, "TWO" } },
+            "VAL_TABLE_ Twice 1 \"first\" 1 \"second\" 2 \"TWO\"" },
+        { "the second row removed", { { 1, "first" }, { 2, "two" } }, "VAL_TABLE_ Twice 1 \"first\" 2 \"two\"" },
+        { "the first row removed", { { 1, "second" }, { 2, "two" } }, "VAL_TABLE_ Twice 1 \"second\" 2 \"two\"" },
+        { "nothing changed", { { 1, "first" }, { 1, "second" }, { 2, "two" } },
+            "VAL_TABLE_ Twice 1 \"first\" 1 \"second\" 2 \"two\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDocument(kTwiceBody, "twice.dbc");
+        VValueTableAd* twice = db().FindValueTableByName("Twice");
+        ASSERT_NE(twice, nullptr);
+        auto* done = new VSgbDoneCommands(TheCommandManager());
+        done->RegisterWithManager();
+        VValueTableAd edited(*twice);
+        EXPECT_EQ(document->AssignValueTableWithDescriptions(*twice, edited, true, c.edited, done).Type(), 0);
+        VValueDescriptionRows stored;
+        std::vector<VValueDescriptionAd*> list;
+        for (VValueDescriptionAd* d : db().CollectValueDescriptionsSorted(*twice, list))
+            stored.emplace_back(d->GetValue(), d->GetDescription());
+        EXPECT_EQ(stored, c.edited);
+        ASSERT_TRUE(document->DoFileSave());
+        const std::string saved = qor::testing::readFile(path);
+        EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
     }
 }
 

@@ -465,7 +465,8 @@ TEST_F(MessageGridTest, SignalListRowsWriteEachOfTheSignalsColumns)
         unsigned offset;
         const char* text;
     } writes[] = {
-        { "length", 0, "12" },
+        // shorter: a longer Speed would lie over Gear, which asks first
+        { "length", 0, "6" },
         { "byte order", 1, "Motorola" },
         { "factor", 4, "2" },
         { "offset", 5, "5" },

@@ -312,6 +312,72 @@ TEST_F(NetworkSheetTest, ABusTypeTypedOnTheAttributesPageSelectsItsProtocol)
     EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
 }
 
+constexpr char kCanFdBody[] = R"(BU_: N1
+BO_ 100 Std: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_  "BusType" STRING ;
+BA_DEF_  "Baudrate" INT 0 1000000;
+BA_DEF_DEF_  "BusType" "";
+BA_DEF_DEF_  "Baudrate" 500000;
+BA_ "BusType" "CAN FD";
+)";
+
+class NetworkBusTypeKept : public testing::ViewFixture
+{
+};
+
+// A CAN FD network's sheet, with the protocol read from the database column (the default) or from
+// the attribute: both pages show "CAN FD"; another attribute edited and OK (from the Attributes page
+// or after a look at the definition page) writes that value alone, BusType stays as the file has it.
+TEST_F(NetworkBusTypeKept, AnotherAttributesEditKeepsTheFilesBusType)
+{
+    const struct
+    {
+        const char* name;
+        const char* profile;
+        bool backToDefinition;
+    } cases[] = {
+        { "protocol from the column", "", false },
+        { "protocol from the column, the definition page seen again", "", true },
+        { "protocol from the attribute", "[Attribute_Settings]\nPropsFromUserAttrs=1\n", false },
+        { "protocol from the attribute, the definition page seen again", "[Attribute_Settings]\nPropsFromUserAttrs=1\n",
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TestProfile profile(c.profile);
+        OpenBody(kCanFdBody, "canfd.dbc");
+        const std::string original = qor::testing::readFile(path);
+        VNetworkAd& network = *db().GetNetworkList().front();
+        VSgbViewNetwork view(network, *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        DialogAnswerer answerer("network-sheet-canfd-kept", [&](wxDialog* shown) {
+            EXPECT_EQ(sheet.DefinitionPage().GetProtocolText(), "CAN FD");
+            ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, sheet.AttributesPage())));
+            VSgbUserAttributeListDialog& page = sheet.AttributesPage();
+            const VSgbAttribute* busType = page.AttributeAt(page.RowOf("BusType"));
+            ASSERT_NE(busType, nullptr);
+            EXPECT_EQ(busType->GetValueText(false), "CAN FD");
+            const int row = page.RowOf("Baudrate");
+            ASSERT_GE(row, 0);
+            EXPECT_TRUE(page.CommitValue(row, "250000"));
+            if (c.backToDefinition) {
+                ASSERT_TRUE(sheet.SetActivePage(0));
+                EXPECT_EQ(sheet.DefinitionPage().GetProtocolText(), "CAN FD");
+            }
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+        ASSERT_TRUE(document->DoFileSave());
+        const std::string saved = qor::testing::readFile(path);
+        const std::string added = "BA_ \"Baudrate\" 250000;\n";
+        const std::size_t at = saved.find(added);
+        ASSERT_NE(at, std::string::npos) << saved;
+        EXPECT_EQ(saved.substr(0, at) + saved.substr(at + added.size()), original);
+        document.reset();
+    }
+}
+
 TEST_F(NetworkSheetTest, TheReadOnlyFormAndTheRelationPageAcceptNoInput)
 {
     OpenBody(networkBody("CAN", ""), "readonly.dbc");

@@ -826,6 +826,46 @@ TEST_F(NodeSheetsTest, TheVariablePageReadsATypeChangeInTheOldFormAndChecksTheRa
         wxID_CANCEL);
 }
 
+// With the default number format (hexadecimal) an integer variable's numbers read hexadecimal, as
+// they are shown ("0x..."): a number typed without the prefix is shown so once the page has read it,
+// so that what is stored is what the field shows.
+TEST_F(NodeSheetsTest, TypedNumbersOfAnIntegerVariableShowHowTheyWereRead)
+{
+    OpenWithTables();
+    NumberFormatScope hexadecimal(2);
+    VSgbViewEnvVar view(Var("EnvInt"), *document, 30);
+    VSgbEnvVarSheet sheet(view, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+    VSgbEnvVarDialog& page = sheet.DefinitionPage();
+    Run(
+        sheet, "env-var-hexadecimal",
+        [&](wxDialog*) {
+            EXPECT_TRUE(Shows(page, VSgbEnvVarDialog::kMaximumEdit).starts_with("0x"))
+                << Shows(page, VSgbEnvVarDialog::kMaximumEdit);
+            const struct
+            {
+                int id;
+                const char* typed;
+                const char* shown;
+                double stored;
+            } fields[] = {
+                { VSgbEnvVarDialog::kInitialEdit, "150", "0x150", 0x150 },
+                { VSgbEnvVarDialog::kMinimumEdit, "0x10", "0x10", 0x10 },
+                { VSgbEnvVarDialog::kMaximumEdit, "abc", "0xABC", 0xABC },
+            };
+            for (const auto& f : fields)
+                Type(page, f.id, f.typed);
+            EXPECT_TRUE(SaveWithChecks(page));
+            EXPECT_EQ(page.GetStartupValue(), 0x150);
+            EXPECT_EQ(page.GetMinimum(), 0x10);
+            EXPECT_EQ(page.GetMaximum(), 0xABC);
+            for (const auto& f : fields) {
+                SCOPED_TRACE(f.typed);
+                EXPECT_EQ(Shows(page, f.id), f.shown);
+            }
+        },
+        wxID_CANCEL);
+}
+
 TEST_F(NodeSheetsTest, TheVariablePageShowsTheFieldsOfItsType)
 {
     OpenWithTables();

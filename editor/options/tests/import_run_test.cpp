@@ -735,6 +735,87 @@ BA_DEF_DEF_ "Kind" "x";
     EXPECT_EQ(ValueOf(into, "S", "Kind"), "x") << log.Text();
 }
 
+constexpr char kReplacedInto[] = R"(BU_: N1
+BO_ 100 Keep: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 200 Other: 8 N1
+ SG_ C : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ BO_ "Mode" ENUM "m0","m1","m2","m3","m4","m5","m6","m7","m8","m9","m10","m11","m12","m13","m14","m15";
+BA_DEF_ BO_ "Level" ENUM "low","mid","high";
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 65535;
+BA_DEF_ BO_ "Count" INT 0 1000;
+BA_DEF_DEF_ "Mode" "m0";
+BA_DEF_DEF_ "Level" "low";
+BA_DEF_DEF_ "GenMsgCycleTime" 100;
+BA_DEF_DEF_ "Count" 0;
+BA_ "Mode" BO_ 100 15;
+BA_ "Mode" BO_ 200 2;
+BA_ "Level" BO_ 100 2;
+BA_ "Count" BO_ 100 900;
+BA_ "GenMsgCycleTime" BO_ 200 20;
+)";
+
+constexpr char kReplacingFrom[] = R"(BU_: N1
+BO_ 300 New: 8 N1
+ SG_ B : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ BO_ "Mode" ENUM "m0","m1","m2","m3";
+BA_DEF_ BO_ "Level" ENUM "high","low","mid";
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 65535;
+BA_DEF_ BO_ "Count" INT 0 500;
+BA_DEF_DEF_ "Mode" "m0";
+BA_DEF_DEF_ "Level" "low";
+BA_DEF_DEF_ "GenMsgCycleTime" 0;
+BA_DEF_DEF_ "Count" 0;
+)";
+
+// The default import replaces the destination's definitions by the source's; the values the
+// destination held are looked at: an enumeration text the new list has keeps its text at its new
+// index, one it lacks is removed (the default applies) and named, a number outside the new range is
+// kept and named, a changed default names the messages that use it. The saved file gives no index
+// past a list; one Undo takes everything back.
+TEST_F(ImportRunTest, ValuesThatNoLongerFitAReplacedDefinitionAreNamedAndNeverPastItsList)
+{
+    source = OpenDbcDocument(kReplacingFrom, "replacing.dbc");
+    destination = OpenDbcDocument(kReplacedInto, "replaced.dbc");
+    VSgbDatabase& into = destination->GetDatabase();
+    const auto valueOf = [&into](const std::string& message, const std::string& attribute) -> std::string {
+        VMessageAd* object = into.FindMessage(message);
+        VAttrDefAd* definition = into.FindAttrDef(attribute);
+        if (!object || !definition)
+            return "<none>";
+        const VSgbAttribute* value = object->FindAttribute(*definition);
+        return value ? value->GetValueText(true) : "<none>";
+    };
+    const std::size_t steps = TheCommandManager().Size();
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    EXPECT_EQ(valueOf("Keep", "Mode"), "m0*") << log.Text();
+    EXPECT_EQ(valueOf("Other", "Mode"), "m2") << log.Text();
+    EXPECT_EQ(valueOf("Keep", "Level"), "high") << log.Text();
+    EXPECT_EQ(valueOf("Keep", "Count"), "900") << log.Text();
+    const std::string& text = log.Text();
+    for (const char* line : {
+             "Message Keep: Mode \"m15\" removed, not in the imported definition\r\n",
+             "Message Keep: Count 900 outside the imported range\r\n",
+             "Default of GenMsgCycleTime now \"0\" (was \"100\") for Message Keep\r\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+    EXPECT_EQ(text.find("Other"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Level"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("Import completed.")) << text;
+    EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+    ASSERT_TRUE(destination->DoFileSave()) << ::testing::PrintToString(ui.texts());
+    const std::string saved = qor::testing::readFile(destination->GetPathName());
+    EXPECT_NE(saved.find("BA_ \"Level\" BO_ 100 0;"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("BA_ \"Mode\" BO_ 200 2;"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("BA_ \"Mode\" BO_ 100 "), std::string::npos) << saved;
+
+    EXPECT_LT(destination->OnEditUndo().Type(), 120);
+    EXPECT_EQ(valueOf("Keep", "Mode"), "m15");
+    EXPECT_EQ(valueOf("Keep", "Level"), "high");
+    EXPECT_EQ(into.FindAttrDef("Level")->GetEnumValueList().front(), "low");
+    EXPECT_EQ(into.FindMessage("New"), nullptr);
+}
+
 // A value arrives only where the destination has its definition by name for the same object type
 // and of the same value type.
 TEST_F(ImportRunTest, AValueNeedsADefinitionOfTheSameObjectAndValueType)

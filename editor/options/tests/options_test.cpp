@@ -306,6 +306,7 @@ TEST(ImportChoices, AllOnWithoutASavedListAndBackAfterARun)
     }
     EXPECT_TRUE(fresh.replaceObjects);
     EXPECT_TRUE(fresh.replaceAttributeValues);
+    EXPECT_EQ(fresh.ToList(), std::vector<int>(18, 1)) << "every choice on is saved as 1";
 
     VImportChoices changed;
     changed.objects[static_cast<std::size_t>(ImportKind::Signal)] = false;

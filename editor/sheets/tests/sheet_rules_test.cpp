@@ -32,6 +32,8 @@ TEST(ValueDescriptionSlot, AddStartsAtZeroAppendsOrContinuesTheSelectedStep)
         { "step of the selected row", { 0, 10, 20 }, 1, 20 + 10, 2 },
         { "used values are skipped by the step", { 0, 2, 4, 6 }, 1, 8, 2 },
         { "a selection past the rows counts as none", { 5, 9 }, 2, 6, 2 },
+        { "the second row of a value listed twice: step 1, used values skipped", { 1, 1, 2 }, 1, 3, 2 },
+        { "a value listed twice at the end", { 0, 4, 4 }, 2, 5, 3 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +82,17 @@ TEST_F(CellCheck, ValuesAndDescriptionsAreJudgedByTheirRules)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CheckValueDescriptionCell(c.row, c.column, c.text, rows, c.format).Code(), c.code);
     }
+}
+
+// A table that lists a value twice: each of the two rows may keep that value, no other row may take it.
+TEST_F(CellCheck, ARowOfAValueListedTwiceKeepsItsValue)
+{
+    const std::vector<std::int32_t> rows = { 1, 1, 2 };
+    EXPECT_EQ(CheckValueDescriptionCell(0, 0, "1", rows, 1).Code(), 0);
+    EXPECT_EQ(CheckValueDescriptionCell(1, 0, "1", rows, 1).Code(), 0);
+    EXPECT_EQ(CheckValueDescriptionCell(2, 0, "1", rows, 1).Code(), 195);
+    EXPECT_EQ(CheckValueDescriptionCell(1, 0, "2", rows, 1).Code(), 195);
+    EXPECT_EQ(CheckValueDescriptionCell(1, 0, "3", rows, 1).Code(), 0);
 }
 
 // Only the listed rows count: a value just taken off the end of the list is free again, even where

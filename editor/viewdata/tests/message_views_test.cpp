@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -573,6 +574,122 @@ TEST_F(MessageViewTest, AMessageSignalMovesOnlyBetweenMessagesOfOneSender)
     EXPECT_NE(db().FindItem(*db().FindMessage("M1")->GetDbID(), *signal.GetDbID()), nullptr);
     EXPECT_EQ(db().FindItem(*db().FindMessage("M2")->GetDbID(), *signal.GetDbID()), nullptr);
     db().HasNodeTxMsgTable() = true;
+}
+
+constexpr char kReceiversBody[] = R"(BU_: N1 N2 N3 N4
+BO_ 100 M1: 8 N1
+ SG_ Gear : 0|8@1+ (1,0) [0|255] "" N2,N3
+BO_ 300 M3: 8 N1
+ SG_ Other : 8|8@1+ (1,0) [0|255] "" N4
+BO_ 400 M4: 8 N2
+)";
+
+/// The receivers of the signal's line in the message's block of a saved file; empty without it.
+std::string SavedReceivers(const std::string& saved, const std::string& message, const std::string& signal)
+{
+    const std::size_t at = saved.find(" " + message + ": ");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t next = saved.find("\nBO_ ", at);
+    const std::size_t line = saved.find(" SG_ " + signal + " :", at);
+    if (line == std::string::npos || (next != std::string::npos && line > next))
+        return {};
+    const std::string text = saved.substr(line, saved.find('\n', line) - line);
+    const std::size_t quote = text.rfind('"');
+    std::string receivers = text.substr(quote + 1);
+    receivers.erase(0, receivers.find_first_not_of(' '));
+    return receivers;
+}
+
+// A signal mapped into another message (from the Signals list, dropped or pasted, whoever sends the
+// target), a copied message and a message whose layout is copied from another: the new mapping is
+// received by the nodes that receive the signal, not by the placeholder node; one undo step each.
+TEST_F(MessageViewTest, CopiesOfASignalKeepItsReceivers)
+{
+    const struct
+    {
+        const char* name;
+        const char* message; // where the copy is
+        std::function<VValidationResultSet()> copy;
+    } cases[] = {
+        { "signal linked into a message of its sender", "M3",
+            [this] {
+                VSgbViewSignal linked(*db().FindSignal("Gear"), *document, 30);
+                return View("M3")->InsertLink(linked, nullptr);
+            } },
+        { "signal dropped onto a message of another sender", "M4",
+            [this] {
+                VSgbViewSignal dragged(*db().FindSignal("Gear"), *document, 30);
+                return static_cast<VSgbViewDataRoot&>(dragged).Drop(AsTarget(*View("M4")), nullptr);
+            } },
+        { "message copied", "M1_",
+            [this] {
+                // the copy gets an identifier of its own, as a file needs one, in the same step
+                auto* done = new VSgbDoneCommands(TheCommandManager());
+                done->RegisterWithManager();
+                VMessageAd* copy = nullptr;
+                VValidationResultSet result = document->CopyDataAd(*db().FindMessage("M1"), copy, done);
+                if (!copy)
+                    return result;
+                VMessageAd edited(*copy);
+                result.Append(VValidationResultSet(edited.SetCanId(0x1FF, db())));
+                result.Append(document->AssignObject(*copy, edited, done));
+                return result;
+            } },
+        { "layout copied into another message", "M4",
+            [this] { return document->CopyMessageSignals(*db().FindMessage("M1"), *db().FindMessage("M4"), nullptr); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(kReceiversBody, "receivers.dbc");
+        const std::size_t steps = UndoSteps();
+        EXPECT_LT(c.copy().Type(), 120);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        ASSERT_TRUE(document->DoFileSave()) << ::testing::PrintToString(ui.texts());
+        const std::string saved = qor::testing::readFile(path);
+        EXPECT_EQ(SavedReceivers(saved, "M1", "Gear"), "N2,N3") << saved;
+        std::string copyMessage = c.message;
+        if (copyMessage == "M1_") {
+            // the copy's own name, whatever it is: the message block after M4's
+            const std::size_t last = saved.rfind("\nBO_ ");
+            ASSERT_NE(last, std::string::npos);
+            const std::size_t colon = saved.find(':', last);
+            copyMessage = saved.substr(saved.rfind(' ', colon) + 1, colon - saved.rfind(' ', colon) - 1);
+            ASSERT_NE(copyMessage, "M4") << saved;
+        }
+        EXPECT_EQ(SavedReceivers(saved, copyMessage, "Gear"), "N2,N3") << saved;
+        EXPECT_EQ(SavedReceivers(saved, "M3", "Other"), "N4") << saved;
+        document.reset();
+    }
+}
+
+// A file keeps no cycle time column: the Cycle Time column shows what GenMsgCycleTime gives, the
+// definition's default marked as inherited, a value of the message's own as it is; nothing without
+// the definition.
+TEST_F(MessageViewTest, TheCycleTimeColumnShowsWhatTheAttributeGives)
+{
+    const struct
+    {
+        const char* name;
+        const char* definitions;
+        const char* m1;
+        const char* m2;
+    } cases[] = {
+        { "own value and default", "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 65535;\nBA_DEF_DEF_ \"GenMsgCycleTime\" 100;\n"
+            "BA_ \"GenMsgCycleTime\" BO_ 291 50;\n", "50", "100*" },
+        { "a hexadecimal definition", "BA_DEF_ BO_ \"GenMsgCycleTime\" HEX 0 65535;\nBA_DEF_DEF_ \"GenMsgCycleTime\" 20;\n",
+            "20*", "20*" },
+        { "no definition", "", "", "" },
+        { "a text definition of that name", "BA_DEF_ BO_ \"GenMsgCycleTime\" STRING ;\nBA_DEF_DEF_ \"GenMsgCycleTime\" \"x\";\n",
+            "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(std::string(kMessageBody) + c.definitions, "cycles.dbc");
+        ASSERT_FALSE(View("M1")->GetData().HasCycleTime());
+        EXPECT_EQ(View("M1")->GetCycleTimeText(), c.m1);
+        EXPECT_EQ(View("M2")->GetCycleTimeText(), c.m2);
+    }
 }
 
 // A signal dropped from one message of a node onto another of the same node: the copy/move

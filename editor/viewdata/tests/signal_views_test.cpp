@@ -197,6 +197,7 @@ TEST_F(SignalViewTest, TypedEditsAreOneUndoStepEach)
             [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 0 },
         { "byte order with a blank", [](VSgbViewSignal& v) { return v.SetByteOrderText("Motorola ", nullptr); },
             [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 0 },
+        // Speed keeps its byte in Motorola: no layout question
         { "byte order", [](VSgbViewSignal& v) { return v.SetByteOrderText("Motorola", nullptr); },
             [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 1 },
         { "offset", [](VSgbViewSignal& v) { return v.SetOffsetText("-40", nullptr); },
@@ -207,7 +208,9 @@ TEST_F(SignalViewTest, TypedEditsAreOneUndoStepEach)
         auto view = View("Speed");
         const double before = c.value(Signal("Speed"));
         const std::size_t steps = UndoSteps();
+        ui.clear();
         EXPECT_EQ(c.edit(*view).Type(), c.code);
+        EXPECT_TRUE(ui.boxes().empty()) << ::testing::PrintToString(ui.texts());
         EXPECT_EQ(c.value(Signal("Speed")), c.stored);
         const bool changed = c.stored != before;
         EXPECT_EQ(UndoSteps(), steps + (changed ? 1 : 0));
@@ -295,6 +298,9 @@ TEST_F(SignalViewTest, ValueTypeChangesKeepTheUnits)
     };
     for (const Step& step : { Step { "Ascii", 32 }, Step { "Unicode", 64 }, Step { "BCD", 16 }, Step { "Signed", 4 } }) {
         SCOPED_TRACE(step.type);
+        // a Speed longer than 8 bits lies over Mapped: the question is answered OK
+        if (step.length > 8)
+            ui.answer(platform::ui::IDOK);
         EXPECT_EQ(View("Speed")->SetValueTypeName(step.type, nullptr).Type(), 0);
         EXPECT_EQ(View("Speed")->GetValueTypeName(), step.type);
         EXPECT_EQ(Signal("Speed").GetBitsize(), step.length);
@@ -828,6 +834,76 @@ TEST_F(SignalViewTest, ReadOnlyDocumentsRefuseEveryPropertyColumn)
         EXPECT_EQ(view.CheckModifiable(column).Type(), 205);
     EXPECT_EQ(view.CheckModifiable(11).Type(), 204);
     EXPECT_EQ(view.SetUnitText("V", nullptr).Type(), 204);
+}
+
+constexpr char kLayoutBody[] = R"(BU_: N1 N2
+BO_ 300 Tight: 8 N1
+ SG_ Flag : 0|1@1+ (1,0) [0|1] "" N2
+ SG_ Beside : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ Cross : 31|13@0+ (1,0) [0|8191] "" N2
+ SG_ Low : 32|3@1+ (1,0) [0|7] "" N2
+ SG_ Next : 40|8@1+ (1,0) [0|255] "" N2
+ SG_ Alone : 60|1@0+ (1,0) [0|1] "" N2
+)";
+
+// A list edit that lays a signal out anew over a neighbour (IEEE Float over the next byte, a byte
+// order that moves a signal crossing a byte onto the next one, a longer signal) asks first, as the
+// message signal's sheet does: Cancel, the default, keeps the signal and records nothing; OK takes
+// the edit. An edit that adds no overlap asks nothing.
+TEST_F(SignalViewTest, AListEditThatWouldOverlapANeighbourAsksFirst)
+{
+    struct Case
+    {
+        const char* name;
+        const char* signal;
+        std::function<VValidationResultSet(VSgbViewSignal&)> edit;
+        std::function<int(const VSignalAd&)> value;
+        const char* neighbour; // the one the question names; null: no question
+        int answer;
+        int before, after;
+    };
+    const auto bits = [](const VSignalAd& s) { return s.GetBitsize(); };
+    const auto order = [](const VSignalAd& s) { return s.GetByteOrder(); };
+    const Case cases[] = {
+        { "float over the next byte, cancelled", "Flag", [](VSgbViewSignal& v) { return v.SetValueTypeName("IEEE Float", nullptr); },
+            bits, "Beside", platform::ui::IDCANCEL, 1, 1 },
+        { "float over the next byte, taken", "Flag", [](VSgbViewSignal& v) { return v.SetValueTypeName("IEEE Float", nullptr); },
+            bits, "Beside", platform::ui::IDOK, 1, 32 },
+        { "Motorola to Intel across a byte, cancelled", "Cross",
+            [](VSgbViewSignal& v) { return v.SetByteOrderText("Intel", nullptr); }, order, "Low", platform::ui::IDCANCEL, 1, 1 },
+        { "Motorola to Intel across a byte, taken", "Cross",
+            [](VSgbViewSignal& v) { return v.SetByteOrderText("Intel", nullptr); }, order, "Low", platform::ui::IDOK, 1, 0 },
+        { "a longer signal, cancelled", "Beside", [](VSgbViewSignal& v) { return v.SetLengthText("20", nullptr); },
+            bits, "Cross", platform::ui::IDCANCEL, 8, 8 },
+        { "a byte order inside its own byte", "Alone", [](VSgbViewSignal& v) { return v.SetByteOrderText("Intel", nullptr); },
+            order, nullptr, 0, 1, 0 },
+        { "a shorter signal", "Beside", [](VSgbViewSignal& v) { return v.SetLengthText("4", nullptr); }, bits, nullptr, 0, 8, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(kLayoutBody, "layout.dbc");
+        ui.clear();
+        if (c.neighbour)
+            ui.answer(c.answer);
+        ASSERT_EQ(c.value(Signal(c.signal)), c.before);
+        const std::size_t steps = UndoSteps();
+        auto view = View(c.signal);
+        EXPECT_LT(c.edit(*view).Type(), 120);
+        EXPECT_EQ(c.value(Signal(c.signal)), c.after);
+        EXPECT_EQ(UndoSteps(), steps + (c.after != c.before ? 1 : 0));
+        if (!c.neighbour) {
+            EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes().size(), 1u) << ::testing::PrintToString(ui.texts());
+        EXPECT_NE(ui.texts().front().find("Overlapping with the message signal"), std::string::npos) << ui.texts().front();
+        EXPECT_NE(ui.texts().front().find(c.neighbour), std::string::npos) << ui.texts().front();
+        EXPECT_EQ(ui.boxes().front().style & 0xF, platform::ui::MB_OKCANCEL);
+        if (c.after != c.before) {
+            Undo();
+            EXPECT_EQ(c.value(Signal(c.signal)), c.before);
+        }
+    }
 }
 
 } // namespace

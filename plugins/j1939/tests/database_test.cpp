@@ -6,6 +6,7 @@
 #include "editor/automation/automation.h"
 #include "editor/automation/internal/objects.h"
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/command.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace j1939 {
 namespace {
@@ -322,6 +324,22 @@ TEST_F(J1939DatabaseTest, ReceiverQuestions)
     ComPtr<ISigbaseMessageSignal> signalA;
     ASSERT_EQ(a.get()->punkVal->QueryInterface(ISigbaseMessageSignal::iid, signalA.putVoid()), com::S_OK);
     EXPECT_FALSE(IsLastRxSignalOfMessage(eng.get(), Message("RQST").get(), signalA.get()));
+}
+
+// A message duplicated for another sender: its signals are received where the original's are, not by
+// the placeholder node.
+TEST_F(J1939DatabaseTest, ADuplicatedMessagesSignalsKeepTheirReceivers)
+{
+    Open(J1939Body());
+    ASSERT_TRUE(DuplicateTxMessage("EEC2_Eng", Message("EEC2").get(), Node("Eng").get(), database.get()))
+        << ::testing::PrintToString(ui.texts());
+    const editor::VMessageAd* copy = document->GetDatabase().FindMessage("EEC2_Eng");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetMessageSignals().size(), 1u);
+    std::vector<std::string> receivers;
+    for (const editor::VNodeAd* node : document->ReceiversOf(*copy->GetMessageSignals().front()))
+        receivers.push_back(node->GetName());
+    EXPECT_EQ(receivers, std::vector<std::string> { "Other" });
 }
 
 TEST_F(J1939DatabaseTest, DuplicatedTxMessageCarriesTheNodeAddress)
