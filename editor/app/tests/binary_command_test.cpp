@@ -1,0 +1,224 @@
+// Every command that changes a database, through the built program as a user reaches it: a small
+// file made for the command opened, the command run by its keys and clicks, the file saved (or the
+// export written). The result is read from outside: the lines that name none of what the command
+// names are as they were and in their order, the independent reader finds only the fields the
+// command may change changed, and a strict reading finds nothing wrong with it. One table of rows,
+// one row a program run, the rows grouped into parts.
+#include "editor/app/tests/binary_run_steps.h"
+#include "editor/app/tests/command_save_checks.h"
+#include "editor/app/tests/sigbase_run.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::testing::CommandSave;
+using editor::testing::SigbaseRun;
+using qor::testing::XWindow;
+using namespace std::chrono_literals;
+
+class CommandSteps;
+
+/// One command on one file: the file's text, the steps that run the command and save (or export),
+/// the name of the file they write beside the original ("" for the original itself), what it may
+/// change.
+struct CommandRow
+{
+    const char* name;
+    const char* text;
+    std::function<bool(CommandSteps&)> run;
+    const char* written;
+    CommandSave save;
+};
+
+/// The steps a row runs, on the program's main window.
+class CommandSteps : protected editor::testing::SigbaseSteps
+{
+public:
+    CommandSteps(SigbaseRun& program, const XWindow& main, const fs::path& file)
+        : program(program), main(main), file(file), source(qor::testing::readFile(file))
+    {
+    }
+
+    /// Presses each chord on the main window, each once the program has handled the one before.
+    void Keys(const std::vector<std::string>& chords)
+    {
+        screen.activate(main);
+        for (const std::string& chord : chords) {
+            screen.key(chord);
+            screen.inputHandled(main);
+        }
+    }
+
+    /// A click into the main window once it has handled the input before.
+    void Click(int x, int y, int clicks = 1)
+    {
+        screen.activate(main);
+        screen.click(main, x, y, 1, clicks);
+        Settled(main);
+    }
+
+    /// The explorer's first-level branch (0 Networks, 1 ECUs, 2 Network nodes, 3 Messages, 4 Signals
+    /// while every branch above is closed) selected: its objects in the list.
+    void Branch(int row) { Click(80, 118 + 23 * row); }
+
+    /// The list's row (0 the first) selected.
+    void ListRow(int row) { Click(260, 142 + 21 * row); }
+
+    /// A dialog of the program whose title holds `part`, once up and still; none when it does not come.
+    std::optional<XWindow> Dialog(const std::string& part, std::chrono::milliseconds timeout = 30s)
+    {
+        return screen.waitForStillWindow(
+            program.pid(), [&](const XWindow& w) { return w.dialog && w.title.find(part) != std::string::npos; },
+            timeout);
+    }
+
+    /// Answers each box of the program titled `title` that comes while the main window settles with
+    /// `chord`, until none is left; the number answered.
+    int AnswerBoxes(const std::string& title, const std::string& chord)
+    {
+        int answered = 0;
+        qor::testing::waitFor(
+            [&] {
+                Settled(main);
+                std::optional<XWindow> box;
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.dialog && w.title == title)
+                        box = w;
+                if (!box)
+                    return true;
+                Settled(*box);
+                screen.screenshot(*box, shot + "_box" + std::to_string(answered));
+                screen.activate(*box);
+                screen.key(chord);
+                screen.inputHandled(*box);
+                ++answered;
+                return false;
+            },
+            60s);
+        return answered;
+    }
+
+    /// Ctrl+S; true once the file differs from what it was.
+    bool Save()
+    {
+        Keys({ "ctrl+s" });
+        return qor::testing::waitFor([&] { return qor::testing::readFile(file) != source; }, 30s);
+    }
+
+    /// Ctrl+S, the provider's questions before the save ("Warning": signals of no message kept in
+    /// the file's holder message, say) answered Yes; true once the file differs from what it was.
+    bool SaveAgreeing()
+    {
+        Keys({ "ctrl+s" });
+        AnswerBoxes("Warning", "alt+y");
+        return qor::testing::waitFor([&] { return qor::testing::readFile(file) != source; }, 30s);
+    }
+
+    /// A picture of the main window for the row.
+    void Shot(const std::string& step)
+    {
+        Settled(main);
+        screen.screenshot(main, shot + "_" + step);
+    }
+
+    std::string Titles() { return SigbaseSteps::Titles(program); }
+    void Exit() { SigbaseSteps::Exit(program); }
+
+    SigbaseRun& program;
+    XWindow main;
+    fs::path file;
+    std::string source;
+    std::string shot;
+};
+
+void PrintTo(const CommandRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SigbaseCommand : public ::testing::TestWithParam<CommandRow>, protected editor::testing::SigbaseSteps
+{
+protected:
+    void SetUp() override
+    {
+        qor::testing::freshUserFolders();
+        folder = qor::testing::scratchFolder();
+        editor::testing::registerProvider();
+    }
+
+    fs::path folder;
+};
+
+TEST_P(SigbaseCommand, ChangesOnlyWhatItNames)
+{
+    const CommandRow& row = GetParam();
+    const fs::path file = folder / (std::string(row.name) + ".dbc");
+    const fs::path original = folder / (std::string(row.name) + ".original.dbc");
+    qor::testing::writeFile(file, row.text);
+    qor::testing::writeFile(original, row.text);
+    {
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        const std::optional<XWindow> main = Window(program, row.name);
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        CommandSteps steps(program, *main, file);
+        steps.shot = std::string("binary_command_") + row.name;
+        Settled(*main);
+        ASSERT_TRUE(row.run(steps)) << Titles(program) << program.output();
+        steps.Shot("done");
+        Exit(program);
+    }
+    const fs::path written = *row.written ? folder / row.written : file;
+    const editor::testing::CommandSaveReport report = editor::testing::checkCommandSave(original, written, row.save);
+    std::cout << row.name << " changes:\n";
+    for (const std::string& field : report.changed)
+        std::cout << "  " << field << "\n";
+    std::cout << report.diff;
+    for (const std::string& fault : report.faults)
+        ADD_FAILURE() << fault;
+}
+
+// BU_ declares N1 only; M1 is the only message naming N2 (its sender) and N3 (a receiver); N4 is named
+// by M2's signal alone.
+constexpr char kUndeclaredNodes[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1\n\n\n"
+                                    "BO_ 100 M1: 8 N2\n"
+                                    " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N3\n\n"
+                                    "BO_ 200 M2: 8 N1\n"
+                                    " SG_ S2 : 0|8@1+ (1,0) [0|255] \"\" N4\n\n"
+                                    "CM_ BO_ 100 \"the first\";\n"
+                                    "CM_ SG_ 200 S2 \"kept\";\n";
+
+const CommandRow kDeletes[] = {
+    { "delete_message",
+        kUndeclaredNodes,
+        [](CommandSteps& s) {
+            s.Branch(3);
+            s.ListRow(0);
+            s.Shot("selected");
+            s.Keys({ "Delete" });
+            s.Shot("asked");
+            s.AnswerBoxes("Sigbase++", "alt+y");
+            return s.SaveAgreeing();
+        },
+        "",
+        // S1 is kept as a signal of no message, in the file's holder message, as the save asks first.
+        { { "M1", "100", "S1", "N2", "N3", "KORVID__INDEPENDENT_SIG_MSG", "3221225472" },
+            { "^frame 100( |$)", "^frame 0x( |$)", "^ecus$", "^ecu (N2|N3|Korvid__XXX)$" }, { "^frame 100$" },
+            false } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Deletes, SigbaseCommand, ::testing::ValuesIn(kDeletes),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
+
+} // namespace
