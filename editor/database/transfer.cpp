@@ -33,8 +33,11 @@
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
 
+#include <array>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -258,7 +261,15 @@ VValidationResultSet VSgbDatabase::TransferNodeRxSignals(
     VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter)
 {
     auto accepted = [&](const VNodeRxSignalAd& r) { return filter(r) && secondFilter(r); };
-    const auto bases = SelectForTransfer(source.GetNodeRxSignalList(), accepted);
+    // A file may name a receiver of a signal twice: the reception is one, and comes over once.
+    std::vector<const VNodeRxSignalAd*> bases;
+    std::set<std::array<std::pair<DB_ID, DBSTATUS>, 3>> taken;
+    for (const VNodeRxSignalAd* candidate : SelectForTransfer(source.GetNodeRxSignalList(), accepted)) {
+        const auto key = [](const VSgbKey& k) { return std::make_pair(k.id, k.status); };
+        if (taken.insert({ key(candidate->GetNodeKey()), key(candidate->GetMessageKey()), key(candidate->GetSignalKey()) })
+                .second)
+            bases.push_back(candidate);
+    }
     if (bases.empty())
         return VValidationResultSet();
     VValidationResultSet valResSet = TransferSelected(source, bases, mSigbaseSession->GetRowsetNodeRxSignal(),

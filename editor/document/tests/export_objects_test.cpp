@@ -915,3 +915,56 @@ TEST_F(ExportObjectsTest, WithoutADialogTheVariablesAreAskedForUnderTheirOwnTitl
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+// S1 names A twice; the signals after it, in its message and the next, have receivers of their own.
+constexpr char kTwiceReceivedDbc[] = R"(VERSION ""
+
+
+NS_ :
+
+BS_:
+
+BU_: A B C
+BO_ 1 M1: 8 C
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" A,B,A
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" B
+ SG_ S3 : 16|8@1+ (1,0) [0|255] "" C
+BO_ 2 M2: 8 C
+ SG_ S4 : 0|8@1+ (1,0) [0|255] "" A,B
+)";
+
+// File > Export > Database into DBC Databases of a file whose signal names a receiver twice: the
+// receiver is kept once, every other signal keeps its receivers, and nothing is reported as a problem.
+TEST_F(ExportObjectsTest, AReceiverNamedTwiceIsExportedOnceAndTheSignalsAfterItKeepTheirs)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::string source = (folder / "twice.dbc").string();
+    qor::testing::writeFile(source, kTwiceReceivedDbc);
+    VSgbDatabaseDocument twice;
+    ASSERT_TRUE(twice.OpenReadOnly(source, false)) << ::testing::PrintToString(ui.texts());
+    const std::string target = (folder / "exported.dbc").string();
+    SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+        for (VSgbDbcExportEntry& entry : request.networks)
+            entry.path = target;
+        return true;
+    });
+    std::vector<ObjectStatusInfo> shown;
+    const ObjectStatusDialogHandler previous
+        = SetObjectStatusDialogHandler([&shown](const ObjectStatusInfo& info) { shown.push_back(info); });
+    EXPECT_TRUE(twice.OnDatabaseCommand(33399));
+    SetObjectStatusDialogHandler(previous);
+    EXPECT_TRUE(shown.empty()) << shown.front().rows.front().title;
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    const std::string written = qor::testing::readFile(target);
+    for (const char* line : { "SG_ S1 : 0|8@1+ (1,0) [0|255] \"\"  A,B\n", "SG_ S2 : 8|8@1+ (1,0) [0|255] \"\"  B\n",
+             "SG_ S3 : 16|8@1+ (1,0) [0|255] \"\"  C\n", "SG_ S4 : 0|8@1+ (1,0) [0|255] \"\"  A,B\n" })
+        EXPECT_NE(written.find(line), std::string::npos) << line << "---\n" << written;
+    EXPECT_EQ(written.find("Korvid"), std::string::npos) << written;
+    EXPECT_EQ(qor::testing::readFile(source), kTwiceReceivedDbc);
+}
+
+} // namespace
+} // namespace editor
