@@ -244,6 +244,10 @@ private:
         profile = GetProfilePath();
         LoadSettingsForSave(profile);
         vamrelExport = VamrelExport(profile);
+        // An export writes the placeholder names in the words of the file it comes from.
+        if (vamrelExport)
+            if (DbcReadNotes* notes = mgr.GetReadNotes(dbName))
+                notes->placeholders.KeepFrom(mgr.GetPlaceholderWordsOfFile(ExportSourceFile(profile).c_str()));
         if (const char* userData = e.UserData())
             mgr.SetUserData(userData, dbName);
     }

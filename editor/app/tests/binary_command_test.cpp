@@ -126,6 +126,42 @@ public:
         return qor::testing::waitFor([&] { return qor::testing::readFile(file) != source; }, 30s);
     }
 
+    /// File > Export > Database into DBC Databases..., OK on the dialog's proposal; true once a new
+    /// DBC file is in the folder and the program has settled with no box left but the export's
+    /// problems (shown, then closed with Return).
+    bool ExportDbc()
+    {
+        const std::optional<XWindow> dialog
+            = MenuUntilWindow(program, main, { "alt+f", "e", "d" }, "Export Sigbase++ data", 5s);
+        if (!dialog)
+            return false;
+        Settled(*dialog);
+        screen.screenshot(*dialog, shot + "_dialog");
+        screen.activate(*dialog);
+        screen.click(*dialog, dialog->width - 81, dialog->height - 109); // OK
+        if (!Gone(program, "Export Sigbase++ data"))
+            return false;
+        const auto exported = [&] {
+            for (const auto& entry : fs::directory_iterator(file.parent_path()))
+                if (entry.path().extension() == ".dbc" && entry.path() != file
+                    && entry.path().string().find(".original.") == std::string::npos)
+                    return true;
+            return false;
+        };
+        if (!qor::testing::waitFor(exported, 30s))
+            return false;
+        Settled(main);
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (w.dialog) {
+                problems = w.title;
+                Settled(w);
+                screen.screenshot(w, shot + "_problems");
+                screen.activate(w);
+                screen.key("Escape");
+            }
+        return true;
+    }
+
     /// A picture of the main window for the row.
     void Shot(const std::string& step)
     {
@@ -141,6 +177,7 @@ public:
     fs::path file;
     std::string source;
     std::string shot;
+    std::string problems; ///< the title of a box an export showed, empty for none
 };
 
 void PrintTo(const CommandRow& row, std::ostream* out)
@@ -179,7 +216,12 @@ TEST_P(SigbaseCommand, ChangesOnlyWhatItNames)
         steps.Shot("done");
         Exit(program);
     }
-    const fs::path written = *row.written ? folder / row.written : file;
+    // "*": the one new DBC file of the folder
+    fs::path written = *row.written ? folder / row.written : file;
+    if (std::string(row.written) == "*")
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".dbc" && entry.path() != file && entry.path() != original)
+                written = entry.path();
     const editor::testing::CommandSaveReport report = editor::testing::checkCommandSave(original, written, row.save);
     std::cout << row.name << " changes:\n";
     for (const std::string& field : report.changed)
@@ -218,7 +260,31 @@ const CommandRow kDeletes[] = {
             false } },
 };
 
+// S1 names A twice, S3 has no receiver: the file writes the dummy node in a word of its own.
+constexpr char kTwiceReceived[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: A B C\n\n\n"
+                                  "BO_ 1 M1: 8 C\n"
+                                  " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" A,B,A\n"
+                                  " SG_ S2 : 8|8@1+ (1,0) [0|255] \"\" B\n"
+                                  " SG_ S3 : 16|8@1+ (1,0) [0|255] \"\" Zeta__XXX\n\n"
+                                  "BO_ 2 M2: 8 C\n"
+                                  " SG_ S4 : 0|8@1+ (1,0) [0|255] \"\" A,B\n";
+
+const CommandRow kExports[] = {
+    { "export_dbc_twice_received",
+        kTwiceReceived,
+        [](CommandSteps& s) {
+            const bool exported = s.ExportDbc();
+            EXPECT_EQ(s.problems, "") << "a box after the export";
+            return exported;
+        },
+        "*",
+        // The receiver named twice is written once; the export adds the database's name.
+        { {}, { "^frame 1 signal S1 receivers$", "^attributes$", "^global_defines DBName$" }, {}, true, false } },
+};
+
 INSTANTIATE_TEST_SUITE_P(Deletes, SigbaseCommand, ::testing::ValuesIn(kDeletes),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exports, SigbaseCommand, ::testing::ValuesIn(kExports),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -28,7 +28,7 @@ CommandSaveReport checkCommandSave(const fs::path& original, const fs::path& sav
         return kept;
     };
     const LineCheck lines = checkLines(statements(before), statements(after), save.words);
-    if (!lines.onlyEdited)
+    if (save.lines && !lines.onlyEdited)
         report.faults.push_back("a line naming none of the command's words changed: " + lines.firstDifference);
 
     const fs::path rules = saved.string() + ".rules.txt";

@@ -19,6 +19,7 @@ struct CommandSave
     std::vector<std::string> may; ///< patterns of the independent reader's fields that may change
     std::vector<std::string> must; ///< patterns of fields that must change (each one at least one field)
     bool strict = true; ///< false where the user agreed to what the command keeps
+    bool lines = true; ///< false for a file written anew (an export): its lines are not the original's
 };
 
 struct CommandSaveReport
