@@ -743,12 +743,16 @@ private:
             }
             msgblk* message = mgr.CreateMessage(dbName, 0);
             check(message != nullptr, "lSigbaseLibMsg", __LINE__);
-            if (row.mMessageFormat == 9 || row.mMessageFormat == 14 || row.mMessageFormat == 15) {
+            GetValue(row, mgr, transmitter, *message);
+            // The format of its own, where the network would not give it: a message that reads as
+            // J1939 in a J1939 network keeps what it had (a value of its own, or the default).
+            const bool extended = (message->id & 0x80000000u) != 0;
+            if ((row.mMessageFormat == 9 || row.mMessageFormat == 14 || row.mMessageFormat == 15)
+                && row.mMessageFormat != MessageFormatOfNetwork(GetCurrentNetworkRow().mProtocolKind, extended)) {
                 sig_db_attr_value_t value;
                 value.number = row.mMessageFormat == 9 ? 3.0 : static_cast<double>(row.mMessageFormat);
                 SetRecordAttrValue(mgr, dbName, *message, "VFrameFormat", value);
             }
-            GetValue(row, mgr, transmitter, *message);
             test(dbIdMapMessage.insert(row.DbId(), message),
                 "nLResult = dbIdMapMessage.insert(lMessage->DbId(), lSigbaseLibMsg)", __LINE__);
         }

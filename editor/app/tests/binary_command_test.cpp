@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 class CommandSteps;
 
-/// One command on one file: the file's text, the steps that run the command and save (or export),
+/// One command on one file: the file's text ("@" and a path below the shared test data for a sample's), the steps that run the command and save (or export),
 /// the name of the file they write beside the original ("" for the original itself), what it may
 /// change.
 struct CommandRow
@@ -108,6 +108,17 @@ public:
             },
             60s);
         return answered;
+    }
+
+    /// F2 on the current cell, the text typed over the cell's, Return.
+    void TypeIntoCell(const std::string& text)
+    {
+        Keys({ "F2" });
+        Settled(main); // the cell's editor shown
+        screen.key("ctrl+a");
+        screen.type(text);
+        Keys({ "Return" });
+        Settled(main);
     }
 
     /// Ctrl+S; true once the file differs from what it was.
@@ -203,8 +214,12 @@ TEST_P(SigbaseCommand, ChangesOnlyWhatItNames)
     const CommandRow& row = GetParam();
     const fs::path file = folder / (std::string(row.name) + ".dbc");
     const fs::path original = folder / (std::string(row.name) + ".original.dbc");
-    qor::testing::writeFile(file, row.text);
-    qor::testing::writeFile(original, row.text);
+    const std::string text = row.text[0] == '@'
+        ? qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / (row.text + 1))
+        : std::string(row.text);
+    ASSERT_FALSE(text.empty()) << row.text;
+    qor::testing::writeFile(file, text);
+    qor::testing::writeFile(original, text);
     {
         SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
         const std::optional<XWindow> main = Window(program, row.name);
@@ -282,6 +297,24 @@ const CommandRow kExports[] = {
         { {}, { "^frame 1 signal S1 receivers$", "^attributes$", "^global_defines DBName$" }, {}, true, false } },
 };
 
+// A message of a J1939 network, renamed in the Messages list: only its BO_ line changes, the other
+// message keeps its statements (a J1939 message without a frame format of its own among them).
+const CommandRow kListEdits[] = {
+    { "j1939_message_renamed",
+        "@dbc/cantools/j1939.dbc",
+        [](CommandSteps& s) {
+            s.Branch(3);
+            s.ListRow(0);
+            s.Keys({ "Escape" });
+            s.TypeIntoCell("Renamed_Message");
+            return s.Save();
+        },
+        "",
+        { { "Message1", "Renamed_Message" }, { "^frame 355729921x name$" }, { "^frame 355729921x name$" } } },
+};
+
+INSTANTIATE_TEST_SUITE_P(ListEdits, SigbaseCommand, ::testing::ValuesIn(kListEdits),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Deletes, SigbaseCommand, ::testing::ValuesIn(kDeletes),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Exports, SigbaseCommand, ::testing::ValuesIn(kExports),
