@@ -968,3 +968,52 @@ TEST_F(ExportObjectsTest, AReceiverNamedTwiceIsExportedOnceAndTheSignalsAfterItK
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+// N1 sends M1 to N2 and receives S3 of M3; M2 goes between N2 and N3 alone.
+constexpr char kThreeNodesDbc[] = R"(VERSION ""
+
+
+NS_ :
+
+BS_:
+
+BU_: N1 N2 N3
+BO_ 1 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 2 M2: 8 N2
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" N3
+BO_ 3 M3: 8 N3
+ SG_ S3 : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ S4 : 8|8@1+ (1,0) [0|255] "" N2
+)";
+
+// Export ECUs of N1: the messages N1 sends, and those it receives a signal of with that signal alone.
+TEST_F(ExportObjectsTest, AControlUnitsExportHoldsTheMessagesItsNodeSendsOrReceives)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::string source = (folder / "three.dbc").string();
+    qor::testing::writeFile(source, kThreeNodesDbc);
+    VSgbDatabaseDocument three;
+    ASSERT_TRUE(three.OpenReadOnly(source, false)) << ::testing::PrintToString(ui.texts());
+    VControlUnitAd* unit = nullptr;
+    for (VControlUnitAd* candidate : three.GetDatabase().GetControlUnitList())
+        if (candidate->GetName() == "N1")
+            unit = candidate;
+    ASSERT_NE(unit, nullptr);
+    const std::string target = (folder / "n1.dbc").string();
+    const VSgbFilterAll all(three.GetDatabase());
+    EXPECT_TRUE(three.ExportControlUnit(*unit, target, 1, all)) << ::testing::PrintToString(ui.texts());
+    const std::string written = qor::testing::readFile(target);
+    // M2 goes between the other nodes: not a word of it.
+    EXPECT_NE(written.find("BO_ 1 M1: 8 N1\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("BO_ 3 M3: 8 "), std::string::npos) << written;
+    EXPECT_NE(written.find(" SG_ S3 : "), std::string::npos) << written;
+    for (const char* absent : { "M2", "S2", "S4", "N3", " 2 " })
+        EXPECT_EQ(written.find(absent), std::string::npos) << absent << "\n" << written;
+}
+
+} // namespace
+} // namespace editor
