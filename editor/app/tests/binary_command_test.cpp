@@ -40,6 +40,8 @@ struct CommandRow
     std::function<bool(CommandSteps&)> run;
     const char* written;
     CommandSave save;
+    /// For a file of another format: the check of what was written, instead of the DBC checks.
+    std::function<void(const std::string& written)> check = {};
 };
 
 /// The steps a row runs, on the program's main window.
@@ -173,6 +175,18 @@ public:
         return true;
     }
 
+    /// The menu command (its keys) whose file question is titled `title`, the file `name` of the
+    /// folder typed into the question's location; true once the file is there.
+    bool ExportToFile(const std::vector<std::string>& keys, const std::string& title, const std::string& name)
+    {
+        const std::optional<XWindow> question = MenuUntilWindow(program, main, keys, title, 5s);
+        if (!question)
+            return false;
+        const fs::path target = file.parent_path() / name;
+        TypeIntoLocation(*question, target.string());
+        return screen.keyUntil("Return", [&] { return fs::exists(target); }, 60s);
+    }
+
     /// A picture of the main window for the row.
     void Shot(const std::string& step)
     {
@@ -237,6 +251,10 @@ TEST_P(SigbaseCommand, ChangesOnlyWhatItNames)
         for (const auto& entry : fs::directory_iterator(folder))
             if (entry.path().extension() == ".dbc" && entry.path() != file && entry.path() != original)
                 written = entry.path();
+    if (row.check) {
+        row.check(qor::testing::readFile(written));
+        return;
+    }
     const editor::testing::CommandSaveReport report = editor::testing::checkCommandSave(original, written, row.save);
     std::cout << row.name << " changes:\n";
     for (const std::string& field : report.changed)
@@ -284,7 +302,37 @@ constexpr char kTwiceReceived[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: A B C
                                   "BO_ 2 M2: 8 C\n"
                                   " SG_ S4 : 0|8@1+ (1,0) [0|255] \"\" A,B\n";
 
+// Numbers of more digits than the lists show.
+constexpr char kFineNumbers[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\n\n"
+                                "BO_ 1 M1: 8 A\n"
+                                " SG_ Fine : 0|16@1- (0.0048828125,-0.30000000000000004) [-160.0048828125|159.99999999999997] \"\" B\n";
+
+/// Whether each text is in the written file.
+std::function<void(const std::string&)> Holds(std::vector<std::string> texts)
+{
+    return [texts](const std::string& written) {
+        for (const std::string& text : texts)
+            EXPECT_NE(written.find(text), std::string::npos) << text << "\n" << written;
+    };
+}
+
 const CommandRow kExports[] = {
+    { "export_csv_signals",
+        kFineNumbers,
+        [](CommandSteps& s) {
+            s.Branch(4);
+            return s.ExportToFile({ "alt+f", "e", "c" }, "Export Object List Under", "signals.csv");
+        },
+        "signals.csv", {},
+        Holds({ ";0.0048828125;", ";-0.30000000000000004;", ";-160.0048828125;", ";159.99999999999997;" }) },
+    { "export_xml_network",
+        kFineNumbers,
+        [](CommandSteps& s) {
+            return s.ExportToFile({ "alt+f", "e", "x" }, "Export Network Under", "network.xml");
+        },
+        "network.xml", {},
+        Holds({ "<Factor>0.0048828125</Factor>", "<Offset>-0.30000000000000004</Offset>",
+            "<Minimum>-160.0048828125</Minimum>", "<Maximum>159.99999999999997</Maximum>" }) },
     { "export_dbc_twice_received",
         kTwiceReceived,
         [](CommandSteps& s) {
