@@ -274,7 +274,55 @@ constexpr char kUndeclaredNodes[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1\
                                     "CM_ BO_ 100 \"the first\";\n"
                                     "CM_ SG_ 200 S2 \"kept\";\n";
 
+// Two messages of N1 with signals that N2 and N3 receive; a comment, an attribute value and value
+// descriptions on A, a node attribute on N2.
+constexpr char kTwoMessages[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2 N3\n\n\n"
+                                "BO_ 100 M1: 8 N1\n"
+                                " SG_ A : 0|8@1+ (1,0) [0|255] \"\" N2,N3\n"
+                                " SG_ B : 8|8@1+ (0.5,0) [0|127.5] \"km/h\" N3\n\n"
+                                "BO_ 200 M2: 8 N1\n"
+                                " SG_ C : 0|16@1+ (1,0) [0|65535] \"\" N2\n\n"
+                                "CM_ BO_ 100 \"first\";\n"
+                                "CM_ SG_ 100 A \"the a\";\n"
+                                "CM_ BU_ N2 \"second node\";\n"
+                                "BA_DEF_ SG_  \"Xlevel\" INT 0 9;\n"
+                                "BA_DEF_ BO_  \"Xcycle\" INT 0 1000;\n"
+                                "BA_DEF_ BU_  \"Xaddress\" INT 0 255;\n"
+                                "BA_DEF_DEF_  \"Xlevel\" 0;\n"
+                                "BA_DEF_DEF_  \"Xcycle\" 0;\n"
+                                "BA_DEF_DEF_  \"Xaddress\" 0;\n"
+                                "BA_ \"Xcycle\" BO_ 100 50;\n"
+                                "BA_ \"Xlevel\" SG_ 100 A 3;\n"
+                                "BA_ \"Xaddress\" BU_ N2 7;\n"
+                                "VAL_ 100 A 0 \"off\" 1 \"on\" ;\n";
+
 const CommandRow kDeletes[] = {
+    { "delete_signal",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(4);
+            s.ListRow(0);
+            s.Shot("selected");
+            s.Keys({ "Delete" });
+            s.AnswerBoxes("Sigbase++", "alt+y");
+            return s.Save();
+        },
+        "",
+        { { "A" }, { "^frame 100 signal A$", "^frame 100 signal order$" }, { "^frame 100 signal A$" } } },
+    { "delete_node",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(2);
+            s.ListRow(1);
+            s.Shot("selected");
+            s.Keys({ "Delete" });
+            s.AnswerBoxes("Sigbase++", "alt+y");
+            return s.Save();
+        },
+        "",
+        // Its receptions go from A and C (C, received by N2 alone, is received by the dummy node).
+        { { "N2", "Korvid__XXX", "BU_", "A", "C" }, { "^ecus$", "^ecu (N2|Korvid__XXX)$", "^frame \\d+ signal [AC] receivers$" },
+            { "^ecu N2$" } } },
     { "delete_message",
         kUndeclaredNodes,
         [](CommandSteps& s) {
@@ -348,6 +396,53 @@ const CommandRow kExports[] = {
 // A message of a J1939 network, renamed in the Messages list: only its BO_ line changes, the other
 // message keeps its statements (a J1939 message without a frame format of its own among them).
 const CommandRow kListEdits[] = {
+    { "node_renamed",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(2);
+            s.ListRow(1);
+            s.Keys({ "Escape" });
+            s.TypeIntoCell("Dash");
+            return s.Save();
+        },
+        "",
+        { { "N2", "Dash" }, { "^ecus$", "^ecu (N2|Dash)$", "^frame \\d+ signal [AC] receivers$" },
+            { "^ecu Dash$" } } },
+    { "message_dlc",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(3);
+            s.ListRow(0);
+            s.Keys({ "Escape", "Right", "Right", "Right" });
+            s.TypeIntoCell("2");
+            s.AnswerBoxes("Sigbase++", "Return");
+            return s.Save();
+        },
+        "",
+        { { "M1" }, { "^frame 100 size$" }, { "^frame 100 size$" } } },
+    { "message_identifier",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(3);
+            s.ListRow(0);
+            s.Keys({ "Escape", "Right" });
+            s.TypeIntoCell("0x12C");
+            return s.Save();
+        },
+        "",
+        { { "100", "300" }, { "^frame (100|300)( |$)" }, { "^frame 300$" } } },
+    { "signal_factor",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(4);
+            s.ListRow(1);
+            s.Keys({ "Escape", "Right", "Right", "Right", "Right", "Right" });
+            s.TypeIntoCell("0.25");
+            s.AnswerBoxes("Sigbase++", "Return");
+            return s.Save();
+        },
+        "",
+        { { "B" }, { "^frame 100 signal B (factor|min|max)$" }, { "^frame 100 signal B factor$" } } },
     { "j1939_message_renamed",
         "@dbc/cantools/j1939.dbc",
         [](CommandSteps& s) {
