@@ -123,6 +123,70 @@ public:
         Settled(main);
     }
 
+    /// The explorer's Messages branch opened by its expander (every branch above it closed): its
+    /// messages below it, the first at row 0.
+    void OpenMessages() { Click(16, 187); }
+
+    /// A message below the opened Messages branch selected: its signals in the list.
+    void MessageRow(int row) { Click(60, 210 + 23 * row); }
+
+    /// The first box of the program titled `title` (a dialog), once up and still; none when none comes.
+    std::optional<XWindow> Box(const std::string& title, std::chrono::milliseconds timeout = 10s)
+    {
+        return screen.waitForStillWindow(
+            program.pid(), [&](const XWindow& w) { return w.dialog && w.title == title; }, timeout);
+    }
+
+    /// The copy question of a paste answered with its first choice (Copy) and OK; false without one.
+    bool CopyInQuestion()
+    {
+        const std::optional<XWindow> question = Box("Sigbase++");
+        if (!question)
+            return false;
+        screen.screenshot(*question, shot + "_question");
+        screen.activate(*question);
+        screen.click(*question, 20, 99); // Copy, the first choice
+        screen.inputHandled(*question);
+        screen.click(*question, question->width - 143, question->height - 25); // OK
+        return Gone(program, "Copy", 1s) || true;
+    }
+
+    /// The sheet of the list's row (0 the first) by a double click, once up and still; none when it
+    /// does not come.
+    std::optional<XWindow> SheetOfRow(int row, const std::string& title)
+    {
+        qor::testing::waitFor(
+            [&] {
+                Click(260, 142 + 21 * row, 2);
+                return Window(program, title, 3s).has_value();
+            },
+            60s);
+        return Dialog(title);
+    }
+
+    /// On the sheet titled `title`: `pages` pages on, the value cell of the page's first grid row typed
+    /// over with `value` (F2, the text, Return), then OK; true once the sheet has gone.
+    bool SheetCell(const std::string& title, int pages, int x, int y, const std::string& value)
+    {
+        if (!NextPages(program, title, pages))
+            return false;
+        const std::optional<XWindow> sheet = Dialog(title);
+        if (!sheet)
+            return false;
+        screen.activate(*sheet);
+        screen.click(*sheet, x, y);
+        Settled(*sheet);
+        screen.key("F2");
+        Settled(*sheet);
+        screen.key("ctrl+a");
+        screen.type(value);
+        screen.key("Return");
+        Settled(*sheet);
+        screen.screenshot(*sheet, shot + "_sheet");
+        screen.click(*sheet, sheet->width - 59, sheet->height - 22); // OK
+        return Gone(program, title);
+    }
+
     /// Ctrl+S; true once the file differs from what it was.
     bool Save()
     {
@@ -456,11 +520,72 @@ const CommandRow kListEdits[] = {
         { { "Message1", "Renamed_Message" }, { "^frame 355729921x name$" }, { "^frame 355729921x name$" } } },
 };
 
-INSTANTIATE_TEST_SUITE_P(ListEdits, SigbaseCommand, ::testing::ValuesIn(kListEdits),
+const CommandRow kSheets[] = {
+    // M1's sheet, its Attributes page: Xcycle's value 50 typed over with 60, OK.
+    { "message_sheet_attribute",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(3);
+            if (!s.SheetOfRow(0, "Message 'M1'"))
+                return false;
+            return s.SheetCell("Message 'M1'", 5, 240, 139, "60") && s.Save();
+        },
+        "",
+        { { "Xcycle" }, { "^frame 100 attributes$" }, { "^frame 100 attributes$" } } },
+};
+
+const CommandRow kCopies[] = {
+    // A into M2 beside C: a copy of A's statements for message 200 (its receivers, comment, attribute
+    // value and value descriptions with it); M1 keeps its own.
+    { "signal_copied_into_another_message",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.OpenMessages();
+            s.MessageRow(0);
+            s.ListRow(0);
+            s.Keys({ "ctrl+c" });
+            s.MessageRow(1);
+            s.ListRow(0);
+            s.Keys({ "ctrl+v" });
+            if (!s.CopyInQuestion())
+                return false;
+            s.AnswerBoxes("Sigbase++", "Return");
+            return s.Save();
+        },
+        "",
+        { { "200", "A" }, { "^frame 200 signal A$", "^frame 200 signal order$" }, { "^frame 200 signal A$" } } },
+    // The copy of M1, M1_Copy_1, has M1's identifier and no sender: given an identifier of its own
+    // in the list, it is saved with M1's signals, their statements and M1's attribute value.
+    { "message_copied",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(3);
+            s.ListRow(0);
+            s.Keys({ "ctrl+c", "ctrl+v" });
+            s.Shot("pasted");
+            s.AnswerBoxes("Sigbase++", "Return");
+            s.ListRow(2);
+            s.Keys({ "Escape", "Right" });
+            s.TypeIntoCell("0x12C");
+            s.Shot("identifier");
+            const bool saved = s.Save();
+            s.Shot("saved");
+            return saved;
+        },
+        "",
+        { { "M1_Copy_1", "300", "Korvid__XXX" }, { "^frame 300( |$)", "^ecus$", "^ecu Korvid__XXX$" },
+            { "^frame 300$" } } },
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandSheets, SigbaseCommand, ::testing::ValuesIn(kSheets),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Deletes, SigbaseCommand, ::testing::ValuesIn(kDeletes),
+INSTANTIATE_TEST_SUITE_P(CommandCopies, SigbaseCommand, ::testing::ValuesIn(kCopies),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Exports, SigbaseCommand, ::testing::ValuesIn(kExports),
+INSTANTIATE_TEST_SUITE_P(CommandListEdits, SigbaseCommand, ::testing::ValuesIn(kListEdits),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandDeletes, SigbaseCommand, ::testing::ValuesIn(kDeletes),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandExports, SigbaseCommand, ::testing::ValuesIn(kExports),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 
 } // namespace
