@@ -42,6 +42,7 @@ struct CommandRow
     CommandSave save;
     /// For a file of another format: the check of what was written, instead of the DBC checks.
     std::function<void(const std::string& written)> check = {};
+    const char* theme = ""; ///< GTK_THEME of the run, "" for the default
 };
 
 /// The steps a row runs, on the program's main window.
@@ -251,6 +252,24 @@ public:
         return screen.keyUntil("Return", [&] { return fs::exists(target); }, 60s);
     }
 
+    /// The main window made `width` wide (its height kept).
+    void Widen(int width)
+    {
+        screen.resizeWindow(main, width, main.height);
+        if (const std::optional<XWindow> now = screen.waitForStillWindow(
+                program.pid(), [&](const XWindow& w) { return w.id == main.id; }, 30s))
+            main = *now;
+        Settled(main);
+    }
+
+    /// The list header's column edge at `fromX` dragged to `toX`.
+    void DragColumnEdge(int fromX, int toX)
+    {
+        screen.activate(main);
+        screen.drag(main, fromX, 115, toX, 115);
+        Settled(main);
+    }
+
     /// A picture of the main window for the row.
     void Shot(const std::string& step)
     {
@@ -299,7 +318,10 @@ TEST_P(SigbaseCommand, ChangesOnlyWhatItNames)
     qor::testing::writeFile(file, text);
     qor::testing::writeFile(original, text);
     {
-        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() });
+        std::vector<std::pair<std::string, std::string>> environment;
+        if (*row.theme)
+            environment.emplace_back("GTK_THEME", row.theme);
+        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() }, environment);
         const std::optional<XWindow> main = Window(program, row.name);
         ASSERT_TRUE(main) << Titles(program) << program.output();
         CommandSteps steps(program, *main, file);
@@ -534,6 +556,41 @@ const CommandRow kSheets[] = {
         { { "Xcycle" }, { "^frame 100 attributes$" }, { "^frame 100 attributes$" } } },
 };
 
+// Two message attributes of M1 and two network attributes outside their definitions.
+constexpr char kOutOfRange[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2\n\n\n"
+                               "BO_ 100 M1: 8 N1\n"
+                               " SG_ A : 0|8@1+ (1,0) [0|255] \"\" N2\n\n"
+                               "BA_DEF_ BO_  \"Xcount\" INT 0 10;\n"
+                               "BA_DEF_ BO_  \"Xlimit\" INT 0 10;\n"
+                               "BA_DEF_  \"Zversion\" FLOAT 0.01 99.99;\n"
+                               "BA_DEF_  \"Zrelease\" FLOAT 0.01 99.99;\n"
+                               "BA_DEF_DEF_  \"Xcount\" 0;\n"
+                               "BA_DEF_DEF_  \"Xlimit\" 0;\n"
+                               "BA_DEF_DEF_  \"Zversion\" 1;\n"
+                               "BA_DEF_DEF_  \"Zrelease\" 1;\n"
+                               "BA_ \"Zversion\" 0;\n"
+                               "BA_ \"Zrelease\" 0;\n"
+                               "BA_ \"Xcount\" BO_ 100 20;\n"
+                               "BA_ \"Xlimit\" BO_ 100 30;\n";
+
+/// Edit > Consistency Check on the file: its findings shown, nothing changed.
+bool ConsistencyCheck(CommandSteps& s)
+{
+    s.Keys({ "Escape", "alt+e", "k" });
+    // The Note column as wide as the window leaves it: every finding readable.
+    s.Widen(1280);
+    s.DragColumnEdge(350, 210); // Type Of Object
+    s.DragColumnEdge(460, 360); // Name
+    s.DragColumnEdge(510, s.main.width - 10); // Note
+    s.Shot("check");
+    return true;
+}
+
+const CommandRow kChecks[] = {
+    { "consistency_check_light", kOutOfRange, ConsistencyCheck, "", { {}, {}, {}, false }, {}, "Adwaita" },
+    { "consistency_check_dark", kOutOfRange, ConsistencyCheck, "", { {}, {}, {}, false }, {}, "Adwaita:dark" },
+};
+
 const CommandRow kCopies[] = {
     // A into M2 beside C: a copy of A's statements for message 200 (its receivers, comment, attribute
     // value and value descriptions with it); M1 keeps its own.
@@ -577,6 +634,8 @@ const CommandRow kCopies[] = {
             { "^frame 300$" } } },
 };
 
+INSTANTIATE_TEST_SUITE_P(CommandChecks, SigbaseCommand, ::testing::ValuesIn(kChecks),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandSheets, SigbaseCommand, ::testing::ValuesIn(kSheets),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandCopies, SigbaseCommand, ::testing::ValuesIn(kCopies),
