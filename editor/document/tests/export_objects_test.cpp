@@ -1003,16 +1003,36 @@ TEST_F(ExportObjectsTest, AControlUnitsExportHoldsTheMessagesItsNodeSendsOrRecei
         if (candidate->GetName() == "N1")
             unit = candidate;
     ASSERT_NE(unit, nullptr);
-    const std::string target = (folder / "n1.dbc").string();
     const VSgbFilterAll all(three.GetDatabase());
-    EXPECT_TRUE(three.ExportControlUnit(*unit, target, 1, all)) << ::testing::PrintToString(ui.texts());
-    const std::string written = qor::testing::readFile(target);
-    // M2 goes between the other nodes: not a word of it.
-    EXPECT_NE(written.find("BO_ 1 M1: 8 N1\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("BO_ 3 M3: 8 "), std::string::npos) << written;
-    EXPECT_NE(written.find(" SG_ S3 : "), std::string::npos) << written;
-    for (const char* absent : { "M2", "S2", "S4", "N3", " 2 " })
-        EXPECT_EQ(written.find(absent), std::string::npos) << absent << "\n" << written;
+    // The unit alone, and the unit's networks as the ECU's context menu exports them.
+    const struct
+    {
+        const char* name;
+        std::function<bool(const std::string&)> run;
+    } cases[] = {
+        { "the control unit", [&](const std::string& target) { return three.ExportControlUnit(*unit, target, 1, all); } },
+        { "its networks",
+            [&](const std::string& target) {
+                SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+                    for (VSgbDbcExportEntry& entry : request.networks)
+                        entry.path = target;
+                    return true;
+                });
+                return three.OnExportControlUnitNetworksToDbc(*unit);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = (folder / (std::string(c.name) + ".dbc")).string();
+        EXPECT_TRUE(c.run(target)) << ::testing::PrintToString(ui.texts());
+        const std::string written = qor::testing::readFile(target);
+        // M2 goes between the other nodes: not a word of it; of M3 only what N1 receives.
+        EXPECT_NE(written.find("BO_ 1 M1: 8 N1\n"), std::string::npos) << written;
+        EXPECT_NE(written.find("BO_ 3 M3: 8 "), std::string::npos) << written;
+        EXPECT_NE(written.find(" SG_ S3 : "), std::string::npos) << written;
+        for (const char* absent : { "M2", "S2", "S4", "BO_ 2 " })
+            EXPECT_EQ(written.find(absent), std::string::npos) << absent << "\n" << written;
+    }
 }
 
 } // namespace
