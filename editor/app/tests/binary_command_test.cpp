@@ -207,10 +207,38 @@ public:
     /// File > Export > Database into DBC Databases..., OK on the dialog's proposal; true once a new
     /// DBC file is in the folder and the program has settled with no box left but the export's
     /// problems (shown, then closed with Return).
-    bool ExportDbc()
+    bool ExportDbc() { return ExportDbc({ "alt+f", "e", "d" }); }
+
+    /// The same through the context menu of the list's row (0 the first): a right click, then the keys.
+    bool ExportDbcOfRow(int row, const std::vector<std::string>& keys)
     {
-        const std::optional<XWindow> dialog
-            = MenuUntilWindow(program, main, { "alt+f", "e", "d" }, "Export Sigbase++ data", 5s);
+        std::vector<std::string> none;
+        return ExportDbc(none, [&] {
+            screen.activate(main);
+            screen.key("Escape");
+            screen.click(main, 260, 142 + 21 * row, 3);
+            screen.inputHandled(main);
+            for (const std::string& key : keys)
+                screen.key(key);
+        });
+    }
+
+    /// The export dialog opened by the menu keys (or by `open`, again until it is up), then as
+    /// ExportDbc.
+    bool ExportDbc(const std::vector<std::string>& keys, const std::function<void()>& open = {})
+    {
+        std::optional<XWindow> dialog;
+        if (open) {
+            qor::testing::waitFor(
+                [&] {
+                    open();
+                    return Window(program, "Export Sigbase++ data", 5s).has_value();
+                },
+                90s);
+            dialog = Window(program, "Export Sigbase++ data");
+        } else {
+            dialog = MenuUntilWindow(program, main, keys, "Export Sigbase++ data", 5s);
+        }
         if (!dialog)
             return false;
         Settled(*dialog);
@@ -441,6 +469,16 @@ constexpr char kFineNumbers[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\n
                                 "BO_ 1 M1: 8 A\n"
                                 " SG_ Fine : 0|16@1- (0.0048828125,-0.30000000000000004) [-160.0048828125|159.99999999999997] \"\" B\n";
 
+// N1 sends M1 and receives S3 of M3; M2 goes between N2 and N3 alone.
+constexpr char kThreeNodes[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2 N3\n\n\n"
+                               "BO_ 1 M1: 8 N1\n"
+                               " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N2\n\n"
+                               "BO_ 2 M2: 8 N2\n"
+                               " SG_ S2 : 0|8@1+ (1,0) [0|255] \"\" N3\n\n"
+                               "BO_ 3 M3: 8 N3\n"
+                               " SG_ S3 : 0|8@1+ (1,0) [0|255] \"\" N1\n"
+                               " SG_ S4 : 8|8@1+ (1,0) [0|255] \"\" N2\n";
+
 /// Whether each text is in the written file.
 std::function<void(const std::string&)> Holds(std::vector<std::string> texts)
 {
@@ -450,7 +488,27 @@ std::function<void(const std::string&)> Holds(std::vector<std::string> texts)
     };
 }
 
+/// Whether each text is in the written file and none of `absent`.
+std::function<void(const std::string&)> HoldsNot(std::vector<std::string> texts, std::vector<std::string> absent)
+{
+    return [texts, absent](const std::string& written) {
+        Holds(texts)(written);
+        for (const std::string& text : absent)
+            EXPECT_EQ(written.find(text), std::string::npos) << text << "\n" << written;
+    };
+}
+
 const CommandRow kExports[] = {
+    // The ECUs branch, N1's context menu, Export > Into DBC Databases...: its network with the
+    // messages N1 sends and what it receives of the others.
+    { "export_ecu_networks",
+        kThreeNodes,
+        [](CommandSteps& s) {
+            s.Branch(1);
+            return s.ExportDbcOfRow(0, { "x", "d" });
+        },
+        "*", {},
+        HoldsNot({ "BO_ 1 M1: 8 N1", "BO_ 3 M3: 8 ", " SG_ S3 : " }, { "M2", "S2", "S4", "BO_ 2 " }) },
     { "export_csv_signals",
         kFineNumbers,
         [](CommandSteps& s) {
