@@ -43,6 +43,8 @@ struct CommandRow
     /// For a file of another format: the check of what was written, instead of the DBC checks.
     std::function<void(const std::string& written)> check = {};
     const char* theme = ""; ///< GTK_THEME of the run, "" for the default
+    /// A fault the row shows that is not mended yet: the row is skipped with this text.
+    const char* knownFault = "";
 };
 
 /// The steps a row runs, on the program's main window.
@@ -298,6 +300,15 @@ public:
         Settled(main);
     }
 
+    /// Ctrl+S once more after a save; true once the file differs from what that save wrote.
+    bool SaveAgain()
+    {
+        const std::string saved = qor::testing::readFile(file);
+        Keys({ "ctrl+s" });
+        AnswerBoxes("Warning", "alt+y");
+        return qor::testing::waitFor([&] { return qor::testing::readFile(file) != saved; }, 30s);
+    }
+
     /// A picture of the main window for the row.
     void Shot(const std::string& step)
     {
@@ -337,6 +348,8 @@ protected:
 TEST_P(SigbaseCommand, ChangesOnlyWhatItNames)
 {
     const CommandRow& row = GetParam();
+    if (*row.knownFault)
+        GTEST_SKIP() << row.knownFault;
     const fs::path file = folder / (std::string(row.name) + ".dbc");
     const fs::path original = folder / (std::string(row.name) + ".original.dbc");
     const std::string text = row.text[0] == '@'
@@ -423,6 +436,23 @@ const CommandRow kDeletes[] = {
         },
         "",
         { { "A" }, { "^frame 100 signal A$", "^frame 100 signal order$" }, { "^frame 100 signal A$" } } },
+    // Deleted and saved, then undone past the save and saved again: the file as it was, byte for byte.
+    { "delete_undone_past_the_save",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(4);
+            s.ListRow(0);
+            s.Keys({ "Delete" });
+            s.AnswerBoxes("Sigbase++", "alt+y");
+            if (!s.Save())
+                return false;
+            s.Keys({ "ctrl+z" });
+            s.AnswerBoxes("Sigbase++", "Return");
+            s.Shot("undone");
+            return s.SaveAgain();
+        },
+        "", {}, {}, "",
+        "the undo puts the signal last in its message and its receivers in another order (A after B, N3,N2)" },
     { "delete_node",
         kTwoMessages,
         [](CommandSteps& s) {
