@@ -309,6 +309,14 @@ public:
         return qor::testing::waitFor([&] { return qor::testing::readFile(file) != saved; }, 30s);
     }
 
+    /// A drag inside the main window from one point to another, the program settled after it.
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        screen.activate(main);
+        screen.drag(main, fromX, fromY, toX, toY);
+        Settled(main);
+    }
+
     /// A picture of the main window for the row.
     void Shot(const std::string& step)
     {
@@ -325,6 +333,8 @@ public:
     std::string source;
     std::string shot;
     std::string problems; ///< the title of a box an export showed, empty for none
+    using SigbaseSteps::Gone;
+    using SigbaseSteps::screen;
 };
 
 void PrintTo(const CommandRow& row, std::ostream* out)
@@ -679,6 +689,35 @@ const CommandRow kChecks[] = {
     { "consistency_check_dark", kOutOfRange, ConsistencyCheck, "", { {}, {}, {}, false }, {}, "Adwaita:dark" },
 };
 
+const CommandRow kJ1939[] = {
+    // Message1 of Node1 dragged from the Messages list onto Node2 in the tree: the plug-in's
+    // assignment question, its first choice taken with OK.
+    { "j1939_message_assigned_to_another_node",
+        "@dbc/cantools/j1939.dbc",
+        [](CommandSteps& s) {
+            s.Branch(3);
+            s.Click(16, 164); // Network nodes opened: Node1, Node2 below it
+            s.Shot("nodes");
+            s.ListRow(0);
+            s.Keys({ "ctrl+c" });
+            s.Click(90, 210);
+            s.Keys({ "ctrl+v" });
+            const std::optional<XWindow> question = s.Dialog("Assign J1939 Tx Message");
+            if (!question)
+                return false;
+            s.screen.screenshot(*question, s.shot + "_question");
+            s.screen.activate(*question);
+            s.screen.click(*question, question->width - 65, question->height - 28); // OK
+            if (!s.Gone(s.program, "Assign J1939 Tx Message"))
+                return false;
+            s.AnswerBoxes("Sigbase++", "Return");
+            return s.Save();
+        },
+        // A copy of Message1 for Node2, Message1_Node2, with Node2's address in its identifier.
+        "", { { "Message1_Node2", "2503278082" }, { "^frame 355794434x( |$)" }, { "^frame 355794434x$" } }, {}, "",
+        "the copy's signal has the dummy node as its only receiver (a copied signal loses its receivers)" },
+};
+
 const CommandRow kCopies[] = {
     // A into M2 beside C: a copy of A's statements for message 200 (its receivers, comment, attribute
     // value and value descriptions with it); M1 keeps its own.
@@ -722,6 +761,8 @@ const CommandRow kCopies[] = {
             { "^frame 300$" } } },
 };
 
+INSTANTIATE_TEST_SUITE_P(CommandJ1939, SigbaseCommand, ::testing::ValuesIn(kJ1939),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandChecks, SigbaseCommand, ::testing::ValuesIn(kChecks),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandSheets, SigbaseCommand, ::testing::ValuesIn(kSheets),
