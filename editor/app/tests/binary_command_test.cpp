@@ -313,7 +313,22 @@ public:
     void Drag(int fromX, int fromY, int toX, int toY)
     {
         screen.activate(main);
-        screen.drag(main, fromX, fromY, toX, toY);
+        // Held over the target, each move taken in before the next, until the target shows the drag
+        // over it (the drag starts after a while): the drop lands where the target said it may.
+        const auto around = [&] {
+            const qor::testing::Picture shown = screen.pixels(main);
+            std::vector<std::uint32_t> part;
+            for (int y = toY - 9; y <= toY + 9; ++y)
+                for (int x = 20; x < 190; ++x)
+                    if (x < shown.width && y >= 0 && y < shown.height)
+                        part.push_back(shown.at(x, y));
+            return part;
+        };
+        const std::vector<std::uint32_t> before = around();
+        screen.drag(main, fromX, fromY, toX, toY, [&] {
+            screen.inputHandled(main);
+            return around() != before;
+        });
         Settled(main);
     }
 
@@ -718,6 +733,24 @@ const CommandRow kJ1939[] = {
         "the copy's signal has the dummy node as its only receiver (a copied signal loses its receivers)" },
 };
 
+const CommandRow kDrags[] = {
+    // A, in M1's list, dragged onto M2 in the tree, Copy in the question: as the paste does.
+    { "signal_dragged_onto_another_message",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.OpenMessages();
+            s.MessageRow(0);
+            s.Drag(260, 142, 60, 233);
+            s.Shot("dropped");
+            if (!s.CopyInQuestion())
+                return false;
+            s.AnswerBoxes("Sigbase++", "Return");
+            return s.Save();
+        },
+        "",
+        { { "200", "A" }, { "^frame 200 signal A$", "^frame 200 signal order$" }, { "^frame 200 signal A$" } } },
+};
+
 const CommandRow kCopies[] = {
     // A into M2 beside C: a copy of A's statements for message 200 (its receivers, comment, attribute
     // value and value descriptions with it); M1 keeps its own.
@@ -761,6 +794,8 @@ const CommandRow kCopies[] = {
             { "^frame 300$" } } },
 };
 
+INSTANTIATE_TEST_SUITE_P(CommandDrags, SigbaseCommand, ::testing::ValuesIn(kDrags),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandJ1939, SigbaseCommand, ::testing::ValuesIn(kJ1939),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandChecks, SigbaseCommand, ::testing::ValuesIn(kChecks),
