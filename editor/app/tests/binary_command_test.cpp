@@ -594,7 +594,40 @@ const CommandRow kExports[] = {
 
 // A message of a J1939 network, renamed in the Messages list: only its BO_ line changes, the other
 // message keeps its statements (a J1939 message without a frame format of its own among them).
+/// The Signals list, B's cell `rights` columns right of its name typed over with `value`, a question
+/// after it answered with its default, Ctrl+S.
+std::function<bool(CommandSteps&)> SignalCell(int rights, std::string value)
+{
+    return [rights, value](CommandSteps& s) {
+        s.Branch(4);
+        s.ListRow(1);
+        s.Keys({ "Escape" });
+        for (int i = 0; i < rights; ++i)
+            s.Keys({ "Right" });
+        s.TypeIntoCell(value);
+        s.AnswerBoxes("Sigbase++", "Return");
+        return s.Save();
+    };
+}
+
 const CommandRow kListEdits[] = {
+    { "signal_length", kTwoMessages, SignalCell(1, "4"), "",
+        { { "B" }, { "^frame 100 signal B (size|min|max)$" }, { "^frame 100 signal B size$" } } },
+    { "signal_initial_value", kTwoMessages, SignalCell(4, "6"), "",
+        { { "B", "GenSigStartValue" },
+            { "^frame 100 signal B (initial|attributes)$", "^signal_defines GenSigStartValue$" },
+            { "^frame 100 signal B initial$" } } },
+    // The independent reader gives the initial value scaled: the offset moves it.
+    { "signal_offset", kTwoMessages, SignalCell(6, "-10"), "",
+        { { "B" }, { "^frame 100 signal B (offset|min|max|initial)$" }, { "^frame 100 signal B offset$" } } },
+    { "signal_minimum", kTwoMessages, SignalCell(7, "5"), "",
+        { { "B" }, { "^frame 100 signal B min$" }, { "^frame 100 signal B min$" } } },
+    { "signal_maximum", kTwoMessages, SignalCell(8, "100"), "",
+        { { "B" }, { "^frame 100 signal B max$" }, { "^frame 100 signal B max$" } } },
+    { "signal_unit", kTwoMessages, SignalCell(9, "m/s"), "",
+        { { "B" }, { "^frame 100 signal B unit$" }, { "^frame 100 signal B unit$" } } },
+    { "signal_comment", kTwoMessages, SignalCell(11, "the speed"), "",
+        { { "B" }, { "^frame 100 signal B comment$" }, { "^frame 100 signal B comment$" } } },
     { "node_renamed",
         kTwoMessages,
         [](CommandSteps& s) {
