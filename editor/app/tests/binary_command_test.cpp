@@ -688,6 +688,42 @@ const CommandRow kListEdits[] = {
         { { "Message1", "Renamed_Message" }, { "^frame 355729921x name$" }, { "^frame 355729921x name$" } } },
 };
 
+/// The explorer's first-level branch `row`, its menu's New, OK on the new object's sheet (its title
+/// starts with `title`), Ctrl+S.
+std::function<bool(CommandSteps&)> NewObject(int row, std::string title)
+{
+    return [row, title](CommandSteps& s) {
+        s.Branch(row);
+        std::optional<XWindow> sheet;
+        qor::testing::waitFor(
+            [&] {
+                // the branch's own menu by a right click, its New
+                s.screen.activate(s.main);
+                s.screen.click(s.main, 80, 118 + 23 * row, 3);
+                s.screen.inputHandled(s.main);
+                s.screen.key("n");
+                sheet = s.Dialog(title, 3s);
+                return sheet.has_value();
+            },
+            60s);
+        if (!sheet)
+            return false;
+        s.screen.screenshot(*sheet, s.shot + "_sheet");
+        s.screen.activate(*sheet);
+        s.screen.click(*sheet, sheet->width - 59, sheet->height - 22); // OK
+        if (!s.Gone(s.program, title))
+            return false;
+        return s.SaveAgreeing();
+    };
+}
+
+const CommandRow kNew[] = {
+    // New_Message_3 with identifier 0, sent by no node (the dummy node).
+    { "new_message", kTwoMessages, NewObject(3, "Message '"), "",
+        { { "New_Message_3", "Korvid__XXX" }, { "^frame 0$", "^ecus$", "^ecu Korvid__XXX$" }, { "^frame 0$" } } },
+    { "new_node", kTwoMessages, NewObject(2, "Node '"), "", { { "BU_" }, { "^ecus$", "^ecu \\w+$" }, { "^ecus$" } } },
+};
+
 const CommandRow kSheets[] = {
     // M1's sheet, its Attributes page: Xcycle's value 50 typed over with 60, OK.
     { "message_sheet_attribute",
@@ -832,6 +868,8 @@ INSTANTIATE_TEST_SUITE_P(CommandDrags, SigbaseCommand, ::testing::ValuesIn(kDrag
 INSTANTIATE_TEST_SUITE_P(CommandJ1939, SigbaseCommand, ::testing::ValuesIn(kJ1939),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandChecks, SigbaseCommand, ::testing::ValuesIn(kChecks),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandNew, SigbaseCommand, ::testing::ValuesIn(kNew),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandSheets, SigbaseCommand, ::testing::ValuesIn(kSheets),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
