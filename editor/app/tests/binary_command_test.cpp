@@ -349,6 +349,10 @@ public:
     std::string shot;
     std::string problems; ///< the title of a box an export showed, empty for none
     using SigbaseSteps::Gone;
+    using SigbaseSteps::MenuUntilWindow;
+    using SigbaseSteps::Settled;
+    using SigbaseSteps::TypeIntoLocation;
+    using SigbaseSteps::Window;
     using SigbaseSteps::screen;
 };
 
@@ -717,6 +721,71 @@ std::function<bool(CommandSteps&)> NewObject(int row, std::string title)
     };
 }
 
+// A database to import: a message M9 of its own sent by N1, a node N4 receiving it.
+constexpr char kImported[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N4\n\n\n"
+                             "BO_ 900 M9: 4 N1\n"
+                             " SG_ Z : 0|8@1+ (1,0) [0|255] \"\" N4\n";
+
+/// File > Import Database... of a file written beside the open one with `text`, the import dialog's
+/// options clicked at `clicks` (none: its defaults), OK, the results closed with Return, Ctrl+S.
+std::function<bool(CommandSteps&)> ImportDatabase(std::string text, std::vector<std::pair<int, int>> clicks = {})
+{
+    return [text, clicks](CommandSteps& s) {
+        const fs::path other = s.file.parent_path() / "imported.dbc";
+        qor::testing::writeFile(other, text);
+        // "i" marks Import Database... and Plug-Ins: the first press the first.
+        const std::optional<XWindow> files
+            = s.MenuUntilWindow(s.program, s.main, { "alt+f", "i", "Return" }, "Import Database", 10s);
+        if (!files)
+            return false;
+        s.TypeIntoLocation(*files, other.string());
+        const auto dialog = [&] { return s.Window(s.program, "Import Sigbase++ Data", 1s).has_value(); };
+        if (!s.screen.keyUntil("Return", dialog, 60s))
+            return false;
+        const std::optional<XWindow> import = s.Dialog("Import Sigbase++ Data");
+        if (!import)
+            return false;
+        s.screen.activate(*import);
+        for (const auto& [x, y] : clicks) {
+            s.screen.click(*import, x, y);
+            s.screen.inputHandled(*import);
+        }
+        s.Settled(*import);
+        s.screen.screenshot(*import, s.shot + "_dialog");
+        s.screen.click(*import, 603, 29); // OK
+        // the results over the dialog (and a question that may come first) answered with their
+        // defaults; the dialog goes with them
+        const bool answered = qor::testing::waitFor(
+            [&] {
+                s.Settled(s.main);
+                bool any = false;
+                for (const XWindow& w : s.screen.windowsOf(s.program.pid()))
+                    if (w.dialog && w.title != "Import Sigbase++ Data") {
+                        s.Settled(w);
+                        s.screen.screenshot(w, s.shot + "_results");
+                        s.screen.activate(w);
+                        s.screen.key("Return");
+                        s.screen.inputHandled(w);
+                        any = true;
+                    }
+                return !any && !s.Window(s.program, "Import Sigbase++ Data", 0ms);
+            },
+            60s);
+        if (!answered)
+            return false;
+        return s.SaveAgreeing();
+    };
+}
+
+const CommandRow kImports[] = {
+    // M9 and N4 come over; N1 is replaced by the imported N1 (Replace Objects is on).
+    { "import_database", kTwoMessages, ImportDatabase(kImported), "",
+        { { "M9", "900", "Z", "N4", "BU_" }, { "^frame 900( |$)", "^ecus$", "^ecu N4$" }, { "^frame 900$", "^ecu N4$" } } },
+    // Unselect All, then Messages and Signals: M9 comes over without N4.
+    { "import_messages_only", kTwoMessages, ImportDatabase(kImported, { { 98, 265 }, { 40, 203 }, { 40, 229 } }), "",
+        { { "M9", "900", "Z", "Korvid__XXX" }, { "^frame 900( |$)", "^ecus$", "^ecu Korvid__XXX$" }, { "^frame 900$" } } },
+};
+
 const CommandRow kNew[] = {
     // New_Message_3 with identifier 0, sent by no node (the dummy node).
     { "new_message", kTwoMessages, NewObject(3, "Message '"), "",
@@ -868,6 +937,8 @@ INSTANTIATE_TEST_SUITE_P(CommandDrags, SigbaseCommand, ::testing::ValuesIn(kDrag
 INSTANTIATE_TEST_SUITE_P(CommandJ1939, SigbaseCommand, ::testing::ValuesIn(kJ1939),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandChecks, SigbaseCommand, ::testing::ValuesIn(kChecks),
+    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandImports, SigbaseCommand, ::testing::ValuesIn(kImports),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CommandNew, SigbaseCommand, ::testing::ValuesIn(kNew),
     [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
