@@ -8,7 +8,10 @@
 #include "editor/app/tests/command_save_checks.h"
 #include "editor/app/tests/sigbase_run.h"
 
+#include "platform/com/bstr.h"
+#include "platform/pipe/pipe.h"
 #include "testing/testsupport.h"
+#include "trelliq/app/automation/tests/automation_client.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +45,6 @@ struct CommandRow
     CommandSave save;
     /// For a file of another format: the check of what was written, instead of the DBC checks.
     std::function<void(const std::string& written)> check = {};
-    const char* theme = ""; ///< GTK_THEME of the run, "" for the default
     /// A fault the row shows that is not mended yet: the row is skipped with this text.
     const char* knownFault = "";
 };
@@ -126,9 +128,15 @@ public:
         Settled(main);
     }
 
-    /// The explorer's Messages branch opened by its expander (every branch above it closed): its
-    /// messages below it, the first at row 0.
-    void OpenMessages() { Click(16, 187); }
+    /// The explorer's Messages branch opened (every branch above it closed): its messages below it, the
+    /// first at row 0. Right opens a closed branch, and goes to the first child of an open one (a
+    /// branch an earlier database of the run left open stays open).
+    void OpenMessages()
+    {
+        Branch(3);
+        Keys({ "Right" });
+        Settled(main);
+    }
 
     /// A message below the opened Messages branch selected: its signals in the list.
     void MessageRow(int row) { Click(60, 210 + 23 * row); }
@@ -356,12 +364,18 @@ public:
     using SigbaseSteps::screen;
 };
 
-void PrintTo(const CommandRow& row, std::ostream* out)
+/// The rows of one program run: the first row's file opened at the start, each next one opened over
+/// it through the program's automation server, as a script would open it.
+struct CommandPart
 {
-    *out << row.name;
-}
+    const char* name;
+    std::vector<CommandRow> rows;
+    const char* theme = ""; ///< GTK_THEME of the run, "" for the default
 
-class SigbaseCommand : public ::testing::TestWithParam<CommandRow>, protected editor::testing::SigbaseSteps
+    friend void PrintTo(const CommandPart& part, std::ostream* out) { *out << part.name; }
+};
+
+class SigbaseCommands : public ::testing::TestWithParam<CommandPart>, protected editor::testing::SigbaseSteps
 {
 protected:
     void SetUp() override
@@ -371,53 +385,134 @@ protected:
         editor::testing::registerProvider();
     }
 
+    /// The row's file and its untouched copy, in a folder of the row's own.
+    struct RowFiles
+    {
+        fs::path file;
+        fs::path original;
+    };
+    RowFiles Prepare(const CommandRow& row)
+    {
+        const fs::path own = folder / row.name;
+        fs::create_directories(own);
+        const RowFiles files { own / (std::string(row.name) + ".dbc"), own / (std::string(row.name) + ".original.dbc") };
+        const std::string text = row.text[0] == '@'
+            ? qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / (row.text + 1))
+            : std::string(row.text);
+        EXPECT_FALSE(text.empty()) << row.text;
+        qor::testing::writeFile(files.file, text);
+        qor::testing::writeFile(files.original, text);
+        return files;
+    }
+
+    /// What the row wrote, read from outside.
+    void CheckWritten(const CommandRow& row, const RowFiles& files)
+    {
+        // "*": the one new DBC file of the row's folder
+        fs::path written = *row.written ? files.file.parent_path() / row.written : files.file;
+        if (std::string(row.written) == "*")
+            for (const auto& entry : fs::directory_iterator(files.file.parent_path()))
+                if (entry.path().extension() == ".dbc" && entry.path() != files.file && entry.path() != files.original)
+                    written = entry.path();
+        if (row.check) {
+            row.check(qor::testing::readFile(written));
+            return;
+        }
+        const editor::testing::CommandSaveReport report
+            = editor::testing::checkCommandSave(files.original, written, row.save);
+        std::cout << row.name << " changes:\n";
+        for (const std::string& field : report.changed)
+            std::cout << "  " << field << "\n";
+        std::cout << report.diff;
+        for (const std::string& fault : report.faults)
+            ADD_FAILURE() << fault;
+    }
+
+    /// Boxes and sheets a row left open closed with Escape, so that the next row starts on the main
+    /// window alone.
+    void CloseLeftOpen(SigbaseRun& program)
+    {
+        qor::testing::waitFor(
+            [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.dialog) {
+                        screen.activate(w);
+                        screen.key("Escape");
+                        screen.inputHandled(w);
+                        return false;
+                    }
+                return true;
+            },
+            30s);
+    }
+
     fs::path folder;
 };
 
-TEST_P(SigbaseCommand, ChangesOnlyWhatItNames)
+TEST_P(SigbaseCommands, ChangeOnlyWhatTheyName)
 {
-    const CommandRow& row = GetParam();
-    if (*row.knownFault)
-        GTEST_SKIP() << row.knownFault;
-    const fs::path file = folder / (std::string(row.name) + ".dbc");
-    const fs::path original = folder / (std::string(row.name) + ".original.dbc");
-    const std::string text = row.text[0] == '@'
-        ? qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / (row.text + 1))
-        : std::string(row.text);
-    ASSERT_FALSE(text.empty()) << row.text;
-    qor::testing::writeFile(file, text);
-    qor::testing::writeFile(original, text);
+    const CommandPart& part = GetParam();
+    std::vector<const CommandRow*> rows;
+    for (const CommandRow& row : part.rows) {
+        if (*row.knownFault)
+            std::cout << row.name << " skipped: " << row.knownFault << "\n";
+        else
+            rows.push_back(&row);
+    }
+    if (rows.empty())
+        GTEST_SKIP() << "every row of the part shows a fault not mended yet";
+    std::vector<RowFiles> files;
+    for (const CommandRow* row : rows)
+        files.push_back(Prepare(*row));
+    std::vector<std::pair<std::string, std::string>> environment;
+    if (*part.theme)
+        environment.emplace_back("GTK_THEME", part.theme);
+    std::vector<bool> ran(rows.size(), false);
     {
-        std::vector<std::pair<std::string, std::string>> environment;
-        if (*row.theme)
-            environment.emplace_back("GTK_THEME", row.theme);
-        SigbaseRun program(editor::testing::sigbaseProgram(), { file.string() }, environment);
-        const std::optional<XWindow> main = Window(program, row.name);
-        ASSERT_TRUE(main) << Titles(program) << program.output();
-        CommandSteps steps(program, *main, file);
-        steps.shot = std::string("binary_command_") + row.name;
-        Settled(*main);
-        ASSERT_TRUE(row.run(steps)) << Titles(program) << program.output();
-        steps.Shot("done");
+        SigbaseRun program(editor::testing::sigbaseProgram(), { files.front().file.string() }, environment);
+        ASSERT_TRUE(Window(program, rows.front()->name)) << Titles(program) << program.output();
+        const fs::path socket = platform::pipe::runtimeFolder() / "Sigbase" / "automation.sock";
+        ASSERT_TRUE(qor::testing::waitFor([&] { return fs::exists(socket); }, 30s)) << program.output();
+        automationtest::AutomationClient client(socket);
+        const platform::com::AutomationReply application = client.create(u"QorSigbase.Application");
+        ASSERT_EQ(application.hr, platform::com::S_OK) << platform::com::Utf8FromUtf16(application.description);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const CommandRow& row = *rows[i];
+            SCOPED_TRACE(row.name);
+            if (i > 0) {
+                CloseLeftOpen(program);
+                const platform::com::AutomationReply opened = client.method(application.result.integer,
+                    u"OpenDatabase", { automationtest::wireText(platform::com::Utf16FromUtf8(files[i].file.string())) });
+                if (opened.hr != platform::com::S_OK) {
+                    ADD_FAILURE() << "not opened: " << platform::com::Utf8FromUtf16(opened.description);
+                    continue;
+                }
+                client.release(opened.result.integer);
+            }
+            const std::optional<XWindow> main = Window(program, row.name);
+            if (!main) {
+                ADD_FAILURE() << "no main window of the row: " << Titles(program);
+                continue;
+            }
+            CommandSteps steps(program, *main, files[i].file);
+            steps.shot = std::string("binary_command_") + row.name;
+            Settled(*main);
+            if (!row.run(steps)) {
+                steps.Shot("failed");
+                ADD_FAILURE() << "the steps did not come through: " << Titles(program);
+                continue;
+            }
+            steps.Shot("done");
+            ran[i] = true;
+        }
+        CloseLeftOpen(program);
         Exit(program);
     }
-    // "*": the one new DBC file of the folder
-    fs::path written = *row.written ? folder / row.written : file;
-    if (std::string(row.written) == "*")
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().extension() == ".dbc" && entry.path() != file && entry.path() != original)
-                written = entry.path();
-    if (row.check) {
-        row.check(qor::testing::readFile(written));
-        return;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i]->name);
+        if (ran[i])
+            CheckWritten(*rows[i], files[i]);
     }
-    const editor::testing::CommandSaveReport report = editor::testing::checkCommandSave(original, written, row.save);
-    std::cout << row.name << " changes:\n";
-    for (const std::string& field : report.changed)
-        std::cout << "  " << field << "\n";
-    std::cout << report.diff;
-    for (const std::string& fault : report.faults)
-        ADD_FAILURE() << fault;
 }
 
 // BU_ declares N1 only; M1 is the only message naming N2 (its sender) and N3 (a receiver); N4 is named
@@ -480,7 +575,7 @@ const CommandRow kDeletes[] = {
             s.Shot("undone");
             return s.SaveAgain();
         },
-        "", {}, {}, "",
+        "", {}, {},
         "the undo puts the signal last in its message and its receivers in another order (A after B, N3,N2)" },
     { "delete_node",
         kTwoMessages,
@@ -838,8 +933,8 @@ bool ConsistencyCheck(CommandSteps& s)
 }
 
 const CommandRow kChecks[] = {
-    { "consistency_check_light", kOutOfRange, ConsistencyCheck, "", { {}, {}, {}, false }, {}, "Adwaita" },
-    { "consistency_check_dark", kOutOfRange, ConsistencyCheck, "", { {}, {}, {}, false }, {}, "Adwaita:dark" },
+    { "consistency_check_light", kOutOfRange, ConsistencyCheck, "", { {}, {}, {}, false } },
+    { "consistency_check_dark", kOutOfRange, ConsistencyCheck, "", { {}, {}, {}, false } },
 };
 
 const CommandRow kJ1939[] = {
@@ -867,7 +962,7 @@ const CommandRow kJ1939[] = {
             return s.Save();
         },
         // A copy of Message1 for Node2, Message1_Node2, with Node2's address in its identifier.
-        "", { { "Message1_Node2", "2503278082" }, { "^frame 355794434x( |$)" }, { "^frame 355794434x$" } }, {}, "",
+        "", { { "Message1_Node2", "2503278082" }, { "^frame 355794434x( |$)" }, { "^frame 355794434x$" } }, {},
         "the copy's signal has the dummy node as its only receiver (a copied signal loses its receivers)" },
 };
 
@@ -932,25 +1027,37 @@ const CommandRow kCopies[] = {
             { "^frame 300$" } } },
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandDrags, SigbaseCommand, ::testing::ValuesIn(kDrags),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(CommandJ1939, SigbaseCommand, ::testing::ValuesIn(kJ1939),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(CommandChecks, SigbaseCommand, ::testing::ValuesIn(kChecks),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(CommandImports, SigbaseCommand, ::testing::ValuesIn(kImports),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(CommandNew, SigbaseCommand, ::testing::ValuesIn(kNew),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(CommandSheets, SigbaseCommand, ::testing::ValuesIn(kSheets),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(CommandCopies, SigbaseCommand, ::testing::ValuesIn(kCopies),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(CommandListEdits, SigbaseCommand, ::testing::ValuesIn(kListEdits),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(CommandDeletes, SigbaseCommand, ::testing::ValuesIn(kDeletes),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(CommandExports, SigbaseCommand, ::testing::ValuesIn(kExports),
-    [](const ::testing::TestParamInfo<CommandRow>& info) { return std::string(info.param.name); });
+/// The rows in parts of a few minutes at most.
+std::vector<CommandPart> Parts()
+{
+    const auto rows = [](const auto& table) { return std::vector<CommandRow>(std::begin(table), std::end(table)); };
+    std::vector<CommandRow> edits = rows(kListEdits);
+    const std::size_t half = edits.size() / 2;
+    return {
+        { "deletes", rows(kDeletes) },
+        { "exports", rows(kExports) },
+        { "list_edits_1", std::vector<CommandRow>(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(half)) },
+        { "list_edits_2", std::vector<CommandRow>(edits.begin() + static_cast<std::ptrdiff_t>(half), edits.end()) },
+        { "copies_and_drags", [&] {
+             std::vector<CommandRow> all = rows(kCopies);
+             for (const CommandRow& row : kDrags)
+                 all.push_back(row);
+             return all;
+         }() },
+        { "sheets_and_new_objects", [&] {
+             std::vector<CommandRow> all = rows(kSheets);
+             for (const CommandRow& row : kNew)
+                 all.push_back(row);
+             return all;
+         }() },
+        { "imports", rows(kImports) },
+        { "j1939", rows(kJ1939) },
+        { "check_light", { kChecks[0] }, "Adwaita" },
+        { "check_dark", { kChecks[1] }, "Adwaita:dark" },
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandParts, SigbaseCommands, ::testing::ValuesIn(Parts()),
+    [](const ::testing::TestParamInfo<CommandPart>& info) { return std::string(info.param.name); });
 
 } // namespace
