@@ -547,27 +547,34 @@ constexpr char kTwoMessages[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2 N
                                 "BA_ \"Xaddress\" BU_ N2 7;\n"
                                 "VAL_ 100 A 0 \"off\" 1 \"on\" ;\n";
 
+/// The explorer's first-level branch `branch` selected, the list's row `row` deleted with Delete and
+/// the questions answered Yes.
+void DeleteListRow(CommandSteps& s, int branch, int row)
+{
+    s.Branch(branch);
+    s.ListRow(row);
+    s.Shot("selected");
+    s.Keys({ "Delete" });
+    s.AnswerBoxes("Sigbase++", "alt+y");
+}
+
+/// DeleteListRow, then Ctrl+S with the provider's questions answered Yes.
+std::function<bool(CommandSteps&)> Deleted(int branch, int row)
+{
+    return [branch, row](CommandSteps& s) {
+        DeleteListRow(s, branch, row);
+        return s.SaveAgreeing();
+    };
+}
+
 const CommandRow kDeletes[] = {
-    { "delete_signal",
-        kTwoMessages,
-        [](CommandSteps& s) {
-            s.Branch(4);
-            s.ListRow(0);
-            s.Shot("selected");
-            s.Keys({ "Delete" });
-            s.AnswerBoxes("Sigbase++", "alt+y");
-            return s.Save();
-        },
-        "",
+    { "delete_signal", kTwoMessages, Deleted(4, 0), "",
         { { "A" }, { "^frame 100 signal A$", "^frame 100 signal order$" }, { "^frame 100 signal A$" } } },
     // Deleted and saved, then undone past the save and saved again: the file as it was, byte for byte.
     { "delete_undone_past_the_save",
         kTwoMessages,
         [](CommandSteps& s) {
-            s.Branch(4);
-            s.ListRow(0);
-            s.Keys({ "Delete" });
-            s.AnswerBoxes("Sigbase++", "alt+y");
+            DeleteListRow(s, 4, 0);
             if (!s.Save())
                 return false;
             s.Keys({ "ctrl+z" });
@@ -577,32 +584,11 @@ const CommandRow kDeletes[] = {
         },
         "", {}, {},
         "the undo puts the signal last in its message and its receivers in another order (A after B, N3,N2)" },
-    { "delete_node",
-        kTwoMessages,
-        [](CommandSteps& s) {
-            s.Branch(2);
-            s.ListRow(1);
-            s.Shot("selected");
-            s.Keys({ "Delete" });
-            s.AnswerBoxes("Sigbase++", "alt+y");
-            return s.Save();
-        },
-        "",
-        // Its receptions go from A and C (C, received by N2 alone, is received by the dummy node).
+    // Its receptions go from A and C (C, received by N2 alone, is received by the dummy node).
+    { "delete_node", kTwoMessages, Deleted(2, 1), "",
         { { "N2", "Korvid__XXX", "BU_", "A", "C" }, { "^ecus$", "^ecu (N2|Korvid__XXX)$", "^frame \\d+ signal [AC] receivers$" },
             { "^ecu N2$" } } },
-    { "delete_message",
-        kUndeclaredNodes,
-        [](CommandSteps& s) {
-            s.Branch(3);
-            s.ListRow(0);
-            s.Shot("selected");
-            s.Keys({ "Delete" });
-            s.Shot("asked");
-            s.AnswerBoxes("Sigbase++", "alt+y");
-            return s.SaveAgreeing();
-        },
-        "",
+    { "delete_message", kUndeclaredNodes, Deleted(3, 0), "",
         // S1 is kept as a signal of no message, in the file's holder message, as the save asks first.
         { { "M1", "100", "S1", "N2", "N3", "KORVID__INDEPENDENT_SIG_MSG", "3221225472" },
             { "^frame 100( |$)", "^frame 0x( |$)", "^ecus$", "^ecu (N2|N3|Korvid__XXX)$" }, { "^frame 100$" },

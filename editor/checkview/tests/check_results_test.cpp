@@ -139,6 +139,13 @@ protected:
     {
         return CreateViewFor(document, adapter, 30);
     }
+    /// The check's options with errors alone shown.
+    static VSgbCheckOptions ErrorsOnly()
+    {
+        VSgbCheckOptions options;
+        options.showInfo = options.showWarnings = false;
+        return options;
+    }
     /// A maker's rule set that finds the given messages.
     static VSgbMakerRules FlagMessages(std::vector<VMessageAd*> messages)
     {
@@ -575,8 +582,7 @@ TEST_F(CheckResultsTest, AnAttributeValueOutsideItsDefinitionsRangeIsReported)
         ASSERT_EQ(db().GetAttrValList().size(), 1u) << "the reader kept the value";
         VSgbCheckResults results(*document);
         results.makerRules = nullptr;
-        VSgbCheckOptions errorsOnly;
-        errorsOnly.showInfo = errorsOnly.showWarnings = false;
+        const VSgbCheckOptions errorsOnly = ErrorsOnly();
         TableCheckList list;
         results.Fill(list, errorsOnly);
         EXPECT_EQ(list.Summary(), c.rows);
@@ -604,10 +610,8 @@ TEST_F(CheckResultsTest, EachAttributeValueOutsideItsRangeIsNamedInItsObjectsRow
         "two_ranges.dbc");
     VSgbCheckResults results(*document);
     results.makerRules = nullptr;
-    VSgbCheckOptions errorsOnly;
-    errorsOnly.showInfo = errorsOnly.showWarnings = false;
     TableCheckList list;
-    results.Fill(list, errorsOnly);
+    results.Fill(list, ErrorsOnly());
     ASSERT_EQ(list.rows.size(), 2u) << list.Summary();
     const std::vector<const char*> cases[] = { { "QwilCount", "QwilLimit" }, { "ZetaVersion", "ZetaRelease" } };
     for (const auto& c : cases) {
