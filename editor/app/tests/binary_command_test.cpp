@@ -198,6 +198,15 @@ public:
         return Gone(program, title);
     }
 
+    /// CopyInQuestion, a question after it (the DLC's) answered with its default, Ctrl+S.
+    bool CopiedAndSaved()
+    {
+        if (!CopyInQuestion())
+            return false;
+        AnswerBoxes("Sigbase++", "Return");
+        return Save();
+    }
+
     /// Ctrl+S; true once the file differs from what it was.
     bool Save()
     {
@@ -679,13 +688,13 @@ const CommandRow kExports[] = {
 
 // A message of a J1939 network, renamed in the Messages list: only its BO_ line changes, the other
 // message keeps its statements (a J1939 message without a frame format of its own among them).
-/// The Signals list, B's cell `rights` columns right of its name typed over with `value`, a question
-/// after it answered with its default, Ctrl+S.
-std::function<bool(CommandSteps&)> SignalCell(int rights, std::string value)
+/// The explorer's first-level branch `branch`, the list's row `row`, its cell `rights` columns right of
+/// its name typed over with `value`, a question after it answered with its default, Ctrl+S.
+std::function<bool(CommandSteps&)> ListCell(int branch, int row, int rights, std::string value)
 {
-    return [rights, value](CommandSteps& s) {
-        s.Branch(4);
-        s.ListRow(1);
+    return [branch, row, rights, value](CommandSteps& s) {
+        s.Branch(branch);
+        s.ListRow(row);
         s.Keys({ "Escape" });
         for (int i = 0; i < rights; ++i)
             s.Keys({ "Right" });
@@ -693,6 +702,12 @@ std::function<bool(CommandSteps&)> SignalCell(int rights, std::string value)
         s.AnswerBoxes("Sigbase++", "Return");
         return s.Save();
     };
+}
+
+/// B's cell in the Signals list.
+std::function<bool(CommandSteps&)> SignalCell(int rights, std::string value)
+{
+    return ListCell(4, 1, rights, std::move(value));
 }
 
 const CommandRow kListEdits[] = {
@@ -713,63 +728,16 @@ const CommandRow kListEdits[] = {
         { { "B" }, { "^frame 100 signal B unit$" }, { "^frame 100 signal B unit$" } } },
     { "signal_comment", kTwoMessages, SignalCell(11, "the speed"), "",
         { { "B" }, { "^frame 100 signal B comment$" }, { "^frame 100 signal B comment$" } } },
-    { "node_renamed",
-        kTwoMessages,
-        [](CommandSteps& s) {
-            s.Branch(2);
-            s.ListRow(1);
-            s.Keys({ "Escape" });
-            s.TypeIntoCell("Dash");
-            return s.Save();
-        },
-        "",
+    { "node_renamed", kTwoMessages, ListCell(2, 1, 0, "Dash"), "",
         { { "N2", "Dash" }, { "^ecus$", "^ecu (N2|Dash)$", "^frame \\d+ signal [AC] receivers$" },
             { "^ecu Dash$" } } },
-    { "message_dlc",
-        kTwoMessages,
-        [](CommandSteps& s) {
-            s.Branch(3);
-            s.ListRow(0);
-            s.Keys({ "Escape", "Right", "Right", "Right" });
-            s.TypeIntoCell("2");
-            s.AnswerBoxes("Sigbase++", "Return");
-            return s.Save();
-        },
-        "",
+    { "message_dlc", kTwoMessages, ListCell(3, 0, 3, "2"), "",
         { { "M1" }, { "^frame 100 size$" }, { "^frame 100 size$" } } },
-    { "message_identifier",
-        kTwoMessages,
-        [](CommandSteps& s) {
-            s.Branch(3);
-            s.ListRow(0);
-            s.Keys({ "Escape", "Right" });
-            s.TypeIntoCell("0x12C");
-            return s.Save();
-        },
-        "",
+    { "message_identifier", kTwoMessages, ListCell(3, 0, 1, "0x12C"), "",
         { { "100", "300" }, { "^frame (100|300)( |$)" }, { "^frame 300$" } } },
-    { "signal_factor",
-        kTwoMessages,
-        [](CommandSteps& s) {
-            s.Branch(4);
-            s.ListRow(1);
-            s.Keys({ "Escape", "Right", "Right", "Right", "Right", "Right" });
-            s.TypeIntoCell("0.25");
-            s.AnswerBoxes("Sigbase++", "Return");
-            return s.Save();
-        },
-        "",
+    { "signal_factor", kTwoMessages, SignalCell(5, "0.25"), "",
         { { "B" }, { "^frame 100 signal B (factor|min|max)$" }, { "^frame 100 signal B factor$" } } },
-    { "j1939_message_renamed",
-        "@dbc/cantools/j1939.dbc",
-        [](CommandSteps& s) {
-            s.Branch(3);
-            s.ListRow(0);
-            s.Keys({ "Escape" });
-            s.TypeIntoCell("Renamed_Message");
-            return s.Save();
-        },
-        "",
+    { "j1939_message_renamed", "@dbc/cantools/j1939.dbc", ListCell(3, 0, 0, "Renamed_Message"), "",
         { { "Message1", "Renamed_Message" }, { "^frame 355729921x name$" }, { "^frame 355729921x name$" } } },
 };
 
@@ -961,10 +929,7 @@ const CommandRow kDrags[] = {
             s.MessageRow(0);
             s.Drag(260, 142, 60, 233);
             s.Shot("dropped");
-            if (!s.CopyInQuestion())
-                return false;
-            s.AnswerBoxes("Sigbase++", "Return");
-            return s.Save();
+            return s.CopiedAndSaved();
         },
         "",
         { { "200", "A" }, { "^frame 200 signal A$", "^frame 200 signal order$" }, { "^frame 200 signal A$" } } },
@@ -983,10 +948,7 @@ const CommandRow kCopies[] = {
             s.MessageRow(1);
             s.ListRow(0);
             s.Keys({ "ctrl+v" });
-            if (!s.CopyInQuestion())
-                return false;
-            s.AnswerBoxes("Sigbase++", "Return");
-            return s.Save();
+            return s.CopiedAndSaved();
         },
         "",
         { { "200", "A" }, { "^frame 200 signal A$", "^frame 200 signal order$" }, { "^frame 200 signal A$" } } },
