@@ -106,7 +106,8 @@ public:
                 if (!box)
                     return true;
                 Settled(*box);
-                screen.screenshot(*box, shot + "_box" + std::to_string(answered));
+                if (answered < 3)
+                    screen.screenshot(*box, shot + "_box" + std::to_string(answered));
                 screen.activate(*box);
                 screen.key(chord);
                 screen.inputHandled(*box);
@@ -826,6 +827,41 @@ std::function<bool(CommandSteps&)> ImportDatabase(std::string text, std::vector<
     };
 }
 
+/// View > Attribute Definitions (its list in a tab of its own), Xcycle's cell `rights` columns right of
+/// its name typed over with `value`, a question after it answered with its default, Ctrl+S.
+std::function<bool(CommandSteps&)> DefinitionCell(int rights, std::string value)
+{
+    return [rights, value](CommandSteps& s) {
+        s.Keys({ "Escape", "alt+v", "a" });
+        s.Settled(s.main);
+        s.ListRow(1);
+        s.Keys({ "Escape" });
+        for (int i = 0; i < rights; ++i)
+            s.Keys({ "Right" });
+        s.TypeIntoCell(value);
+        s.AnswerBoxes("Sigbase++", "Return");
+        return s.Save();
+    };
+}
+
+const CommandRow kDefinitions[] = {
+    { "definition_default", kTwoMessages, DefinitionCell(4, "100"), "",
+        { { "Xcycle" }, { "^frame_defines Xcycle default$" }, { "^frame_defines Xcycle default$" } } },
+    { "definition_maximum", kTwoMessages, DefinitionCell(3, "2000"), "",
+        { { "Xcycle" }, { "^frame_defines Xcycle definition$" }, { "^frame_defines Xcycle definition$" } } },
+    // The definition goes with its default and the value M1 gave it.
+    { "definition_deleted", kTwoMessages,
+        [](CommandSteps& s) {
+            s.Keys({ "Escape", "alt+v", "a" });
+            s.Settled(s.main);
+            s.ListRow(1);
+            s.Keys({ "Delete" });
+            s.AnswerBoxes("Sigbase++", "Return"); // OK: the values go with it
+            return s.Save();
+        },
+        "", { { "Xcycle" }, { "^frame_defines Xcycle$", "^frame 100 attributes$" }, { "^frame_defines Xcycle$" } } },
+};
+
 const CommandRow kImports[] = {
     // M9 and N4 come over; N1 is replaced by the imported N1 (Replace Objects is on).
     { "import_database", kTwoMessages, ImportDatabase(kImported), "",
@@ -999,6 +1035,7 @@ std::vector<CommandPart> Parts()
              return all;
          }() },
         { "imports", rows(kImports) },
+        { "definitions", rows(kDefinitions) },
         { "j1939", rows(kJ1939) },
         { "check_light", { kChecks[0] }, "Adwaita" },
         { "check_dark", { kChecks[1] }, "Adwaita:dark" },
