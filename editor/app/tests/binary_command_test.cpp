@@ -844,6 +844,39 @@ std::function<bool(CommandSteps&)> DefinitionCell(int rights, std::string value)
     };
 }
 
+// A value table beside two messages.
+constexpr char kValueTable[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2\n\n"
+                               "VAL_TABLE_ Gears 2 \"Drive\" 1 \"Reverse\" 0 \"Neutral\" ;\n\n\n"
+                               "BO_ 100 M1: 8 N1\n"
+                               " SG_ A : 0|8@1+ (1,0) [0|255] \"\" N2\n";
+
+/// View > Value Tables ("v" marks Vehicles first), its first row selected.
+void ValueTables(CommandSteps& s)
+{
+    s.Keys({ "Escape", "alt+v", "v", "v", "Return" });
+    s.Settled(s.main);
+    s.Click(100, 142);
+}
+
+const CommandRow kValueTables[] = {
+    { "value_table_renamed", kValueTable,
+        [](CommandSteps& s) {
+            ValueTables(s);
+            s.Keys({ "Escape" });
+            s.TypeIntoCell("Speeds");
+            return s.Save();
+        },
+        "", { { "Gears", "Speeds" }, { "^value tables (Gears|Speeds)$" }, { "^value tables Speeds$" } } },
+    { "value_table_deleted", kValueTable,
+        [](CommandSteps& s) {
+            ValueTables(s);
+            s.Keys({ "Delete" });
+            s.AnswerBoxes("Sigbase++", "Return");
+            return s.Save();
+        },
+        "", { { "Gears" }, { "^value tables Gears$" }, { "^value tables Gears$" } } },
+};
+
 const CommandRow kDefinitions[] = {
     { "definition_default", kTwoMessages, DefinitionCell(4, "100"), "",
         { { "Xcycle" }, { "^frame_defines Xcycle default$" }, { "^frame_defines Xcycle default$" } } },
@@ -1036,6 +1069,7 @@ std::vector<CommandPart> Parts()
          }() },
         { "imports", rows(kImports) },
         { "definitions", rows(kDefinitions) },
+        { "value_tables", rows(kValueTables) },
         { "j1939", rows(kJ1939) },
         { "check_light", { kChecks[0] }, "Adwaita" },
         { "check_dark", { kChecks[1] }, "Adwaita:dark" },
