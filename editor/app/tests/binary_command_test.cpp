@@ -877,6 +877,42 @@ const CommandRow kValueTables[] = {
         "", { { "Gears" }, { "^value tables Gears$" }, { "^value tables Gears$" } } },
 };
 
+// Two environment variables beside a message; Heater has a comment.
+constexpr char kTwoVariables[] = "VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2\n\n\n"
+                            "BO_ 100 M1: 8 N1\n"
+                            " SG_ A : 0|8@1+ (1,0) [0|255] \"\" N2\n\n"
+                            "EV_ Heater: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n\n"
+                            "EV_ Wiper: 1 [0|10] \"\" 0 2 DUMMY_NODE_KORVID0 N2;\n\n"
+                            "CM_ EV_ Heater \"the heater\";\n";
+
+/// View > Environment Variables, the list's row `row` selected.
+void EnvVarRow(CommandSteps& s, int row)
+{
+    s.Keys({ "Escape", "alt+v", "e" });
+    s.Settled(s.main);
+    s.Shot("variables");
+    s.Click(100, 142 + 21 * row);
+}
+
+const CommandRow kEnvVars[] = {
+    { "env_var_renamed", kTwoVariables,
+        [](CommandSteps& s) {
+            EnvVarRow(s, 0);
+            s.Keys({ "Escape" });
+            s.TypeIntoCell("Blower");
+            return s.Save();
+        },
+        "", { { "Heater", "Blower" }, { "^env vars (Heater|Blower)$" }, { "^env vars Blower$" } } },
+    { "env_var_deleted", kTwoVariables,
+        [](CommandSteps& s) {
+            EnvVarRow(s, 1);
+            s.Keys({ "Delete" });
+            s.AnswerBoxes("Sigbase++", "alt+y");
+            return s.Save();
+        },
+        "", { { "Wiper" }, { "^env vars Wiper$" }, { "^env vars Wiper$" } } },
+};
+
 const CommandRow kDefinitions[] = {
     { "definition_default", kTwoMessages, DefinitionCell(4, "100"), "",
         { { "Xcycle" }, { "^frame_defines Xcycle default$" }, { "^frame_defines Xcycle default$" } } },
@@ -1070,6 +1106,7 @@ std::vector<CommandPart> Parts()
         { "imports", rows(kImports) },
         { "definitions", rows(kDefinitions) },
         { "value_tables", rows(kValueTables) },
+        { "environment_variables", rows(kEnvVars) },
         { "j1939", rows(kJ1939) },
         { "check_light", { kChecks[0] }, "Adwaita" },
         { "check_dark", { kChecks[1] }, "Adwaita:dark" },
