@@ -177,8 +177,9 @@ public:
     }
 
     /// On the sheet titled `title`: `pages` pages on, the value cell of the page's first grid row typed
-    /// over with `value` (F2, the text, Return), then OK; true once the sheet has gone.
-    bool SheetCell(const std::string& title, int pages, int x, int y, const std::string& value)
+    /// over with `value` (F2, the text, Return), then OK (or Apply and Cancel); true once the sheet has
+    /// gone.
+    bool SheetCell(const std::string& title, int pages, int x, int y, const std::string& value, bool apply = false)
     {
         if (!NextPages(program, title, pages))
             return false;
@@ -193,6 +194,32 @@ public:
         screen.key("ctrl+a");
         screen.type(value);
         screen.key("Return");
+        Settled(*sheet);
+        screen.screenshot(*sheet, shot + "_sheet");
+        if (apply) {
+            screen.click(*sheet, sheet->width - 241, sheet->height - 22); // Apply
+            Settled(*sheet);
+            screen.click(*sheet, sheet->width - 150, sheet->height - 22); // Cancel
+        } else {
+            screen.click(*sheet, sheet->width - 59, sheet->height - 22); // OK
+        }
+        return Gone(program, title);
+    }
+
+    /// On the sheet titled `title`: `pages` pages on, the text box at (x, y) typed over with `text`, OK;
+    /// true once the sheet has gone.
+    bool SheetText(const std::string& title, int pages, int x, int y, const std::string& text)
+    {
+        if (!NextPages(program, title, pages))
+            return false;
+        const std::optional<XWindow> sheet = Dialog(title);
+        if (!sheet)
+            return false;
+        screen.activate(*sheet);
+        screen.click(*sheet, x, y);
+        Settled(*sheet);
+        screen.key("ctrl+a");
+        screen.type(text);
         Settled(*sheet);
         screen.screenshot(*sheet, shot + "_sheet");
         screen.click(*sheet, sheet->width - 59, sheet->height - 22); // OK
@@ -959,6 +986,28 @@ const CommandRow kSheets[] = {
         },
         "",
         { { "Xcycle" }, { "^frame 100 attributes$" }, { "^frame 100 attributes$" } } },
+    // The same value taken by Apply, then Cancel: the applied value stays.
+    { "message_sheet_apply_then_cancel",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(3);
+            if (!s.SheetOfRow(0, "Message 'M1'"))
+                return false;
+            return s.SheetCell("Message 'M1'", 5, 240, 139, "60", true) && s.Save();
+        },
+        "",
+        { { "Xcycle" }, { "^frame 100 attributes$" }, { "^frame 100 attributes$" } } },
+    // M1's Comment page, its text typed over.
+    { "message_sheet_comment",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(3);
+            if (!s.SheetOfRow(0, "Message 'M1'"))
+                return false;
+            return s.SheetText("Message 'M1'", 6, 330, 200, "the first message") && s.Save();
+        },
+        "",
+        { { "100" }, { "^frame 100 comment$" }, { "^frame 100 comment$" } } },
 };
 
 // Two message attributes of M1 and two network attributes outside their definitions.
