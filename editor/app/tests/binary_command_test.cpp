@@ -997,6 +997,40 @@ const CommandRow kSheets[] = {
         },
         "",
         { { "Xcycle" }, { "^frame 100 attributes$" }, { "^frame 100 attributes$" } } },
+    // B's sheet from the Signals list: the unit typed over on its Definition page.
+    { "signal_sheet_unit",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(4);
+            if (!s.SheetOfRow(1, "Signal 'B'"))
+                return false;
+            return s.SheetText("Signal 'B'", 0, 410, 108, "mph") && s.Save();
+        },
+        "",
+        { { "B" }, { "^frame 100 signal B unit$" }, { "^frame 100 signal B unit$" } } },
+    // B's Comment page.
+    { "signal_sheet_comment",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(4);
+            if (!s.SheetOfRow(1, "Signal 'B'"))
+                return false;
+            return s.SheetText("Signal 'B'", 5, 330, 200, "the speed") && s.Save();
+        },
+        "",
+        { { "B" }, { "^frame 100 signal B comment$" }, { "^frame 100 signal B comment$" } } },
+    // N2's sheet from the Network nodes list: its name typed over.
+    { "node_sheet_name",
+        kTwoMessages,
+        [](CommandSteps& s) {
+            s.Branch(2);
+            if (!s.SheetOfRow(1, "Node 'N2'"))
+                return false;
+            return s.SheetText("Node 'N2'", 0, 376, 85, "Dash") && s.Save();
+        },
+        "",
+        { { "N2", "Dash" }, { "^ecus$", "^ecu (N2|Dash)$", "^frame \\d+ signal [AC] receivers$" },
+            { "^ecu Dash$" } } },
     // M1's Comment page, its text typed over.
     { "message_sheet_comment",
         kTwoMessages,
