@@ -765,6 +765,8 @@ const CommandRow kListEdits[] = {
         { { "100", "300" }, { "^frame (100|300)( |$)" }, { "^frame 300$" } } },
     { "signal_factor", kTwoMessages, SignalCell(5, "0.25"), "",
         { { "B" }, { "^frame 100 signal B (factor|min|max)$" }, { "^frame 100 signal B factor$" } } },
+    { "message_comment", kTwoMessages, ListCell(3, 1, 7, "the second"), "",
+        { { "200" }, { "^frame 200 comment$" }, { "^frame 200 comment$" } } },
     { "j1939_message_renamed", "@dbc/cantools/j1939.dbc", ListCell(3, 0, 0, "Renamed_Message"), "",
         { { "Message1", "Renamed_Message" }, { "^frame 355729921x name$" }, { "^frame 355729921x name$" } } },
 };
@@ -1108,6 +1110,20 @@ const CommandRow kJ1939[] = {
         "the copy's signal has the dummy node as its only receiver (a copied signal loses its receivers)" },
 };
 
+/// The list's row `row` of the first-level branch `branch` copied and pasted into the same list, a
+/// question after it answered with its default, Ctrl+S.
+std::function<bool(CommandSteps&)> CopiedInItsList(int branch, int row)
+{
+    return [branch, row](CommandSteps& s) {
+        s.Branch(branch);
+        s.ListRow(row);
+        s.Keys({ "ctrl+c", "ctrl+v" });
+        s.Shot("pasted");
+        s.AnswerBoxes("Sigbase++", "Return");
+        return s.SaveAgreeing();
+    };
+}
+
 const CommandRow kDrags[] = {
     // A, in M1's list, dragged onto M2 in the tree, Copy in the question: as the paste does.
     { "signal_dragged_onto_another_message",
@@ -1124,6 +1140,11 @@ const CommandRow kDrags[] = {
 };
 
 const CommandRow kCopies[] = {
+    // N2 copied in the Network nodes list: a node of its own with N2's comment, attribute value and
+    // receptions (it receives A and C beside N2).
+    { "node_copied", kTwoMessages, CopiedInItsList(2, 1), "",
+        { { "BU_", "N2_Copy_1", "A", "C" }, { "^ecus$", "^ecu N2_Copy_1$", "^frame \\d+ signal [AC] receivers$" },
+            { "^ecu N2_Copy_1$", "^frame 100 signal A receivers$", "^frame 200 signal C receivers$" } } },
     // A into M2 beside C: a copy of A's statements for message 200 (its receivers, comment, attribute
     // value and value descriptions with it); M1 keeps its own.
     { "signal_copied_into_another_message",
@@ -1160,7 +1181,8 @@ const CommandRow kCopies[] = {
         },
         "",
         { { "M1_Copy_1", "300", "Korvid__XXX" }, { "^frame 300( |$)", "^ecus$", "^ecu Korvid__XXX$" },
-            { "^frame 300$" } } },
+            { "^frame 300$" } },
+        {}, "the copy's signals have the dummy node as their only receiver (a copied signal loses its receivers)" },
 };
 
 /// The rows in parts of a few minutes at most.
