@@ -184,6 +184,20 @@ VSigbaseTableRowEnvVar& SetValue(VSigbaseTableRowEnvVar& row, std::int32_t dbId,
     return row;
 }
 
+std::int32_t MessageFormatOfNetwork(std::int32_t kind, bool extended)
+{
+    switch (kind) {
+    case 0:
+    case 1:
+    case 14:
+    case 15: return extended ? 1 : 0;
+    case 3:
+    case 8:
+    case 9: return extended ? kind : 0;
+    default: return kind;
+    }
+}
+
 VSigbaseTableRowMessage& SetValue(
     VSigbaseTableRowMessage& row, std::int32_t dbId, const msgblk& message, std::int32_t senderDbId)
 {
@@ -198,24 +212,8 @@ VSigbaseTableRowMessage& SetValue(
     row.mDlc = message.dlc;
     row.mSender = senderDbId;
 
-    const std::int32_t kind = GetCurrentNetworkRow().mProtocolKind;
     const bool extended = (message.id & 0x80000000u) != 0;
-    switch (kind) {
-    case 0:
-    case 1:
-    case 14:
-    case 15:
-        row.mMessageFormat = extended ? 1 : 0;
-        break;
-    case 3:
-    case 8:
-    case 9:
-        row.mMessageFormat = extended ? kind : 0;
-        break;
-    default:
-        row.mMessageFormat = kind;
-        break;
-    }
+    row.mMessageFormat = MessageFormatOfNetwork(GetCurrentNetworkRow().mProtocolKind, extended);
     if (row.mMessageFormat == 8 && extended)
         row.mMessageId = static_cast<std::int32_t>((message.id >> 13) & 0x3FFFFu);
     else if (row.mMessageFormat == 13)

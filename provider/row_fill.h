@@ -23,6 +23,9 @@ VSigbaseTableRowControlUnit& SetValue(
     VSigbaseTableRowControlUnit& row, std::int32_t dbId, const symblk& node);
 VSigbaseTableRowNode& SetValue(VSigbaseTableRowNode& row, std::int32_t dbId, const symblk& node);
 VSigbaseTableRowEnvVar& SetValue(VSigbaseTableRowEnvVar& row, std::int32_t dbId, const env_var_blk& envVar);
+/// The Message_Format a message of a network of the protocol kind reads as without a frame format of
+/// its own.
+std::int32_t MessageFormatOfNetwork(std::int32_t kind, bool extended);
 /// Message_Format and Message_ID follow the protocol kind of GetCurrentNetworkRow().
 VSigbaseTableRowMessage& SetValue(
     VSigbaseTableRowMessage& row, std::int32_t dbId, const msgblk& message, std::int32_t senderDbId);

@@ -244,6 +244,10 @@ private:
         profile = GetProfilePath();
         LoadSettingsForSave(profile);
         vamrelExport = VamrelExport(profile);
+        // An export writes the placeholder names in the words of the file it comes from.
+        if (vamrelExport)
+            if (DbcReadNotes* notes = mgr.GetReadNotes(dbName))
+                notes->placeholders.KeepFrom(mgr.GetPlaceholderWordsOfFile(ExportSourceFile(profile).c_str()));
         if (const char* userData = e.UserData())
             mgr.SetUserData(userData, dbName);
     }
@@ -739,12 +743,16 @@ private:
             }
             msgblk* message = mgr.CreateMessage(dbName, 0);
             check(message != nullptr, "lSigbaseLibMsg", __LINE__);
-            if (row.mMessageFormat == 9 || row.mMessageFormat == 14 || row.mMessageFormat == 15) {
+            GetValue(row, mgr, transmitter, *message);
+            // The format of its own, where the network would not give it: a message that reads as
+            // J1939 in a J1939 network keeps what it had (a value of its own, or the default).
+            const bool extended = (message->id & 0x80000000u) != 0;
+            if ((row.mMessageFormat == 9 || row.mMessageFormat == 14 || row.mMessageFormat == 15)
+                && row.mMessageFormat != MessageFormatOfNetwork(GetCurrentNetworkRow().mProtocolKind, extended)) {
                 sig_db_attr_value_t value;
                 value.number = row.mMessageFormat == 9 ? 3.0 : static_cast<double>(row.mMessageFormat);
                 SetRecordAttrValue(mgr, dbName, *message, "VFrameFormat", value);
             }
-            GetValue(row, mgr, transmitter, *message);
             test(dbIdMapMessage.insert(row.DbId(), message),
                 "nLResult = dbIdMapMessage.insert(lMessage->DbId(), lSigbaseLibMsg)", __LINE__);
         }

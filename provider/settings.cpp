@@ -159,6 +159,11 @@ bool VamrelExport(const std::string& profilePath)
         || platform::ini::readInt(profilePath, kSection, "ZodExport", 0) == 1;
 }
 
+std::string ExportSourceFile(const std::string& profilePath)
+{
+    return platform::ini::readString(profilePath, kSection, "ZodExportSource", "");
+}
+
 bool IsCompatibleDbcFormat()
 {
     return saveFlags.compatibleDbcFormat;

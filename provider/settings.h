@@ -29,6 +29,8 @@ std::string GetSharedIniPath();
 bool FilterHiddenAttributes(const std::string& profilePath);
 /// Key VamrelExport, or the editor's ZodExport, is 1 (default 0), read at each call.
 bool VamrelExport(const std::string& profilePath);
+/// Key ZodExportSource: the file an export of the editor comes from (empty when none), read at each call.
+std::string ExportSourceFile(const std::string& profilePath);
 
 /// The save settings as last loaded by a save (before any: CompatibleDbcFormat off, the others on).
 bool IsCompatibleDbcFormat();

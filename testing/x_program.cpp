@@ -804,7 +804,8 @@ void XSession::clickAt(int x, int y, int button, int clicks)
     impl_->buttonsReleased();
 }
 
-void XSession::drag(const XWindow& window, int fromX, int fromY, int toX, int toY)
+void XSession::drag(
+    const XWindow& window, int fromX, int fromY, int toX, int toY, const std::function<bool()>& atTarget)
 {
     Display* display = impl_->display;
     XTestFakeMotionEvent(display, -1, window.x + fromX, window.y + fromY, CurrentTime);
@@ -816,6 +817,13 @@ void XSession::drag(const XWindow& window, int fromX, int fromY, int toX, int to
             window.y + fromY + (toY - fromY) * i / steps, CurrentTime);
         sync();
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    // A pixel to and fro over the target until the caller sees the drag there.
+    for (int i = 0; atTarget && i < 600; ++i) {
+        XTestFakeMotionEvent(display, -1, window.x + toX + (i % 2), window.y + toY, CurrentTime);
+        sync();
+        if (atTarget())
+            break;
     }
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     sync();

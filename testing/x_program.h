@@ -177,8 +177,12 @@ public:
     void click(const XWindow& window, int x, int y, int button = 1, int clicks = 1);
     /// The same at a point of the screen.
     void clickAt(int x, int y, int button = 1, int clicks = 1);
-    /// Presses the button at `from`, moves in steps to `to`, releases it (window coordinates).
-    void drag(const XWindow& window, int fromX, int fromY, int toX, int toY);
+    /// Presses the button at `from`, moves in steps to `to`, releases it (window coordinates). With
+    /// `atTarget`, the pointer moves a pixel to and fro over `to` before the release until `atTarget`,
+    /// asked after each move, answers true (the target shows that the drag is over it: a drag that
+    /// starts only after a while, or drops only where the target answered), at most 600 moves.
+    void drag(const XWindow& window, int fromX, int fromY, int toX, int toY,
+        const std::function<bool()>& atTarget = {});
     /// Waits until the server has handled every request sent so far.
     void sync();
     /// Waits until the program owning `window` has handled every event the server gave it so far

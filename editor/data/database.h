@@ -657,6 +657,8 @@ public:
     /// A transmitter that did not come along gives way to the first transmitting node of the source's
     /// node/transmitted-message relations that did, or to none.
     VValidationResultSet TransferMessages(VSgbDatabase& source, const VSgbFilter& filter);
+    /// The messages both filters accept.
+    VValidationResultSet TransferMessages(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
     VValidationResultSet TransferNetworks(VSgbDatabase& source, const VSgbFilter& filter);
     VValidationResultSet TransferVehicles(VSgbDatabase& source, const VSgbFilter& filter);
     VValidationResultSet TransferControlUnits(

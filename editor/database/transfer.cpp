@@ -33,8 +33,11 @@
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
 
+#include <array>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -163,8 +166,14 @@ VValidationResultSet VSgbDatabase::TransferSignals(
 
 VValidationResultSet VSgbDatabase::TransferMessages(VSgbDatabase& source, const VSgbFilter& filter)
 {
-    const auto selection
-        = SelectForTransfer(source.GetMessageList(), [&filter](const VMessageAd& m) { return filter(m, true); });
+    return TransferMessages(source, filter, filter);
+}
+
+VValidationResultSet VSgbDatabase::TransferMessages(
+    VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter)
+{
+    const auto selection = SelectForTransfer(source.GetMessageList(),
+        [&](const VMessageAd& m) { return filter(m, true) && secondFilter(m, true); });
     if (!selection.empty())
         SgbAssert(mSigbaseSession->GetRowsetMessage().GetRowset() != nullptr, "messageSet", kDatabaseSource, __LINE__);
     return TransferSelected(source, selection, mSigbaseSession->GetRowsetMessage(),
@@ -258,7 +267,15 @@ VValidationResultSet VSgbDatabase::TransferNodeRxSignals(
     VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter)
 {
     auto accepted = [&](const VNodeRxSignalAd& r) { return filter(r) && secondFilter(r); };
-    const auto bases = SelectForTransfer(source.GetNodeRxSignalList(), accepted);
+    // A file may name a receiver of a signal twice: the reception is one, and comes over once.
+    std::vector<const VNodeRxSignalAd*> bases;
+    std::set<std::array<std::pair<DB_ID, DBSTATUS>, 3>> taken;
+    for (const VNodeRxSignalAd* candidate : SelectForTransfer(source.GetNodeRxSignalList(), accepted)) {
+        const auto key = [](const VSgbKey& k) { return std::make_pair(k.id, k.status); };
+        if (taken.insert({ key(candidate->GetNodeKey()), key(candidate->GetMessageKey()), key(candidate->GetSignalKey()) })
+                .second)
+            bases.push_back(candidate);
+    }
     if (bases.empty())
         return VValidationResultSet();
     VValidationResultSet valResSet = TransferSelected(source, bases, mSigbaseSession->GetRowsetNodeRxSignal(),
@@ -401,7 +418,9 @@ EDITOR_TRANSFER_MEMBER(TransferNetworkNodeGroups, EDITOR_FILTER_ONE, filter(r), 
     GetNetworkNodeGroupList, VValidationResult::Info_Ok, FindNetworkByKey, FindNodeGroupByKey(row.objectDbId))
 EDITOR_TRANSFER_MEMBER(TransferNodeGroupNodes, EDITOR_FILTER_ONE, filter(r), VNodeGroupNodeAd, GetNodeGroupNodeList,
     VValidationResult::Info_Ok, FindNodeGroupByKey, FindNodeByKey(row.objectDbId))
-EDITOR_TRANSFER_MEMBER(TransferMessageSignalGroups, EDITOR_FILTER_ONE, filter(r), VMessageSignalGroupAd,
+// The groups of a message that stayed behind stay with it.
+EDITOR_TRANSFER_MEMBER(TransferMessageSignalGroups, EDITOR_FILTER_ONE,
+    filter(r) && FindMessageByKey(r.GetRow().parentDbId) != nullptr, VMessageSignalGroupAd,
     GetMessageSignalGroupList, VValidationResult::Info_Ok, FindMessageByKey, FindSignalGroupByKey(row.objectDbId))
 EDITOR_TRANSFER_MEMBER(TransferSignalGroupSignalGroups, EDITOR_FILTER_ONE, filter(r), VSignalGroupSignalGroupAd,
     GetSignalGroupSignalGroupList, VValidationResult::Info_Ok, FindSignalGroupByKey,
@@ -573,7 +592,8 @@ VValidationResultSet VSgbDatabase::TransferNodeTxMsgs(VSgbDatabase& source, cons
     auto& rowset = mSigbaseSession->GetRowsetNodeTxMsg();
     if (source.HasNodeTxMsgTable() || !rowset.GetRowset())
         return TransferSelected(source,
-            SelectForTransfer(source.GetNodeTxMsgList(), [&filter](const VNodeTxMsgAd& r) { return filter(r); }),
+            SelectForTransfer(source.GetNodeTxMsgList(),
+                [&](const VNodeTxMsgAd& r) { return filter(r) && FindMessageByKey(r.GetRow().second) != nullptr; }),
             rowset, VValidationResult::Info_Ok, 35,
             [this](const VNodeTxMsgAd& from, VSgbRowsetNodeTxMessage* table) {
                 const VNodeTxMsg& row = from.GetRow();
@@ -718,7 +738,9 @@ VValidationResultSet VSgbDatabase::TransferFrom(
     valResSet.Append(TransferValueTables(source, filter));
     valResSet.Append(TransferSignals(source, filter, secondFilter));
     valResSet.Append(TransferNodes(source, filter));
-    valResSet.Append(TransferMessages(source, filter));
+    // A message that the second filter refuses stays behind with its signals: a control unit's
+    // network export holds the unit's messages, not every message of the network without its signals.
+    valResSet.Append(TransferMessages(source, filter, secondFilter));
     valResSet.Append(TransferNetworks(source, filter));
     valResSet.Append(TransferVehicles(source, filter));
     valResSet.Append(TransferControlUnits(source, filter, secondFilter));

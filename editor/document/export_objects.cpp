@@ -165,20 +165,22 @@ struct ExportPlan
 
 bool CopyTemplate(const std::string& target, const std::string& templatePath, const std::string& versionSource);
 
-/// ZodExport = 1 in the profile's section SigbasePrv while it lives, 0 after.
+/// ZodExport = 1 in the profile's section SigbasePrv while it lives, 0 after; ZodExportSource names the
+/// file the export comes from meanwhile (the provider writes the placeholder names in its words).
 class ExportSwitch
 {
 public:
-    ExportSwitch() { set(1); }
-    ~ExportSwitch() { set(0); }
+    explicit ExportSwitch(const std::string& sourceFile) { set(1, sourceFile); }
+    ~ExportSwitch() { set(0, {}); }
     ExportSwitch(const ExportSwitch&) = delete;
     ExportSwitch& operator=(const ExportSwitch&) = delete;
 
 private:
-    static void set(int value)
+    static void set(int value, const std::string& sourceFile)
     {
         VProfile profile(GetSgbProfile().GetPath().c_str());
         profile.WriteProfileInt("SigbasePrv", "ZodExport", value);
+        profile.WriteProfileString("SigbasePrv", "ZodExportSource", sourceFile);
     }
 };
 
@@ -208,7 +210,7 @@ bool RunExport(const VSgbDatabase& source, const std::string& path, int kind, co
     {
         // The provider applies the export's options (the profile's section SigbasePrv) to this save
         // only: a later save of a database is no export.
-        const ExportSwitch exporting;
+        const ExportSwitch exporting(source.GetFilePath());
         try {
             saved = target.Save();
         } catch (const platform::com::ComError&) {

@@ -375,14 +375,16 @@ void VValidationResultSet::Filter(const VSgbCheckOptions& options)
 
 std::string VValidationResultSet::GetAllHints() const
 {
+    // Each distinct title once: two findings of one code on two attributes name both.
     std::string hints;
-    std::set<std::int32_t> seen;
+    std::set<std::string> seen;
     for (const VValidationResult& entry : mEntries) {
-        if (!seen.insert(entry.Code()).second)
+        std::string title = entry.GetExplanation(true, false);
+        if (!seen.insert(title).second)
             continue;
         if (!hints.empty())
             hints += "; ";
-        hints += entry.GetExplanation(true, false);
+        hints += title;
     }
     return hints;
 }

@@ -13,6 +13,7 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
+#include "editor/exports/exact_number.h"
 #include "editor/exports/xml_escape.h"
 #include "editor/filters/filter.h"
 #include "editor/viewdata/message_signal_views.h"
@@ -184,10 +185,14 @@ void VXmlWriter::WriteSignal(VMessageSignalAd& messageSignal, int indent, bool w
         WriteElement("Bitsize", view.GetLengthText(), inner);
         WriteElement("Byteorder", signalView.GetByteOrderText(), inner);
         WriteElement("Valuetype", signalView.GetValueTypeName(), inner);
-        WriteElement("Factor", view.GetFactorText(), inner);
-        WriteElement("Offset", signalView.GetOffsetText(), inner);
-        WriteElement("Minimum", signalView.GetMinimumText(), inner);
-        WriteElement("Maximum", signalView.GetMaximumText(), inner);
+        // The numbers as the database holds them (the lists round the factor); a packet signal's "-" and
+        // a BCD range's digits as the lists show them.
+        const bool packet = signal.IsPacketSignal();
+        const bool bcd = signal.GetValueType() == 6;
+        WriteElement("Factor", packet ? view.GetFactorText() : ExactNumberText(signal.GetFactor()), inner);
+        WriteElement("Offset", packet ? signalView.GetOffsetText() : ExactNumberText(signal.GetOffset()), inner);
+        WriteElement("Minimum", packet || bcd ? signalView.GetMinimumText() : ExactNumberText(signal.GetMinimum()), inner);
+        WriteElement("Maximum", packet || bcd ? signalView.GetMaximumText() : ExactNumberText(signal.GetMaximum()), inner);
         WriteElement("Unit", view.GetUnitText(), inner);
         WriteElement("Comment", view.GetComment(), inner);
     }

@@ -26,8 +26,6 @@ ALLOWED = [
     ("edits", r"issue_199_extended\.dbc: edit not seen: signal \w+ comment$",
      "this reader reads the frames of the file with the identifier 536870911, so a comment of a frame "
      "finds none"),
-    ("provider", r"j1939\.dbc: frame \d+x attributes",
-     "a J1939 message gets its frame-format attribute VFrameFormat = J1939PG on save"),
     ("provider", r"unmapped_signals\.dbc: frame 0x signal Spare (start|receivers)$",
      "a signal of no message is saved at start bit 0 without receivers"),
     (kRecords, r": ecu \w+ comment$|: frame \d+x? signal \w+ comment$",

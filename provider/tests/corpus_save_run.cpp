@@ -42,7 +42,6 @@ std::string CorpusKey(const fs::path& file)
 const std::map<std::string, const char*>& ProviderSaveChanges()
 {
     static const std::map<std::string, const char*> table = {
-        { "cantools/j1939.dbc", "the provider sets VFrameFormat of a J1939 message on save" },
         { "data/unmapped_signals.dbc", "unmapped signals are saved at start bit 0 without receivers" },
     };
     return table;

@@ -59,64 +59,6 @@ const attr* valueOf(const attr* list, const char* name)
     return nullptr;
 }
 
-// The network's frame-format mode as the load derives it from the network attributes.
-int networkMode(const Db& db)
-{
-    int mode = 0;
-    auto text = [&](const char* name) -> const char* {
-        const attr_def* d = definition(db, name);
-        if (!d || d->dtyp != kDtypString)
-            return nullptr;
-        const attr* v = valueOf(db.dbValues, name);
-        const char* t = v ? v->value.text : d->default_value.text;
-        return t ? t : "";
-    };
-    auto nonZero = [&](const char* name) {
-        const attr_def* d = definition(db, name);
-        if (!d || d->dtyp != kDtypInt)
-            return false;
-        const attr* v = valueOf(db.dbValues, name);
-        return (v ? v->value.number : d->default_value.number) != 0;
-    };
-    static const std::pair<const char*, int> buses[] = { { "LIN", 4 }, { "CANFD", 0 }, { "MOST", 5 },
-        { "VAN", 2 }, { "FlexRay", 6 }, { "BEAN", 7 }, { "AFDX", 13 }, { "ARINC429", 16 } };
-    if (const char* bus = text("BusType")) {
-        for (const auto& [name, busMode] : buses) {
-            if (strcasecmp(bus, name) == 0)
-                mode = busMode;
-        }
-    }
-    if (nonZero("J1939PGN") || nonZero("IsNMEA"))
-        mode = 3;
-    if (const char* protocol = text("ProtocolType")) {
-        if (!strcasecmp(protocol, "J1939") || !strcasecmp(protocol, "NMEA2000")
-            || !strcasecmp(protocol, "ISO11783"))
-            mode = 9;
-    }
-    if (nonZero("UseQbParameterIDs"))
-        mode = 8;
-    return mode;
-}
-
-// Message_Format of a message row as loaded.
-int messageFormat(int mode, const msgblk& m)
-{
-    const bool extended = (m.id & 0x80000000u) != 0;
-    int format = mode;
-    if (mode == 0 || mode == 1 || mode == 14 || mode == 15)
-        format = extended ? 1 : 0;
-    else if (mode == 3 || mode == 8 || mode == 9)
-        format = extended ? mode : 0;
-    if (const attr* own = valueOf(m.attrs, "VFrameFormat")) {
-        const int v = static_cast<int>(own->value.number);
-        if (v == 0 || v == 1 || v == 14 || v == 15)
-            format = v;
-        else if (v == 3)
-            format = 9;
-    }
-    return format;
-}
-
 void prependValue(attr*& list, attr_def* def, double number)
 {
     auto* a = static_cast<attr*>(sig_db_malloc(sizeof(attr)));
@@ -162,21 +104,6 @@ void collectUnmappedSignals(Db& db)
         sig_db_free_rx_list(s->receivers);
         s->receivers = nullptr;
         s->rx_count = 0;
-    }
-}
-
-// A message of format 9 (J1939 networks), 14 or 15 is given its frame format as
-// the value of VFrameFormat, which the message did not hold itself.
-void frameFormatValues(Db& db)
-{
-    attr_def* def = const_cast<attr_def*>(definition(db, "VFrameFormat"));
-    if (!def)
-        return;
-    const int mode = networkMode(db);
-    for (msgblk* m = db.messages; m; m = m->next) {
-        const int format = messageFormat(mode, *m);
-        if ((format == 9 || format == 14 || format == 15) && !valueOf(m->attrs, "VFrameFormat"))
-            prependValue(m->attrs, def, format == 9 ? 3.0 : format);
     }
 }
 
@@ -289,7 +216,6 @@ struct Difference
 
 const Difference kDifferences[] = {
     { "unmapped signals collected in a message of their own", false, collectUnmappedSignals },
-    { "VFrameFormat value of format 9, 14 or 15", false, frameFormatValues },
     { "BusType created", true, busTypeAttribute },
     { "relation attributes of the compatible format", true, compatibleRelationAttributes },
     { "one transmitter per message in the compatible format", true, singleTransmitter },

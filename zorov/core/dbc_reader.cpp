@@ -1433,7 +1433,8 @@ private:
         }
         expectChar(';');
         if (type != 0 && type != 1)
-            fail(kSigDbErrEnvVarType, "");
+            fail(kSigDbErrEnvVarType,
+                name + " (type " + std::to_string(type) + ": the types are 0, integer, and 1, float)");
         env_var_blk* ev = check(sig_db_create_evblk());
         std::unique_ptr<env_var_blk, void (*)(env_var_blk*)> guard(
             ev, [](env_var_blk* p) { can_delete_evblk(nullptr, p); });

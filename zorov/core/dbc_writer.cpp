@@ -781,9 +781,19 @@ struct Writer : Lists
         }
         for (env_var_blk* ev = envVars; ev; ev = ev->next)
             referList(ev->access_nodes);
+        std::unordered_set<const symblk*> filtered;
+        for (const rxblk* r = filterNodes; r; r = r->next)
+            filtered.insert(r->symbol);
+        // A node the text never declared that nothing names any more (its last mention deleted) and
+        // that has nothing of its own goes with its mentions; the others keep their places.
         std::vector<const symblk*> list;
-        for (const symblk* node = nodes; node; node = node->next)
-            list.push_back(node);
+        for (const symblk* node = nodes; node; node = node->next) {
+            if (node->name && notes->undeclaredNodes.count(node->name) && !seen.count(node) && !filtered.count(node)
+                && !(node->comment && *node->comment) && !node->attrs && !node->category)
+                result.insert(node);
+            else
+                list.push_back(node);
+        }
         // The longest such end of the list whose references come in its order.
         std::size_t start = list.size();
         while (start > 0 && list[start - 1]->name && seen.count(list[start - 1])

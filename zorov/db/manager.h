@@ -569,6 +569,9 @@ public:
     /// The words the database's file spelled its placeholder names with, kept from read to write
     /// (none for a database read from no file, or a name that is not open: the project's own).
     PlaceholderWords GetPlaceholderWords(const char* dbName);
+    /// The same for the open database of the file at path, in any manager of the process; none when no
+    /// open database has that file.
+    PlaceholderWords GetPlaceholderWordsOfFile(const char* path);
 
     // ---- multiplexing and data size ----
     static bool SignalIsMultiplexed(const sigblk* signal);

@@ -390,6 +390,17 @@ PlaceholderWords SigbaseManager::GetPlaceholderWords(const char* dbName)
     return database ? database->mReadNotes.placeholders : PlaceholderWords {};
 }
 
+PlaceholderWords SigbaseManager::GetPlaceholderWordsOfFile(const char* path)
+{
+    if (!path || !*path)
+        return {};
+    // The file may be open in the manager of another session of the process.
+    for (ManagerCell* cell = GetManagersList(); cell; cell = cell->next)
+        if (const char* name = cell->manager->ListFindDatabaseName(path))
+            return cell->manager->GetPlaceholderWords(name);
+    return {};
+}
+
 // ---- multiplexing and data size ----
 
 bool SigbaseManager::SignalIsMultiplexed(const sigblk* signal)

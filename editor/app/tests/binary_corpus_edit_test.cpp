@@ -272,7 +272,7 @@ TEST_P(SigbaseCorpusEdit, ThreeCellEditsSavedChangeOnlyTheirStatements)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SigbaseCorpusEdit,
     ::testing::Values(ShapeCase { "long_names", "cantools/long_names.dbc", "", "Adwaita" },
-        ShapeCase { "j1939", "cantools/j1939.dbc", "VFrameFormat", "Adwaita:dark" },
+        ShapeCase { "j1939", "cantools/j1939.dbc", "", "Adwaita:dark" },
         ShapeCase { "value_tables_and_comments", "opendbc/_subaru_global.dbc", "", "Adwaita:dark" }),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 

@@ -81,8 +81,7 @@ std::vector<CorpusFile> corpus()
 // word of the lines that may change too.
 const std::map<std::string, const char*>& providerChanges()
 {
-    // The provider sets the frame format attribute of a J1939 message on save.
-    static const std::map<std::string, const char*> table = { { "j1939.dbc", "VFrameFormat" } };
+    static const std::map<std::string, const char*> table = {};
     return table;
 }
 

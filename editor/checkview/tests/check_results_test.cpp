@@ -139,6 +139,13 @@ protected:
     {
         return CreateViewFor(document, adapter, 30);
     }
+    /// The check's options with errors alone shown.
+    static VSgbCheckOptions ErrorsOnly()
+    {
+        VSgbCheckOptions options;
+        options.showInfo = options.showWarnings = false;
+        return options;
+    }
     /// A maker's rule set that finds the given messages.
     static VSgbMakerRules FlagMessages(std::vector<VMessageAd*> messages)
     {
@@ -575,8 +582,7 @@ TEST_F(CheckResultsTest, AnAttributeValueOutsideItsDefinitionsRangeIsReported)
         ASSERT_EQ(db().GetAttrValList().size(), 1u) << "the reader kept the value";
         VSgbCheckResults results(*document);
         results.makerRules = nullptr;
-        VSgbCheckOptions errorsOnly;
-        errorsOnly.showInfo = errorsOnly.showWarnings = false;
+        const VSgbCheckOptions errorsOnly = ErrorsOnly();
         TableCheckList list;
         results.Fill(list, errorsOnly);
         EXPECT_EQ(list.Summary(), c.rows);
@@ -590,6 +596,32 @@ TEST_F(CheckResultsTest, AnAttributeValueOutsideItsDefinitionsRangeIsReported)
         TableCheckList hidden;
         results.Fill(hidden, hiding);
         EXPECT_EQ(hidden.Summary(), "");
+    }
+}
+
+// Two values of one object outside their definitions: the object's row names each in its note.
+TEST_F(CheckResultsTest, EachAttributeValueOutsideItsRangeIsNamedInItsObjectsRow)
+{
+    OpenBody("BU_: N1 N2\nBO_ 1 M1: 8 N1\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+             "BA_DEF_ BO_ \"QwilCount\" INT 0 10;\nBA_DEF_ BO_ \"QwilLimit\" INT 0 10;\n"
+             "BA_DEF_ \"ZetaVersion\" FLOAT 0.01 99.99;\nBA_DEF_ \"ZetaRelease\" FLOAT 0.01 99.99;\n"
+             "BA_ \"QwilCount\" BO_ 1 20;\nBA_ \"QwilLimit\" BO_ 1 30;\n"
+             "BA_ \"ZetaVersion\" 0;\nBA_ \"ZetaRelease\" 0;\n",
+        "two_ranges.dbc");
+    VSgbCheckResults results(*document);
+    results.makerRules = nullptr;
+    TableCheckList list;
+    results.Fill(list, ErrorsOnly());
+    ASSERT_EQ(list.rows.size(), 2u) << list.Summary();
+    const std::vector<const char*> cases[] = { { "QwilCount", "QwilLimit" }, { "ZetaVersion", "ZetaRelease" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.front());
+        const auto row = std::find_if(list.rows.begin(), list.rows.end(), [&](const TableCheckList::Row& r) {
+            return r.texts[3].find(c.front()) != std::string::npos;
+        });
+        ASSERT_NE(row, list.rows.end()) << list.Summary();
+        for (const char* name : c)
+            EXPECT_NE(row->texts[3].find(name), std::string::npos) << row->texts[3];
     }
 }
 

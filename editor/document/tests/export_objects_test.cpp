@@ -915,3 +915,125 @@ TEST_F(ExportObjectsTest, WithoutADialogTheVariablesAreAskedForUnderTheirOwnTitl
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+// S1 names A twice; the signals after it, in its message and the next, have receivers of their own.
+constexpr char kTwiceReceivedDbc[] = R"(VERSION ""
+
+
+NS_ :
+
+BS_:
+
+BU_: A B C
+BO_ 1 M1: 8 C
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" A,B,A
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" B
+ SG_ S3 : 16|8@1+ (1,0) [0|255] "" C
+BO_ 2 M2: 8 C
+ SG_ S4 : 0|8@1+ (1,0) [0|255] "" A,B
+)";
+
+// File > Export > Database into DBC Databases of a file whose signal names a receiver twice: the
+// receiver is kept once, every other signal keeps its receivers, and nothing is reported as a problem.
+TEST_F(ExportObjectsTest, AReceiverNamedTwiceIsExportedOnceAndTheSignalsAfterItKeepTheirs)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::string source = (folder / "twice.dbc").string();
+    qor::testing::writeFile(source, kTwiceReceivedDbc);
+    VSgbDatabaseDocument twice;
+    ASSERT_TRUE(twice.OpenReadOnly(source, false)) << ::testing::PrintToString(ui.texts());
+    const std::string target = (folder / "exported.dbc").string();
+    SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+        for (VSgbDbcExportEntry& entry : request.networks)
+            entry.path = target;
+        return true;
+    });
+    std::vector<ObjectStatusInfo> shown;
+    const ObjectStatusDialogHandler previous
+        = SetObjectStatusDialogHandler([&shown](const ObjectStatusInfo& info) { shown.push_back(info); });
+    EXPECT_TRUE(twice.OnDatabaseCommand(33399));
+    SetObjectStatusDialogHandler(previous);
+    EXPECT_TRUE(shown.empty()) << shown.front().rows.front().title;
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    const std::string written = qor::testing::readFile(target);
+    for (const char* line : { "SG_ S1 : 0|8@1+ (1,0) [0|255] \"\"  A,B\n", "SG_ S2 : 8|8@1+ (1,0) [0|255] \"\"  B\n",
+             "SG_ S3 : 16|8@1+ (1,0) [0|255] \"\"  C\n", "SG_ S4 : 0|8@1+ (1,0) [0|255] \"\"  A,B\n" })
+        EXPECT_NE(written.find(line), std::string::npos) << line << "---\n" << written;
+    EXPECT_EQ(written.find("Korvid"), std::string::npos) << written;
+    EXPECT_EQ(qor::testing::readFile(source), kTwiceReceivedDbc);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// N1 sends M1 to N2 and receives S3 of M3; M2 goes between N2 and N3 alone.
+constexpr char kThreeNodesDbc[] = R"(VERSION ""
+
+
+NS_ :
+
+BS_:
+
+BU_: N1 N2 N3
+BO_ 1 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 2 M2: 8 N2
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" N3
+BO_ 3 M3: 8 N3
+ SG_ S3 : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ S4 : 8|8@1+ (1,0) [0|255] "" N2
+)";
+
+// Export ECUs of N1: the messages N1 sends, and those it receives a signal of with that signal alone.
+TEST_F(ExportObjectsTest, AControlUnitsExportHoldsTheMessagesItsNodeSendsOrReceives)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::string source = (folder / "three.dbc").string();
+    qor::testing::writeFile(source, kThreeNodesDbc);
+    VSgbDatabaseDocument three;
+    ASSERT_TRUE(three.OpenReadOnly(source, false)) << ::testing::PrintToString(ui.texts());
+    VControlUnitAd* unit = nullptr;
+    for (VControlUnitAd* candidate : three.GetDatabase().GetControlUnitList())
+        if (candidate->GetName() == "N1")
+            unit = candidate;
+    ASSERT_NE(unit, nullptr);
+    const VSgbFilterAll all(three.GetDatabase());
+    // The unit alone, and the unit's networks as the ECU's context menu exports them.
+    const struct
+    {
+        const char* name;
+        std::function<bool(const std::string&)> run;
+    } cases[] = {
+        { "the control unit", [&](const std::string& target) { return three.ExportControlUnit(*unit, target, 1, all); } },
+        { "its networks",
+            [&](const std::string& target) {
+                SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+                    for (VSgbDbcExportEntry& entry : request.networks)
+                        entry.path = target;
+                    return true;
+                });
+                return three.OnExportControlUnitNetworksToDbc(*unit);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = (folder / (std::string(c.name) + ".dbc")).string();
+        EXPECT_TRUE(c.run(target)) << ::testing::PrintToString(ui.texts());
+        const std::string written = qor::testing::readFile(target);
+        // M2 goes between the other nodes: not a word of it; of M3 only what N1 receives.
+        EXPECT_NE(written.find("BO_ 1 M1: 8 N1\n"), std::string::npos) << written;
+        EXPECT_NE(written.find("BO_ 3 M3: 8 "), std::string::npos) << written;
+        EXPECT_NE(written.find(" SG_ S3 : "), std::string::npos) << written;
+        for (const char* absent : { "M2", "S2", "S4", "BO_ 2 " })
+            EXPECT_EQ(written.find(absent), std::string::npos) << absent << "\n" << written;
+    }
+}
+
+} // namespace
+} // namespace editor

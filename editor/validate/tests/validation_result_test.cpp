@@ -435,6 +435,10 @@ TEST(VValidationResultSet, AllHints)
     VValidationResultSet set;
     set.Add(withParams(193, { "A" })).Add(withParams(193, { "B" })).Add(VValidationResult(54));
     EXPECT_EQ(set.GetAllHints(), "Name is not unique; Multiple Warnings.");
+    // A title that names its object: two attributes of one code are both named, the same one once.
+    VValidationResultSet ranges;
+    ranges.Add(withParams(198, { "A" })).Add(withParams(198, { "B" })).Add(withParams(198, { "A" }));
+    EXPECT_EQ(ranges.GetAllHints(), "Maximum value of A attribute exceeded; Maximum value of B attribute exceeded");
 }
 
 TEST(VValidationResultSet, ShowMessage)

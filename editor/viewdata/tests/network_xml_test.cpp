@@ -106,6 +106,22 @@ TEST_F(NetworkXmlTest, TextsAreEscapedAndEmptyCommentsWritten)
     EXPECT_EQ(text.find("a<b"), std::string::npos);
 }
 
+// The numbers of a signal as the file gave them, however many digits (the lists show the factor in
+// six).
+TEST_F(NetworkXmlTest, ASignalsNumbersKeepEveryDigitOfTheFile)
+{
+    const std::string body = "BU_: A B\nBO_ 1 M: 8 A\n"
+                             " SG_ Fine : 0|16@1- (0.0048828125,-0.30000000000000004) [-160.0048828125|159.99999999999997] \"\" B\n";
+    const std::string fine = testing::WriteDbc(std::string(testing::kHeader) + body, "fine.dbc");
+    VSgbDatabaseDocument other;
+    ASSERT_TRUE(other.OpenReadOnly(fine, false));
+    std::string text;
+    ASSERT_TRUE(BuildNetworkXml(other, **other.GetDatabase().GetNetworkList().begin(), text));
+    for (const char* element : { "<Factor>0.0048828125</Factor>", "<Offset>-0.30000000000000004</Offset>",
+             "<Minimum>-160.0048828125</Minimum>", "<Maximum>159.99999999999997</Maximum>" })
+        EXPECT_NE(text.find(element), std::string::npos) << element << "\n" << text;
+}
+
 TEST_F(NetworkXmlTest, StoredDefaultSaysNoAndAMissingValueSaysYes)
 {
     const std::string text = Xml();

@@ -119,7 +119,11 @@ TEST(DbcReader, ErrorTable)
             "Database: unknown symbol newly defined, line 4: Msg 7 (the transmitter list is for message 7, which no BO_ statement defines)" },
         { "environment variable of type 2",
             kHead + "EV_ E: 2 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n", 25,
-            "Type of environment variable not allowed, line 4" },
+            "Type of environment variable not allowed, line 4: E (type 2: the types are 0, integer, and 1, float)" },
+        // The section order holds: a comment after the attribute values is refused.
+        { "a comment after the attribute values",
+            kHead + "BO_ 1 M: 8 N1\nBA_DEF_ BO_ \"A\" INT 0 1;\nBA_ \"A\" BO_ 1 1;\nCM_ BO_ 1 \"x\";\n", 1,
+            "Line 7: syntax error: CM_ after BA_: comments must come before attribute values" },
         { "comment of a missing signal", kHead + "BO_ 1 M: 8 N1\nCM_ SG_ 1 S \"x\";\n", 20,
             "Database: unknown symbol newly defined, line 5: S (the comment is for signal S, which message M does not have)" },
         { "comment of a missing message", kHead + "CM_ BO_ 9 \"x\";\n", 20,

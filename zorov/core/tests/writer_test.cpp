@@ -1078,6 +1078,7 @@ TEST(DbcWriter, WhatTheTextHeldBeyondItsRecordsIsWrittenAsRead)
         std::vector<std::string> present; ///< besides the lines as read that the edit leaves
         std::vector<std::string> absent;
         std::vector<std::size_t> changed; ///< lines as read that the edit changes
+        const char* dropped = nullptr; ///< a node the text leaves out with its last mention
     };
     const Case cases[] = {
         { "untouched", [](Db&) {}, {},
@@ -1094,9 +1095,22 @@ TEST(DbcWriter, WhatTheTextHeldBeyondItsRecordsIsWrittenAsRead)
         { "a definition renamed", [](Db& db) { std::strcpy(db.defs->name, "Short"); },
             { "BA_DEF_ BO_  \"Short\" INT 0 18446744073709551615;\n", "BA_ \"Short\" BO_ 1 18446744073709551615;\n" },
             {}, { 3, 5, 6 } },
-        // The nodes before it in the list are declared too, so that the list keeps its order.
+        // T, named by N alone, goes with it; R, still named, stays undeclared.
         { "the last reference to a node deleted", [](Db& db) { can_delete_msg(&db.messages, db.messages->next); },
-            { "\nBU_: A Korvid__XXX B R T\n" }, {}, { 0 } },
+            { "\nBU_: A Korvid__XXX B\n" }, { " T\n", "BO_ 2 " }, {}, "T" },
+        // R, named before T, loses its mentions: T stays undeclared behind it.
+        { "the last mentions of a node ahead of another undeclared one deleted",
+            [](Db& db) {
+                sigblk* s = db.messages->signals;
+                sig_db_free_rx_list(s->receivers->next);
+                s->receivers->next = nullptr;
+                s->rx_count = 1;
+                sig_db_free_rx_list(s->next->receivers);
+                s->next->receivers = nullptr;
+                s->next->rx_count = 0;
+            },
+            { "\nBU_: A Korvid__XXX B\n", " SG_ S : 0|64@1+ (1,0) [0|18446744073709551615] \"\"  B\n" }, {},
+            { 1, 2, 7 }, "R" },
         { "the first reference to a node moved behind the next one's",
             [](Db& db) { std::swap(db.messages->signals->receivers->next->symbol, db.messages->next->station); },
             { "\nBU_: A Korvid__XXX B R\n", " SG_ S : 0|64@1+ (1,0) [0|18446744073709551615] \"\"  B,T\n" },
@@ -1130,6 +1144,12 @@ TEST(DbcWriter, WhatTheTextHeldBeyondItsRecordsIsWrittenAsRead)
             EXPECT_NE(text.find(line), std::string::npos) << line << "---\n" << text;
         for (const std::string& piece : c.absent)
             EXPECT_EQ(text.find(piece), std::string::npos) << piece << "---\n" << text;
+        if (c.dropped)
+            for (symblk** node = &db.nodes; *node; node = &(*node)->next)
+                if (std::strcmp((*node)->name, c.dropped) == 0) {
+                    can_delete_symbol(&db.nodes, *node);
+                    break;
+                }
         Db back;
         ASSERT_EQ(back.readText(text), 0) << zorov_test::lastError(1) << text;
         EXPECT_EQ(zorov_test::dump(back), zorov_test::dump(db));

@@ -90,6 +90,23 @@ TEST_F(PlaceholderWordsTest, APublicFileInAnotherWordGivesTheNodesAndAccessOfIts
     EXPECT_EQ(manager.GetPlaceholderWords(own), (PlaceholderWords { "Korvid", "KORVID", "" }));
 }
 
+// An export of another session asks for the words of its source by the file's path: a file open in
+// any manager of the process answers, with the words it was read with; no path, an empty one and a
+// file no manager holds answer none.
+TEST_F(PlaceholderWordsTest, TheWordsOfAFileAreFoundInWhicheverManagerHoldsIt)
+{
+    const std::string text = qor::testing::readFile(std::string(QOR_SHARED_TESTDATA) + "/dbc/cantools/emc32.dbc");
+    const char* zeta = open("zeta.dbc", placeholdersInWord(text, "Zeta", "ZETA"));
+    ASSERT_TRUE(zeta);
+    const std::string path = manager.GetDatabasePath(zeta);
+    SigbaseWriteManager other { static_cast<void*>(nullptr) };
+    EXPECT_EQ(other.GetPlaceholderWordsOfFile(path.c_str()), (PlaceholderWords { "Zeta", "ZETA", "" }));
+    EXPECT_EQ(manager.GetPlaceholderWordsOfFile(path.c_str()), (PlaceholderWords { "Zeta", "ZETA", "" }));
+    EXPECT_EQ(other.GetPlaceholderWordsOfFile(nullptr), PlaceholderWords {});
+    EXPECT_EQ(other.GetPlaceholderWordsOfFile(""), PlaceholderWords {});
+    EXPECT_EQ(other.GetPlaceholderWordsOfFile((folder / "missing.dbc").string().c_str()), PlaceholderWords {});
+}
+
 // Saves after a change, in the normal and in the compatible way (which forgets what the text held
 // beyond its records, but not its words), and a database made anew.
 TEST_F(PlaceholderWordsTest, EverySaveWritesTheFilesOwnWord)

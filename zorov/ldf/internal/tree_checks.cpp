@@ -593,7 +593,7 @@ void VNT_INNER_node_attributes::Report(int code)
         warning(prefix + ": Node attributes are redifined for this node. \n");
         break;
     case 13:
-        warning(prefix + ": Node protocol version is neither 1.2, 1.3 nor 2.0. \n");
+        warning(prefix + ": Node protocol version \"" + protocol->text + "\" is neither 1.2, 1.3 nor 2.0. \n");
         break;
     default:
         break;
@@ -655,6 +655,9 @@ void VNT_INNER_Event_triggered_frame_def::Check(VGNode*)
         Report(25);
     if (publishers.size() + withoutPublisher < count)
         Report(26);
+    // Its identifier is a frame's on the bus: one that another frame has is refused as a frame's is.
+    if (!runState().frameIds.insert(id->low()).second)
+        Report(27);
 }
 
 void VNT_INNER_Event_triggered_frame_def::Report(int code)
@@ -672,6 +675,13 @@ void VNT_INNER_Event_triggered_frame_def::Report(int code)
             + " includes associated frames with identical "
               "publishers.\n");
         break;
+    case 27: {
+        messageLog().message("Error: Event triggered frame " + name->name() + " has a non unique id.\n");
+        RunState& run = runState();
+        ++run.errors;
+        run.corrupted = true;
+        break;
+    }
     case 28:
         warning("Warning: Event triggered frame " + name->name() + " has no mapped frames.\n");
         break;

@@ -63,8 +63,9 @@ void VWriteDBC::DBWriteNodeAttributes(const VGIdentifier* node, const VGStringOr
 {
     const std::string name = MakeDbcName(node->name());
     // The attribute is defined for LIN 2 only; a value without its definition would not read back.
-    if (runState().normalisedVersion == "2") {
-        const float version = protocol ? protocol->number : 0.0f;
+    // A protocol that is no number (a name) gives no value: the default stands, the check said so.
+    if (runState().normalisedVersion == "2" && protocol && VersionNumber(protocol->text)) {
+        const float version = protocol->number;
         // The definition's range takes in every version the nodes give (2.2 is past the usual 2).
         coverProtocol(version);
         mAttributeValues += "BA_ \"LinNodeProtocolVersion\" BU_ " + name + " " + numberText(version) + ";\n";

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -31,14 +32,14 @@ bool isSectionFlagSet(int index)
     return sectionFlag(index) != 0;
 }
 
-// A version text as a DBC number: the text itself when it is one, else the number it stands for.
-std::string versionValue(const std::string& text)
+// A version text as the value of its attribute: the text itself when it is a version number, else
+// the number it stands for; none for a text that stands for none.
+std::optional<std::string> versionValue(const std::string& text)
 {
-    if (!text.empty() && (realLength(text, 0) == text.size() || decimalLength(text, 0) == text.size()))
-        return text;
-    if (text.find("J2602") != std::string::npos)
-        return "2";
-    return numberText(cRealValue(text));
+    const std::optional<double> number = VersionNumber(text);
+    if (!number)
+        return std::nullopt;
+    return IsNumberText(text) ? text : numberText(*number);
 }
 
 constexpr std::size_t kDbcNameLimit = 31; ///< the longest name the DBC format takes
@@ -275,6 +276,21 @@ void OutputSink::writePieces(std::span<const std::string_view> pieces)
     write(text);
 }
 
+bool IsNumberText(const std::string& text)
+{
+    return !text.empty() && (realLength(text, 0) == text.size() || decimalLength(text, 0) == text.size());
+}
+
+std::optional<double> VersionNumber(const std::string& text)
+{
+    if (!IsNumberText(text) && text.find("J2602") != std::string::npos)
+        return 2.0;
+    const double number = cRealValue(text);
+    if (number >= 0.01 && number <= 99.99)
+        return number;
+    return std::nullopt;
+}
+
 std::string numberText(double value)
 {
     std::string text;
@@ -472,14 +488,26 @@ void VWriteInterface::DBWriteDBHeader(const std::string& manufacturer)
     mAttributeDefaults += "BA_DEF_DEF_  \"LinDiagSlaveResponse\" \"No\";\n";
 }
 
+void VWriteInterface::writeVersion(const char* attribute, const char* kind, const std::string& text)
+{
+    if (const std::optional<std::string> value = versionValue(text)) {
+        mAttributeValues += std::string("BA_ \"") + attribute + "\" " + *value + ";\n";
+        return;
+    }
+    // No value outside the attribute's definition: the default stands, and the log says why.
+    messageLog().message(std::string("Warning: The LIN ") + kind + " version \"" + text
+        + "\" is no version number: " + attribute + " keeps its default.\n");
+    ++runState().warnings;
+}
+
 void VWriteInterface::DBWriteProtocolVersion(const std::string& text)
 {
-    mAttributeValues += "BA_ \"LinProtocolVersion\" " + versionValue(text) + ";\n";
+    writeVersion("LinProtocolVersion", "protocol", text);
 }
 
 void VWriteInterface::DBWriteLanguageVersion(const std::string& text)
 {
-    mAttributeValues += "BA_ \"LinLanguageVersion\" " + versionValue(text) + ";\n";
+    writeVersion("LinLanguageVersion", "language", text);
 }
 
 void VWriteInterface::DBWriteSpeedDefinition(double kbps)

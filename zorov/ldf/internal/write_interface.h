@@ -138,6 +138,9 @@ public:
     bool writesText() const { return mWritesText; }
 
 protected:
+    /// The value of a version attribute, when the text is a number its definition takes; a warning
+    /// in the log naming the text otherwise.
+    void writeVersion(const char* attribute, const char* kind, const std::string& text);
     VWriteInterface() = default;
     /// Room for the records of every schedule table entry of the run's tree.
     void reserveScheduleRecords();
@@ -212,5 +215,11 @@ std::string MakeDbcName(const std::string& name);
 
 /// Numbers as the writers put them into text: integers in decimal, reals with six significant digits.
 std::string numberText(double value);
+/// Whether the text reads whole as a number (a version text such as "2.1", not "ISO17987:2016").
+bool IsNumberText(const std::string& text);
+/// The version number a protocol or language text stands for, inside the range the version attributes
+/// take (0.01 to 99.99): the number it begins with, 2 for a J2602 text; none for a text that begins
+/// with no such number (a name such as "ISO17987:2016").
+std::optional<double> VersionNumber(const std::string& text);
 
 } // namespace zorov_ldf

@@ -73,6 +73,10 @@ TEST(LdfChecks, FindingsAndWrittenLines)
             beforeSchedules("Event_triggered_frames {\n  E1: 60, F1, F2;\n}\n"),
             { "Warning: The ID of event triggered frame E1 is out of range.\n" },
             { "BO_ 60 E1: 2 Korvid__XXX\n" }, 0, { "are different", "identical publishers" } },
+        // An event frame's identifier is a frame's on the bus.
+        { "event frame of a frame's identifier", beforeSchedules("Event_triggered_frames {\n  E1: 17, F1;\n}\n"),
+            { "Error: Event triggered frame E1 has a non unique id.\n", "DBC is corrupted! No file written!\n" }, {},
+            1 },
         { "event frame without frames", beforeSchedules("Event_triggered_frames {\n  E1: 58;\n}\n"),
             { "Warning: Event triggered frame E1 has no mapped frames.\n" },
             { "BO_ 58 E1: 0 Korvid__XXX\n" } },
@@ -108,8 +112,31 @@ TEST(LdfChecks, FindingsAndWrittenLines)
             { "Warning: Signal Sig1 used in several frames \n" }, { "BO_ 18 F3: 2 S1\n SG_ Sig1 : 0|8" } },
         { "node protocol 2.1",
             beforeSchedules(attributes("S1", "    LIN_protocol = \"2.1\";\n    configured_NAD = 1;\n")),
-            { "Warning: Node S1: Node protocol version is neither 1.2, 1.3 nor 2.0. \n" },
+            { "Warning: Node S1: Node protocol version \"2.1\" is neither 1.2, 1.3 nor 2.0. \n" },
             { "BA_\"LinDiagAddress\" BU_ S1 1;\n" } },
+        // A name is no number: no value, no range widened to take 0 in.
+        { "node protocol of a name",
+            beforeSchedules(attributes("S1", "    LIN_protocol = \"ISO17987:2016\";\n    configured_NAD = 1;\n")),
+            { "Warning: Node S1: Node protocol version \"ISO17987:2016\" is neither 1.2, 1.3 nor 2.0. \n" },
+            { "BA_\"LinDiagAddress\" BU_ S1 1;\n", "BA_DEF_ BU_  \"LinNodeProtocolVersion\" FLOAT 1.2 2;\n" }, 0,
+            { "\"LinNodeProtocolVersion\" BU_ S1" } },
+        { "protocol and language versions of a name",
+            edited(edited(baseLdf(), "LIN_protocol_version = \"2.1\";", "LIN_protocol_version = \"ISO17987:2016\";"),
+                "LIN_language_version = \"2.1\";", "LIN_language_version = \"Z 2016\";"),
+            { "Warning: The LIN protocol version \"ISO17987:2016\" is no version number: LinProtocolVersion keeps "
+              "its default.\n",
+                "Warning: The LIN language version \"Z 2016\" is no version number: LinLanguageVersion keeps its "
+                "default.\n" },
+            { "BA_DEF_DEF_  \"LinProtocolVersion\" 1.1;\n", "BA_DEF_DEF_  \"LinLanguageVersion\" 1.11;\n" }, 0,
+            { "BA_ \"LinProtocolVersion\"", "BA_ \"LinLanguageVersion\"" } },
+        { "a protocol version past its definition",
+            edited(baseLdf(), "LIN_protocol_version = \"2.1\";", "LIN_protocol_version = \"100.0\";"),
+            { "Warning: The LIN protocol version \"100.0\" is no version number: LinProtocolVersion keeps its "
+              "default.\n" },
+            { "BA_ \"LinLanguageVersion\" 2.1;\n" }, 0, { "BA_ \"LinProtocolVersion\"" } },
+        { "versions as numbers", baseLdf(), {},
+            { "BA_ \"LinProtocolVersion\" 2.1;\n", "BA_ \"LinLanguageVersion\" 2.1;\n" }, 0,
+            { "is no version number" } },
         // NAD 1, the least a node may have.
         { "node protocol 2.0", beforeSchedules(attributes("S1", plainAttributes)), {},
             { "BA_ \"LinNodeProtocolVersion\" BU_ S1 2;\n" }, 0, { "neither 1.2", "is out of range" } },
