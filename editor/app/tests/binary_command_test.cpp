@@ -1106,8 +1106,7 @@ const CommandRow kJ1939[] = {
             return s.Save();
         },
         // A copy of Message1 for Node2, Message1_Node2, with Node2's address in its identifier.
-        "", { { "Message1_Node2", "2503278082" }, { "^frame 355794434x( |$)" }, { "^frame 355794434x$" } }, {},
-        "the copy's signal has the dummy node as its only receiver (a copied signal loses its receivers)" },
+        "", { { "Message1_Node2", "2503278082", "Signal1" }, { "^frame 355794434x( |$)" }, { "^frame 355794434x$" } } },
 };
 
 /// The list's row `row` of the first-level branch `branch` copied and pasted into the same list, a
@@ -1180,9 +1179,8 @@ const CommandRow kCopies[] = {
             return saved;
         },
         "",
-        { { "M1_Copy_1", "300", "Korvid__XXX" }, { "^frame 300( |$)", "^ecus$", "^ecu Korvid__XXX$" },
-            { "^frame 300$" } },
-        {}, "the copy's signals have the dummy node as their only receiver (a copied signal loses its receivers)" },
+        { { "M1_Copy_1", "300", "Korvid__XXX", "A", "B" }, { "^frame 300( |$)", "^ecus$", "^ecu Korvid__XXX$" },
+            { "^frame 300$" } } },
 };
 
 /// The rows in parts of a few minutes at most.
