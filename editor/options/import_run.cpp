@@ -333,7 +333,10 @@ void VSgbImportRun::PutBackReplacedValues(VAttrDefAd& definition, const std::vec
 void VSgbImportRun::ReportChangedDefaults()
 {
     VSgbDatabase& database = mDestination.GetDatabase();
-    for (const auto& [definition, oldDefault] : mChangedDefaults) {
+    for (const auto& changed : mChangedDefaults) {
+        // plain names: clang 14 cannot capture a structured binding in the lambda below
+        const auto& definition = changed.first;
+        const auto& oldDefault = changed.second;
         std::vector<std::string> names;
         const auto consider = [&](VDataAdRoot& object) {
             if (!mTakenDestinations.count(&object) && !database.FindAttributeValue(*object.GetDbID(), *definition->GetDbID(), NoKey(), NoKey()))
