@@ -400,6 +400,47 @@ TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
     EXPECT_FALSE(note->IsShown()) << "the note stays over shown screens";
 }
 
+// The chosen screen stays chosen, its tile highlighted wherever a new order puts it; a filter that
+// hides it leaves no screen chosen, so the Screen menu acts on none.
+TEST(ProgramCommands, TheChosenScreenFollowsEverySortingAndNoHiddenScreenStaysChosen)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    auto* screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
+    ASSERT_NE(screens, nullptr);
+    tab.selectPage(screens);
+    ScreenLibraryPanel& library = *screens->libraryPanel();
+    vork::gui::wx::ModelGrid* tiles = library.grid();
+    ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 2; }, 5000));
+    ScreenLibraryItemPtr chosen = library.source()->getItem(1);
+    library.selectItem(chosen.get());
+    const int number = static_cast<int>(chosen->pageId());
+    for (ScreenLibrarySortMode mode : { ScreenLibrarySortMode::NameDesc, ScreenLibrarySortMode::NameAsc,
+             ScreenLibrarySortMode::None, ScreenLibrarySortMode::NameDesc }) {
+        SCOPED_TRACE(sortModeName(mode).utf8_string());
+        library.sortSelector()->selectValue(mode);
+        library.onSortChanged();
+        EXPECT_EQ(library.selectedPageNumber(), number);
+        ASSERT_EQ(tiles->sourceSelection().size(), 1u);
+        EXPECT_EQ(library.source()->getItem(tiles->sourceSelection().at(0).row()).get(), chosen.get());
+        // the highlighted tile is the chosen screen's
+        ASSERT_EQ(tiles->selection().size(), 1u);
+        EXPECT_EQ(tiles->model()->mapToBase(tiles->selection().at(0)).row(), tiles->sourceSelection().at(0).row());
+    }
+    TagFilterState race;
+    race.enabled = true;
+    race.untagged = false;
+    race.favourites = false;
+    race.tags.insert(vork::String("Race"));
+    library.tagFilterSelector()->setState(race);
+    ASSERT_TRUE(waitUntil([&] { return tiles->model()->rowCount() == 0; }, 5000));
+    EXPECT_EQ(library.selectedPageNumber(), -1) << "a hidden screen stays chosen";
+    EXPECT_EQ(screens->selectedPage(), nullptr);
+    frame().updateActionStates();
+    EXPECT_FALSE(frame().actions()->find("actions/screenClear")->isEnabled());
+    newSetup();
+}
+
 // A value editor of the simulated channels left open in one setup goes with it: after Ctrl+N the
 // panel shows none of the setup before's values, and nothing of it reaches the new setup.
 TEST(ProgramCommands, ANewSetupTakesTheSimulatedValueEditorOfTheSetupBefore)

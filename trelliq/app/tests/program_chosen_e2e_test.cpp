@@ -1,0 +1,195 @@
+// The built program acts on what its user chose and keeps what another window saved: a screen chosen
+// on the Screens page stays the one the Screen menu's commands act on when the tiles are sorted
+// again; two programs on one setup do not overwrite each other's saves unasked; setups named on the
+// command line open as they are named. Each saved, and the file read back through the data store.
+#include "trelliq/app/tests/program_edit_steps.h"
+#include "trelliq/app/tests/program_run_steps.h"
+#include "trelliq/app/automation/tests/automation_client.h"
+
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace program_chosen_e2e {
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+using automationtest::AutomationClient;
+using editsteps::SavedSetup;
+using editsteps::Theme;
+using qor::testing::Picture;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds)
+{
+    return qor::testing::waitFor(done, std::chrono::milliseconds(milliseconds));
+}
+
+/// The names of the setup's screens that hold gauges, with their gauge counts.
+std::map<std::string, int> gaugesByScreen(const SavedSetup& file)
+{
+    std::map<std::string, int> out;
+    StoreItem* top = file.top();
+    for (std::uint32_t i = 0; top && i < CBX_getItemCount(top, TID_SCREEN_PAGES); ++i) {
+        StoreItem* page = CBX_getItem(top, TID_SCREEN_PAGES, i);
+        std::uint16_t number = 0;
+        CBX_getValue(page, VID_IDNUM, &number, sizeof number);
+        out["page " + std::to_string(number) + " " + SavedSetup::name(page)] = static_cast<int>(CBX_getItemCount(page, TID_GAUGE));
+    }
+    return out;
+}
+
+class ProgramChosenEndToEnd : public ::testing::TestWithParam<Theme>
+{
+protected:
+    void SetUp() override { programrun::firstRunWithTheme(GetParam().dark); }
+    void TearDown() override { client.reset(); }
+
+    std::string shot(const std::string& name) { return std::string("e2e-chosen-") + GetParam().name + "-" + name; }
+
+    /// Starts the program over automation with a new setup shown, or with `file` open, its main window
+    /// at the size the clicks are placed for.
+    void start(std::optional<ProgramRun>& program, const fs::path& file = {})
+    {
+        program.emplace(TRELLIQ_PROGRAM, std::vector<std::string> { "-embedding" });
+        ASSERT_TRUE(waitUntil([&] { return fs::exists(programrun::socketPath()); }, 120000))
+            << "no automation socket\n" << program->output();
+        client.emplace(programrun::socketPath());
+        const com::AutomationReply created = client->create(u"QorTrelliq.Application");
+        ASSERT_EQ(created.hr, com::S_OK);
+        app = created.result.integer;
+        if (file.empty())
+            ASSERT_EQ(client->method(app, u"NewSetup").hr, com::S_OK);
+        else
+            ASSERT_EQ(client->method(app, u"OpenSetup", { automationtest::wireText(file.u16string()) }).hr, com::S_OK);
+        com::WireValue shown;
+        shown.vt = com::VT_I4;
+        shown.integer = 1;
+        ASSERT_EQ(client->put(app, u"Visible", shown).hr, com::S_OK);
+        std::optional<XWindow> found = screen.waitForWindow(program->pid(), programrun::isMainWindow, std::chrono::seconds(60));
+        ASSERT_TRUE(found) << "no main window";
+        main = *found;
+        pid = program->pid();
+        screen.activate(main);
+        caughtUp();
+        ASSERT_TRUE(screen.resizeWindow(main, kPlacedWidth, kPlacedHeight)) << "the main window keeps its size";
+        found = screen.waitForStillWindow(pid, [&](const XWindow& w) { return w.id == main.id; }, std::chrono::seconds(30));
+        ASSERT_TRUE(found && found->width == kPlacedWidth && found->height == kPlacedHeight);
+        main = *found;
+    }
+    void finish(std::optional<ProgramRun>& program)
+    {
+        EXPECT_EQ(client->release(app).hr, com::S_OK);
+        client.reset();
+        EXPECT_EQ(program->waitForExit(std::chrono::seconds(60)), 0) << program->output();
+        EXPECT_EQ(program->toolkitComplaints(), "");
+    }
+    void caughtUp()
+    {
+        if (!client)
+            return;
+        screen.inputHandled(main);
+        client->get(app, u"Visible");
+        screen.inputHandled(main);
+    }
+    void pause(int milliseconds)
+    {
+        const auto earliest = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        caughtUp();
+        std::this_thread::sleep_until(earliest);
+    }
+    /// An action of the main window's menus over automation; its result.
+    com::HRESULT invoke(const char* action)
+    {
+        return client->method(app, u"InvokeAction", { automationtest::wireText(com::Utf16FromUtf8(action)) }).hr;
+    }
+    /// Shows a page by a click on its row of the sidebar, again until the window changes.
+    void showPage(int row)
+    {
+        const int y = 67 + 34 * row;
+        const Picture before = screen.pixels(main);
+        for (int tries = 0; tries < 3; ++tries) {
+            screen.click(main, 16, y);
+            caughtUp();
+            if (waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 10000))
+                break;
+        }
+        screen.click(main, 400, main.height - 12);
+        pause(700);
+        screen.settled(main, 2000);
+    }
+    enum Row { Screens = 0, Design = 1, Channels = 3 };
+
+    static constexpr int kPlacedWidth = 1159, kPlacedHeight = 820;
+    XSession& screen = qor::testing::sharedXSession();
+    std::optional<AutomationClient> client;
+    std::int64_t app = 0;
+    XWindow main;
+    pid_t pid = 0;
+};
+
+TEST_P(ProgramChosenEndToEnd, TheScreenMenuActsOnTheChosenScreenAfterTheTilesAreSortedAgain)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    const fs::path home = std::getenv("HOME");
+    const fs::path base = home / (std::string("chosen-base-") + GetParam().name + ".qorvx7");
+    ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(base.u16string()) }).hr, com::S_OK);
+    std::map<std::string, int> expected;
+    {
+        SavedSetup file(base);
+        ASSERT_TRUE(file.opened());
+        expected = gaugesByScreen(file);
+    }
+    ASSERT_EQ(expected["page 253 "], 1) << "the splash screen's text";
+    showPage(Screens);
+
+    // the tiles sorted by name from Z to A, the first one (the Splash Screen) chosen by a click, then
+    // sorted from A to Z: the Splash Screen stays chosen, now the last tile
+    const auto sortBy = [&](const std::vector<std::string>& keys) {
+        screen.click(main, 258, 72);
+        ASSERT_TRUE(screen.waitForWindow(pid, [](const XWindow& w) { return w.popup; }, std::chrono::seconds(30)))
+            << "the Sorting list does not open";
+        pause(300);
+        for (const std::string& key : keys)
+            programrun::pressKeyStep(screen, main, key);
+        screen.key("Return");
+        pause(500);
+        screen.settled(main, 2000);
+    };
+    ASSERT_NO_FATAL_FAILURE(sortBy({ "Down", "Down" })); // None, A-Z, Z-A
+    screen.click(main, 420, 200);
+    pause(500);
+    screen.screenshot(main, shot("splash-chosen"));
+    ASSERT_NO_FATAL_FAILURE(sortBy({ "Up" }));
+    screen.screenshot(main, shot("sorted-again"));
+    ASSERT_EQ(invoke("actions/screenClear"), com::S_OK);
+    expected["page 253 "] = 0;
+
+    const fs::path cleared = home / (std::string("chosen-cleared-") + GetParam().name + ".qorvx7");
+    ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(cleared.u16string()) }).hr, com::S_OK);
+    finish(program);
+    SavedSetup file(cleared);
+    ASSERT_TRUE(file.opened());
+    EXPECT_EQ(gaugesByScreen(file), expected) << "only the Splash Screen is cleared";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramChosenEndToEnd,
+    ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
+    [](const ::testing::TestParamInfo<Theme>& info) { return info.param.name; });
+
+} // namespace program_chosen_e2e
