@@ -117,20 +117,51 @@ protected:
     {
         return client->method(app, u"InvokeAction", { automationtest::wireText(com::Utf16FromUtf8(action)) }).hr;
     }
-    /// Shows a page by a click on its row of the sidebar, again until the window changes.
-    void showPage(int row)
+    /// Shows a page of the window by a click on its row of the sidebar, again until the window
+    /// changes.
+    void showPage(int row, const XWindow* in = nullptr)
     {
+        const XWindow& window = in ? *in : main;
         const int y = 67 + 34 * row;
-        const Picture before = screen.pixels(main);
+        const Picture before = screen.pixels(window);
         for (int tries = 0; tries < 3; ++tries) {
-            screen.click(main, 16, y);
-            caughtUp();
-            if (waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 10000))
+            screen.click(window, 16, y);
+            screen.inputHandled(window);
+            if (waitUntil([&] { return screen.pixels(window).pixels != before.pixels; }, 10000))
                 break;
         }
-        screen.click(main, 400, main.height - 12);
-        pause(700);
-        screen.settled(main, 2000);
+        screen.click(window, 400, window.height - 12);
+        screen.inputHandled(window);
+        editsteps::pause(700);
+        screen.settled(window, 2000);
+    }
+    /// A channel added to the window's setup on the Channels page by its add button, named by
+    /// typing and Return, and the setup saved by Ctrl+S.
+    void addChannelAndSave(const XWindow& window, const std::string& name)
+    {
+        screen.activate(window);
+        showPage(Channels, &window);
+        const Picture plus = qor::testing::readPng(std::string(TRELLIQ_TEST_DATA) + "/add-button-" + GetParam().name + ".png");
+        std::optional<std::pair<int, int>> at;
+        ASSERT_TRUE(waitUntil([&] { return (at = qor::testing::findImage(screen.pixels(window), plus)).has_value(); }, 30000))
+            << "no add button";
+        screen.click(window, at->first, at->second);
+        screen.inputHandled(window);
+        editsteps::pause(600);
+        screen.type(name);
+        screen.key("Return");
+        screen.inputHandled(window);
+        editsteps::pause(400);
+        screen.key("ctrl+s");
+        screen.inputHandled(window);
+    }
+    /// The window's title as it is now.
+    std::string titleOf(pid_t owner, const XWindow& window)
+    {
+        for (const XWindow& w : screen.windowsOf(owner))
+            if (w.id == window.id)
+                return w.title;
+        return {};
     }
     enum Row { Screens = 0, Design = 1, Channels = 3 };
 
@@ -186,6 +217,77 @@ TEST_P(ProgramChosenEndToEnd, TheScreenMenuActsOnTheChosenScreenAfterTheTilesAre
     SavedSetup file(cleared);
     ASSERT_TRUE(file.opened());
     EXPECT_EQ(gaugesByScreen(file), expected) << "only the Splash Screen is cleared";
+}
+
+// Two programs on one setup: a save of the second, then one of the first, which finds the file
+// saved by the other since it opened it. The question's default (Return) leaves the file as the
+// second saved it, as does an automation save whose options allow no overwrite; one that allows
+// it replaces the file.
+TEST_P(ProgramChosenEndToEnd, ASaveDoesNotReplaceWhatAnotherWindowSavedUnasked)
+{
+    const fs::path home = std::getenv("HOME");
+    const fs::path setup = home / (std::string("two-windows-") + GetParam().name + ".qorvx7");
+    std::optional<ProgramRun> first;
+    ASSERT_NO_FATAL_FAILURE(start(first));
+    ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(setup.u16string()) }).hr, com::S_OK);
+
+    // the second program opens the file as a file manager starts it
+    ProgramRun second(TRELLIQ_PROGRAM, { setup.string() });
+    std::optional<XWindow> other = screen.waitForWindow(
+        second.pid(), [&](const XWindow& w) { return !w.dialog && w.title.find(setup.filename().string()) != std::string::npos; },
+        std::chrono::seconds(120));
+    ASSERT_TRUE(other) << "the second program shows no window of the setup\n" << second.output();
+    ASSERT_TRUE(waitUntil([&] {
+        for (const XWindow& w : screen.windowsOf(second.pid()))
+            if (w.id != other->id)
+                return false; // the splash
+        return true;
+    }, 60000));
+    ASSERT_TRUE(screen.resizeWindow(*other, kPlacedWidth, kPlacedHeight));
+    other = screen.waitForStillWindow(second.pid(), [&](const XWindow& w) { return w.id == other->id; }, std::chrono::seconds(30));
+    ASSERT_TRUE(other);
+    ASSERT_NO_FATAL_FAILURE(addChannelAndSave(*other, "Bravo"));
+    ASSERT_TRUE(waitUntil([&] { return titleOf(second.pid(), *other).rfind('*', 0) != 0; }, 30000))
+        << "the second program did not save: " << titleOf(second.pid(), *other);
+    {
+        SavedSetup file(setup);
+        ASSERT_TRUE(file.opened());
+        EXPECT_TRUE(file.hasChannel("Bravo"));
+    }
+    const std::string secondsSave = programrun::slurp(setup);
+
+    // the first one's save asks; Return takes its default, No
+    ASSERT_NO_FATAL_FAILURE(addChannelAndSave(main, "Alpha"));
+    std::optional<XWindow> box = screen.waitForWindow(pid, [](const XWindow& w) { return w.dialog; }, std::chrono::seconds(60));
+    ASSERT_TRUE(box) << "no question before the file another window saved is replaced";
+    screen.activate(*box);
+    screen.settledPixels(*box);
+    screen.screenshot(*box, shot("file-saved-elsewhere"));
+    screen.key("Return");
+    ASSERT_TRUE(waitUntil([&] { return !screen.waitForWindow(pid, [&](const XWindow& w) { return w.id == box->id; },
+                                    std::chrono::milliseconds(50)); },
+        30000));
+    caughtUp();
+    EXPECT_EQ(programrun::slurp(setup), secondsSave) << "the file was replaced";
+    EXPECT_EQ(titleOf(pid, main).rfind('*', 0), 0u) << "the first window's setup shows saved: " << titleOf(pid, main);
+
+    // an automation save answers at once: refused under the default options, done when they allow
+    // overwrites
+    EXPECT_EQ(client->method(app, u"SaveSetup").hr, com::E_FAIL);
+    const com::AutomationReply why = client->get(app, u"LastErrorString");
+    EXPECT_NE(com::Utf8FromUtf16(why.result.text).find("was saved by another program"), std::string::npos)
+        << com::Utf8FromUtf16(why.result.text);
+    EXPECT_EQ(programrun::slurp(setup), secondsSave) << "the file was replaced";
+    EXPECT_EQ(client->method(app, u"SaveSetup",
+                  { automationtest::wireOptions({ { u"allowFileOverwrite", true }, { u"silentFileOverwrite", true } }) })
+                  .hr,
+        com::S_OK);
+    finish(first);
+    EXPECT_EQ(second.stop(), 0) << second.output();
+    SavedSetup file(setup);
+    ASSERT_TRUE(file.opened());
+    EXPECT_TRUE(file.hasChannel("Alpha"));
+    EXPECT_FALSE(file.hasChannel("Bravo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramChosenEndToEnd,
