@@ -275,7 +275,7 @@ bool mayReplaceChangedFile(UserTask& task)
         return true;
     const vork::String text
         = vork::FormatArgs(vork::translate("The setup file\n%0\nwas saved by another program, or another Trelliq "
-                                           "window, after this window opened or saved it. Saving here replaces "
+                                           "window, after this window opened or saved it.\nSaving here replaces "
                                            "the changes saved there.\n\nReplace the file with this setup? No "
                                            "leaves the file as it is: Save As keeps this setup under another name."))
               .arg(model->path())

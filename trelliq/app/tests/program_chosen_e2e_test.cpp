@@ -290,6 +290,79 @@ TEST_P(ProgramChosenEndToEnd, ASaveDoesNotReplaceWhatAnotherWindowSavedUnasked)
     EXPECT_FALSE(file.hasChannel("Bravo"));
 }
 
+/// Everything the program's run logs hold.
+std::string runLogs()
+{
+    std::string out;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(programrun::dataFolder() / "log", error))
+        out += programrun::slurp(entry.path());
+    return out;
+}
+
+// Files named on the command line, as a file manager or a shell starts the program: a setup without
+// its extension opens as automation opens it (a channel added and saved there is in the file a fresh
+// read finds); a screen package and a text file get a box that says, in terms of opening, why they
+// do not open.
+TEST_P(ProgramChosenEndToEnd, TheFileTheCommandLineNamesOpensOrTheBoxSaysWhyNot)
+{
+    const fs::path home = std::getenv("HOME");
+    const fs::path named = home / (std::string("no-extension-") + GetParam().name);
+    {
+        std::optional<ProgramRun> maker;
+        ASSERT_NO_FATAL_FAILURE(start(maker));
+        ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(named.u16string() + u".qorvx7") }).hr, com::S_OK);
+        finish(maker);
+        fs::rename(named.string() + ".qorvx7", named);
+    }
+    {
+        ProgramRun program(TRELLIQ_PROGRAM, { named.string() });
+        std::optional<XWindow> window = screen.waitForWindow(
+            program.pid(), [&](const XWindow& w) { return !w.dialog && w.title.find(named.filename().string()) != std::string::npos; },
+            std::chrono::seconds(120));
+        ASSERT_TRUE(window) << "the setup named without its extension is not open\n" << program.output();
+        ASSERT_TRUE(waitUntil([&] { return screen.windowsOf(program.pid()).size() == 1; }, 60000)) << "a box or the splash stays";
+        ASSERT_TRUE(screen.resizeWindow(*window, kPlacedWidth, kPlacedHeight));
+        window = screen.waitForStillWindow(program.pid(), [&](const XWindow& w) { return w.id == window->id; }, std::chrono::seconds(30));
+        ASSERT_TRUE(window);
+        ASSERT_NO_FATAL_FAILURE(addChannelAndSave(*window, "Charlie"));
+        ASSERT_TRUE(waitUntil([&] { return titleOf(program.pid(), *window).rfind('*', 0) != 0; }, 30000)) << titleOf(program.pid(), *window);
+        EXPECT_EQ(program.stop(), 0);
+        EXPECT_EQ(program.toolkitComplaints(), "");
+    }
+    {
+        SavedSetup file(named);
+        ASSERT_TRUE(file.opened());
+        EXPECT_TRUE(file.hasChannel("Charlie"));
+    }
+
+    struct Case
+    {
+        const char* file;
+        const char* said;
+    };
+    for (const Case& c : { Case { "dash.vxscreen", "cannot open the screen package" },
+             Case { "notes.txt", "Files of type '.txt' are not setups" } }) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = home / c.file;
+        std::ofstream(path) << "some text\n";
+        ProgramRun program(TRELLIQ_PROGRAM, { path.string() });
+        std::optional<XWindow> box = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.dialog; }, std::chrono::seconds(120));
+        ASSERT_TRUE(box) << "no box\n" << program.output();
+        screen.activate(*box);
+        screen.settledPixels(*box);
+        screen.screenshot(*box, shot(std::string("command-line-") + path.extension().string().substr(1)));
+        const std::string logs = runLogs();
+        EXPECT_NE(logs.find(c.said), std::string::npos) << logs;
+        EXPECT_EQ(logs.find("drop"), std::string::npos) << "nothing was dropped";
+        screen.key("Return");
+        EXPECT_TRUE(screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog && w.title.find("Untitled") != std::string::npos; },
+            std::chrono::seconds(60)))
+            << "no new setup after the box";
+        EXPECT_EQ(program.stop(), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramChosenEndToEnd,
     ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return info.param.name; });
