@@ -483,6 +483,20 @@ TEST_F(DesignPage, TheKeyboardPlacesTheTileItChooses)
     const wxSize screen = canvas().screenSize();
     EXPECT_NEAR(r.x + r.width / 2, screen.x / 2, 1) << r.x << "," << r.y << " " << r.width << "x" << r.height;
     EXPECT_NEAR(r.y + r.height / 2, screen.y / 2, 1) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+
+    // the arrows go on from the tile just added: Right and Return add the fourth tile's type, below
+    // the gauge added before (the chosen one)
+    ASSERT_EQ(wxWindow::FindFocus(), grid->viewport());
+    sim.Char(WXK_RIGHT);
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(palette().currentGaugeType(), palette().model().at(3)->typeCode()) << "the palette starts again";
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == static_cast<int>(before) + 3; }))
+        << "no second gauge was added";
+    Gauge* second = gauges().root().child(gauges().root().childCount() - 1);
+    EXPECT_EQ(second->typeCode(), palette().model().at(3)->typeCode());
+    EXPECT_EQ(second->rect().x, r.x) << "at the left edge of the gauge chosen before";
+    EXPECT_GT(second->rect().y, r.y) << "below it";
 }
 
 TEST_F(DesignPage, AClickOnThePaletteLeavesTheWindowListening)

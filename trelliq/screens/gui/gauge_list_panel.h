@@ -115,4 +115,6 @@ private:
     std::unique_ptr<wxTextDataObject> dragData_;
     wxWeakRef<DragFrame> dragFrame_;
     wxWeakRef<wxWindow> placementTarget_;
+    /// The tile the keyboard last added, where its arrows go on from.
+    vork::ModelIndex keyboardAdded_;
 };
