@@ -306,9 +306,28 @@ int DefaultUserTaskDelegate::saveSetup(UserTask& task)
     return saveSetupAs(task);
 }
 
+namespace {
+
+// A dialog that asks where to save: an automation call answers at once unless its options let the
+// program ask (the call then waits for the answer).
+bool mayAskWhereToSave(const vork::String& what)
+{
+    if (comFileOptions() & vork::gui::wx::promptSaveModified)
+        return true;
+    showWarningMessage(vork::FormatArgs(vork::translate("%0 asks where to save, and the file options of this "
+                                                        "automation call let the program ask nothing: give the "
+                                                        "option promptSaveModified to have it ask (the call then "
+                                                        "waits for the answer)."))
+                           .arg(what)
+                           .str());
+    return false;
+}
+
+} // namespace
+
 int DefaultUserTaskDelegate::saveSetupAs(UserTask& task)
 {
-    if (!task.setup || !(comFileOptions() & vork::gui::wx::promptSaveModified))
+    if (!task.setup || !mayAskWhereToSave(vork::translate("Save Setup As")))
         return UserTaskStop;
     vork::String path;
     vork::String notes;
@@ -369,6 +388,8 @@ int DefaultUserTaskDelegate::saveSetupTo(UserTask& task, const vork::String& pat
 int DefaultUserTaskDelegate::saveScreenPackage(UserTask& task)
 {
     if (!task.setup)
+        return UserTaskStop;
+    if (!mayAskWhereToSave(vork::translate("Save Screen Package")))
         return UserTaskStop;
     vork::String path;
     {

@@ -448,6 +448,22 @@ bool ScreensTabPanel::canPaste()
     return editor_->canvas().canPaste();
 }
 
+void ScreensTabPanel::selectAll() { editor_->canvas().selectAll(); }
+bool ScreensTabPanel::canSelectAll() { return editor_->canvas().canSelectAll(); }
+bool ScreensTabPanel::canSelectNone() { return focusInPropertyForm() || editor_->canvas().canSelectNone(); }
+void ScreensTabPanel::group() { editor_->canvas().group(); }
+void ScreensTabPanel::ungroup() { editor_->canvas().ungroup(); }
+void ScreensTabPanel::raiseSelection() { editor_->canvas().raiseSelection(); }
+void ScreensTabPanel::lowerSelection() { editor_->canvas().lowerSelection(); }
+void ScreensTabPanel::raiseSelectionToTop() { editor_->canvas().raiseSelectionToTop(); }
+void ScreensTabPanel::lowerSelectionToBottom() { editor_->canvas().lowerSelectionToBottom(); }
+bool ScreensTabPanel::canGroup() { return editor_->canvas().canGroup(); }
+bool ScreensTabPanel::canUngroup() { return editor_->canvas().canUngroup(); }
+bool ScreensTabPanel::canRaise() { return editor_->canvas().canRaise(); }
+bool ScreensTabPanel::canLower() { return editor_->canvas().canLower(); }
+bool ScreensTabPanel::canRaiseToTop() { return editor_->canvas().canRaiseToTop(); }
+bool ScreensTabPanel::canLowerToBottom() { return editor_->canvas().canLowerToBottom(); }
+
 void ScreensTabPanel::selectScreen()
 {
     if (!popup_.get()) {

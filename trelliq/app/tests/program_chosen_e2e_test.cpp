@@ -290,6 +290,99 @@ TEST_P(ProgramChosenEndToEnd, ASaveDoesNotReplaceWhatAnotherWindowSavedUnasked)
     EXPECT_FALSE(file.hasChannel("Bravo"));
 }
 
+/// The text of the automation server's last error.
+std::string lastError(AutomationClient& client, std::int64_t app)
+{
+    return com::Utf8FromUtf16(client.get(app, u"LastErrorString").result.text);
+}
+
+// Automation calls answer at once: a question gets its default (the workspace is reset without
+// one), a dialog that would ask where to save is refused with the option that lets it ask, a call
+// while a dialog is open is refused, an id without its prefix is named with it. The Design page's
+// commands run on its screen wherever the keyboard is; what they did is in the saved file.
+TEST_P(ProgramChosenEndToEnd, AutomationCallsAnswerAtOnceAndTheDesignCommandsRunWithoutTheKeyboard)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    EXPECT_EQ(invoke("undo"), com::E_INVALIDARG);
+    EXPECT_NE(lastError(*client, app).find("did you mean \"actions/undo\"?"), std::string::npos) << lastError(*client, app);
+    EXPECT_EQ(invoke("nothing/ofThat"), com::E_INVALIDARG);
+    EXPECT_NE(lastError(*client, app).find("begin with \"actions/\""), std::string::npos) << lastError(*client, app);
+    EXPECT_EQ(invoke("actions/resetWorkspaceLayout"), com::S_OK) << lastError(*client, app);
+    caughtUp();
+    EXPECT_EQ(screen.windowsOf(pid).size(), 1u) << "a question stands";
+
+    showPage(Design);
+    ASSERT_TRUE(programrun::dropFromTile(screen, main, fs::path(TRELLIQ_ICONS) / "gauge-bar-hs.16x16.x100.png"));
+    caughtUp();
+    screen.screenshot(main, shot("design-dropped"));
+    // the keyboard on the sidebar, not on the canvas
+    screen.click(main, 16, 67 + 34 * Design);
+    caughtUp();
+    EXPECT_EQ(invoke("actions/screenExport"), com::E_FAIL);
+    EXPECT_NE(lastError(*client, app).find("promptSaveModified"), std::string::npos) << lastError(*client, app);
+    caughtUp();
+    EXPECT_EQ(screen.windowsOf(pid).size(), 1u) << "a dialog stands";
+    for (const char* action : { "actions/lowerToBottom", "actions/raiseToTop", "actions/selectAll", "actions/editCopy",
+             "actions/group", "actions/selectNone" }) {
+        SCOPED_TRACE(action);
+        EXPECT_EQ(invoke(action), com::S_OK) << lastError(*client, app);
+    }
+    // the display enables and disables its screens 3 and 4 alone: Screen 3, by the page button
+    for (int i = 0; i < 2; ++i) {
+        screen.click(main, 443, 770);
+        caughtUp();
+    }
+    screen.click(main, 16, 67 + 34 * Design);
+    caughtUp();
+    EXPECT_EQ(invoke("actions/screenEnable"), com::S_OK) << lastError(*client, app);
+
+    // while a dialog is open another call is refused at once
+    {
+        programrun::AsyncAction opening("actions/fileOpen");
+        std::optional<XWindow> dialog = screen.waitForTitle(pid, "Open Setup", std::chrono::seconds(60));
+        ASSERT_TRUE(dialog) << "no Open dialog";
+        EXPECT_EQ(invoke("actions/selectAll"), com::E_FAIL);
+        EXPECT_NE(lastError(*client, app).find("shows a dialog"), std::string::npos) << lastError(*client, app);
+        screen.activate(*dialog);
+        screen.key("Escape");
+    }
+
+    const fs::path saved = fs::path(std::getenv("HOME")) / (std::string("automation-design-") + GetParam().name + ".qorvx7");
+    ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(saved.u16string()) }).hr, com::S_OK);
+    finish(program);
+    SavedSetup file(saved);
+    ASSERT_TRUE(file.opened());
+    StoreItem* top = file.top();
+    ASSERT_NE(top, nullptr);
+    bool checked = false;
+    for (std::uint32_t i = 0; i < CBX_getItemCount(top, TID_SCREEN_PAGES); ++i) {
+        StoreItem* page = CBX_getItem(top, TID_SCREEN_PAGES, i);
+        std::uint16_t number = 0;
+        CBX_getValue(page, VID_IDNUM, &number, sizeof number);
+        std::uint8_t enabled = 1;
+        CBX_getValue(page, VID_ENABLED, &enabled, sizeof enabled);
+        EXPECT_EQ(enabled, number == 3 ? 0 : 1) << "screen " << number;
+        if (number != 1)
+            continue;
+        checked = true;
+        // a group is a gauge of its own (type 38) that its members refer to
+        int groups = 0, members = 0;
+        for (std::uint32_t g = 0; g < CBX_getItemCount(page, TID_GAUGE); ++g) {
+            StoreItem* gauge = CBX_getItem(page, TID_GAUGE, g);
+            std::uint16_t type = 0;
+            CBX_getValue(gauge, VID_GAUGE, &type, sizeof type);
+            if (type == 38)
+                ++groups;
+            else if (CBX_getItemCount(gauge, TID_XREF) > 0)
+                ++members;
+        }
+        EXPECT_EQ(groups, 1);
+        EXPECT_EQ(members, 2) << "the page's two gauges in the group";
+    }
+    EXPECT_TRUE(checked) << "no Screen 1";
+}
+
 /// Everything the program's run logs hold.
 std::string runLogs()
 {

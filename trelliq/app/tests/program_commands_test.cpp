@@ -42,6 +42,8 @@
 
 #include "vork/gui/ui_action.h"
 #include <gtest/gtest.h>
+#include <iterator>
+#include <fstream>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filename.h>
@@ -398,6 +400,23 @@ TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
     EXPECT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000))
         << "the new setup's screens are hidden";
     EXPECT_FALSE(note->IsShown()) << "the note stays over shown screens";
+}
+
+// Every command a script can run is named in the program's README, by the id it is run by.
+TEST(ProgramCommands, EveryActionIdIsListedInTheReadme)
+{
+    std::ifstream in(std::string(QOR_SOURCE_DIR) + "/trelliq/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    int listed = 0;
+    for (const auto& action : frame().actions()->all()) {
+        const std::string id = action->helpId().utf8_string();
+        if (id.rfind("actions/", 0) != 0)
+            continue;
+        ++listed;
+        EXPECT_NE(readme.find("`" + id + "`"), std::string::npos) << id;
+    }
+    EXPECT_GT(listed, 50);
 }
 
 // The chosen screen stays chosen, its tile highlighted wherever a new order puts it; a filter that

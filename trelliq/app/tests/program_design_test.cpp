@@ -7,6 +7,8 @@
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
+#include "trelliq/app/app_actions.h"
+#include "vork/gui/ui_action.h"
 #include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/dock/dock_panel.h"
@@ -497,6 +499,40 @@ TEST_F(DesignPage, TheKeyboardPlacesTheTileItChooses)
     EXPECT_EQ(second->typeCode(), palette().model().at(3)->typeCode());
     EXPECT_EQ(second->rect().x, r.x) << "at the left edge of the gauge chosen before";
     EXPECT_GT(second->rect().y, r.y) << "below it";
+}
+
+// The canvas's commands run on the shown screen wherever the keyboard is on the page, or when it is
+// nowhere in the window (a script's call): selecting, copying, grouping and the order of gauges.
+TEST_F(DesignPage, TheCanvasCommandsRunWithoutTheKeyboardOnTheCanvas)
+{
+    canvas().addGaugeOfType(4);
+    canvas().addGaugeOfType(4);
+    ASSERT_GE(placed().size(), 2u);
+    ConfigureTab& tab = configureTab();
+    wxWindow* sidebar = descendant<ConfigPageSidebar>(&tab);
+    ASSERT_NE(sidebar, nullptr);
+    sidebar->SetFocus();
+    ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() != &canvas(); }));
+    const auto runs = [&](const char* id) {
+        frame().updateActionStates();
+        return frame().actions()->find(id)->isEnabled();
+    };
+    // one gauge, not the top one
+    canvas().selection().clear();
+    canvas().selection().add(gauges().root().child(gauges().root().childCount() - 2)->shared_from_this());
+    EXPECT_TRUE(runs("actions/raiseToTop"));
+    trigger("actions/raiseToTop");
+    for (const char* id : { "actions/selectAll", "actions/selectNone" })
+        EXPECT_TRUE(runs(id)) << id;
+    trigger("actions/selectAll");
+    EXPECT_GE(canvas().selection().gauges().size(), 2u);
+    EXPECT_TRUE(runs("actions/editCopy"));
+    EXPECT_TRUE(runs("actions/group"));
+    const int before = gauges().root().childCount();
+    trigger("actions/group");
+    EXPECT_EQ(gauges().root().childCount(), 1) << "of " << before;
+    trigger("actions/selectNone");
+    EXPECT_TRUE(canvas().selection().isEmpty());
 }
 
 TEST_F(DesignPage, AClickOnThePaletteLeavesTheWindowListening)
