@@ -229,6 +229,15 @@ AppPanel* ConfigureTab::commandTarget()
     return this;
 }
 
+vork::String ConfigureTab::shownPageName() const
+{
+    const wxWindow* page = currentPage();
+    for (int row = 0; row < items_->size(); ++row)
+        if (items_->at(row).page == page)
+            return items_->at(row).caption;
+    return vork::String();
+}
+
 wxWindow* ConfigureTab::currentPage() const
 {
     return designArea_->IsShown() ? designContainer_->currentPage() : container_->currentPage();
