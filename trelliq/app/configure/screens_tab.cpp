@@ -279,8 +279,11 @@ wxSize ScreensTabPanel::leastRoom() const
     const int border = 2 * static_cast<int>(vork::gui::wx::dpiScale(this, 5u));
     const wxSize tree = SplitterLayout::contentsLeastOf(tree_);
     const wxSize form = SplitterLayout::contentsLeastOf(form_);
-    // the column at least as wide as its lock warning and palette row, and the canvas's scroll bars
+    // the column at least as wide as its lock warning and every tile of the palette, the bar below
+    // the canvas and the canvas's scroll bars: a narrower page scrolls, nothing of them is cut
+    const int palette = palette_->IsShown() ? palette_->rowWidth() : 0;
     const int column = std::max({ main_->minimumPane(), SplitterLayout::contentsLeastOf(top_).x,
+        lock_->GetBestSize().x + palette, editor_->toolbar()->GetBestSize().x,
         SplitterLayout::contentsLeastOf(editor_->canvas().GetParent()).x });
     const int width = tree.x + left_->sashWidth() + column + main_->sashWidth() + form.x + border;
     const wxSize contents = SplitterLayout::contentsLeastOf(const_cast<ScreensTabPanel*>(this));

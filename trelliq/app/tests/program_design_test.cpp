@@ -985,11 +985,27 @@ TEST_F(DesignPage, WithBothPanelsDockedEveryPaneStaysInTheWindow)
         &frame(), std::string("design-page-docked-panels-") + (isDarkTheme() ? "dark" : "light"));
     const wxRect window = frame().GetScreenRect();
     const wxRect page = design->GetScreenRect();
-    EXPECT_TRUE(window.Contains(page));
+    // a page wider or taller than the room the window leaves it scrolls, its bars beside it
+    auto* area = dynamic_cast<wxScrolledWindow*>(wxWindow::FindWindowByName("designArea", &frame()));
+    ASSERT_NE(area, nullptr);
+    if (!window.Contains(page)) {
+        const wxSize shown = area->GetClientSize();
+        EXPECT_TRUE(page.width <= shown.x || area->HasScrollbar(wxHORIZONTAL)) << "the page is cut, no bar scrolls it";
+        EXPECT_TRUE(page.height <= shown.y || area->HasScrollbar(wxVERTICAL)) << "the page is cut, no bar scrolls it";
+        EXPECT_GE(area->GetVirtualSize().x, page.width);
+    }
     for (wxWindow* pane : { static_cast<wxWindow*>(design->gaugeTree()), static_cast<wxWindow*>(design->editor()),
              static_cast<wxWindow*>(form) }) {
         SCOPED_TRACE(pane->GetName().utf8_string());
         EXPECT_TRUE(page.Contains(pane->GetScreenRect())) << "the pane runs out of the page";
+    }
+    // every tile of the palette and every control of the bar below the canvas has its room
+    EXPECT_GE(design->palette()->GetSize().x, design->palette()->rowWidth()) << "the palette is cut";
+    const wxRect editor = design->editor()->GetScreenRect();
+    for (wxWindow* control : design->editor()->toolbar()->GetChildren()) {
+        SCOPED_TRACE(control->GetClassInfo()->GetClassName());
+        if (control->IsShown())
+            EXPECT_TRUE(editor.Contains(control->GetScreenRect())) << "a control of the bar is cut";
     }
     EXPECT_GE(form->GetSize().x, form->GetMinSize().x) << "the form is narrower than its rows";
     for (const auto& category : form->categories())
@@ -1000,7 +1016,7 @@ TEST_F(DesignPage, WithBothPanelsDockedEveryPaneStaysInTheWindow)
                 }
     EXPECT_GE(design->gaugeTree()->GetSize().x, static_cast<int>(vork::gui::wx::dpiScale(design, 120u)))
         << "the gauge tree is too narrow to read";
-    // the canvas column gives way: its toolbar is cut, never squeezed below its controls' sizes
+    // no control of the bar is squeezed below its size
     for (wxWindow* control : design->editor()->toolbar()->GetChildren()) {
         SCOPED_TRACE(control->GetClassInfo()->GetClassName());
         EXPECT_GE(control->GetSize().x, control->GetEffectiveMinSize().x) << "a toolbar control is squeezed";

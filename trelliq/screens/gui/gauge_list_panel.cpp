@@ -351,6 +351,11 @@ int GaugeListPanel::rowHeight() const
     return tileSize(this);
 }
 
+int GaugeListPanel::rowWidth() const
+{
+    return tileSize(this) * model_->size();
+}
+
 void GaugeListPanel::clearSelection()
 {
     grid_->clearSelection();
