@@ -535,6 +535,39 @@ TEST_F(DesignPage, TheCanvasCommandsRunWithoutTheKeyboardOnTheCanvas)
     EXPECT_TRUE(canvas().selection().isEmpty());
 }
 
+// On a locked layout the Edit menu offers no command that changes the layout: Cut, Paste and Delete
+// are drawn disabled wherever the keyboard is on the page, Copy stays.
+TEST_F(DesignPage, ALockedLayoutDisablesTheEditCommandsThatChangeIt)
+{
+    canvas().addGaugeOfType(4);
+    trigger("actions/selectAll");
+    trigger("actions/editCopy");
+    vork::gui::wx::UiAction* lock = frame().actions()->find("actions/lockLayout");
+    ASSERT_NE(lock, nullptr);
+    const bool before = lock->isChecked();
+    const auto enabled = [&](const char* id) {
+        frame().updateActionStates();
+        return frame().actions()->find(id)->isEnabled();
+    };
+    for (bool locked : { true, false }) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        if (lock->isChecked() != locked)
+            trigger("actions/lockLayout");
+        ASSERT_EQ(lock->isChecked(), locked);
+        for (wxWindow* focus : { static_cast<wxWindow*>(&canvas()), static_cast<wxWindow*>(design->gaugeTree()) }) {
+            SCOPED_TRACE(focus->GetName().utf8_string());
+            focus->SetFocus();
+            waitUntil([&] { return false; }, 50);
+            trigger("actions/selectAll");
+            for (const char* id : { "actions/editCut", "actions/editPaste", "actions/editDelete" })
+                EXPECT_EQ(enabled(id), !locked) << id;
+            EXPECT_TRUE(enabled("actions/editCopy"));
+        }
+    }
+    if (lock->isChecked() != before)
+        trigger("actions/lockLayout");
+}
+
 TEST_F(DesignPage, AClickOnThePaletteLeavesTheWindowListening)
 {
     vork::gui::wx::ModelGrid* grid = palette().grid();
