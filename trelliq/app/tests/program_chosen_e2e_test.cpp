@@ -57,46 +57,33 @@ class ProgramChosenEndToEnd : public ::testing::TestWithParam<Theme>
 {
 protected:
     void SetUp() override { programrun::firstRunWithTheme(GetParam().dark); }
-    void TearDown() override { client.reset(); }
+    void TearDown() override { client = nullptr; }
 
     std::string shot(const std::string& name) { return std::string("e2e-chosen-") + GetParam().name + "-" + name; }
 
-    /// Starts the program over automation with a new setup shown, or with `file` open, its main window
-    /// at the size the clicks are placed for.
-    void start(std::optional<ProgramRun>& program, const fs::path& file = {})
+    /// Starts the program over automation with a new setup shown, its main window at the size the
+    /// clicks are placed for.
+    void start()
     {
-        program.emplace(TRELLIQ_PROGRAM, std::vector<std::string> { "-embedding" });
-        ASSERT_TRUE(waitUntil([&] { return fs::exists(programrun::socketPath()); }, 120000))
-            << "no automation socket\n" << program->output();
-        client.emplace(programrun::socketPath());
-        const com::AutomationReply created = client->create(u"QorTrelliq.Application");
-        ASSERT_EQ(created.hr, com::S_OK);
-        app = created.result.integer;
-        if (file.empty())
-            ASSERT_EQ(client->method(app, u"NewSetup").hr, com::S_OK);
-        else
-            ASSERT_EQ(client->method(app, u"OpenSetup", { automationtest::wireText(file.u16string()) }).hr, com::S_OK);
-        com::WireValue shown;
-        shown.vt = com::VT_I4;
-        shown.integer = 1;
-        ASSERT_EQ(client->put(app, u"Visible", shown).hr, com::S_OK);
-        std::optional<XWindow> found = screen.waitForWindow(program->pid(), programrun::isMainWindow, std::chrono::seconds(60));
-        ASSERT_TRUE(found) << "no main window";
-        main = *found;
-        pid = program->pid();
-        screen.activate(main);
+        run.emplace();
+        ASSERT_TRUE(run->main()) << "no main window\n" << run->program().output();
+        client = run->client();
+        app = run->app();
+        pid = run->program().pid();
+        main = *run->main();
         caughtUp();
         ASSERT_TRUE(screen.resizeWindow(main, kPlacedWidth, kPlacedHeight)) << "the main window keeps its size";
-        found = screen.waitForStillWindow(pid, [&](const XWindow& w) { return w.id == main.id; }, std::chrono::seconds(30));
-        ASSERT_TRUE(found && found->width == kPlacedWidth && found->height == kPlacedHeight);
-        main = *found;
+        const std::optional<XWindow> placed
+            = screen.waitForStillWindow(pid, [&](const XWindow& w) { return w.id == main.id; }, std::chrono::seconds(30));
+        ASSERT_TRUE(placed && placed->width == kPlacedWidth && placed->height == kPlacedHeight);
+        main = *placed;
     }
-    void finish(std::optional<ProgramRun>& program)
+    /// The last client let go: the program ends cleanly, without a toolkit complaint.
+    void finish()
     {
-        EXPECT_EQ(client->release(app).hr, com::S_OK);
-        client.reset();
-        EXPECT_EQ(program->waitForExit(std::chrono::seconds(60)), 0) << program->output();
-        EXPECT_EQ(program->toolkitComplaints(), "");
+        client = nullptr;
+        EXPECT_EQ(run->release(), 0) << run->program().output();
+        EXPECT_EQ(run->program().toolkitComplaints(), "");
     }
     void caughtUp()
     {
@@ -167,7 +154,8 @@ protected:
 
     static constexpr int kPlacedWidth = 1159, kPlacedHeight = 820;
     XSession& screen = qor::testing::sharedXSession();
-    std::optional<AutomationClient> client;
+    std::optional<programrun::ShownProgram> run;
+    AutomationClient* client = nullptr;
     std::int64_t app = 0;
     XWindow main;
     pid_t pid = 0;
@@ -175,8 +163,7 @@ protected:
 
 TEST_P(ProgramChosenEndToEnd, TheScreenMenuActsOnTheChosenScreenAfterTheTilesAreSortedAgain)
 {
-    std::optional<ProgramRun> program;
-    ASSERT_NO_FATAL_FAILURE(start(program));
+    ASSERT_NO_FATAL_FAILURE(start());
     const fs::path home = std::getenv("HOME");
     const fs::path base = home / (std::string("chosen-base-") + GetParam().name + ".qorvx7");
     ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(base.u16string()) }).hr, com::S_OK);
@@ -213,7 +200,7 @@ TEST_P(ProgramChosenEndToEnd, TheScreenMenuActsOnTheChosenScreenAfterTheTilesAre
 
     const fs::path cleared = home / (std::string("chosen-cleared-") + GetParam().name + ".qorvx7");
     ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(cleared.u16string()) }).hr, com::S_OK);
-    finish(program);
+    finish();
     SavedSetup file(cleared);
     ASSERT_TRUE(file.opened());
     EXPECT_EQ(gaugesByScreen(file), expected) << "only the Splash Screen is cleared";
@@ -227,8 +214,7 @@ TEST_P(ProgramChosenEndToEnd, ASaveDoesNotReplaceWhatAnotherWindowSavedUnasked)
 {
     const fs::path home = std::getenv("HOME");
     const fs::path setup = home / (std::string("two-windows-") + GetParam().name + ".qorvx7");
-    std::optional<ProgramRun> first;
-    ASSERT_NO_FATAL_FAILURE(start(first));
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(setup.u16string()) }).hr, com::S_OK);
 
     // the second program opens the file as a file manager starts it
@@ -282,7 +268,7 @@ TEST_P(ProgramChosenEndToEnd, ASaveDoesNotReplaceWhatAnotherWindowSavedUnasked)
                   { automationtest::wireOptions({ { u"allowFileOverwrite", true }, { u"silentFileOverwrite", true } }) })
                   .hr,
         com::S_OK);
-    finish(first);
+    finish();
     EXPECT_EQ(second.stop(), 0) << second.output();
     SavedSetup file(setup);
     ASSERT_TRUE(file.opened());
@@ -302,8 +288,7 @@ std::string lastError(AutomationClient& client, std::int64_t app)
 // commands run on its screen wherever the keyboard is; what they did is in the saved file.
 TEST_P(ProgramChosenEndToEnd, AutomationCallsAnswerAtOnceAndTheDesignCommandsRunWithoutTheKeyboard)
 {
-    std::optional<ProgramRun> program;
-    ASSERT_NO_FATAL_FAILURE(start(program));
+    ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(invoke("undo"), com::E_INVALIDARG);
     EXPECT_NE(lastError(*client, app).find("did you mean \"actions/undo\"?"), std::string::npos) << lastError(*client, app);
     EXPECT_EQ(invoke("nothing/ofThat"), com::E_INVALIDARG);
@@ -350,7 +335,7 @@ TEST_P(ProgramChosenEndToEnd, AutomationCallsAnswerAtOnceAndTheDesignCommandsRun
 
     const fs::path saved = fs::path(std::getenv("HOME")) / (std::string("automation-design-") + GetParam().name + ".qorvx7");
     ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(saved.u16string()) }).hr, com::S_OK);
-    finish(program);
+    finish();
     SavedSetup file(saved);
     ASSERT_TRUE(file.opened());
     StoreItem* top = file.top();
@@ -402,10 +387,9 @@ TEST_P(ProgramChosenEndToEnd, TheFileTheCommandLineNamesOpensOrTheBoxSaysWhyNot)
     const fs::path home = std::getenv("HOME");
     const fs::path named = home / (std::string("no-extension-") + GetParam().name);
     {
-        std::optional<ProgramRun> maker;
-        ASSERT_NO_FATAL_FAILURE(start(maker));
+        ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(named.u16string() + u".qorvx7") }).hr, com::S_OK);
-        finish(maker);
+        finish();
         fs::rename(named.string() + ".qorvx7", named);
     }
     {

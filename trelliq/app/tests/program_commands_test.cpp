@@ -364,25 +364,39 @@ TEST(ProgramCommands, CheckForUpdateWithoutAServerSaysSo)
 
 namespace {
 
-// A tag filter of one setup does not carry into a new setup, where it would hide every screen.
-TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
+/// A new setup's Screens page shown; its library panel.
+ScreenLibraryPanel& shownScreensPage(ScreensTab*& screens)
 {
     newSetup();
     ConfigureTab& tab = configureTab();
-    auto* screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
-    ASSERT_NE(screens, nullptr);
+    screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
+    EXPECT_NE(screens, nullptr);
     tab.selectPage(screens);
-    ASSERT_TRUE(waitUntil([&] { return screens->IsShownOnScreen(); }));
-    ScreenLibraryPanel& library = *screens->libraryPanel();
-    ASSERT_NE(library.tagFilterSelector(), nullptr);
-    vork::gui::wx::ModelGrid* tiles = library.grid();
-    ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000));
+    waitUntil([&] { return screens->IsShownOnScreen(); });
+    return *screens->libraryPanel();
+}
+
+/// A filter on the tag "Race", which no screen of a new setup has.
+TagFilterState raceOnly()
+{
     TagFilterState race;
     race.enabled = true;
     race.untagged = false;
     race.favourites = false;
     race.tags.insert(vork::String("Race"));
-    library.tagFilterSelector()->setState(race);
+    return race;
+}
+
+// A tag filter of one setup does not carry into a new setup, where it would hide every screen.
+TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
+{
+    ScreensTab* screens = nullptr;
+    ScreenLibraryPanel& library = shownScreensPage(screens);
+    ASSERT_TRUE(screens->IsShownOnScreen());
+    ASSERT_NE(library.tagFilterSelector(), nullptr);
+    vork::gui::wx::ModelGrid* tiles = library.grid();
+    ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000));
+    library.tagFilterSelector()->setState(raceOnly());
     ASSERT_TRUE(waitUntil([&] { return tiles->model()->rowCount() == 0; }, 5000)) << "the filter hides nothing";
     // the empty list says why it is empty
     wxStaticText* note = library.hiddenNote();
@@ -423,12 +437,8 @@ TEST(ProgramCommands, EveryActionIdIsListedInTheReadme)
 // hides it leaves no screen chosen, so the Screen menu acts on none.
 TEST(ProgramCommands, TheChosenScreenFollowsEverySortingAndNoHiddenScreenStaysChosen)
 {
-    newSetup();
-    ConfigureTab& tab = configureTab();
-    auto* screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
-    ASSERT_NE(screens, nullptr);
-    tab.selectPage(screens);
-    ScreenLibraryPanel& library = *screens->libraryPanel();
+    ScreensTab* screens = nullptr;
+    ScreenLibraryPanel& library = shownScreensPage(screens);
     vork::gui::wx::ModelGrid* tiles = library.grid();
     ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 2; }, 5000));
     ScreenLibraryItemPtr chosen = library.source()->getItem(1);
@@ -446,12 +456,7 @@ TEST(ProgramCommands, TheChosenScreenFollowsEverySortingAndNoHiddenScreenStaysCh
         ASSERT_EQ(tiles->selection().size(), 1u);
         EXPECT_EQ(tiles->model()->mapToBase(tiles->selection().at(0)).row(), tiles->sourceSelection().at(0).row());
     }
-    TagFilterState race;
-    race.enabled = true;
-    race.untagged = false;
-    race.favourites = false;
-    race.tags.insert(vork::String("Race"));
-    library.tagFilterSelector()->setState(race);
+    library.tagFilterSelector()->setState(raceOnly());
     ASSERT_TRUE(waitUntil([&] { return tiles->model()->rowCount() == 0; }, 5000));
     EXPECT_EQ(library.selectedPageNumber(), -1) << "a hidden screen stays chosen";
     EXPECT_EQ(screens->selectedPage(), nullptr);
