@@ -2040,12 +2040,19 @@ TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeybo
     ASSERT_TRUE(duplicate) << "Screen > Duplicate Screen opened no dialog";
     ASSERT_TRUE(answer(*duplicate, "Escape"));
 
+    // the export asks where to save: a call answers at once, refused, unless its options let the
+    // program ask; then it waits for the dialog's end
+    EXPECT_NE(invoke("actions/screenExport").find("promptSaveModified"), std::string::npos);
+    // (the call has returned: a dialog of its own would still hold it)
+    EXPECT_FALSE(dialogShown(0)) << "a dialog for a call that may ask nothing";
     std::atomic<bool> answered { false };
     std::thread call([&] {
         AutomationClient other(programrun::socketPath());
         const com::AutomationReply made = other.create(u"QorTrelliq.Application");
         if (made.hr == com::S_OK) {
-            other.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/screenExport") });
+            other.method(made.result.integer, u"InvokeAction",
+                { automationtest::wireText(u"actions/screenExport"),
+                    automationtest::wireOptions({ { u"promptSaveModified", true } }) });
             other.release(made.result.integer);
         }
         answered = true;
