@@ -169,8 +169,9 @@ wxImage loadImageFile(const vork::String& path)
         const ImageHeader header = probeImage(bytes.data(), bytes.size());
         if (header.type == wxBITMAP_TYPE_INVALID)
             reason = tr("it is not a picture of a kind the program reads (PNG, JPEG, BMP or GIF)");
-        else if (header.width <= 0 || header.height <= 0 || header.width > kMaxImageSide || header.height > kMaxImageSide
-            || header.width * header.height > kMaxImagePixels)
+        else if (header.width <= 0 || header.height <= 0)
+            reason = tr("its picture has no pixels");
+        else if (header.width > kMaxImageSide || header.height > kMaxImageSide || header.width * header.height > kMaxImagePixels)
             reason = vork::FormatArgs(tr("its size, %0 x %1 pixels, is more than the program takes"))
                          .arg(vork::String::number(static_cast<long long>(header.width)))
                          .arg(vork::String::number(static_cast<long long>(header.height)))

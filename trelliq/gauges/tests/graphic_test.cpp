@@ -588,6 +588,10 @@ TEST_F(Elements, LoadingAFileRefusesWhatIsNoPictureAndSaysWhy)
     huge += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\0\x4e\x20\0\0\0\x0a", 8) + std::string(8, '\0');
     const fs::path large = dir / "large.png";
     qor::testing::writeFile(large, huge);
+    std::string none = "\x89PNG\r\n\x1a\n";
+    none += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\0\0\x10\0\0\0\0", 8) + std::string(8, '\0');
+    const fs::path empty = dir / "empty.png";
+    qor::testing::writeFile(empty, none);
     const fs::path cut = dir / "cut.png";
     const std::string whole = qor::testing::readFile(fs::path(vork::toUtf8(scratchFile("whole.png", filled(4, 4, 255, 0, 0)))));
     qor::testing::writeFile(cut, whole.substr(0, 40));
@@ -600,6 +604,7 @@ TEST_F(Elements, LoadingAFileRefusesWhatIsNoPictureAndSaysWhy)
         { dir / "missing.png", "No such file or directory." },
         { dir, "it is a folder." },
         { large, "its size, 20000 x 10 pixels, is more than the program takes." },
+        { empty, "its picture has no pixels." },
         { cut, "its picture data cannot be read: the file is damaged or cut short." },
     };
     for (const auto& c : cases) {
