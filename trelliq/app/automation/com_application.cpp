@@ -290,7 +290,7 @@ HRESULT ComApplication::InvokeAction(BSTR actionId, VARIANT options)
         // exit ends the dialogs first)
         if (frame.modalDialogRunning() && id != "actions/exit") {
             recordComErrorAsIs(vork::FormatArgs(vork::translate("The action \"%0\" cannot run now: the program shows a "
-                                                                "dialog. It runs once the dialog is ended."))
+                                                                "dialog; call again once it has ended."))
                                    .arg(name)
                                    .str());
             return com::E_FAIL;
