@@ -782,12 +782,13 @@ TEST_F(DesignPage, ANewScreenAndItsNewGaugesCarryTheirNamesThroughASave)
     EXPECT_EQ(vork::toUtf8(page->name()), "Dash");
     EXPECT_EQ(vork::toUtf8(Screen::displayName(*frame().setup(), page->item().get(), number)), "Dash");
     // every gauge has the name it had: the placed ones their types', the page number text its own
+    // (named for what it shows)
     std::map<std::uint16_t, std::string> reopened;
     int numberTexts = 0;
     GaugeRoot& root = page->gaugeModel().root();
     for (int i = 0; i < root.childCount(); ++i) {
         Gauge* g = root.child(i);
-        if (vork::toUtf8(g->name()) == std::to_string(number) + ".")
+        if (vork::toUtf8(g->name()) == "Screen Number")
             ++numberTexts;
         else
             reopened[g->typeCode()] = vork::toUtf8(g->name());
