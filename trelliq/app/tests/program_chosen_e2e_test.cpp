@@ -85,42 +85,19 @@ protected:
         EXPECT_EQ(run->release(), 0) << run->program().output();
         EXPECT_EQ(run->program().toolkitComplaints(), "");
     }
-    void caughtUp()
-    {
-        if (!client)
-            return;
-        screen.inputHandled(main);
-        client->get(app, u"Visible");
-        screen.inputHandled(main);
-    }
-    void pause(int milliseconds)
-    {
-        const auto earliest = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        caughtUp();
-        std::this_thread::sleep_until(earliest);
-    }
+    void caughtUp() { programrun::caughtUp(screen, main, client, app); }
+    void pause(int milliseconds) { programrun::pauseAfter([this] { caughtUp(); }, milliseconds); }
     /// An action of the main window's menus over automation; its result.
     com::HRESULT invoke(const char* action)
     {
         return client->method(app, u"InvokeAction", { automationtest::wireText(com::Utf16FromUtf8(action)) }).hr;
     }
-    /// Shows a page of the window by a click on its row of the sidebar, again until the window
-    /// changes.
+    /// Shows a page of the window (the main window's, or another program's) by its sidebar row.
     void showPage(int row, const XWindow* in = nullptr)
     {
         const XWindow& window = in ? *in : main;
-        const int y = 67 + 34 * row;
-        const Picture before = screen.pixels(window);
-        for (int tries = 0; tries < 3; ++tries) {
-            screen.click(window, 16, y);
-            screen.inputHandled(window);
-            if (waitUntil([&] { return screen.pixels(window).pixels != before.pixels; }, 10000))
-                break;
-        }
-        screen.click(window, 400, window.height - 12);
-        screen.inputHandled(window);
-        editsteps::pause(700);
-        screen.settled(window, 2000);
+        programrun::showSidebarPage(screen, window, row,
+            [&] { programrun::caughtUp(screen, window, in ? nullptr : client, app); });
     }
     /// A channel added to the window's setup on the Channels page by its add button, named by
     /// typing and Return, and the setup saved by Ctrl+S.
