@@ -8,6 +8,7 @@
 #include "vork/base/format.h"
 #include "vork/base/refused_value.h"
 #include "vork/widgets/text_edit.h"
+#include "vork/widgets/validators.h"
 
 namespace alarms {
 
@@ -15,6 +16,28 @@ using vork::gui::wx::TextEdit;
 using vork::gui::wx::Validator;
 
 namespace {
+
+// What a number field takes, said beside its refusal ("a whole number from 0 to 59"); empty for a
+// validator that names no range.
+vork::String takenRange(const Validator& validator)
+{
+    if (const auto* whole = dynamic_cast<const vork::gui::wx::UIntValidator*>(&validator); whole && whole->base() == 10)
+        return vork::FormatArgs(vork::translate("a whole number from %0 to %1"))
+            .arg(vork::String::number(whole->minimum))
+            .arg(vork::String::number(whole->maximum))
+            .str();
+    if (const auto* whole = dynamic_cast<const vork::gui::wx::IntValidator*>(&validator))
+        return vork::FormatArgs(vork::translate("a whole number from %0 to %1"))
+            .arg(vork::String::number(whole->minimum))
+            .arg(vork::String::number(whole->maximum))
+            .str();
+    if (const auto* real = dynamic_cast<const vork::gui::wx::DoubleValidator*>(&validator); real && real->rangeEnabled)
+        return vork::FormatArgs(vork::translate("a number from %0 to %1"))
+            .arg(vork::String::number(real->minimum))
+            .arg(vork::String::number(real->maximum))
+            .str();
+    return vork::String();
+}
 
 class TellingValidator : public Validator
 {
@@ -24,6 +47,8 @@ public:
         , inner_(std::move(inner))
         , field_(field)
     {
+        if (const vork::String range = takenRange(*inner_); !range.empty())
+            field_ += vork::String(", ") + range;
     }
 
     State validate(vork::String& text, int& position) const override

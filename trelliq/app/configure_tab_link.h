@@ -3,6 +3,8 @@
 // it (none without a factory).
 #pragma once
 
+#include "vork/base/string.h"
+
 #include <functional>
 
 class AppPanel;
@@ -17,6 +19,8 @@ public:
     virtual void selectScreensPage() = 0;
     /// Whether the connected display logs (true without a display description).
     virtual void setLoggingSupported(bool supported) = 0;
+    /// The shown page's name, which is its help page's; empty without one.
+    virtual vork::String shownPageName() const = 0;
 };
 
 using ConfigureTabFactory = std::function<ConfigureTabLink*(wxWindow* parent)>;

@@ -263,18 +263,71 @@ void DefaultUserTaskDelegate::reportError(UserTask& task, const vork::String& me
     showErrorMessage(vork::FormatArgs(vork::translate("%0: %1")).arg(task.title).arg(message).str());
 }
 
+namespace {
+
+// A file that another program (another window of this one) saved after this setup read it is not
+// replaced unasked. An automation call gets the question's default, No, unless its file options
+// allow overwrites: silently, or asked.
+bool mayReplaceChangedFile(UserTask& task)
+{
+    auto* model = dynamic_cast<SetupModel*>(task.setup.get());
+    if (!model || !model->changedOnDisk())
+        return true;
+    const vork::String text
+        = vork::FormatArgs(vork::translate("The setup file\n%0\nwas saved by another program, or another Trelliq "
+                                           "window, after this window opened or saved it.\nSaving here replaces "
+                                           "the changes saved there.\n\nReplace the file with this setup? No "
+                                           "leaves the file as it is: Save As keeps this setup under another name."))
+              .arg(model->path())
+              .str();
+    if (comCallDepth() != 0) {
+        const int options = comFileOptions();
+        if (!(options & vork::gui::wx::allowFileOverwrite)) {
+            showWarningMessage(text + "\n" + vork::translate("(The file options do not allow overwrites: OverwriteAllow == false.)"));
+            return false;
+        }
+        if (options & vork::gui::wx::silentFileOverwrite)
+            return true;
+    }
+    return vork::gui::wx::AppMessageBox(text, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, task.parent) == wxID_YES;
+}
+
+} // namespace
+
 int DefaultUserTaskDelegate::saveSetup(UserTask& task)
 {
     if (!task.setup)
         return UserTaskStop;
-    if (!task.setup->path().empty())
+    if (!task.setup->path().empty()) {
+        if (!mayReplaceChangedFile(task))
+            return UserTaskStop;
         return saveSetupTo(task, task.setup->path());
+    }
     return saveSetupAs(task);
 }
 
+namespace {
+
+// A dialog that asks where to save: an automation call answers at once unless its options let the
+// program ask (the call then waits for the answer).
+bool mayAskWhereToSave(const vork::String& what)
+{
+    if (comFileOptions() & vork::gui::wx::promptSaveModified)
+        return true;
+    showWarningMessage(vork::FormatArgs(vork::translate("%0 asks where to save, and the file options of this "
+                                                        "automation call let the program ask nothing: give the "
+                                                        "option promptSaveModified to have it ask (the call then "
+                                                        "waits for the answer)."))
+                           .arg(what)
+                           .str());
+    return false;
+}
+
+} // namespace
+
 int DefaultUserTaskDelegate::saveSetupAs(UserTask& task)
 {
-    if (!task.setup || !(comFileOptions() & vork::gui::wx::promptSaveModified))
+    if (!task.setup || !mayAskWhereToSave(vork::translate("Save Setup As")))
         return UserTaskStop;
     vork::String path;
     vork::String notes;
@@ -335,6 +388,8 @@ int DefaultUserTaskDelegate::saveSetupTo(UserTask& task, const vork::String& pat
 int DefaultUserTaskDelegate::saveScreenPackage(UserTask& task)
 {
     if (!task.setup)
+        return UserTaskStop;
+    if (!mayAskWhereToSave(vork::translate("Save Screen Package")))
         return UserTaskStop;
     vork::String path;
     {

@@ -13,7 +13,7 @@ const char* const kUsage
       "Designs what a vehicle's colour display shows and runs the design on the display simulator.\n"
       "\n"
       "Options (a switch may also begin with /, and its case does not matter):\n"
-      "  FILE           a setup file (.qorvx7) or screen package (.vxscreen) to open\n"
+      "  FILE           a setup file (.qorvx7) to open\n"
       "  -embedding     started by an automation client: no splash screen, no window until the\n"
       "                 client shows one\n"
       "  -automated     the same, for a client that starts the program itself\n"

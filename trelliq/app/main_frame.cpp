@@ -632,7 +632,7 @@ void AppMainFrame::startup()
             // a relative name is the user's, from the folder the program was started in
             std::error_code error;
             const std::filesystem::path given = std::filesystem::absolute(arguments.front(), error);
-            openDroppedFiles(0, 0, { vork::fromNativePath(error ? std::filesystem::path(arguments.front()) : given.lexically_normal()) });
+            openCommandLineFile(vork::fromNativePath(error ? std::filesystem::path(arguments.front()) : given.lexically_normal()));
         }
         if (!App::startedByCom()) {
             bool ask = true;
@@ -1264,7 +1264,42 @@ void AppMainFrame::runWaitingIpcRequests()
     }
 }
 
-// --- dropped files
+// --- dropped files and the command line's
+
+void AppMainFrame::openCommandLineFile(const vork::String& file)
+{
+    const vork::String extension = vork::extensionOf(file);
+    const vork::String bare = extension.empty() ? extension : extension.mid(1).toLower();
+    if (bare.empty() || DisplayModelTable::byExtension(bare)) {
+        // a file without an extension is tried as a setup: its open says why it is none
+        openSetupFile(file);
+        return;
+    }
+    const vork::String lowerName = vork::fileNameOf(file).toLower();
+    const bool canFile = lowerName.endsWith(".dbc") || lowerName.endsWith(".qorcan");
+    if ((canFile && ::importCanFile(file)) || (bare == "obdiilog" && ::importObdiiScanLog(file)))
+        return;
+    const vork::String name = vork::String(product::kShortName);
+    vork::String text;
+    if (bare == "vxscreen")
+        text = vork::FormatArgs(vork::translate("%0 cannot open the screen package\n%1\n\n%0 opens setup files (.%2). "
+                                                "A screen package holds one screen: to copy it into a setup,\nchoose a "
+                                                "screen on the Screens page, then Screen > Import Screen, and pick the "
+                                                "package there."))
+                   .arg(name)
+                   .arg(file)
+                   .arg(DisplayModelTable::defaultExtension())
+                   .str();
+    else
+        text = vork::FormatArgs(vork::translate("%0 cannot open\n%1\n\nFiles of type '%2' are not setups: %0 opens "
+                                                "setup files (.%3)."))
+                   .arg(name)
+                   .arg(file)
+                   .arg(extension)
+                   .arg(DisplayModelTable::defaultExtension())
+                   .str();
+    showWarningMessage(text, wxOK);
+}
 
 void AppMainFrame::openDroppedFiles(int, int, const std::vector<vork::String>& files)
 {

@@ -267,6 +267,10 @@ public:
     void writeAuditGraph();
     /// The file-drop handler: opens the first file by its type.
     void openDroppedFiles(int x, int y, const std::vector<vork::String>& files);
+    /// The file the command line names: a setup (also one named without an extension, as
+    /// automation opens it), a CAN file imported as a dropped one is; any other gets a box that says
+    /// why it does not open.
+    void openCommandLineFile(const vork::String& file);
 
     bool ProcessEvent(wxEvent& event) override;
 

@@ -1,6 +1,7 @@
 // The main frame's own commands: undo and redo, the layout lock, full screen, hexadecimal CAN
 // identifiers, the theme switch, help, quitting and the frame's settings; and its menu bar.
 #include "trelliq/app/main_frame.h"
+#include "trelliq/app/configure_tab_link.h"
 
 #include "trelliq/app/about_box.h"
 #include "trelliq/app/action_config_dialog.h"
@@ -114,8 +115,11 @@ const HelpPageAlias kHelpPageAliases[] = {
     { "Save Setup", "Open Setup and Save Setup" },
     { "Save Setup As", "Open Setup and Save Setup" },
     { "Save Setup As New Version", "Open Setup and Save Setup" },
-    { "Upload Setup", "File menu" },
-    { "Download Setup", "File menu" },
+    { "Upload Setup", "Upload Setup and the display's tasks" },
+    { "Download Setup", "Upload Setup and the display's tasks" },
+    { "Program Clock", "Upload Setup and the display's tasks" },
+    { "Upload Firmware", "Upload Setup and the display's tasks" },
+    { "Scan Vehicle OBDII", "Upload Setup and the display's tasks" },
     { "Select * Trigger", "Select Trigger and On Change Triggers" },
     { "Select Trigger", "Select Trigger and On Change Triggers" },
     { "On Change Triggers", "Select Trigger and On Change Triggers" },
@@ -129,10 +133,9 @@ const HelpPageAlias kHelpPageAliases[] = {
     { "Resize to fit screen", "Select Graphic and Resize Graphic" },
     { "Select Merge Graphic", "Select Graphic and Resize Graphic" },
     { "Configure Color Map", "Configure Colour Map" },
-    // the gauge properties' own pickers are described with the Design page's properties
+    // the font picker is described with the Design page's properties
     { "Font", "Design" },
-    { "Pick Color", "Design" },
-    { "Pick Colour", "Design" },
+    { "Pick Colour", "Pick Color" },
     // the channel editor's own dialogs are described with its page
     { "Text Channel", "Channels" },
     { "Configure Filter", "Channels" },
@@ -513,7 +516,15 @@ bool AppMainFrame::createHelp()
 void AppMainFrame::onHelp()
 {
     trace("AppMainFrame::onHelp");
-    showHelpFor(vork::String());
+    // the keyboard on a page of the configure tab: that page's help
+    vork::String topic;
+    const wxWindow* focus = wxWindow::FindFocus();
+    AppPanel* tab = configureTab_.get();
+    while (tab && focus && focus != tab)
+        focus = focus->GetParent();
+    if (tab && focus && configureLink_)
+        topic = configureLink_->shownPageName();
+    showHelpFor(topic);
 }
 
 vork::String AppMainFrame::helpPageNameFor(const vork::String& title)
@@ -556,6 +567,11 @@ void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
             if (!dialog)
                 return;
             shown = dialog;
+            // titled by its page, as the main window's help is
+            const wxString pageTitle = book.GetHelpWindow() && book.GetHelpWindow()->GetHtmlWindow()
+                ? book.GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle()
+                : wxString();
+            dialog->SetTitle(pageTitle.empty() ? wxString(vork::translate("Help")) : wxString::Format(_("Help: %s"), pageTitle));
             closeOnEscape(dialog);
             vork::centreOuterOn(dialog, modal);
             vork::gui::wx::layOutBookPages(dialog);

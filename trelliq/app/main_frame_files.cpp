@@ -355,7 +355,7 @@ bool AppMainFrame::promptSaveSetup()
         config.commandButtons.push_back(TaskDialogButton(wxID_SAVE, vork::translate("Save"), 0, 0,
             vork::gui::wx::App::findThemedIcon("save.png"), setup_->fileName()));
     config.commandButtons.push_back(TaskDialogButton(wxID_YES, vork::translate("Save As..."), 0, 0,
-        vork::gui::wx::App::findThemedIcon("saveas.png"), vork::translate("Save changes to the setup.")));
+        vork::gui::wx::App::findThemedIcon("saveas.png"), vork::translate("Save the setup with a new file name.")));
     config.commandButtons.push_back(TaskDialogButton(wxID_NO, vork::translate("Discard"), 0, 0,
         vork::gui::wx::App::findThemedIcon("close.png"), vork::translate("Changes to the setup will be lost.")));
     // where the program's other task dialogs have it: the middle of the button row

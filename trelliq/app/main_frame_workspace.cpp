@@ -209,6 +209,11 @@ void AppMainFrame::doResetWorkspace()
 void AppMainFrame::resetWorkspace()
 {
     trace("AppMainFrame::resetWorkspace");
+    // an automation call gets the question's default, Yes, at once, unless its options let it ask
+    if (comCallDepth() != 0 && !(comFileOptions() & vork::gui::wx::promptSaveModified)) {
+        doResetWorkspace();
+        return;
+    }
     if (vork::gui::wx::AppMessageBox(vork::translate("Are you sure you wish to reset the workspace?"),
             wxYES_NO | wxICON_QUESTION, this)
         == wxID_YES)

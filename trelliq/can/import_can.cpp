@@ -1,5 +1,7 @@
 #include "trelliq/can/import_can.h"
 
+#include "trelliq/setup/bit_string_model.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -504,6 +506,9 @@ SetupItemPtr ImportCan::createTextChannel(SetupItem& source, const vork::String&
             entry->insertValueT<std::uint32_t>(VID_LONG_BITMASK, static_cast<std::uint32_t>(r.valueTable[i].value));
             entry->insertString(VID_VARSTR, r.valueTable[i].text.c_str());
         }
+        // priorities in value order: the table reads in its simple form, its values with their signs
+        // (a signed signal's negative values taken as their bits would not follow that order)
+        prioritizeTextSensor(sensor.get());
     }
     SetupItemPtr text = newChannelItem(source, name, sensor.get());
     if (!text)

@@ -202,6 +202,36 @@ void SetupCheckAlarms::run()
             limitCheck(*setup, name, *item, *row, r);
         }
     }
+    warningInputCheck(*setup);
+}
+
+// A warning message shows while its input is true: one without an input never shows.
+void SetupCheckAlarms::warningInputCheck(Setup& setup)
+{
+    constexpr std::uint16_t kWarningInputKey = 68;
+    for (const vork::GuardedPtr<Channel>& warning : modelChannels(setup, ChannelText)) {
+        if (!warning)
+            continue;
+        vork::GuardedPtr<SetupChannel> main = warning->getMainChannel();
+        SetupItemPtr item = main ? main->item() : nullptr;
+        SetupItemPtr sensor = item && item->isValid() ? item->getReference(65) : nullptr;
+        if (!sensor || sensor->tid() != TID_ERROR_STRING)
+            continue;
+        const std::vector<SetupItemPtr> labels = checks::itemsOf(sensor->childGroup(TID_GROUP, false));
+        for (const SetupItemPtr& entry : checks::itemsOf(item->childGroup(TID_GROUP, false))) {
+            if (!entry->isValid() || entry->getReference(kWarningInputKey))
+                continue;
+            const int row = entry->getValueT<std::uint16_t>(VID_IDNUM, 0);
+            const vork::String label = row >= 0 && row < static_cast<int>(labels.size())
+                ? labels[static_cast<std::size_t>(row)]->getString(VID_VARSTR)
+                : vork::String();
+            model().addWarning(text(L"Warning message %1 (\"%2\") of \"%0\" has no input channel: it never shows.")
+                                   .arg(warning->getName())
+                                   .argInt(row + 1)
+                                   .arg(label),
+                item, false);
+        }
+    }
 }
 
 void SetupCheckAlarms::inputCheck(Setup& setup, const vork::String& name, SetupItem& alarm, SetupItem& row, int r,

@@ -85,6 +85,7 @@ private:
     void checkAlarm(Setup& setup, SetupItem& channel, SetupItem& sensor);
     bool checkOnChange(Setup& setup, SetupItem& channel);
     void checkResettableFilter(Setup& setup, SetupItem& channel);
+    void checkFunctionTable(Setup& setup, SetupItem& channel, SetupItem& sensor);
     void removeUnusedAutoSensors(Setup& setup);
 
     std::vector<SetupItemPtr> visited_;
@@ -143,4 +144,5 @@ private:
     void inputCheck(Setup& setup, const vork::String& name, SetupItem& alarm, SetupItem& row, int r,
         const vork::GuardedPtr<Channel>& input, const vork::GuardedPtr<Channel>& unified);
     void limitCheck(Setup& setup, const vork::String& name, SetupItem& alarm, SetupItem& row, int r);
+    void warningInputCheck(Setup& setup);
 };

@@ -8,6 +8,7 @@
 #include "trelliq/checks/internal/check_support.h"
 #include "trelliq/display/display_model.h"
 #include "trelliq/setup/can_layout.h"
+#include "trelliq/setup/function_table.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup_channel.h"
@@ -134,6 +135,31 @@ void SetupCheckReferences::checkChannel(Setup& setup, SetupItem& channel)
                              .arg(checks::displayName(setup, channel)),
             SetupItemPtr(&channel), false);
     checkResettableFilter(setup, channel);
+    if (type == TID_FUNCTION)
+        checkFunctionTable(setup, channel, *sensor);
+}
+
+// Two calibration rows of one input leave the display to take either output.
+void SetupCheckReferences::checkFunctionTable(Setup& setup, SetupItem& channel, SetupItem& sensor)
+{
+    FunctionTable table;
+    table.load(&sensor);
+    std::vector<FunctionTable::Entry> points = table.points();
+    std::stable_sort(points.begin(), points.end(),
+        [](const FunctionTable::Entry& a, const FunctionTable::Entry& b) { return a.input.toDouble() < b.input.toDouble(); });
+    for (std::size_t i = 0; i < points.size();) {
+        std::size_t j = i + 1;
+        while (j < points.size() && points[j].input.toDouble() == points[i].input.toDouble())
+            ++j;
+        if (j - i > 1)
+            model().addWarning(text(L"Channel \"%0\" has %1 calibration rows for the input %2: the display takes only "
+                                    L"one of their outputs.")
+                                   .arg(checks::displayName(setup, channel))
+                                   .argInt(static_cast<int>(j - i))
+                                   .arg(points[i].input.toString()),
+                SetupItemPtr(&channel), false);
+        i = j;
+    }
 }
 
 bool SetupCheckReferences::findCycle(SetupItem& start, SetupItem& at, SetupItemPtr& input)

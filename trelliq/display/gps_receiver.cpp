@@ -102,8 +102,10 @@ std::uint64_t SimulatedGpsReceiver::WideClock::read(std::uint32_t tick)
 SimulatedGpsReceiver::SimulatedGpsReceiver(TickSource tick)
     : tick_(tick ? std::move(tick) : TickSource(steadyTick))
 {
-    for (int i = 0; i < GpsInputCount; ++i)
+    for (int i = 0; i < GpsInputCount; ++i) {
         inputs_[i] = gpsChannels[i].defaultValue;
+        known_[i] = true;
+    }
     // port 1, mode 0x8C0, 115200 baud, protocol masks 1 in and out
     port_ = { 0x01, 0, 0, 0, 0xC0, 0x08, 0, 0, 0x00, 0xC2, 0x01, 0x00, 0x01, 0, 0x01, 0, 0, 0, 0, 0 };
     const std::uint32_t now = tick_();
@@ -111,10 +113,17 @@ SimulatedGpsReceiver::SimulatedGpsReceiver(TickSource tick)
     lastOutput_ = outputClock_.read(now);
 }
 
-void SimulatedGpsReceiver::setInput(int index, double value)
+void SimulatedGpsReceiver::setInput(int index, double value, bool valid)
 {
-    if (index >= 0 && index < GpsInputCount)
-        inputs_[index] = value;
+    if (index < 0 || index >= GpsInputCount)
+        return;
+    inputs_[index] = valid ? value : gpsChannels[index].defaultValue;
+    known_[index] = valid;
+}
+
+bool SimulatedGpsReceiver::inputKnown(int index) const
+{
+    return index >= 0 && index < GpsInputCount && known_[index];
 }
 
 double SimulatedGpsReceiver::input(int index) const
@@ -254,7 +263,8 @@ void SimulatedGpsReceiver::sendPositionVelocityTime()
     put8(p, 8, whole(inputs_[GpsHoursUtc]));
     put8(p, 9, whole(inputs_[GpsMinutesUtc]));
     put8(p, 10, whole(inputs_[GpsSecondsUtc]));
-    put8(p, 20, inputs_[GpsValid] != 0 ? 3 : 0);
+    const bool fix = inputs_[GpsValid] != 0 && known_[GpsValid] && known_[GpsLatitude] && known_[GpsLongitude];
+    put8(p, 20, fix ? 3 : 0);
     put8(p, 23, whole(inputs_[GpsSatelliteCount]));
     put32(p, 24, whole(inputs_[GpsLongitude]));
     put32(p, 28, whole(inputs_[GpsLatitude]));

@@ -63,8 +63,11 @@ public:
     /// it is enabled.
     void poll();
 
-    void setInput(int index, double value);
+    /// An input without a value (valid false) takes the receiver's own value for it and counts as
+    /// unknown: without a known position or validity the position message reports no fix.
+    void setInput(int index, double value, bool valid = true);
     double input(int index) const;
+    bool inputKnown(int index) const;
 
     /// Appends one framed message to the transmit buffer.
     void send(std::uint8_t messageClass, std::uint8_t id, std::uint16_t length, const std::uint8_t* payload);
@@ -97,6 +100,7 @@ private:
 
     TickSource tick_;
     std::array<double, GpsInputCount> inputs_ {};
+    std::array<bool, GpsInputCount> known_ {};
     int syncState_ = 0;
     std::vector<std::uint8_t> receive_;
     std::size_t expected_ = 0;

@@ -145,6 +145,8 @@ SetupModel::SetupModel(const vork::String& path, OpenMode mode)
 {
     initMembers();
     trace("SetupModel: open file");
+    // taken before the read: a save made while it runs is seen as a change
+    diskStamp_ = diskStampOf(path);
     if (!proxy_.openFile(path)) {
         const int error = errno;
         if (vork::logging::hasLog())

@@ -148,6 +148,10 @@ public:
     /// Why the last save that returned false wrote nothing: the system's reason (a missing or
     /// read-only folder, a full disk), else the store's error text. Empty after a save that worked.
     const vork::String& saveError() const { return saveError_; }
+    /// Whether the file at path() is no longer the one this setup last read or wrote there: another
+    /// program (another window of this one) saved it since. False without a path and for a file that
+    /// is gone.
+    bool changedOnDisk() const;
     /// Writes a backup copy beside the setup (in the documents folder for a setup on a drive that is
     /// not fixed, or without a path) and returns its path; written tells whether that worked.
     vork::String writeBackup(bool* written = nullptr);
@@ -319,6 +323,10 @@ private:
     bool mustRename_ = false;
     vork::String proposedPath_;
     vork::String saveError_;
+    /// What the file at path_ was when this setup last read or wrote it: device, inode, size and
+    /// modification time; all 0 when unknown.
+    std::array<std::int64_t, 5> diskStamp_ {};
+    static std::array<std::int64_t, 5> diskStampOf(const vork::String& path);
     std::unique_ptr<DisplayModelInfo> displayModel_;
     std::uint64_t bracketDepth_ = 0;
     std::vector<SetupNodeEvent> eventQueue_;

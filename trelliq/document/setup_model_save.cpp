@@ -240,6 +240,24 @@ bool SetupModel::saveFile(const vork::String& path)
     return true;
 }
 
+std::array<std::int64_t, 5> SetupModel::diskStampOf(const vork::String& path)
+{
+    struct stat status {};
+    if (path.empty() || ::stat(vork::nativePath(path).c_str(), &status) != 0)
+        return {};
+    return { static_cast<std::int64_t>(status.st_dev), static_cast<std::int64_t>(status.st_ino),
+        static_cast<std::int64_t>(status.st_size), static_cast<std::int64_t>(status.st_mtim.tv_sec),
+        static_cast<std::int64_t>(status.st_mtim.tv_nsec) };
+}
+
+bool SetupModel::changedOnDisk() const
+{
+    if (path_.empty() || diskStamp_ == std::array<std::int64_t, 5> {})
+        return false;
+    const std::array<std::int64_t, 5> now = diskStampOf(path_);
+    return now != std::array<std::int64_t, 5> {} && now != diskStamp_;
+}
+
 void SetupModel::markSaved()
 {
     seenRevision_ = savedRevision_ = proxy_.revision();
@@ -256,6 +274,7 @@ bool SetupModel::save()
         if (setupItem_)
             setupItem_->insertUtf16(VID_EDITOR_VERSION, vork::appVersion);
         if (saveFile(path_)) {
+            diskStamp_ = diskStampOf(path_);
             markSaved();
             return true;
         }
@@ -289,6 +308,7 @@ bool SetupModel::saveAs(const vork::String& newPath)
             page->insertUtf16(VID_LOCAL_FILENAME, vork::fileNameOf(newPath));
         if (saveFile(newPath)) {
             path_ = newPath;
+            diskStamp_ = diskStampOf(path_);
             mustRename_ = false;
             markSaved();
             return true;
@@ -313,12 +333,14 @@ void SetupModel::close()
     proxy_.dropLocation();
     proxy_.session().close();
     path_ = vork::String();
+    diskStamp_ = {};
     markSaved();
 }
 
 void SetupModel::takeOverFile(const vork::String& origin)
 {
     path_ = origin;
+    diskStamp_ = diskStampOf(origin);
     mustRename_ = false;
     // no revision of the store is the state of the origin's file
     seenRevision_ = proxy_.revision();

@@ -1,6 +1,10 @@
 // Pictures of a setup: reading and writing their elements, the RGB565 block and thumbnails.
 #include "trelliq/gauges/graphic.h"
 
+#include <system_error>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -150,10 +154,33 @@ wxImage loadImageFile(const vork::String& path)
 {
     std::string bytes;
     wxImage image;
-    if (vork::readRegularFile(vork::nativePath(path).string(), bytes))
-        image = decodeImage(bytes.data(), bytes.size(), wxBITMAP_TYPE_ANY);
+    vork::String reason;
+    if (!vork::readRegularFile(vork::nativePath(path).string(), bytes)) {
+        const int error = errno;
+        if (error == EISDIR)
+            reason = tr("it is a folder");
+        else if (error == EINVAL)
+            reason = tr("it is not a regular file");
+        else {
+            const std::string text = std::generic_category().message(error);
+            reason = vork::String::fromUtf8(text.data(), text.size());
+        }
+    } else {
+        const ImageHeader header = probeImage(bytes.data(), bytes.size());
+        if (header.type == wxBITMAP_TYPE_INVALID)
+            reason = tr("it is not a picture of a kind the program reads (PNG, JPEG, BMP or GIF)");
+        else if (header.width <= 0 || header.height <= 0)
+            reason = tr("its picture has no pixels");
+        else if (header.width > kMaxImageSide || header.height > kMaxImageSide || header.width * header.height > kMaxImagePixels)
+            reason = vork::FormatArgs(tr("its size, %0 x %1 pixels, is more than the program takes"))
+                         .arg(vork::String::number(static_cast<long long>(header.width)))
+                         .arg(vork::String::number(static_cast<long long>(header.height)))
+                         .str();
+        else if (!(image = decodeImage(bytes.data(), bytes.size(), wxBITMAP_TYPE_ANY)).IsOk())
+            reason = tr("its picture data cannot be read: the file is damaged or cut short");
+    }
     if (!image.IsOk())
-        throw vork::Exception(vork::FormatArgs(tr("Failed to load image from file: %0")).arg(path).str());
+        throw vork::Exception(vork::FormatArgs(tr("Failed to load image from file: %0\n%1.")).arg(path).arg(reason).str());
     return image;
 }
 

@@ -338,8 +338,9 @@ void SetupBuilder::Steps::fillScreen(std::uint32_t n)
     put<std::uint32_t>(page, VID_WARNING_RGB, rgb(255, 0, 0));
     s_.setFont(FontChoice { "Arial", 18, 0 });
     if (n <= display_.lastPage()) {
+        // the page's number in its corner, named for what it shows (not by its text, "1.")
         const std::string text = number(n) + ".";
-        pageGauge(text, static_cast<std::uint16_t>(display_.width - 22),
+        pageGauge("Screen Number", static_cast<std::uint16_t>(display_.width - 22),
             static_cast<std::uint16_t>(display_.height - 15), rgb(192, 192, 192), text, 14);
     }
     if (n == 253)

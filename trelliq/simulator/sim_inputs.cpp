@@ -463,8 +463,11 @@ void SimInputs::sendGps(SimHostOutput& host)
         if (!channel)
             continue;
         const vork::Variant value = channel->value();
-        if (value.isValid() && !value.isNull())
-            gps.setInput(quantity, value.toDouble());
+        GpsSlot& slot = gpsSlots[quantity];
+        slot.valid = value.isValid() && !value.isNull();
+        slot.value = slot.valid ? value.toDouble() : 0.0;
+        // a quantity without a value is reported as the receiver has none, not as it was last
+        gps.setInput(quantity, slot.value, slot.valid);
     }
     gps.tick();
     std::vector<std::uint8_t> out = gps.takeTransmitted();

@@ -152,6 +152,14 @@ public:
     AnalogInputs analog;
     SimulatedGpsReceiver gps;
     std::vector<std::pair<std::uint16_t, vork::GuardedPtr<Channel>>> gpsChannels;
+    /// A GPS quantity's value as its channel last had it, and whether it had one then.
+    struct GpsSlot
+    {
+        double value = 0;
+        bool valid = false;
+    };
+    /// By quantity number, filled at each send from the listed channels.
+    std::array<GpsSlot, GpsInputCount> gpsSlots {};
 
 private:
     void sendGps(SimHostOutput& host);

@@ -772,8 +772,10 @@ CanIdEdit::CanIdEdit(wxWindow* parent, std::uint32_t id, std::uint8_t format, lo
         modeButton_->InvalidateBestSize();
     }
     edit_ = new TextEdit(this, formatCanId(id, format), style);
-    // as tall as the edit beside it: a shorter button shows its frame cut at the edit's edge
+    // as tall as the edit beside it: a shorter button shows its frame cut at the edit's edge; and at
+    // least as wide as tall, the letter not pressed between its sides
     size.IncTo(wxSize(size.x, edit_->GetBestSize().y));
+    size.IncTo(wxSize(size.y, size.y));
     modeButton_->SetMaxSize(size);
     modeButton_->SetMinSize(size);
     modeButton_->SetSize(size);

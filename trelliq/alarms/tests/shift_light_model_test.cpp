@@ -18,6 +18,8 @@
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
+#include "vork/widgets/validators.h"
+#include "trelliq/alarms/refused_text.h"
 
 namespace {
 
@@ -293,6 +295,54 @@ TEST(ShiftLightModel, APreviewHasNoLightsToShowOrWrite)
     model.setSource(rpm);
     EXPECT_EQ(model.sourceItem(), AlarmDocument::itemOf(*rpm));
     EXPECT_EQ(u8(model.text(model.index(0, ShiftLightModel::Limit), vork::RoleDisplay)), "");
+}
+
+} // namespace
+
+namespace {
+
+// A refused number names what the field takes, by its validator: a whole number's range in decimal,
+// a number's range when the field has one; nothing for a field in another base or without a range.
+TEST(RefusedText, TheBoxNamesTheRangeTheFieldTakes)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "fields");
+    frame->Show();
+    auto whole = [](unsigned maximum, int base) {
+        return vork::RCPtr<vork::gui::wx::Validator>(new vork::gui::wx::UIntValidator(maximum, base, 0));
+    };
+    auto real = [](bool ranged) {
+        auto* v = new vork::gui::wx::DoubleValidator;
+        v->rangeEnabled = ranged;
+        v->minimum = 0.5;
+        v->maximum = 2.5;
+        return vork::RCPtr<vork::gui::wx::Validator>(v);
+    };
+    const struct
+    {
+        const char* name;
+        vork::RCPtr<vork::gui::wx::Validator> validator;
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        { "decimal", whole(59, 10), "75", "\"75\" is not a value for Seconds, a whole number from 0 to 59: it keeps its value." },
+        { "hexadecimal", whole(255, 16), "1FF", "\"1FF\" is not a value for Seconds: it keeps its value." },
+        { "a ranged number", real(true), "3", "\"3\" is not a value for Seconds, a number from 0.5 to 2.5: it keeps its value." },
+        { "a number without a range", real(false), "x", "\"x\" is not a value for Seconds: it keeps its value." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ScriptedUi ui;
+        auto* edit = new vork::gui::wx::TextEdit(frame, vork::String("1"));
+        edit->setValidator(c.validator);
+        alarms::sayRefusedText(*edit, vork::String("Seconds"));
+        edit->wxTextCtrl::SetValue(c.typed);
+        edit->commit();
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { c.said });
+        edit->Destroy();
+    }
+    frame->Destroy();
+    qor::testing::pumpFor(20);
 }
 
 } // namespace

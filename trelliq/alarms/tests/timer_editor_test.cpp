@@ -717,13 +717,15 @@ TEST(TimerEditor, ARefusedNumberIsSaidAndTheStoredOneShown)
         const char* field;
         const char* shown;
     } cases[] = {
-        { &down, f.editor->hoursEdit(), "abc", "Hours", "2" },
-        { &down, f.editor->hoursEdit(), "256", "Hours", "2" },
-        { &down, f.editor->minutesEdit(), "6o", "Minutes", "30" },
-        { &down, f.editor->minutesEdit(), "60", "Minutes", "30" },
-        { &down, f.editor->secondsEdit(), "x", "Seconds", "15" },
-        { &down, f.editor->millisecondsEdit(), "1000", "Milliseconds", "500" },
-        { &down, f.editor->millisecondsEdit(), "", "Milliseconds", "500" },
+        // a whole-number field names what it takes
+        { &down, f.editor->hoursEdit(), "abc", "Hours, a whole number from 0 to 255", "2" },
+        { &down, f.editor->hoursEdit(), "256", "Hours, a whole number from 0 to 255", "2" },
+        { &down, f.editor->minutesEdit(), "6o", "Minutes, a whole number from 0 to 59", "30" },
+        { &down, f.editor->minutesEdit(), "60", "Minutes, a whole number from 0 to 59", "30" },
+        { &down, f.editor->secondsEdit(), "x", "Seconds, a whole number from 0 to 59", "15" },
+        { &down, f.editor->secondsEdit(), "75", "Seconds, a whole number from 0 to 59", "15" },
+        { &down, f.editor->millisecondsEdit(), "1000", "Milliseconds, a whole number from 0 to 999", "500" },
+        { &down, f.editor->millisecondsEdit(), "", "Milliseconds, a whole number from 0 to 999", "500" },
         { &lap, f.editor->startLimit(), "abc", "Start when input", "1.5" },
         { &lap, f.editor->stopLimit(), "1,5", "Stop when", "60" },
     };

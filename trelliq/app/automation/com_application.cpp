@@ -272,8 +272,28 @@ HRESULT ComApplication::InvokeAction(BSTR actionId, VARIANT options)
         vork::gui::wx::UiAction* action = frame.actions() ? frame.actions()->find(id) : nullptr;
         const vork::String name = vork::String::fromUtf8(id.data(), id.size());
         if (!action) {
-            recordComErrorAsIs(vork::FormatArgs(vork::translate("There is no action \"%0\".")).arg(name).str());
+            // the ids are "actions/" and a name: the same name with that prefix is named
+            const std::string prefixed = "actions/" + id;
+            const bool known = id.rfind("actions/", 0) != 0 && frame.actions() && frame.actions()->find(prefixed);
+            recordComErrorAsIs(known ? vork::FormatArgs(vork::translate("There is no action \"%0\". The action ids begin with "
+                                                                        "\"actions/\": did you mean \"%1\"?"))
+                                           .arg(name)
+                                           .arg(vork::String::fromUtf8(prefixed.data(), prefixed.size()))
+                                           .str()
+                                     : vork::FormatArgs(vork::translate("There is no action \"%0\". The action ids begin with "
+                                                                        "\"actions/\"; Trelliq's README lists them."))
+                                           .arg(name)
+                                           .str());
             return com::E_INVALIDARG;
+        }
+        // a dialog the program shows holds its window: an action waits for nobody's answer (an
+        // exit ends the dialogs first)
+        if (frame.modalDialogRunning() && id != "actions/exit") {
+            recordComErrorAsIs(vork::FormatArgs(vork::translate("The action \"%0\" cannot run now: the program shows a "
+                                                                "dialog; call again once it has ended."))
+                                   .arg(name)
+                                   .str());
+            return com::E_FAIL;
         }
         // what the menus offer now is what can run
         frame.updateActionStates();
@@ -302,6 +322,9 @@ HRESULT ComApplication::InvokeAction(BSTR actionId, VARIANT options)
                 vork::FormatArgs(vork::translate("The action \"%0\" has nothing to work on.")).arg(name).str());
             return com::E_FAIL;
         }
+        // a box the action would have shown a user (refused, or failed) is its answer
+        if (vork::gui::wx::automationErrorSet())
+            return com::E_FAIL;
         return com::S_OK;
     });
 }

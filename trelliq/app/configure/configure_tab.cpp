@@ -129,8 +129,10 @@ ConfigureTab::ConfigureTab(wxWindow* parent)
     area->Add(container_, 1, wxEXPAND);
     pageArea_->SetSizer(area);
     // The Design page shares what room there is between its panes itself, its canvas scrolling: it
-    // has an area of its own, whose bars lie over it and take no room it has given out already.
+    // has an area of its own, which scrolls only when the window is narrower than every pane, the
+    // palette and the bar below the canvas need whole; its bars then show beside it, as the pages'.
     designArea_ = makePageArea("designArea");
+    vork::gui::wx::showScrollBarsBesideContents(designArea_);
     designContainer_ = new vork::gui::wx::PageContainer(designArea_);
     auto* designBox = new wxBoxSizer(wxVERTICAL);
     designBox->Add(designContainer_, 1, wxEXPAND);
@@ -227,6 +229,15 @@ AppPanel* ConfigureTab::commandTarget()
     if (auto* page = dynamic_cast<AppPanel*>(currentPage()))
         return page->commandTarget();
     return this;
+}
+
+vork::String ConfigureTab::shownPageName() const
+{
+    const wxWindow* page = currentPage();
+    for (int row = 0; row < items_->size(); ++row)
+        if (items_->at(row).page == page)
+            return items_->at(row).caption;
+    return vork::String();
 }
 
 wxWindow* ConfigureTab::currentPage() const

@@ -101,6 +101,7 @@ public:
     AppPanel& panel() override { return *this; }
     void selectScreensPage() override;
     void setLoggingSupported(bool supported) override;
+    vork::String shownPageName() const override;
 
 private:
     void switchTo(wxWindow* page);

@@ -279,8 +279,11 @@ wxSize ScreensTabPanel::leastRoom() const
     const int border = 2 * static_cast<int>(vork::gui::wx::dpiScale(this, 5u));
     const wxSize tree = SplitterLayout::contentsLeastOf(tree_);
     const wxSize form = SplitterLayout::contentsLeastOf(form_);
-    // the column at least as wide as its lock warning and palette row, and the canvas's scroll bars
+    // the column at least as wide as its lock warning and every tile of the palette, the bar below
+    // the canvas and the canvas's scroll bars: a narrower page scrolls, nothing of them is cut
+    const int palette = palette_->IsShown() ? palette_->rowWidth() : 0;
     const int column = std::max({ main_->minimumPane(), SplitterLayout::contentsLeastOf(top_).x,
+        lock_->GetBestSize().x + palette, editor_->toolbar()->GetBestSize().x,
         SplitterLayout::contentsLeastOf(editor_->canvas().GetParent()).x });
     const int width = tree.x + left_->sashWidth() + column + main_->sashWidth() + form.x + border;
     const wxSize contents = SplitterLayout::contentsLeastOf(const_cast<ScreensTabPanel*>(this));
@@ -447,6 +450,22 @@ bool ScreensTabPanel::canPaste()
 {
     return editor_->canvas().canPaste();
 }
+
+void ScreensTabPanel::selectAll() { editor_->canvas().selectAll(); }
+bool ScreensTabPanel::canSelectAll() { return editor_->canvas().canSelectAll(); }
+bool ScreensTabPanel::canSelectNone() { return focusInPropertyForm() || editor_->canvas().canSelectNone(); }
+void ScreensTabPanel::group() { editor_->canvas().group(); }
+void ScreensTabPanel::ungroup() { editor_->canvas().ungroup(); }
+void ScreensTabPanel::raiseSelection() { editor_->canvas().raiseSelection(); }
+void ScreensTabPanel::lowerSelection() { editor_->canvas().lowerSelection(); }
+void ScreensTabPanel::raiseSelectionToTop() { editor_->canvas().raiseSelectionToTop(); }
+void ScreensTabPanel::lowerSelectionToBottom() { editor_->canvas().lowerSelectionToBottom(); }
+bool ScreensTabPanel::canGroup() { return editor_->canvas().canGroup(); }
+bool ScreensTabPanel::canUngroup() { return editor_->canvas().canUngroup(); }
+bool ScreensTabPanel::canRaise() { return editor_->canvas().canRaise(); }
+bool ScreensTabPanel::canLower() { return editor_->canvas().canLower(); }
+bool ScreensTabPanel::canRaiseToTop() { return editor_->canvas().canRaiseToTop(); }
+bool ScreensTabPanel::canLowerToBottom() { return editor_->canvas().canLowerToBottom(); }
 
 void ScreensTabPanel::selectScreen()
 {

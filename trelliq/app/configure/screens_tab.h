@@ -113,6 +113,22 @@ public:
     bool canCut() override;
     bool canCopy() override;
     bool canPaste() override;
+    // the canvas's selection and order commands too
+    void selectAll() override;
+    bool canSelectAll() override;
+    bool canSelectNone() override;
+    void group() override;
+    void ungroup() override;
+    void raiseSelection() override;
+    void lowerSelection() override;
+    void raiseSelectionToTop() override;
+    void lowerSelectionToBottom() override;
+    bool canGroup() override;
+    bool canUngroup() override;
+    bool canRaise() override;
+    bool canLower() override;
+    bool canRaiseToTop() override;
+    bool canLowerToBottom() override;
 
     /// Applies the lock action's state: the warning when locked, the palette when not.
     void applyLayoutLock(bool locked);

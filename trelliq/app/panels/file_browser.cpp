@@ -806,10 +806,14 @@ void FileBrowserToolBar::setFilter(const vork::String& filter)
     }
     if (!patterns_.empty())
         types_->setSelection(0);
-    // wide enough for the longest filter name beside the box's arrow button
+    // wide enough for the longest filter name beside the box's arrow button, as the toolkit measures
+    // the box around a text (its frame, padding and button)
     int width = static_cast<int>(vork::gui::wx::dpiScale(this, 220));
-    for (unsigned i = 0; i < types_->GetCount(); ++i)
-        width = std::max(width, types_->GetTextExtent(types_->GetString(i)).x + static_cast<int>(vork::gui::wx::dpiScale(this, 48)));
+    for (unsigned i = 0; i < types_->GetCount(); ++i) {
+        const int text = types_->GetTextExtent(types_->GetString(i)).x;
+        width = std::max({ width, text + static_cast<int>(vork::gui::wx::dpiScale(this, 48)),
+            types_->GetSizeFromTextSize(text).x });
+    }
     if (width != types_->GetMinSize().x) {
         const wxSize size(width, types_->GetMinSize().y);
         types_->SetMinSize(size);

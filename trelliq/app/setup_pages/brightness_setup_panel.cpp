@@ -13,6 +13,9 @@
 #include "vork/gui/window_help.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/spin_box.h"
+#include "vork/widgets/text_edit.h"
+#include "platform/ui/ui.h"
+#include "vork/signals/guarded.h"
 
 namespace {
 
@@ -71,6 +74,10 @@ BrightnessSetupPanel::BrightnessSetupPanel(wxWindow* parent)
         boxes_[static_cast<std::size_t>(i)] = spin;
         shown_[static_cast<std::size_t>(i)] = v.fallback;
         spin->valueChanged.connect(this, [this](int) { onValueChanged(); });
+        // a typed number outside 0 to 100 is held to the range, and the box says so
+        spin->edit()->textEdited.connect(this, [this, i](const vork::String& text) { typed_[static_cast<std::size_t>(i)] = text; });
+        for (vork::Signal<vork::String>* ended : { &spin->edit()->editingFinished, &spin->edit()->enterPressed })
+            ended->connect(this, [this, i](const vork::String&) { sayHeldToRange(i); });
         grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(spin, 0, wxEXPAND);
         setWindowHelp(v.labelHelp, label);
@@ -126,6 +133,31 @@ void BrightnessSetupPanel::refresh()
         shown_[index] = std::min<std::uint8_t>(manager->getValueT<std::uint8_t>(v.vid, v.fallback), 100);
         boxes_[index]->setValue(shown_[index]);
     }
+}
+
+void BrightnessSetupPanel::sayHeldToRange(int index)
+{
+    const auto at = static_cast<std::size_t>(index);
+    const vork::String typed = typed_[at];
+    typed_[at] = vork::String();
+    bool read = false;
+    const int number = typed.trimmed().toInt(&read, -1);
+    if (!read || (number >= 0 && number <= 100))
+        return;
+    const vork::String held = vork::String::number(std::clamp(number, 0, 100));
+    const vork::String text = vork::FormatArgs(vork::translate("\"%0\" is outside the brightness's range of 0 to 100 %: "
+                                                               "%1 is set to %2 %."))
+                                  .arg(typed.trimmed())
+                                  .arg(vork::translate(brightnessValues[index].label))
+                                  .arg(held)
+                                  .str();
+    // once the box has taken the held value, over the window the field is in
+    vork::GuardedPtr<BrightnessSetupPanel> self(this);
+    CallAfter([self, text] {
+        if (BrightnessSetupPanel* panel = self.get())
+            platform::ui::messageBox(vork::toUtf8(text), {}, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION,
+                wxGetTopLevelParent(panel));
+    });
 }
 
 void BrightnessSetupPanel::onValueChanged()

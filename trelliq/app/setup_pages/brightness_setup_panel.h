@@ -33,5 +33,8 @@ private:
 
     std::array<std::uint8_t, valueCount> shown_ {};
     std::array<vork::gui::wx::SpinBox*, valueCount> boxes_ {};
+    /// What was last typed in each box, until its edit ends.
+    std::array<vork::String, valueCount> typed_ {};
+    void sayHeldToRange(int index);
     SetupGroupPtr watched_;
 };

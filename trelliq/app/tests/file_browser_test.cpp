@@ -363,6 +363,8 @@ TEST_F(Browser, TheTypeBoxShowsItsLongestFilterWhole)
         qor::testing::pumpFor(20);
         const int name = types->GetTextExtent(types->GetString(0)).x;
         EXPECT_GE(types->GetSize().x, name + static_cast<int>(vork::gui::wx::dpiScale(types, 40))) << "the name is cut";
+        // as the toolkit measures a box around the text: its frame, padding and arrow button
+        EXPECT_GE(types->GetSize().x, types->GetSizeFromTextSize(name).x) << "the name is cut";
         EXPECT_GE(types->GetSize().x, narrow) << "narrower than the box was";
         // the strip places what follows the box after it
         const wxRect box = types->GetRect();

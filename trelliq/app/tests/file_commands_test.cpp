@@ -130,7 +130,7 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     ASSERT_EQ(script.seen.size(), 1u);
     const std::string& text = script.seen[0].second;
     for (const char* part : { "Save Changes?", "The setup has unsaved modifications.", "Save As...", "Discard",
-             "Cancel", "Save changes to the setup.", "Changes to the setup will be lost." }) {
+             "Cancel", "Save the setup with a new file name.", "Changes to the setup will be lost." }) {
         SCOPED_TRACE(part);
         EXPECT_NE(text.find(part), std::string::npos);
     }

@@ -42,6 +42,8 @@
 
 #include "vork/gui/ui_action.h"
 #include <gtest/gtest.h>
+#include <iterator>
+#include <fstream>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filename.h>
@@ -362,25 +364,39 @@ TEST(ProgramCommands, CheckForUpdateWithoutAServerSaysSo)
 
 namespace {
 
-// A tag filter of one setup does not carry into a new setup, where it would hide every screen.
-TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
+/// A new setup's Screens page shown; its library panel.
+ScreenLibraryPanel& shownScreensPage(ScreensTab*& screens)
 {
     newSetup();
     ConfigureTab& tab = configureTab();
-    auto* screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
-    ASSERT_NE(screens, nullptr);
+    screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
+    EXPECT_NE(screens, nullptr);
     tab.selectPage(screens);
-    ASSERT_TRUE(waitUntil([&] { return screens->IsShownOnScreen(); }));
-    ScreenLibraryPanel& library = *screens->libraryPanel();
-    ASSERT_NE(library.tagFilterSelector(), nullptr);
-    vork::gui::wx::ModelGrid* tiles = library.grid();
-    ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000));
+    waitUntil([&] { return screens->IsShownOnScreen(); });
+    return *screens->libraryPanel();
+}
+
+/// A filter on the tag "Race", which no screen of a new setup has.
+TagFilterState raceOnly()
+{
     TagFilterState race;
     race.enabled = true;
     race.untagged = false;
     race.favourites = false;
     race.tags.insert(vork::String("Race"));
-    library.tagFilterSelector()->setState(race);
+    return race;
+}
+
+// A tag filter of one setup does not carry into a new setup, where it would hide every screen.
+TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
+{
+    ScreensTab* screens = nullptr;
+    ScreenLibraryPanel& library = shownScreensPage(screens);
+    ASSERT_TRUE(screens->IsShownOnScreen());
+    ASSERT_NE(library.tagFilterSelector(), nullptr);
+    vork::gui::wx::ModelGrid* tiles = library.grid();
+    ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000));
+    library.tagFilterSelector()->setState(raceOnly());
     ASSERT_TRUE(waitUntil([&] { return tiles->model()->rowCount() == 0; }, 5000)) << "the filter hides nothing";
     // the empty list says why it is empty
     wxStaticText* note = library.hiddenNote();
@@ -398,6 +414,55 @@ TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
     EXPECT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000))
         << "the new setup's screens are hidden";
     EXPECT_FALSE(note->IsShown()) << "the note stays over shown screens";
+}
+
+// Every command a script can run is named in the program's README, by the id it is run by.
+TEST(ProgramCommands, EveryActionIdIsListedInTheReadme)
+{
+    std::ifstream in(std::string(QOR_SOURCE_DIR) + "/trelliq/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    int listed = 0;
+    for (const auto& action : frame().actions()->all()) {
+        const std::string id = action->helpId().utf8_string();
+        if (id.rfind("actions/", 0) != 0)
+            continue;
+        ++listed;
+        EXPECT_NE(readme.find("`" + id + "`"), std::string::npos) << id;
+    }
+    EXPECT_GT(listed, 50);
+}
+
+// The chosen screen stays chosen, its tile highlighted wherever a new order puts it; a filter that
+// hides it leaves no screen chosen, so the Screen menu acts on none.
+TEST(ProgramCommands, TheChosenScreenFollowsEverySortingAndNoHiddenScreenStaysChosen)
+{
+    ScreensTab* screens = nullptr;
+    ScreenLibraryPanel& library = shownScreensPage(screens);
+    vork::gui::wx::ModelGrid* tiles = library.grid();
+    ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 2; }, 5000));
+    ScreenLibraryItemPtr chosen = library.source()->getItem(1);
+    library.selectItem(chosen.get());
+    const int number = static_cast<int>(chosen->pageId());
+    for (ScreenLibrarySortMode mode : { ScreenLibrarySortMode::NameDesc, ScreenLibrarySortMode::NameAsc,
+             ScreenLibrarySortMode::None, ScreenLibrarySortMode::NameDesc }) {
+        SCOPED_TRACE(sortModeName(mode).utf8_string());
+        library.sortSelector()->selectValue(mode);
+        library.onSortChanged();
+        EXPECT_EQ(library.selectedPageNumber(), number);
+        ASSERT_EQ(tiles->sourceSelection().size(), 1u);
+        EXPECT_EQ(library.source()->getItem(tiles->sourceSelection().at(0).row()).get(), chosen.get());
+        // the highlighted tile is the chosen screen's
+        ASSERT_EQ(tiles->selection().size(), 1u);
+        EXPECT_EQ(tiles->model()->mapToBase(tiles->selection().at(0)).row(), tiles->sourceSelection().at(0).row());
+    }
+    library.tagFilterSelector()->setState(raceOnly());
+    ASSERT_TRUE(waitUntil([&] { return tiles->model()->rowCount() == 0; }, 5000));
+    EXPECT_EQ(library.selectedPageNumber(), -1) << "a hidden screen stays chosen";
+    EXPECT_EQ(screens->selectedPage(), nullptr);
+    frame().updateActionStates();
+    EXPECT_FALSE(frame().actions()->find("actions/screenClear")->isEnabled());
+    newSetup();
 }
 
 // A value editor of the simulated channels left open in one setup goes with it: after Ctrl+N the

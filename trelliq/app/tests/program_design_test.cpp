@@ -7,6 +7,8 @@
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
+#include "trelliq/app/app_actions.h"
+#include "vork/gui/ui_action.h"
 #include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/dock/dock_panel.h"
@@ -483,6 +485,87 @@ TEST_F(DesignPage, TheKeyboardPlacesTheTileItChooses)
     const wxSize screen = canvas().screenSize();
     EXPECT_NEAR(r.x + r.width / 2, screen.x / 2, 1) << r.x << "," << r.y << " " << r.width << "x" << r.height;
     EXPECT_NEAR(r.y + r.height / 2, screen.y / 2, 1) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+
+    // the arrows go on from the tile just added: Right and Return add the fourth tile's type, below
+    // the gauge added before (the chosen one)
+    ASSERT_EQ(wxWindow::FindFocus(), grid->viewport());
+    sim.Char(WXK_RIGHT);
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(palette().currentGaugeType(), palette().model().at(3)->typeCode()) << "the palette starts again";
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == static_cast<int>(before) + 3; }))
+        << "no second gauge was added";
+    Gauge* second = gauges().root().child(gauges().root().childCount() - 1);
+    EXPECT_EQ(second->typeCode(), palette().model().at(3)->typeCode());
+    EXPECT_EQ(second->rect().x, r.x) << "at the left edge of the gauge chosen before";
+    EXPECT_GT(second->rect().y, r.y) << "below it";
+}
+
+// The canvas's commands run on the shown screen wherever the keyboard is on the page, or when it is
+// nowhere in the window (a script's call): selecting, copying, grouping and the order of gauges.
+TEST_F(DesignPage, TheCanvasCommandsRunWithoutTheKeyboardOnTheCanvas)
+{
+    canvas().addGaugeOfType(4);
+    canvas().addGaugeOfType(4);
+    ASSERT_GE(placed().size(), 2u);
+    ConfigureTab& tab = configureTab();
+    wxWindow* sidebar = descendant<ConfigPageSidebar>(&tab);
+    ASSERT_NE(sidebar, nullptr);
+    sidebar->SetFocus();
+    ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() != &canvas(); }));
+    const auto runs = [&](const char* id) {
+        frame().updateActionStates();
+        return frame().actions()->find(id)->isEnabled();
+    };
+    // one gauge, not the top one
+    canvas().selection().clear();
+    canvas().selection().add(gauges().root().child(gauges().root().childCount() - 2)->shared_from_this());
+    EXPECT_TRUE(runs("actions/raiseToTop"));
+    trigger("actions/raiseToTop");
+    for (const char* id : { "actions/selectAll", "actions/selectNone" })
+        EXPECT_TRUE(runs(id)) << id;
+    trigger("actions/selectAll");
+    EXPECT_GE(canvas().selection().gauges().size(), 2u);
+    EXPECT_TRUE(runs("actions/editCopy"));
+    EXPECT_TRUE(runs("actions/group"));
+    const int before = gauges().root().childCount();
+    trigger("actions/group");
+    EXPECT_EQ(gauges().root().childCount(), 1) << "of " << before;
+    trigger("actions/selectNone");
+    EXPECT_TRUE(canvas().selection().isEmpty());
+}
+
+// On a locked layout the Edit menu offers no command that changes the layout: Cut, Paste and Delete
+// are drawn disabled wherever the keyboard is on the page, Copy stays.
+TEST_F(DesignPage, ALockedLayoutDisablesTheEditCommandsThatChangeIt)
+{
+    canvas().addGaugeOfType(4);
+    trigger("actions/selectAll");
+    trigger("actions/editCopy");
+    vork::gui::wx::UiAction* lock = frame().actions()->find("actions/lockLayout");
+    ASSERT_NE(lock, nullptr);
+    const bool before = lock->isChecked();
+    const auto enabled = [&](const char* id) {
+        frame().updateActionStates();
+        return frame().actions()->find(id)->isEnabled();
+    };
+    for (bool locked : { true, false }) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        if (lock->isChecked() != locked)
+            trigger("actions/lockLayout");
+        ASSERT_EQ(lock->isChecked(), locked);
+        for (wxWindow* focus : { static_cast<wxWindow*>(&canvas()), static_cast<wxWindow*>(design->gaugeTree()) }) {
+            SCOPED_TRACE(focus->GetName().utf8_string());
+            focus->SetFocus();
+            waitUntil([&] { return false; }, 50);
+            trigger("actions/selectAll");
+            for (const char* id : { "actions/editCut", "actions/editPaste", "actions/editDelete" })
+                EXPECT_EQ(enabled(id), !locked) << id;
+            EXPECT_TRUE(enabled("actions/editCopy"));
+        }
+    }
+    if (lock->isChecked() != before)
+        trigger("actions/lockLayout");
 }
 
 TEST_F(DesignPage, AClickOnThePaletteLeavesTheWindowListening)
@@ -699,12 +782,13 @@ TEST_F(DesignPage, ANewScreenAndItsNewGaugesCarryTheirNamesThroughASave)
     EXPECT_EQ(vork::toUtf8(page->name()), "Dash");
     EXPECT_EQ(vork::toUtf8(Screen::displayName(*frame().setup(), page->item().get(), number)), "Dash");
     // every gauge has the name it had: the placed ones their types', the page number text its own
+    // (named for what it shows)
     std::map<std::uint16_t, std::string> reopened;
     int numberTexts = 0;
     GaugeRoot& root = page->gaugeModel().root();
     for (int i = 0; i < root.childCount(); ++i) {
         Gauge* g = root.child(i);
-        if (vork::toUtf8(g->name()) == std::to_string(number) + ".")
+        if (vork::toUtf8(g->name()) == "Screen Number")
             ++numberTexts;
         else
             reopened[g->typeCode()] = vork::toUtf8(g->name());
@@ -935,11 +1019,27 @@ TEST_F(DesignPage, WithBothPanelsDockedEveryPaneStaysInTheWindow)
         &frame(), std::string("design-page-docked-panels-") + (isDarkTheme() ? "dark" : "light"));
     const wxRect window = frame().GetScreenRect();
     const wxRect page = design->GetScreenRect();
-    EXPECT_TRUE(window.Contains(page));
+    // a page wider or taller than the room the window leaves it scrolls, its bars beside it
+    auto* area = dynamic_cast<wxScrolledWindow*>(wxWindow::FindWindowByName("designArea", &frame()));
+    ASSERT_NE(area, nullptr);
+    if (!window.Contains(page)) {
+        const wxSize shown = area->GetClientSize();
+        EXPECT_TRUE(page.width <= shown.x || area->HasScrollbar(wxHORIZONTAL)) << "the page is cut, no bar scrolls it";
+        EXPECT_TRUE(page.height <= shown.y || area->HasScrollbar(wxVERTICAL)) << "the page is cut, no bar scrolls it";
+        EXPECT_GE(area->GetVirtualSize().x, page.width);
+    }
     for (wxWindow* pane : { static_cast<wxWindow*>(design->gaugeTree()), static_cast<wxWindow*>(design->editor()),
              static_cast<wxWindow*>(form) }) {
         SCOPED_TRACE(pane->GetName().utf8_string());
         EXPECT_TRUE(page.Contains(pane->GetScreenRect())) << "the pane runs out of the page";
+    }
+    // every tile of the palette and every control of the bar below the canvas has its room
+    EXPECT_GE(design->palette()->GetSize().x, design->palette()->rowWidth()) << "the palette is cut";
+    const wxRect editor = design->editor()->GetScreenRect();
+    for (wxWindow* control : design->editor()->toolbar()->GetChildren()) {
+        SCOPED_TRACE(control->GetClassInfo()->GetClassName());
+        if (control->IsShown())
+            EXPECT_TRUE(editor.Contains(control->GetScreenRect())) << "a control of the bar is cut";
     }
     EXPECT_GE(form->GetSize().x, form->GetMinSize().x) << "the form is narrower than its rows";
     for (const auto& category : form->categories())
@@ -950,7 +1050,7 @@ TEST_F(DesignPage, WithBothPanelsDockedEveryPaneStaysInTheWindow)
                 }
     EXPECT_GE(design->gaugeTree()->GetSize().x, static_cast<int>(vork::gui::wx::dpiScale(design, 120u)))
         << "the gauge tree is too narrow to read";
-    // the canvas column gives way: its toolbar is cut, never squeezed below its controls' sizes
+    // no control of the bar is squeezed below its size
     for (wxWindow* control : design->editor()->toolbar()->GetChildren()) {
         SCOPED_TRACE(control->GetClassInfo()->GetClassName());
         EXPECT_GE(control->GetSize().x, control->GetEffectiveMinSize().x) << "a toolbar control is squeezed";

@@ -27,6 +27,8 @@
 #include "vork/widgets/text_edit.h"
 #include "vork/grid/model_grid.h"
 
+#include "vork/gui/colour_picker.h"
+
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/modalhook.h>
@@ -377,6 +379,7 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
         { "Calculate", []() -> wxDialog* { return new CalculateScalarDialog(dialogParent()); }, "Calculate Scaling Function" },
         { "Speed Timer", [&]() -> wxDialog* { return new SpeedTimerDialog(dialogParent(), setup); }, "Distance Timer and Speed Timer" },
         { "New Setup", []() -> wxDialog* { return new NewSetupDialog(&frame()); }, "New Setup" },
+        { "Pick Color", []() -> wxDialog* { return new vork::gui::wx::ColourPickerDialog(dialogParent(), "Pick Color"); }, "Pick Color" },
         { "Unit Preferences", nullptr, "Unit Preferences" },
     };
     enum class HelpClose { CloseBox, CloseButton, Escape };
@@ -415,11 +418,13 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
             bool helpGone = false;
             bool dialogBack = false;
             std::string page;
+            std::string helpTitle;
             wxWeakRef<wxDialog> running;
             DialogAnswerer answer("keys-f1", [&](wxDialog* d) {
                 if (auto* help = dynamic_cast<wxHtmlHelpDialog*>(d)) {
                     helped = true;
                     page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().utf8_string();
+                    helpTitle = help->GetTitle().utf8_string();
                     wxWeakRef<wxDialog> book(help);
                     if (how == HelpClose::CloseBox)
                         help->Close();
@@ -449,8 +454,46 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
             EXPECT_EQ(shownHelp(), nullptr) << "the main window's help opened";
             if (row.page) {
                 EXPECT_NE(page.find(row.page), std::string::npos) << "the help shows \"" << page << "\"";
+                EXPECT_EQ(helpTitle, "Help: " + page) << "the help's window is not titled by its page";
             }
         }
+    }
+    closeHelp();
+}
+
+// F1 on a field of a page opens the help at that page; with the keyboard outside the pages, at the
+// book's start.
+TEST(ProgramKeys, F1OnAPageOpensThatPagesHelp)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    for (const auto& [place, title] : { std::pair { ConfigurePage::Channels, "Channels" },
+             std::pair { ConfigurePage::Timers, "Timers" }, std::pair { ConfigurePage::Design, "Design" } }) {
+        SCOPED_TRACE(title);
+        closeHelp();
+        AppPanel* page = tab.page(place);
+        ASSERT_NE(page, nullptr);
+        tab.selectPage(page);
+        ASSERT_TRUE(waitUntil([&] { return page->IsShownOnScreen(); }));
+        // the first field of the page that takes the keyboard
+        wxWindow* field = nullptr;
+        std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+            for (wxWindow* child : w->GetChildren()) {
+                if (field)
+                    return;
+                if (child->IsShownOnScreen() && child->IsEnabled() && child->AcceptsFocus() && !child->GetChildren().size())
+                    field = child;
+                else
+                    find(child);
+            }
+        };
+        find(page);
+        ASSERT_NE(field, nullptr);
+        field->SetFocus();
+        ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() && wxWindow::FindFocus() != &frame(); }));
+        trigger("actions/help");
+        ASSERT_TRUE(waitUntil([] { return shownHelp() != nullptr; }, 3000)) << "no help";
+        EXPECT_EQ(shownHelp()->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().utf8_string(), title);
     }
     closeHelp();
 }
@@ -704,7 +747,8 @@ TEST(ProgramKeys, DialogTitlesFindTheirHelpPages)
     } cases[] = {
         { "Unit Preferences", "Unit Preferences" },
         { "Configure Keyboard Shortcuts", "Keyboard Shortcuts" },
-        { "Upload Setup", "File menu" },
+        { "Upload Setup", "Upload Setup and the display's tasks" },
+        { "Upload Firmware", "Upload Setup and the display's tasks" },
         { "Select Start Trigger", "Select Trigger and On Change Triggers" },
         { "Select Stop Trigger", "Select Trigger and On Change Triggers" },
         { "Select  Trigger", "Select Trigger and On Change Triggers" },
@@ -722,8 +766,8 @@ TEST(ProgramKeys, DialogTitlesFindTheirHelpPages)
         { "Resize to fit screen", "Select Graphic and Resize Graphic" },
         { "Resize Graphic for Selector", "Select Graphic and Resize Graphic" },
         { "Font", "Design" },
-        { "Pick Color", "Design" },
-        { "Pick Colour", "Design" },
+        { "Pick Color", "Pick Color" },
+        { "Pick Colour", "Pick Color" },
         { "Text Channel", "Channels" },
         { "Configure Filter", "Channels" },
         { "Select", "Select" },

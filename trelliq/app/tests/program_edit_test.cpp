@@ -4,6 +4,7 @@
 // row, a channel gets a log rate on the Logger page, and Save As of a new setup never offers
 // another setup's file.
 #include "trelliq/app/tests/program_harness.h"
+#include "trelliq/screens/gui/graphic_picker.h"
 #include "trelliq/app/tests/x_popups.h"
 #include "vork/grid/cell_tip.h"
 
@@ -2092,6 +2093,12 @@ TEST(ProgramEditLooks, TheMendedGaugesPanelsAndPages)
     ASSERT_TRUE(waitUntil([&] { return formEditor(designPage(), "gauge/backgroundImage") != nullptr; }));
     waitUntil([] { return false; }, 300);
     vork::gui::wx::testing::saveScreenshot(&frame(), "tqgauge-design-" + theme);
+    // the picture's name is read whole beside the picker's buttons
+    auto* picker = dynamic_cast<GraphicPicker*>(formEditor(designPage(), "gauge/backgroundImage"));
+    ASSERT_NE(picker, nullptr);
+    vork::gui::wx::TextEdit* name = picker->edit()->edit();
+    EXPECT_EQ(name->getValue().utf8_string(), "dial.png");
+    EXPECT_GE(name->GetClientSize().x, name->GetTextExtent(name->GetValue()).x) << "the picture's name is cut";
 
     // Import Screen (a window of its own) and Save Screen Package (proposing the setup's name as a
     // package), photographed and closed

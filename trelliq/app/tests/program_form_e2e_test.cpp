@@ -194,18 +194,11 @@ protected:
     {
         if (!client)
             return; // no program runs
-        screen.inputHandled(main);
-        client->get(app, u"Visible");
-        screen.inputHandled(main);
+        programrun::caughtUp(screen, main, &*client, app);
     }
     /// As a user between two steps: the program has caught up with them, and two clicks are at least
     /// `milliseconds` apart (a double-click's time for the ones that must stay two clicks).
-    void pause(int milliseconds)
-    {
-        const auto earliest = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        caughtUp();
-        std::this_thread::sleep_until(earliest);
-    }
+    void pause(int milliseconds) { programrun::pauseAfter([this] { caughtUp(); }, milliseconds); }
     /// The gauge chosen by a click on its row of the structure tree, the keyboard focus with it.
     void selectGauge()
     {
@@ -253,21 +246,7 @@ protected:
         ASSERT_TRUE(showsModified(false)) << title();
     }
     /// Shows a page by a click on its row of the sidebar, again until the window changes.
-    void showPage(int row)
-    {
-        const int y = 67 + 34 * row;
-        const Picture before = screen.pixels(main);
-        for (int tries = 0; tries < 3; ++tries) {
-            screen.click(main, 16, y);
-            caughtUp();
-            if (waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 10000))
-                break;
-        }
-        // the pointer off the sidebar, which unfolds under it, onto the status bar
-        screen.click(main, 400, main.height - 12);
-        pause(700);
-        screen.settled(main, 2000); // laid out (but for the outline that runs round a chosen gauge)
-    }
+    void showPage(int row) { programrun::showSidebarPage(screen, main, row, [this] { caughtUp(); }); }
     enum Row { Design = 1, Channels = 3, Alarms = 4, Warnings = 5, Timers = 6, Can = 7, Setup = 11 };
 
     /// A click into a text field, its text selected whole and replaced by typing.
@@ -2040,12 +2019,19 @@ TEST_P(ProgramTypingEndToEnd, AScriptsCommandsOnTheDesignPageRunWhereverTheKeybo
     ASSERT_TRUE(duplicate) << "Screen > Duplicate Screen opened no dialog";
     ASSERT_TRUE(answer(*duplicate, "Escape"));
 
+    // the export asks where to save: a call answers at once, refused, unless its options let the
+    // program ask; then it waits for the dialog's end
+    EXPECT_NE(invoke("actions/screenExport").find("promptSaveModified"), std::string::npos);
+    // (the call has returned: a dialog of its own would still hold it)
+    EXPECT_FALSE(dialogShown(0)) << "a dialog for a call that may ask nothing";
     std::atomic<bool> answered { false };
     std::thread call([&] {
         AutomationClient other(programrun::socketPath());
         const com::AutomationReply made = other.create(u"QorTrelliq.Application");
         if (made.hr == com::S_OK) {
-            other.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/screenExport") });
+            other.method(made.result.integer, u"InvokeAction",
+                { automationtest::wireText(u"actions/screenExport"),
+                    automationtest::wireOptions({ { u"promptSaveModified", true } }) });
             other.release(made.result.integer);
         }
         answered = true;

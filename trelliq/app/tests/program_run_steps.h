@@ -224,6 +224,47 @@ inline bool dropFromTile(qor::testing::XSession& screen, const qor::testing::XWi
     return true;
 }
 
+/// Waits until the program owning the window has handled what was sent to it and what its handlers
+/// put off to its loop's later turns: the toolkit answers a ping once it has dispatched the input
+/// before it, and an automation call runs after the calls queued before it (none without a client).
+inline void caughtUp(qor::testing::XSession& screen, const qor::testing::XWindow& window,
+    automationtest::AutomationClient* client, std::int64_t app)
+{
+    screen.inputHandled(window);
+    if (!client)
+        return;
+    client->get(app, u"Visible");
+    screen.inputHandled(window);
+}
+
+/// As a user between two steps: the program has caught up (`caughtUp`), and the steps are at least
+/// `milliseconds` apart (a double-click's time for clicks that must stay two).
+inline void pauseAfter(const std::function<void()>& caughtUp, int milliseconds)
+{
+    const auto earliest = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    caughtUp();
+    std::this_thread::sleep_until(earliest);
+}
+
+/// Shows a page of the main window's configure tab by a click on its row of the sidebar, again until
+/// the window changes; then the pointer goes off the sidebar (it unfolds under it) onto the status
+/// bar, and the window is laid out (but for the outline that runs round a chosen gauge).
+inline void showSidebarPage(qor::testing::XSession& screen, const qor::testing::XWindow& window, int row,
+    const std::function<void()>& caughtUp)
+{
+    const int y = 67 + 34 * row;
+    const qor::testing::Picture before = screen.pixels(window);
+    for (int tries = 0; tries < 3; ++tries) {
+        screen.click(window, 16, y);
+        caughtUp();
+        if (waitUntil([&] { return screen.pixels(window).pixels != before.pixels; }, std::chrono::seconds(10)))
+            break;
+    }
+    screen.click(window, 400, window.height - 12);
+    pauseAfter(caughtUp, 700);
+    screen.settled(window, 2000);
+}
+
 /// A key step, "Down" or "Down*3": the key as often as given, each handled before the next.
 inline void pressKeyStep(qor::testing::XSession& screen, const qor::testing::XWindow& window, const std::string& step)
 {

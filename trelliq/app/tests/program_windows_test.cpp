@@ -550,6 +550,31 @@ TEST(ProgramWindows, NoTooltipOfTheMainWindowComesWhileADialogRuns)
     pointerAway(sim);
 }
 
+// A tooltip that shows when a modal dialog opens from the keyboard (the pointer resting on a toolbar
+// button, Ctrl+O) goes at once: none stands over the dialog.
+TEST(ProgramWindows, AShownTooltipGoesWhenADialogOpens)
+{
+    newSetup();
+    wxAuiToolBar* tools = frame().toolBar();
+    ASSERT_NE(tools, nullptr);
+    wxAuiToolBarItem* tool = tools->FindToolByIndex(1);
+    ASSERT_NE(tool, nullptr);
+    const wxRect shown = tool->GetSizerItem() ? tool->GetSizerItem()->GetRect() : wxRect();
+    const wxPoint at = tools->ClientToScreen(shown.GetPosition() + shown.GetSize() / 2);
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(pointerAway(sim));
+    ASSERT_TRUE(tooltipComesAt(sim, at, 5000)) << "the tool has no tooltip";
+    bool stood = true;
+    vork::gui::wx::testing::DialogAnswerer answer("windows-tooltip-when-dialog-opens-" + theme(), [&](wxDialog* d) {
+        stood = !waitUntil([] { return viewablePopups().empty(); }, 3000);
+        d->EndModal(wxID_CANCEL);
+    });
+    trigger("actions/about");
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_FALSE(stood) << "the tooltip stood over the dialog";
+    pointerAway(sim);
+}
+
 // A window of the main window that sets a new tooltip while a dialog runs (the setup check's summary
 // in the status bar, as the check runs) shows it only once the dialog has ended, the newest.
 TEST(ProgramWindows, ATooltipSetWhileADialogRunsComesOnceItEnds)
@@ -714,3 +739,4 @@ TEST(ProgramWindows, TheChannelListsButtonsAreReachedWithBothPanelsDocked)
 }
 
 } // namespace
+

@@ -2,6 +2,9 @@
 // import into a port with its sources, channels, sensors, name clashes and one undo step.
 #include "trelliq/can/import_can.h"
 
+#include "trelliq/setup/bit_string_model.h"
+#include "trelliq/setup/sensor_items.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -593,6 +596,33 @@ TEST_F(DbcImport, EveryChannelOfAFileHasItsKindScaleUnitAndDescriptions)
         EXPECT_EQ(s->getValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 99), l.start);
         EXPECT_EQ(s->getValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 0), l.length);
         EXPECT_EQ(s->getValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 9), l.type);
+    }
+}
+
+// An imported value table reads in the simple form, whatever the signs of its values: the text page
+// shows a signed signal's -128 and -1 as those numbers, not as their bits.
+TEST_F(DbcImport, AValueTableOfASignedSignalShowsItsValuesWithTheirSigns)
+{
+    vork::RefCountedGuardedPtr<ImportDbcModel> model(new ImportDbcModel);
+    model->open(vork::String(QOR_TEST_DATA "/scaled_tables.dbc"));
+    import(*model, 0);
+    ASSERT_FALSE(cancelled);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> shown; // in priority order
+    };
+    for (const Case& c : { Case { "Slip", { "-127", "-128" } }, Case { "Level", { "-1", "100", "0" } },
+             Case { "GearPos", { "15", "2", "1", "0" } } }) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr sensor = output(c.name)->getReference(65);
+        ASSERT_TRUE(sensor);
+        EXPECT_TRUE(isSimpleTextSensor(sensor.get())) << "the page would show the masks' bits";
+        std::vector<std::string> shown;
+        for (const SetupItemPtr& entry : textSensorItemsByPriority(sensor.get()))
+            shown.push_back(vork::toUtf8(valueColumnText(getBitmask(entry.get()))));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(needsPrioritizing(sensor.get()));
     }
 }
 

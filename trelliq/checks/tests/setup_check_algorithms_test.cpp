@@ -1693,6 +1693,69 @@ TEST_F(CheckedSetup, AnAlarmNeedsItsAlarmSensor)
             "Alarm 'No sensor' invalid sensor configuration.", "Alarm 'Wrong sensor' invalid sensor configuration." }));
 }
 
+// Calibration rows of one input leave the display to pick an output: each such input is reported
+// once, with its number of rows; rows of distinct inputs pass.
+TEST_F(CheckedSetup, CalibrationRowsOfOneInputAreReported)
+{
+    open(false);
+    SetupItemPtr table = channel(7, "Oil temp");
+    ASSERT_TRUE(table);
+    SetupItemPtr sensor = table->getReference(65);
+    ASSERT_TRUE(sensor && sensor->tid() == TID_FUNCTION);
+    const auto rows = [&](const std::vector<std::pair<double, double>>& points) {
+        edit([&] {
+            while (sensor->childCount(TID_FT_IOPAIR) > 0)
+                sensor->removeChild(TID_FT_IOPAIR, 0);
+            for (const auto& [in, out] : points) {
+                SetupItemPtr pair = sensor->appendChild(TID_FT_IOPAIR);
+                pair->insertValueT<double>(VID_FTI_DOUBLE, in);
+                pair->insertValueT<double>(VID_FTO_DOUBLE, out);
+            }
+        });
+        checks().clear();
+        runReferenceChecks(checks());
+        std::vector<std::string> found;
+        for (const std::string& m : messages(checks()))
+            if (m.find("calibration rows") != std::string::npos)
+                found.push_back(m);
+        return found;
+    };
+    EXPECT_EQ(rows({ { 0, 10 }, { 1, 20 }, { 2, 30 } }), std::vector<std::string> {});
+    EXPECT_EQ(rows({ { 0, 10 }, { 1, 20 }, { 1, 20 } }),
+        std::vector<std::string> { "Channel \"Oil temp\" has 2 calibration rows for the input 1: the display takes only one of their outputs." });
+    EXPECT_EQ(rows({ { 5, 1 }, { 0, 2 }, { 5, 3 }, { 0, 4 }, { 5, 5 } }),
+        (std::vector<std::string> {
+            "Channel \"Oil temp\" has 2 calibration rows for the input 0: the display takes only one of their outputs.",
+            "Channel \"Oil temp\" has 3 calibration rows for the input 5: the display takes only one of their outputs." }));
+}
+
+// A warning message without an input never shows: each such row is reported by its number and text.
+TEST_F(CheckedSetup, AWarningMessageWithoutAnInputIsReported)
+{
+    open(false);
+    SetupItemPtr warning = channel(9, "Engine");
+    SetupItemPtr oil = channel(4, "Oil low");
+    ASSERT_TRUE(warning && oil);
+    SetupItemPtr sensor = warning->getReference(65);
+    ASSERT_TRUE(sensor && sensor->tid() == TID_ERROR_STRING);
+    // the channel's first message, given a text and an input, and a second one without an input
+    ASSERT_EQ(sensor->childCount(TID_GROUP), 1);
+    ASSERT_EQ(warning->childCount(TID_GROUP), 1);
+    edit([&] {
+        sensor->childAt(TID_GROUP, 0)->insertUtf16(VID_VARSTR, vork::String("OIL"));
+        warning->childAt(TID_GROUP, 0)->setReference(68, oil.get());
+        sensor->appendChild(TID_GROUP)->insertUtf16(VID_VARSTR, vork::String("WATER"));
+        warning->appendChild(TID_GROUP)->insertValueT<std::uint16_t>(VID_IDNUM, 1);
+    });
+    checks().clear();
+    runAlarmChecks(checks());
+    std::vector<std::string> found;
+    for (const std::string& m : messages(checks()))
+        if (m.find("Warning message") != std::string::npos)
+            found.push_back(m);
+    EXPECT_EQ(found, std::vector<std::string> { "Warning message 2 (\"WATER\") of \"Engine\" has no input channel: it never shows." });
+}
+
 TEST_F(CheckedSetup, AFilterChannelGetsOneMonitorEntry)
 {
     open(false);

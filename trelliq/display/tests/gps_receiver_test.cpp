@@ -196,6 +196,35 @@ TEST_F(Gps, ThePositionMessageCarriesTheDateAndTime)
     EXPECT_EQ(pvt[20], 0); // not valid: no fix
 }
 
+// An input without a value takes the receiver's own value, and without a known position or validity
+// the position message reports no fix; a value given again counts again.
+TEST_F(Gps, AnInputWithoutAValueIsReportedAsNoneAndAPositionWithoutOneHasNoFix)
+{
+    const SimulatedGpsReceiver own;
+    struct Case
+    {
+        const char* name;
+        GpsInput input;
+        int fix; // the position message's fix type
+    };
+    for (const Case& c : { Case { "latitude", GpsLatitude, 0 }, Case { "longitude", GpsLongitude, 0 },
+             Case { "validity", GpsValid, 0 }, Case { "speed", GpsSpeed, 3 } }) {
+        SCOPED_TRACE(c.name);
+        gps.setInput(c.input, 1);
+        gps.setInput(c.input, 77, false);
+        EXPECT_EQ(gps.input(c.input), own.input(c.input)) << "the last value stays";
+        EXPECT_FALSE(gps.inputKnown(c.input));
+        feed(frame(0x06, 0x01));
+        gps.takeTransmitted();
+        gps.poll();
+        const Bytes pvt = payloadAt(gps.takeTransmitted(), 0);
+        ASSERT_EQ(pvt.size(), 92u);
+        EXPECT_EQ(pvt[20], c.fix);
+        gps.setInput(c.input, own.input(c.input));
+        EXPECT_TRUE(gps.inputKnown(c.input));
+    }
+}
+
 // At most 31 satellites are reported: a count up to that is sent as it is, a larger one as 31.
 TEST_F(Gps, SatelliteCountsUpTo31AreSentAsTheyAre)
 {

@@ -463,6 +463,33 @@ TEST_F(Opening, SavedSetupOpensUnmodified)
     }
 }
 
+// A setup knows when the file it read or wrote was saved by someone else since: another model's save
+// over it; its own save, or a save under a new name, reads the file's state again; a setup never
+// saved and a file that went say nothing.
+TEST_F(Opening, ASetupSeesItsFileSavedElsewhere)
+{
+    const fs::path path = dir / "shared.qorvx7";
+    {
+        Document doc;
+        EXPECT_FALSE(doc.setup->changedOnDisk()) << "a new setup has no file";
+        ASSERT_TRUE(doc.setup->saveCopyTo(S(path)));
+    }
+    auto mine = SetupModel::openForEditing(S(path));
+    auto theirs = SetupModel::openForEditing(S(path));
+    EXPECT_FALSE(mine->changedOnDisk());
+    ASSERT_TRUE(theirs->save());
+    EXPECT_FALSE(theirs->changedOnDisk()) << "its own save";
+    EXPECT_TRUE(mine->changedOnDisk()) << "the other's save";
+    ASSERT_TRUE(mine->save());
+    EXPECT_FALSE(mine->changedOnDisk());
+    EXPECT_TRUE(theirs->changedOnDisk());
+    const fs::path other = dir / "other.qorvx7";
+    ASSERT_TRUE(theirs->saveAs(S(other)));
+    EXPECT_FALSE(theirs->changedOnDisk()) << "its new file";
+    fs::remove(path);
+    EXPECT_FALSE(mine->changedOnDisk()) << "a file that went";
+}
+
 // Opening a setup reads it: the file keeps its bytes and its time, whatever the open repairs in the
 // document (a display type taken from another model's extension, items that model must hold), until
 // the user saves.

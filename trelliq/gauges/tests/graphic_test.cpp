@@ -577,17 +577,43 @@ TEST_F(Elements, AFileIsConvertedOnlyIntoALiveElement)
     EXPECT_EQ(live->childCount(TID_GRAPHIC_STREAM), 1);
 }
 
-TEST_F(Elements, LoadingAFileRefusesWhatIsNoPicture)
+// The refusal names the file and why: what is no picture, a file that is not there, a folder, a
+// picture larger than the program takes, a picture cut short.
+TEST_F(Elements, LoadingAFileRefusesWhatIsNoPictureAndSaysWhy)
 {
     const fs::path text = dir / "notes.png";
     qor::testing::writeFile(text, "plain text");
-    for (const fs::path& path : { text, dir / "missing.png", dir }) {
-        SCOPED_TRACE(path.string());
+    // a PNG header of 20000 x 10 pixels, and a whole picture cut after its header
+    std::string huge = "\x89PNG\r\n\x1a\n";
+    huge += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\0\x4e\x20\0\0\0\x0a", 8) + std::string(8, '\0');
+    const fs::path large = dir / "large.png";
+    qor::testing::writeFile(large, huge);
+    std::string none = "\x89PNG\r\n\x1a\n";
+    none += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\0\0\x10\0\0\0\0", 8) + std::string(8, '\0');
+    const fs::path empty = dir / "empty.png";
+    qor::testing::writeFile(empty, none);
+    const fs::path cut = dir / "cut.png";
+    const std::string whole = qor::testing::readFile(fs::path(vork::toUtf8(scratchFile("whole.png", filled(4, 4, 255, 0, 0)))));
+    qor::testing::writeFile(cut, whole.substr(0, 40));
+    const struct
+    {
+        fs::path path;
+        const char* why;
+    } cases[] = {
+        { text, "it is not a picture of a kind the program reads (PNG, JPEG, BMP or GIF)." },
+        { dir / "missing.png", "No such file or directory." },
+        { dir, "it is a folder." },
+        { large, "its size, 20000 x 10 pixels, is more than the program takes." },
+        { empty, "its picture has no pixels." },
+        { cut, "its picture data cannot be read: the file is damaged or cut short." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
         try {
-            loadImageFile(vork::String(path.string().c_str()));
+            loadImageFile(vork::String(c.path.string().c_str()));
             ADD_FAILURE() << "no exception";
         } catch (const vork::Exception& e) {
-            EXPECT_EQ(U(e.message()), "Failed to load image from file: " + path.string());
+            EXPECT_EQ(U(e.message()), "Failed to load image from file: " + c.path.string() + "\n" + c.why);
         }
     }
 }

@@ -273,14 +273,24 @@ GaugeListPanel::GaugeListPanel(wxWindow* parent)
     grid_->viewport()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
         if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER && key != WXK_SPACE) {
+            // after a tile was added the arrows go on from it, not from the first tile again
+            const bool arrow = key == WXK_LEFT || key == WXK_RIGHT || key == WXK_UP || key == WXK_DOWN;
+            vork::Model* shown = grid_->model();
+            if (arrow && grid_->selection().isEmpty() && keyboardAdded_.isValid() && shown
+                && keyboardAdded_.row() < shown->rowCount() && keyboardAdded_.column() < shown->columnCount())
+                grid_->setSelection(vork::ModelSelection(keyboardAdded_));
+            keyboardAdded_ = vork::ModelIndex();
             event.Skip();
             return;
         }
         if (const std::uint16_t type = currentGaugeType()) {
             vork::GuardedPtr<GaugeListPanel> self(this);
+            const vork::ModelIndex tile = grid_->selection().at(0);
             gaugeActivated.emit(type);
-            if (self)
+            if (self) {
                 clearSelection();
+                keyboardAdded_ = tile;
+            }
         }
     });
     // a tile stays chosen while the focus goes where it is placed
@@ -339,6 +349,11 @@ std::uint16_t GaugeListPanel::currentGaugeType() const
 int GaugeListPanel::rowHeight() const
 {
     return tileSize(this);
+}
+
+int GaugeListPanel::rowWidth() const
+{
+    return tileSize(this) * model_->size();
 }
 
 void GaugeListPanel::clearSelection()

@@ -84,6 +84,8 @@ public:
     /// The type of the first selected tile; 0 without one.
     std::uint16_t currentGaugeType() const;
     int rowHeight() const;
+    /// The width of the row of every tile.
+    int rowWidth() const;
     void clearSelection();
     /// The window a chosen tile is placed on with a click: the focus moving into it keeps the choice.
     void setPlacementTarget(wxWindow* target) { placementTarget_ = target; }
@@ -115,4 +117,6 @@ private:
     std::unique_ptr<wxTextDataObject> dragData_;
     wxWeakRef<DragFrame> dragFrame_;
     wxWeakRef<wxWindow> placementTarget_;
+    /// The tile the keyboard last added, where its arrows go on from.
+    vork::ModelIndex keyboardAdded_;
 };

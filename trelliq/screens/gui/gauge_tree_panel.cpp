@@ -136,6 +136,9 @@ void GaugeTreePanel::copy()
 
 void GaugeTreePanel::paste()
 {
+    // a locked layout takes no gauges
+    if (locked_)
+        return;
     selection().paste();
 }
 
@@ -203,7 +206,7 @@ bool GaugeTreePanel::canDelete()
 
 bool GaugeTreePanel::canPaste()
 {
-    return GaugeSelection::canPaste();
+    return !locked_ && GaugeSelection::canPaste();
 }
 
 bool GaugeTreePanel::canGroup()

@@ -299,9 +299,11 @@ void ScreenLibraryPanel::onFilterChanged()
     if (tagSelector_)
         tagState_ = tagSelector_->state();
     const bool active = tagState_.enabled || duplicatesHidden() || fullSetupsHidden() || fixedHideDefaultPages_;
-    hide_->setFilterEnabled(active);
-    hide_->refilter();
-    hide_->reset();
+    keepingChosenTiles([this, active] {
+        hide_->setFilterEnabled(active);
+        hide_->refilter();
+        hide_->reset();
+    });
     updateHiddenNote();
 }
 
@@ -331,9 +333,11 @@ void ScreenLibraryPanel::onSortChanged()
     const ScreenLibrarySortMode mode = sortSelector_ ? sortSelector_->value() : ScreenLibrarySortMode::None;
     const int value = static_cast<int>(mode);
     if (value < 1 || value > 6) {
-        sort_->setSortMode(vork::ModelSortMode::Unsorted);
-        sort_->invalidate();
-        sort_->reset();
+        keepingChosenTiles([this] {
+            sort_->setSortMode(vork::ModelSortMode::Unsorted);
+            sort_->invalidate();
+            sort_->reset();
+        });
         return;
     }
     auto less = [this, mode](int, int a, int b) {
@@ -346,9 +350,11 @@ void ScreenLibraryPanel::onSortChanged()
     auto policy = std::make_unique<vork::ModelSortPolicyGeneric>(less, less);
     sort_->setSortPolicy(policy.get());
     sortPolicy_ = std::move(policy);
-    sort_->setSort(0, vork::ModelSortMode::Ascending);
-    sort_->invalidate();
-    sort_->reset();
+    keepingChosenTiles([this] {
+        sort_->setSort(0, vork::ModelSortMode::Ascending);
+        sort_->invalidate();
+        sort_->reset();
+    });
 }
 
 void ScreenLibraryPanel::relayoutTiles()
@@ -433,12 +439,17 @@ void ScreenLibraryPanel::restoreSelection()
             visible = true;
     const bool before = restoring_;
     restoring_ = true;
+    // a chosen screen that the filter now hides is no longer chosen: no command acts on a tile
+    // that does not show
+    std::vector<ScreenLibraryItemPtr> kept;
     try {
         vork::ModelSelection wanted;
         for (const ScreenLibraryItemPtr& item : selected_) {
             const int row = source_ ? source_->rowOf(item.get()) : -1;
-            if (row >= 0)
+            if (row >= 0 && isItemVisible(row)) {
                 wanted.add(model_->index(row, 0));
+                kept.push_back(item);
+            }
         }
         if (!(wanted == grid_->sourceSelection())) {
             grid_->selectSource(wanted);
@@ -450,6 +461,27 @@ void ScreenLibraryPanel::restoreSelection()
         throw;
     }
     restoring_ = before;
+    if (kept.size() != selected_.size()) {
+        selected_ = std::move(kept);
+        selectionChanged.emit(selected_);
+    }
+}
+
+void ScreenLibraryPanel::keepingChosenTiles(const std::function<void()>& reorder)
+{
+    // the grid keeps the chosen positions across a new order; the chosen screens are put back
+    // where they went
+    const bool before = restoring_;
+    restoring_ = true;
+    try {
+        reorder();
+    } catch (...) {
+        restoring_ = before;
+        throw;
+    }
+    restoring_ = before;
+    if (!restoring_)
+        restoreSelection();
 }
 
 void ScreenLibraryPanel::serialize(vork::Archive& archive)

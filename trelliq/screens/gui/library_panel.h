@@ -3,6 +3,7 @@
 // and reports selection, activation and busy state. It never changes a setup itself.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,8 @@ public:
 private:
     void onSelectionChanged();
     void restoreSelection();
+    /// Runs a change of the tiles' order or filter with the chosen screens kept chosen.
+    void keepingChosenTiles(const std::function<void()>& reorder);
     ScreenLibraryItemPtr itemForIndex(const vork::ModelIndex& index) const;
     bool duplicatesHidden() const;
     bool fullSetupsHidden() const;

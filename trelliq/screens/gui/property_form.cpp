@@ -1,5 +1,6 @@
 // The property form.
 #include "trelliq/screens/gui/property_form.h"
+#include "trelliq/screens/gui/graphic_picker.h"
 
 #include "trelliq/gauges/gauge_font_selector.h"
 
@@ -202,7 +203,8 @@ namespace {
 /// field or the delay fields too narrow to read.
 bool needsWholeRow(const PropertyForm::PropertyRow& row)
 {
-    return dynamic_cast<GaugeFontSelector*>(row.editor) != nullptr
+    // (a picture's picker: its name beside four buttons would be cut to a few letters)
+    return dynamic_cast<GaugeFontSelector*>(row.editor) != nullptr || dynamic_cast<GraphicPicker*>(row.editor) != nullptr
         || (row.property && row.property->name() == vork::String("screen/onChangeTriggers"));
 }
 

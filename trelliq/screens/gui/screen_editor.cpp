@@ -18,6 +18,7 @@
 #include "vork/widgets/bitmap_button.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
+#include "vork/widgets/toolkit_theme.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ ScreenEditor::ScreenEditor(wxWindow* parent, vork::Settings* settings, CacheCont
     canvas_->setDialogSettings(settings);
     scrolled_->SetTargetWindow(canvas_);
     scrolled_->SetScrollRate(kScrollRate, kScrollRate);
+    // a screen larger than the view shows that it goes on: bars beside it, not ones that show only
+    // while the pointer moves over it
+    showScrollBarsBesideContents(scrolled_);
 
     auto* bar = new vork::gui::wx::Panel(this, wxTAB_TRAVERSAL, "toolbar");
     bar_ = bar;

@@ -1061,6 +1061,9 @@ void ScreenPanel::copy()
 
 void ScreenPanel::paste()
 {
+    // a locked layout takes no gauges
+    if (locked_)
+        return;
     selection().paste();
 }
 
@@ -1180,7 +1183,7 @@ bool ScreenPanel::canCopy()
 
 bool ScreenPanel::canPaste()
 {
-    return page_ && GaugeSelection::canPaste();
+    return !locked_ && page_ && GaugeSelection::canPaste();
 }
 
 bool ScreenPanel::canDelete()

@@ -96,8 +96,12 @@ TEST(SetupBuilder, NewSetupForTheQorVx7)
     EXPECT_EQ(get<std::uint16_t>(s.top(), VID_DISPLAY_TYPE), 8);
     EXPECT_EQ(s.pageNumbers(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 253 }));
     StoreItem* page3 = s.page(3);
-    StoreItem* label = setuptest::child(page3, TID_GAUGE, "3.");
+    // the page's number in its corner, named for what it shows
+    StoreItem* label = setuptest::child(page3, TID_GAUGE, "Screen Number");
     ASSERT_NE(label, nullptr);
+    char shown[16] = {};
+    CBX_getUtf8(label, VID_VARSTR, shown, sizeof shown);
+    EXPECT_STREQ(shown, "3.");
     EXPECT_EQ(get<std::uint16_t>(label, VID_GAUGE), 7);
     EXPECT_EQ(get<std::uint16_t>(label, VID_POSX), 800 - 22);
     EXPECT_EQ(get<std::uint16_t>(label, VID_POSY), 480 - 15);
@@ -158,8 +162,13 @@ TEST(SetupBuilder, EveryUserScreenUpToTheLastIsNumbered)
         for (int n : s.pageNumbers()) {
             SCOPED_TRACE(n);
             const std::string text = std::to_string(n) + ".";
-            StoreItem* label = setuptest::child(s.page(static_cast<std::uint16_t>(n)), TID_GAUGE, text.c_str());
+            StoreItem* label = setuptest::child(s.page(static_cast<std::uint16_t>(n)), TID_GAUGE, "Screen Number");
             EXPECT_EQ(label != nullptr, n >= 1 && static_cast<std::uint32_t>(n) <= last);
+            if (label) {
+                char shown[16] = {};
+                CBX_getUtf8(label, VID_VARSTR, shown, sizeof shown);
+                EXPECT_EQ(std::string(shown), text);
+            }
         }
     }
 }

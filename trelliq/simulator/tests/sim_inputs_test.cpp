@@ -600,12 +600,47 @@ TEST_F(SimInputsTest, GpsFieldsFeedTheirQuantityOfTheSimulatedReceiver)
         list.emplace_back(&channel);
     }
     inputs.gps.setInput(GpsAltitude, 321.0);
+    const double ownAltitude = SimulatedGpsReceiver().input(GpsAltitude);
     inputs.rebuild(d.setup(), list, {});
     EXPECT_EQ(inputs.gpsChannels.size(), 3u) << "a quantity the receiver lacks is left out";
     tick();
     EXPECT_EQ(inputs.gps.input(GpsSpeed), 87.5);
+    EXPECT_TRUE(inputs.gps.inputKnown(GpsSpeed));
+    EXPECT_TRUE(inputs.gpsSlots[GpsSpeed].valid);
+    EXPECT_EQ(inputs.gpsSlots[GpsSpeed].value, 87.5);
     EXPECT_EQ(inputs.gps.input(GpsSatellitesInUse), 9.0);
-    EXPECT_EQ(inputs.gps.input(GpsAltitude), 321.0) << "a channel without a value leaves the input";
+    // a channel without a value: its slot says so, and the receiver reports none, not the last value
+    EXPECT_FALSE(inputs.gpsSlots[GpsAltitude].valid);
+    EXPECT_EQ(inputs.gps.input(GpsAltitude), ownAltitude) << "the last value stays";
+    EXPECT_FALSE(inputs.gps.inputKnown(GpsAltitude));
+}
+
+// A value that goes is not kept: the slot turns invalid at the next send, and a position without a
+// value reports no fix.
+TEST_F(SimInputsTest, AGpsValueThatGoesLeavesTheSlotInvalidAndThePositionWithoutAFix)
+{
+    SetupItemPtr item;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("gps"));
+        item = d.top().appendChild(TID_UBLOX_GPS_SOURCE);
+        item->insertUtf16(VID_NAME, vork::String("lat"));
+        item->insertValueT<std::uint16_t>(VID_IDNUM, GpsLatitude);
+    }
+    SetupChannel& channel = d.bind(item);
+    channel.setValue(vork::Variant(515000000.0));
+    inputs.rebuild(d.setup(), { vork::GuardedPtr<Channel>(&channel) }, {});
+    tick();
+    ASSERT_TRUE(inputs.gpsSlots[GpsLatitude].valid);
+    EXPECT_EQ(inputs.gps.input(GpsLatitude), 515000000.0);
+    channel.setValue(vork::Variant());
+    tick();
+    EXPECT_FALSE(inputs.gpsSlots[GpsLatitude].valid);
+    EXPECT_FALSE(inputs.gps.inputKnown(GpsLatitude));
+    EXPECT_EQ(inputs.gps.input(GpsLatitude), 0.0);
+    channel.setValue(vork::Variant(515000001.0));
+    tick();
+    EXPECT_TRUE(inputs.gpsSlots[GpsLatitude].valid);
+    EXPECT_EQ(inputs.gps.input(GpsLatitude), 515000001.0);
 }
 
 // Only live GPS fields feed the receiver: a plain input carrying a quantity's number and a channel

@@ -104,6 +104,7 @@ TEST_F(ApplicationTest, WhatCannotRunFailsWithADescription)
     com::Bstr duplicate = text(u"actions/screenDuplicate");
     com::Bstr binary = text(u"actions/exportSetupBinary");
     com::Bstr unknown = text(u"actions/noSuchAction");
+    com::Bstr bare = text(u"undo");
     IDispatch* object = nullptr;
     const Row rows[] = {
         { "a screen command with no screen chosen", [&] { return app->InvokeAction(duplicate.get(), Variant().v); },
@@ -111,7 +112,10 @@ TEST_F(ApplicationTest, WhatCannotRunFailsWithADescription)
         { "an action the program does not offer", [&] { return app->InvokeAction(binary.get(), Variant().v); },
             com::E_FAIL, u"The action \"actions/exportSetupBinary\" cannot run now." },
         { "an unknown action", [&] { return app->InvokeAction(unknown.get(), Variant().v); }, com::E_INVALIDARG,
-            u"There is no action \"actions/noSuchAction\"." },
+            u"There is no action \"actions/noSuchAction\". The action ids begin with \"actions/\"; Trelliq's README lists "
+            u"them." },
+        { "an action without its prefix", [&] { return app->InvokeAction(bare.get(), Variant().v); }, com::E_INVALIDARG,
+            u"There is no action \"undo\". The action ids begin with \"actions/\": did you mean \"actions/undo\"?" },
         { "the setup object", [&] { return app->get_Setup(&object); }, com::E_NOTIMPL,
             u"The setup cannot be reached through automation; use OpenSetup, SaveSetup and InvokeAction." },
         { "the tabs object", [&] { return app->get_Tabs(&object); }, com::E_NOTIMPL,

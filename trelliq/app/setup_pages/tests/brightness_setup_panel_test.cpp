@@ -3,10 +3,13 @@
 #include "trelliq/app/setup_pages/brightness_setup_panel.h"
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 
 #include <array>
 
 #include "panel_frame.h"
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
 #include "testing/layout_table.h"
 #include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/panel.h"
@@ -86,6 +89,41 @@ TEST(BrightnessSetupPanel, WithAllValuesOnlyTheChangedOneIsWritten)
     f.panel->spinBox(0)->setValue(95);
     EXPECT_EQ(storedValues(*manager), (std::array<int, 4> { 95, 30, 90, 10 }));
     EXPECT_EQ(f.doc->steps(), before + 2);
+}
+
+// A number typed outside 0 to 100 is held to the range, and a box says so; one inside it says
+// nothing. Each way an edit ends: Tab, Return.
+TEST(BrightnessSetupPanel, ATypedNumberOutsideTheRangeIsHeldToItWithAWord)
+{
+    BrightnessFrame f;
+    SetupItemPtr manager = setupgui::eventManagerOf(*f.doc);
+    storeBrightness(*f.doc, *manager, { 80, 30, 90, 20 });
+    f.open();
+    struct Case
+    {
+        const char* typed;
+        int key;
+        int held;
+        const char* said; // empty: no box
+    };
+    for (const Case& c : { Case { "150", WXK_TAB, 100, "\"150\" is outside the brightness's range of 0 to 100 %: Normal Mode is set to 100 %." },
+             Case { "-5", WXK_RETURN, 0, "\"-5\" is outside the brightness's range of 0 to 100 %: Normal Mode is set to 0 %." },
+             Case { "55", WXK_TAB, 55, "" } }) {
+        SCOPED_TRACE(c.typed);
+        platform::ui::ScriptedUi ui;
+        vork::gui::wx::SpinBox* box = f.panel->spinBox(0);
+        box->edit()->SetFocus();
+        qor::testing::pumpFor(50);
+        box->edit()->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text(c.typed);
+        qor::testing::pumpFor(50);
+        sim.Char(c.key);
+        qor::testing::pumpFor(100);
+        EXPECT_EQ(box->value(), c.held);
+        EXPECT_EQ(storedValues(*manager)[0], c.held);
+        EXPECT_EQ(ui.texts(), *c.said ? std::vector<std::string> { c.said } : std::vector<std::string> {});
+    }
 }
 
 TEST(BrightnessSetupPanel, ChangesFromElsewhereShowWithoutWriting)

@@ -196,6 +196,29 @@ TEST_F(ReceiveFixture, AnObdiiPortShowsTheObdiiGrid)
     EXPECT_TRUE(tab->maskEnabledBox()->IsEnabled());
 }
 
+// The mask's S/E button shows its letter whole: as wide and tall as the toolkit draws the button
+// around it once shown, whichever letter it shows.
+TEST_F(ReceiveFixture, TheMasksFormatButtonShowsItsLetterWhole)
+{
+    pass();
+    vork::gui::wx::Button* mode = tab->maskEdit()->modeButton();
+    ASSERT_NE(mode, nullptr);
+    for (bool extended : { true, false }) {
+        SCOPED_TRACE(extended ? "E" : "S");
+        tab->portPanel()->selectPort(extended ? 1 : 0);
+        pass();
+        qor::testing::pumpFor(50);
+        ASSERT_TRUE(mode->IsShownOnScreen());
+        const wxSize shown = mode->GetSize();
+        mode->InvalidateBestSize();
+        const wxSize needed = mode->GetBestSize();
+        EXPECT_GE(shown.x, needed.x) << mode->GetLabel().utf8_string() << " is squeezed";
+        EXPECT_GE(shown.y, needed.y) << mode->GetLabel().utf8_string() << " is squeezed";
+        EXPECT_GE(shown.x, shown.y) << mode->GetLabel().utf8_string() << " is narrower than tall";
+    }
+    vork::gui::wx::testing::saveScreenshot(host.frame, "can_receive_mask_button");
+}
+
 TEST_F(ReceiveFixture, TheStoredAddressMaskIsShown)
 {
     {
